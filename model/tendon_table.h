@@ -1,0 +1,58 @@
+#ifndef TENDON_MODEL_TENDON_TABLE_H_
+#define TENDON_MODEL_TENDON_TABLE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One geometry point of a tendon, as the source gives it.
+struct TendonPoint {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+// One prestressing tendon. Fields are named after the source keys that fill
+// them; a default-constructed record is the "fresh" all-zero record.
+struct TendonRecord {
+  std::string Name;
+  std::string numberedName;
+  std::string M;
+  std::int32_t nW = 0;
+  std::int32_t nS = 0;
+  double A = 0.0;
+  std::int32_t DL = 0;
+  double SK = 0.0;
+  double MU = 0.0;
+  double K = 0.0;
+  std::int32_t TubeType = 0;
+  bool bLT = false;
+  bool bRT = false;
+  bool bVL = false;
+  bool bVR = false;
+  double SR = 0.0;
+  // Highest point index for which an X coordinate was read; 0 when none.
+  std::int32_t pointCount = 0;
+  // Point index i (1-based) is entry i-1. The sequence only grows as far as
+  // the source names points; entries beyond its end read as zero points.
+  std::vector<TendonPoint> points;
+};
+
+// Entry n-1 holds the tendon numbered n in the source.
+using TendonTable = std::vector<TendonRecord>;
+
+// Tendon numbers the prefix pattern admits: one to three decimal digits.
+inline constexpr int kHighestTendonNumber = 999;
+// Tendons the table holds before any line is read.
+inline constexpr int kPreparedTendons = 500;
+// Points a tendon block has room for.
+inline constexpr int kMaxTendonPoints = 980;
+
+// A table of kPreparedTendons fresh records.
+TendonTable createTendonTable();
+
+// The point at 0-based entry `index` of `record`, a zero point when the
+// record's sequence does not reach it.
+TendonPoint tendonPointAt(const TendonRecord& record, int index);
+
+#endif  // TENDON_MODEL_TENDON_TABLE_H_

@@ -1,0 +1,146 @@
+#include "writer/export_driver.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/expected_outputs.h"
+#include "tests/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData2 = "prestress2.dat";
+const fs::path kData = "prestress.dat";
+const fs::path kNames = "TextRec.dat";
+const fs::path kScript = fs::u8path(kOutputFileNames[kScriptFile]);
+
+TendonRecord tendon(const std::string& name, int sequence, int points) {
+  TendonRecord r;
+  r.Name = name;
+  r.numberedName = std::to_string(sequence) + "-" + name;
+  r.nW = 5 + sequence;
+  r.nS = 7 * sequence;
+  r.DL = 6;
+  r.SK = 1339.2 + sequence;
+  r.MU = 0.25;
+  r.K = 0.0015;
+  r.bLT = sequence % 2 == 1;
+  r.bRT = true;
+  r.SR = 3.5;
+  r.pointCount = points;
+  for (int i = 0; i < points; ++i) {
+    r.points.push_back({1.5 * i, i % 3 == 0 ? 0.0 : -0.75 * i, 100.0 + i});
+  }
+  return r;
+}
+
+std::string randomBytes(std::size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+void expectAllOutputs(const TendonTable& table, const std::string& namesBefore) {
+  EXPECT_EQ(readFileBytes(kData2), expectedTendonDataFile(table, false));
+  EXPECT_EQ(readFileBytes(kData), expectedTendonDataFile(table, true));
+  EXPECT_EQ(readFileBytes(kNames), expectedNameTable(table, namesBefore));
+  EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(table));
+}
+
+TEST(ExportDriver, EmptyTableWritesOnlyTheCount) {
+  ScopedTempDir folder(true);
+  const ExportResult result = exportTendons(TendonTable{});
+  EXPECT_FALSE(anyOutputFailed(result));
+  EXPECT_EQ(readFileBytes(kData2), std::string(8, '\0'));
+  EXPECT_EQ(readFileBytes(kData), std::string(8, '\0'));
+  EXPECT_EQ(readFileBytes(kScript), "");
+  EXPECT_EQ(readFileBytes(kNames), "");
+
+  const std::string names = randomBytes(1000);
+  writeFileBytes(kNames, names);
+  exportTendons(TendonTable{});
+  EXPECT_EQ(readFileBytes(kNames), names);
+}
+
+TEST(ExportDriver, WritesEveryTendonIntoAllFourFiles) {
+  ScopedTempDir folder(true);
+  const TendonTable table = {tendon("N1", 1, 3), TendonRecord{},
+                             tendon("\xB8\xD6\xCA\xF8-01", 3, 40)};
+  EXPECT_FALSE(anyOutputFailed(exportTendons(table)));
+  expectAllOutputs(table, "");
+  EXPECT_EQ(readFileBytes(kData).substr(0, 8), std::string("\0\0\0\0\0\0\x08\x40", 8));
+  EXPECT_EQ(fs::file_size(kNames), 180060u);
+}
+
+TEST(ExportDriver, OnlyTheLastTendonDecidesTheFileSizes) {
+  ScopedTempDir folder(true);
+  exportTendons({tendon("A", 1, 700), tendon("B", 2, 10)});
+  EXPECT_EQ(fs::file_size(kData), 82344u);
+  EXPECT_EQ(fs::file_size(kData2), 81104u);
+  exportTendons({tendon("A", 1, 700), tendon("B", 2, 0)});
+  EXPECT_EQ(fs::file_size(kData), 81104u);
+}
+
+TEST(ExportDriver, NameTableIsUpdatedInPlace) {
+  ScopedTempDir folder(true);
+  const std::string before = randomBytes(250000);
+  writeFileBytes(kNames, before);
+  const TendonTable two = {tendon("first", 1, 1), tendon("second", 2, 1)};
+  exportTendons(two);
+  const std::string after = readFileBytes(kNames);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after, expectedNameTable(two, before));
+
+  // A later, smaller conversion keeps the names of the tendons beyond it.
+  const TendonTable five = {tendon("a", 1, 0), tendon("b", 2, 0), tendon("c", 3, 0),
+                            tendon("d", 4, 0), tendon("e", 5, 0)};
+  const TendonTable three = {tendon("x", 1, 0), tendon("y", 2, 0), tendon("z", 3, 0)};
+  fs::remove(kNames);
+  exportTendons(five);
+  const std::string afterFive = readFileBytes(kNames);
+  exportTendons(three);
+  EXPECT_EQ(readFileBytes(kNames), expectedNameTable(three, afterFive));
+  EXPECT_EQ(readFileBytes(kNames).substr(20 * 1004, 20), expectedNameSlot("e"));
+}
+
+TEST(ExportDriver, ARerunReplacesTheDataAndScriptFiles) {
+  ScopedTempDir folder(true);
+  exportTendons({tendon("A", 1, 5), tendon("B", 2, 5), tendon("C", 3, 5)});
+  const TendonTable one = {tendon("D", 1, 2)};
+  exportTendons(one);
+  EXPECT_EQ(readFileBytes(kData2), expectedTendonDataFile(one, false));
+  EXPECT_EQ(readFileBytes(kData), expectedTendonDataFile(one, true));
+  EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(one));
+}
+
+TEST(ExportDriver, AFileThatCannotBeOpenedIsReportedAndTheOthersAreWritten) {
+  const TendonTable table = {tendon("A", 1, 4), tendon("B", 2, 2)};
+  for (int blocked = 0; blocked < kOutputFileCount; ++blocked) {
+    SCOPED_TRACE(kOutputFileNames[blocked]);
+    ScopedTempDir folder(true);
+    fs::create_directory(fs::u8path(kOutputFileNames[blocked]));
+    const ExportResult result = exportTendons(table);
+    for (int f = 0; f < kOutputFileCount; ++f) {
+      EXPECT_EQ(result.failed[f], f == blocked);
+    }
+    if (blocked != kTendonData2File) {
+      EXPECT_EQ(readFileBytes(kData2), expectedTendonDataFile(table, false));
+    }
+    if (blocked != kTendonDataFile) {
+      EXPECT_EQ(readFileBytes(kData), expectedTendonDataFile(table, true));
+    }
+    if (blocked != kNameTableFile) {
+      EXPECT_EQ(readFileBytes(kNames), expectedNameTable(table, ""));
+    }
+    if (blocked != kScriptFile) {
+      EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(table));
+    }
+  }
+}
+
+}  // namespace
