@@ -1,6 +1,11 @@
 // Runs the built converter as a user does: a scripted standard input, a
 // scratch project tree, and every byte of the console and of the outputs
 // compared with what the formats and the dialogue prescribe.
+//
+// With TENDON_WINDOWS_EXE (and TENDON_WINE) set, the same cases drive the
+// Windows program under Wine: folder texts in Windows form and GBK, console
+// texts expected in GBK with CR LF.
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +40,67 @@ struct RunResult {
   std::string output;
 };
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string quoted(const fs::path& path) { return quoted(path.string()); }
+
+std::string environmentText(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+bool onWindows() { return !environmentText("TENDON_WINDOWS_EXE").empty(); }
+
+std::string utf8ToGbk(const std::string& text) {
+  iconv_t convert = iconv_open("GBK", "UTF-8");
+  if (convert == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no GBK in iconv");
+  std::string out(text.size() * 2 + 16, '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char* put = &out[0];
+  std::size_t outLeft = out.size();
+  const std::size_t done = iconv(convert, &in, &inLeft, &put, &outLeft);
+  iconv_close(convert);
+  if (done == static_cast<std::size_t>(-1)) throw std::runtime_error("not GBK: " + text);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// What the user types: UTF-8 here, GBK on the Windows console.
+std::string typed(const std::string& utf8) { return onWindows() ? utf8ToGbk(utf8) : utf8; }
+
+// What the console must show, given as UTF-8 with LF.
+std::string shown(const std::string& utf8) {
+  if (!onWindows()) return utf8;
+  std::string crlf;
+  for (char c : utf8ToGbk(utf8)) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+// The folder text that names `path`: the path itself, or under Wine its
+// name on drive Z: with backslashes.
+std::string folderText(const fs::path& path) {
+  if (!onWindows()) return path.string();
+  std::string text = "Z:" + path.string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
+// The found path the program shows for `name` in the folder typed as `text`.
+std::string foundPath(const std::string& text, const std::string& name) {
+  std::string path = text;
+  if (onWindows()) {
+    for (char& c : path) {
+      if (c == '\\') c = '/';
+    }
+  }
+  const bool bare = path.empty() || path.back() == '/' || (onWindows() && path.back() == ':');
+  return path + (bare ? "" : "/") + name;
+}
 
 // Runs the converter in `workingDirectory` with `input` as standard input.
 // As root, `unprivileged` runs it as nobody, so that permissions bite.
@@ -44,12 +109,18 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   const fs::path scratch = workingDirectory / ".." / ("run-" + std::to_string(::getpid()));
   fs::create_directories(scratch);
   writeFileBytes(scratch / "in", input);
-  std::string command = "cd " + quoted(workingDirectory) + " && timeout 60 ";
+  std::string command = "cd " + quoted(workingDirectory) + " && timeout 120 ";
   if (unprivileged && ::geteuid() == 0) {
     command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   }
-  command += TENDON_CONVERT_PATH " < " + quoted(scratch / "in") + " > " +
-             quoted(scratch / "out") + " 2> " + quoted(scratch / "err");
+  if (onWindows()) {
+    command += quoted(environmentText("TENDON_WINE")) + " " +
+               quoted(environmentText("TENDON_WINDOWS_EXE"));
+  } else {
+    command += TENDON_CONVERT_PATH;
+  }
+  command += " < " + quoted(scratch / "in") + " > " + quoted(scratch / "out") + " 2> " +
+             quoted(scratch / "err");
   const int raw = std::system(command.c_str());
   RunResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -140,7 +211,17 @@ class EndToEnd : public ::testing::Test {
     writeFileBytes(folder / fs::u8path(fileName), sampleProject().source);
     return folder;
   }
-  std::string text(const fs::path& path) const { return path.string(); }
+  // Types `input` (UTF-8) at the program started in the scratch root.
+  RunResult run(const std::string& input, bool unprivileged = false) {
+    return runConverter(root_.path(), typed(input), unprivileged);
+  }
+  // The console lines of one folder that converts, given its found path.
+  static std::string converted(const std::string& found) {
+    return kPrompt + kFound + found + "\n" + kFinished;
+  }
+  static std::string convertedIn(const fs::path& folder, const std::string& name = "model.dbs") {
+    return converted(foundPath(folderText(folder), name));
+  }
 
   ScopedTempDir root_;
 };
@@ -148,37 +229,38 @@ class EndToEnd : public ::testing::Test {
 TEST_F(EndToEnd, StartShowsTheBannerAndQuitsOnQOrEndOfInput) {
   for (const char* input : {"q\n", "   \n\t q", "", "\n\n  \n"}) {
     SCOPED_TRACE(input);
-    const RunResult run = runConverter(root_.path(), input);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, kStart + kPrompt);
+    const RunResult result = run(input);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, shown(kStart + kPrompt));
   }
 }
 
 TEST_F(EndToEnd, ConvertsAProjectFolderAndReportsIt) {
-  const fs::path folder = makeProject("bridge 1/p");
+  const fs::path spaced = makeProject("bridge 1/p");
   const fs::path plain = makeProject("bridge1");
-  const RunResult run = runConverter(root_.path(), text(plain) + "\n\"" + text(folder) + "\"\nq\n");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, kStart + kPrompt + kFound + text(plain) + "/model.dbs\n" + kFinished +
-                            kPrompt + kFound + text(folder) + "/model.dbs\n" + kFinished + kPrompt);
+  const RunResult result =
+      run(folderText(plain) + "\n\"" + folderText(spaced) + "\"\nq\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, shown(kStart + convertedIn(plain) + convertedIn(spaced) + kPrompt));
   expectConverted(plain, sampleProject().table);
-  expectConverted(folder, sampleProject().table);
+  expectConverted(spaced, sampleProject().table);
 }
 
 TEST_F(EndToEnd, FolderTextsFollowTheWordRules) {
   const fs::path a = makeProject("a");
   const fs::path b = makeProject("b");
-  // Two words on one line, a trailing slash, Q and qq as folders, a folder
-  // and q on one line, then the last word without a line end.
-  const RunResult run = runConverter(
-      root_.path(), text(a) + " " + text(b) + "/\nQ\nqq\n" + text(a) + " q");
-  EXPECT_EQ(run.output, kStart + kPrompt + kFound + text(a) + "/model.dbs\n" + kFinished +
-                            kPrompt + kFound + text(b) + "/model.dbs\n" + kFinished + kPrompt +
-                            kNotFound + kPrompt + kNotFound + kPrompt + kFound + text(a) +
-                            "/model.dbs\n" + kFinished + kPrompt);
-  const RunResult lastWord = runConverter(root_.path(), "  " + text(a));
-  EXPECT_EQ(lastWord.output,
-            kStart + kPrompt + kFound + text(a) + "/model.dbs\n" + kFinished + kPrompt);
+  // Two words on one line, a trailing separator, Q and qq as folders, a
+  // folder and q on one line.
+  const std::string bTrailing = folderText(b) + (onWindows() ? "\\" : "/");
+  const RunResult result =
+      run(folderText(a) + " " + bTrailing + "\nQ\nqq\n" + folderText(a) + " q");
+  EXPECT_EQ(result.output,
+            shown(kStart + convertedIn(a) + converted(foundPath(bTrailing, "model.dbs")) +
+                  kPrompt + kNotFound + kPrompt + kNotFound + convertedIn(a) + kPrompt));
+  EXPECT_EQ(foundPath(bTrailing, "model.dbs"), foundPath(folderText(b), "model.dbs"));
+  // The last word is taken even when no line end follows it.
+  const RunResult lastWord = run("  " + folderText(a));
+  EXPECT_EQ(lastWord.output, shown(kStart + convertedIn(a) + kPrompt));
   EXPECT_EQ(lastWord.status, 0);
 }
 
@@ -191,19 +273,24 @@ TEST_F(EndToEnd, TheScanTakesTheGreatestRegularDbsFile) {
   writeFileBytes(folder / "c.dbs.bak", "TDN[1].nS = 4\n");
   fs::create_directory(folder / "d.dbs");
   fs::create_directory_symlink(folder / "d.dbs", folder / "e.dbs");
-  fs::create_symlink(folder / "nowhere", folder / "f.dbs");
-  const RunResult run = runConverter(root_.path(), text(folder) + "\n");
-  EXPECT_EQ(run.output, kStart + kPrompt + kFound + text(folder) + "/c.dbs\n" + kFinished + kPrompt);
+  EXPECT_EQ(run(folderText(folder) + "\n").output,
+            shown(kStart + convertedIn(folder, "c.dbs") + kPrompt));
   EXPECT_EQ(readFileBytes(folder / fs::u8path(kScriptName)), ",0,3\r\n");
 
   // A link to a regular file counts; a file named only ".dbs" counts.
   fs::create_symlink(folder / "a.dbs", folder / "g.dbs");
-  EXPECT_EQ(runConverter(root_.path(), text(folder)).output,
-            kStart + kPrompt + kFound + text(folder) + "/g.dbs\n" + kFinished + kPrompt);
+  EXPECT_EQ(run(folderText(folder)).output,
+            shown(kStart + convertedIn(folder, "g.dbs") + kPrompt));
   const fs::path dotOnly = makeFolder("dot");
   writeFileBytes(dotOnly / ".dbs", "TDN[2].nS = 1\n");
-  EXPECT_EQ(runConverter(root_.path(), text(dotOnly)).output,
-            kStart + kPrompt + kFound + text(dotOnly) + "/.dbs\n" + kFinished + kPrompt);
+  EXPECT_EQ(run(folderText(dotOnly)).output,
+            shown(kStart + convertedIn(dotOnly, ".dbs") + kPrompt));
+}
+
+TEST_F(EndToEnd, ADanglingLinkIsNoSourceFile) {
+  const fs::path folder = makeFolder("dangling");
+  fs::create_symlink(folder / "nowhere", folder / "f.dbs");
+  EXPECT_EQ(run(folderText(folder)).output, shown(kStart + kPrompt + kNotFound + kPrompt));
 }
 
 TEST_F(EndToEnd, FoldersWithoutASourceFileChangeNothing) {
@@ -211,15 +298,15 @@ TEST_F(EndToEnd, FoldersWithoutASourceFileChangeNothing) {
   writeFileBytes(upperOnly / "MODEL.DBS", "TDN[1].nS = 1\n");
   const fs::path project = makeProject("p");
   writeFileBytes(root_.path() / "file.dbs", "x");
-  const std::string withZero = text(project) + std::string(1, '\0') + "x";
+  const std::string withZero = folderText(project) + std::string(1, '\0') + "x";
   // After each failure the working directory is still the start folder, so
   // the relative text p still names the project.
-  const RunResult run = runConverter(
-      root_.path(), text(upperOnly) + "\n" + text(root_.path() / "nothing") + "\n" +
-                        text(root_.path() / "file.dbs") + "\n\"\"\n" + withZero + "\np\n");
-  EXPECT_EQ(run.output, kStart + kPrompt + kNotFound + kPrompt + kNotFound + kPrompt + kNotFound +
-                            kPrompt + kNotFound + kPrompt + kNotFound + kPrompt + kFound +
-                            "p/model.dbs\n" + kFinished + kPrompt);
+  const RunResult result =
+      run(folderText(upperOnly) + "\n" + folderText(root_.path() / "nothing") + "\n" +
+          folderText(root_.path() / "file.dbs") + "\n\"\"\n" + withZero + "\np\n");
+  std::string expected = kStart;
+  for (int i = 0; i < 5; ++i) expected += kPrompt + kNotFound;
+  EXPECT_EQ(result.output, shown(expected + converted("p/model.dbs") + kPrompt));
   EXPECT_FALSE(hasAnyOutput(upperOnly));
   EXPECT_FALSE(hasAnyOutput(root_.path()));
   expectConverted(project, sampleProject().table);
@@ -230,20 +317,26 @@ TEST_F(EndToEnd, RelativeFoldersFollowTheLastConvertedFolder) {
   const fs::path p2 = makeProject("p1/p2");
   fs::remove(p1 / "model.dbs");
   writeFileBytes(p1 / "first.dbs", "TDN[1].Name = x1yy\nTDN[1].nS = 4\n");
-  const RunResult run = runConverter(root_.path(), "p1\np2\n");
-  EXPECT_EQ(run.output, kStart + kPrompt + kFound + "p1/first.dbs\n" + kFinished + kPrompt +
-                            kFound + "p2/model.dbs\n" + kFinished + kPrompt);
+  EXPECT_EQ(run("p1\np2\n").output,
+            shown(kStart + converted("p1/first.dbs") + converted("p2/model.dbs") + kPrompt));
   EXPECT_EQ(readFileBytes(p1 / fs::u8path(kScriptName)), "1-1,0,4\r\n");
   expectConverted(p2, sampleProject().table);
+}
+
+TEST_F(EndToEnd, ChineseFolderNamesArriveWhole) {
+  // 乗 is 81 5C in GBK: its second byte is a backslash, which must stay.
+  const fs::path folder = makeProject("钢束/乗/项目");
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
+  expectConverted(folder, sampleProject().table);
 }
 
 TEST_F(EndToEnd, ALongPathIsNoObstacle) {
   std::string relative;
   for (int i = 0; i < 12; ++i) relative += std::string(30, static_cast<char>('a' + i)) + "/";
-  const fs::path folder = makeProject(relative + "\xE9\x92\xA2\xE6\x9D\x9F");
-  ASSERT_GT(text(folder).size(), 300u);
-  const RunResult run = runConverter(root_.path(), text(folder) + "\n");
-  EXPECT_EQ(run.output, kStart + kPrompt + kFound + text(folder) + "/model.dbs\n" + kFinished + kPrompt);
+  const fs::path folder = makeProject(relative + "钢束");
+  ASSERT_GT(folderText(folder).size(), 300u);
+  EXPECT_EQ(run(folderText(folder) + "\n").output, shown(kStart + convertedIn(folder) + kPrompt));
   expectConverted(folder, sampleProject().table);
 }
 
@@ -251,40 +344,63 @@ TEST_F(EndToEnd, AnOutputThatCannotBeWrittenIsNamedAndTheRestWritten) {
   const fs::path folder = makeProject("blocked");
   fs::create_directory(folder / "prestress.dat");
   fs::create_directory(folder / fs::u8path(kScriptName));
-  const RunResult run = runConverter(root_.path(), text(folder) + "\n");
-  EXPECT_EQ(run.output, kStart + kPrompt + kFound + text(folder) + "/model.dbs\n" + kWriteFailed +
-                            "prestress.dat\n" + kScriptName + "\n" + kPrompt);
+  EXPECT_EQ(run(folderText(folder) + "\n").output,
+            shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
+                  kWriteFailed + "prestress.dat\n" + kScriptName + "\n" + kPrompt));
   const TendonTable table = sampleProject().table;
   EXPECT_EQ(readFileBytes(folder / "prestress2.dat"), expectedTendonDataFile(table, false));
   EXPECT_EQ(readFileBytes(folder / "TextRec.dat"), expectedNameTable(table, ""));
 }
 
+TEST_F(EndToEnd, WindowsDrivesAndBothSeparators) {
+  if (!onWindows()) GTEST_SKIP() << "Windows folder texts";
+  const fs::path folder = makeProject("drive");
+  // The drive letter M: of the Wine prefix is made to name the folder.
+  const fs::path drive = fs::path(environmentText("WINEPREFIX")) / "dosdevices" / "m:";
+  fs::remove(drive);
+  fs::create_directory_symlink(folder, drive);
+  std::string forward = folderText(folder);
+  for (char& c : forward) {
+    if (c == '\\') c = '/';
+  }
+  const RunResult result = run("M:\n" + forward + "\n");
+  fs::remove(drive);
+  EXPECT_EQ(result.output, shown(kStart + converted("M:model.dbs") +
+                                 converted(foundPath(folderText(folder), "model.dbs")) + kPrompt));
+  expectConverted(folder, sampleProject().table);
+}
+
+bool canDropPrivileges() {
+  return ::geteuid() != 0 || std::system("command -v setpriv > /dev/null") == 0;
+}
+
 TEST_F(EndToEnd, AnUnreadableSourceLeavesTheOutputsAlone) {
+  if (onWindows() || !canDropPrivileges()) {
+    GTEST_SKIP() << "needs a user for whom a file can be unreadable (not under Wine)";
+  }
   const fs::path folder = makeProject("locked");
   writeFileBytes(folder / "prestress.dat", "earlier");
   writeFileBytes(folder / "TextRec.dat", "names");
   fs::permissions(folder / "prestress.dat", fs::perms::all);
   fs::permissions(folder / "model.dbs", fs::perms::none);
-  if (::geteuid() == 0 && std::system("command -v setpriv > /dev/null") != 0) {
-    GTEST_SKIP() << "running as root without setpriv, so no file is unreadable";
-  }
-  const RunResult run = runConverter(root_.path(), text(folder) + "\n", true);
-  EXPECT_EQ(run.output, kStart + kPrompt + kFound + text(folder) + "/model.dbs\n" + kCannotOpen + kPrompt);
+  EXPECT_EQ(run(folderText(folder) + "\n", true).output,
+            shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
+                  kCannotOpen + kPrompt));
   EXPECT_EQ(readFileBytes(folder / "prestress.dat"), "earlier");
   EXPECT_EQ(readFileBytes(folder / "TextRec.dat"), "names");
   EXPECT_FALSE(fs::exists(folder / "prestress2.dat"));
 }
 
 TEST_F(EndToEnd, AFolderThatCannotBeEnteredIsReported) {
+  if (onWindows() || !canDropPrivileges()) {
+    GTEST_SKIP() << "needs a user for whom a folder can be closed (not under Wine)";
+  }
   const fs::path folder = makeProject("closed");
   const fs::path other = makeProject("other");
   fs::permissions(folder, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  if (::geteuid() == 0 && std::system("command -v setpriv > /dev/null") != 0) {
-    GTEST_SKIP() << "running as root without setpriv, so every folder can be entered";
-  }
-  const RunResult run = runConverter(root_.path(), text(folder) + "\nother\n", true);
-  EXPECT_EQ(run.output, kStart + kPrompt + kFound + text(folder) + "/model.dbs\n" + kCannotEnter +
-                            kPrompt + kFound + "other/model.dbs\n" + kFinished + kPrompt);
+  EXPECT_EQ(run(folderText(folder) + "\nother\n", true).output,
+            shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
+                  kCannotEnter + converted("other/model.dbs") + kPrompt));
   fs::permissions(folder, fs::perms::all);
   EXPECT_FALSE(hasAnyOutput(folder));
   expectConverted(other, sampleProject().table);
