@@ -7,128 +7,126 @@
 #include <string>
 #include <system_error>
 
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t skipDigits(std::string_view text, std::size_t at) {
-  while (at < text.size() && isDigit(text[at])) ++at;
-  return at;
-}
-
-}  // namespace
-
-std::string_view nextToken(std::string_view text, std::size_t& from) {
-  std::size_t begin = from;
-  while (begin < text.size() && isSourceSpace(text[begin])) ++begin;
-  std::size_t end = begin;
-  while (end < text.size() && !isSourceSpace(text[end])) ++end;
-  from = end;
-  return text.substr(begin, end - begin);
-}
-
 std::string_view lineValueToken(std::string_view line) {
   std::size_t at = 0;
   nextToken(line, at);
-  nextToken(line, at);
-  return nextToken(line, at);
+  return leadingToken(lineValueTextAfter(line, at));
 }
 
 std::string lineValueString(std::string_view line) {
   return std::string(lineValueToken(line));
 }
 
-bool parseDecimalInt(std::string_view text, std::int32_t& value) {
-  value = 0;
-  std::size_t at = 0;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    negative = text[at] == '-';
-    ++at;
-  }
-  if (at >= text.size() || !isDigit(text[at])) return false;
-  // Accumulate the magnitude as a negative number so that INT32_MIN fits.
-  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  std::int64_t magnitude = 0;
-  bool overflow = false;
-  for (; at < text.size() && isDigit(text[at]); ++at) {
-    if (!overflow) {
-      magnitude = magnitude * 10 + (text[at] - '0');
-      if (magnitude > kMax + 1) overflow = true;
-    }
-  }
-  if (negative) {
-    if (overflow || -magnitude < kMin) {
-      value = static_cast<std::int32_t>(kMin);
-      return false;
-    }
-    value = static_cast<std::int32_t>(-magnitude);
-    return true;
-  }
-  if (overflow || magnitude > kMax) {
-    value = static_cast<std::int32_t>(kMax);
-    return false;
-  }
-  value = static_cast<std::int32_t>(magnitude);
-  return true;
-}
+namespace {
 
-double parseDecimalDouble(std::string_view text) {
-  std::size_t at = 0;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    negative = text[at] == '-';
-    ++at;
-  }
-  const std::size_t mantissaBegin = at;
-  const std::size_t integerEnd = skipDigits(text, at);
-  bool anyDigit = integerEnd > mantissaBegin;
-  at = integerEnd;
-  if (at < text.size() && text[at] == '.') {
-    const std::size_t fractionEnd = skipDigits(text, at + 1);
-    anyDigit = anyDigit || fractionEnd > at + 1;
-    at = fractionEnd;
-  }
-  if (!anyDigit) return 0.0;
-  // An exponent belongs to the number only when it has digits.
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    std::size_t exponent = at + 1;
-    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
-      ++exponent;
-    }
-    const std::size_t exponentEnd = skipDigits(text, exponent);
-    if (exponentEnd > exponent) at = exponentEnd;
-  }
-  // from_chars takes no '+', so the sign is applied here; the digits alone
-  // are what it rounds.
-  const char* first = text.data() + mantissaBegin;
-  const char* last = text.data() + at;
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+constexpr std::uint64_t kLargestExactInteger = 1ull << 53;
+constexpr int kMaxMantissaDigits = 19;
+constexpr int kMaxExponentDigits = 3;
+
+// The longest number from `first` on as from_chars rounds it; only an
+// infinite or zero result is out of range, and strtod in the C locale tells
+// which, agreeing on every platform for these.
+double roundDecimal(const char* first, const char* last) {
   double magnitude = 0.0;
   const std::from_chars_result parsed =
       std::from_chars(first, last, magnitude, std::chars_format::general);
   if (parsed.ec == std::errc::result_out_of_range) {
-    // Only an infinite or zero result is out of range; strtod in the C
-    // locale tells which, and agrees on every platform for these.
     const std::string copy(first, last);
-    magnitude = std::strtod(copy.c_str(), nullptr);
-  } else if (parsed.ec != std::errc()) {
-    magnitude = 0.0;
+    return std::strtod(copy.c_str(), nullptr);
   }
+  return parsed.ec == std::errc() ? magnitude : 0.0;
+}
+
+}  // namespace
+
+double parseDecimalDouble(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  // The digits are gathered as one integer while they are scanned; it is
+  // only used when there are few enough of them to fit.
+  const char* const mantissaBegin = p;
+  std::uint64_t mantissa = 0;
+  while (p < end && isDecimalDigit(*p)) {
+    mantissa = mantissa * 10 + static_cast<unsigned char>(*p - '0');
+    ++p;
+  }
+  long digitCount = p - mantissaBegin;
+  long fractionDigits = 0;
+  if (p < end && *p == '.') {
+    const char* const fractionBegin = ++p;
+    while (p < end && isDecimalDigit(*p)) {
+      mantissa = mantissa * 10 + static_cast<unsigned char>(*p - '0');
+      ++p;
+    }
+    fractionDigits = p - fractionBegin;
+    digitCount += fractionDigits;
+  }
+  if (digitCount == 0) return 0.0;
+  // An exponent belongs to the number only when it has digits.
+  int exponent = 0;
+  bool shortExponent = true;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* e = p + 1;
+    bool negativeExponent = false;
+    if (e < end && (*e == '+' || *e == '-')) {
+      negativeExponent = *e == '-';
+      ++e;
+    }
+    const char* const exponentBegin = e;
+    while (e < end && isDecimalDigit(*e)) {
+      if (e - exponentBegin < kMaxExponentDigits) exponent = exponent * 10 + (*e - '0');
+      ++e;
+    }
+    if (e > exponentBegin) {
+      p = e;
+      shortExponent = e - exponentBegin <= kMaxExponentDigits;
+      if (negativeExponent) exponent = -exponent;
+    } else {
+      exponent = 0;
+    }
+  }
+  if (shortExponent && digitCount <= kMaxMantissaDigits) {
+    if (mantissa == 0) return negative ? -0.0 : 0.0;
+    const long scale = exponent - fractionDigits;
+    if (mantissa <= kLargestExactInteger && scale >= -kLargestExactPower &&
+        scale <= kLargestExactPower) {
+      // Both operands are exact, so one operation rounds correctly
+      // (Clinger's fast path); most coordinates of a project file take it.
+      const double m = static_cast<double>(mantissa);
+      const double magnitude =
+          scale < 0 ? m / kExactPowersOfTen[-scale] : m * kExactPowersOfTen[scale];
+      return negative ? -magnitude : magnitude;
+    }
+  }
+  const double magnitude = roundDecimal(mantissaBegin, p);
   return negative ? -magnitude : magnitude;
 }
 
-std::int32_t lineValueInt(std::string_view line) {
+std::int32_t tokenValueInt(std::string_view token) {
   std::int32_t value = 0;
-  parseDecimalInt(lineValueToken(line), value);
+  parseDecimalInt(token, value);
   return value;
 }
+
+bool tokenValueFlag(std::string_view token) {
+  std::int32_t value = 0;
+  return parseDecimalInt(token, value) && value == 1;
+}
+
+std::int32_t lineValueInt(std::string_view line) { return tokenValueInt(lineValueToken(line)); }
 
 double lineValueDouble(std::string_view line) {
   return parseDecimalDouble(lineValueToken(line));
 }
 
-bool lineValueFlag(std::string_view line) {
-  std::int32_t value = 0;
-  return parseDecimalInt(lineValueToken(line), value) && value == 1;
-}
+bool lineValueFlag(std::string_view line) { return tokenValueFlag(lineValueToken(line)); }

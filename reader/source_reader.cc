@@ -1,5 +1,6 @@
 #include "reader/source_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -26,8 +27,8 @@ std::string_view cutNameValue(std::string_view value) {
 }
 
 void readNameLine(TendonRecord& record, std::int32_t sequenceNumber,
-                  std::string_view line) {
-  const std::string_view name = cutNameValue(lineValueToken(line));
+                  std::string_view value) {
+  const std::string_view name = cutNameValue(leadingToken(value));
   record.Name.assign(name.data(), name.size());
   record.numberedName = std::to_string(sequenceNumber);
   record.numberedName += '-';
@@ -35,7 +36,7 @@ void readNameLine(TendonRecord& record, std::int32_t sequenceNumber,
 }
 
 void readGeometryLine(TendonRecord& record, std::string_view key,
-                      std::string_view line) {
+                      std::string_view value) {
   const std::string_view indexText =
       key.size() < kGeometryIndexStart + kGeometryKeyTail
           ? key.substr(kGeometryIndexStart)
@@ -45,67 +46,83 @@ void readGeometryLine(TendonRecord& record, std::string_view key,
   if (!parseDecimalInt(indexText, index)) return;
   if (index < 1 || index > kMaxTendonPoints) return;
   const std::size_t entry = static_cast<std::size_t>(index - 1);
-  if (record.points.size() <= entry) record.points.resize(entry + 1);
+  if (record.points.size() <= entry) {
+    // Grown in doublings rather than point by point; entries past the
+    // highest index read as zero points all the same.
+    const std::size_t doubled = std::max<std::size_t>(entry + 1, 2 * record.points.size());
+    record.points.resize(std::min<std::size_t>(doubled, kMaxTendonPoints));
+  }
   TendonPoint& point = record.points[entry];
-  const double value = lineValueDouble(line);
+  const double coordinate = parseDecimalDouble(value);
   switch (key.back()) {
     case 'X':
-      point.x = value;
+      point.x = coordinate;
       if (index > record.pointCount) record.pointCount = index;
       break;
     case 'Y':
-      point.y = value;
+      point.y = coordinate;
       break;
     default:
-      point.z = value;
+      point.z = coordinate;
       break;
   }
 }
 
+// `value` is the line from its value token on, found once for whichever key
+// needs it.
 void readKeyLine(TendonRecord& record, std::int32_t sequenceNumber,
-                 std::string_view key, std::string_view line) {
+                 std::string_view key, std::string_view value) {
   if (key.size() >= kGeometryIndexStart &&
       key.substr(0, kGeometryKey.size()) == kGeometryKey) {
-    readGeometryLine(record, key, line);
+    readGeometryLine(record, key, value);
   } else if (key == "Name") {
-    readNameLine(record, sequenceNumber, line);
+    readNameLine(record, sequenceNumber, value);
   } else if (key == "M") {
-    record.M = lineValueString(line);
+    const std::string_view text = leadingToken(value);
+    record.M.assign(text.data(), text.size());
   } else if (key == "nW") {
-    record.nW = lineValueInt(line);
+    record.nW = tokenValueInt(value);
   } else if (key == "nS") {
-    record.nS = lineValueInt(line);
+    record.nS = tokenValueInt(value);
   } else if (key == "TubeType") {
-    record.TubeType = lineValueInt(line);
+    record.TubeType = tokenValueInt(value);
   } else if (key == "DL") {
-    record.DL = lineValueInt(line);
+    record.DL = tokenValueInt(value);
   } else if (key == "SK") {
-    record.SK = lineValueDouble(line);
+    record.SK = parseDecimalDouble(value);
   } else if (key == "A") {
-    record.A = lineValueDouble(line);
+    record.A = parseDecimalDouble(value);
   } else if (key == "MU") {
-    record.MU = lineValueDouble(line);
+    record.MU = parseDecimalDouble(value);
   } else if (key == "K") {
-    record.K = lineValueDouble(line);
+    record.K = parseDecimalDouble(value);
   } else if (key == "SR") {
-    record.SR = lineValueDouble(line);
+    record.SR = parseDecimalDouble(value);
   } else if (key == "bLT") {
-    record.bLT = lineValueFlag(line);
+    record.bLT = tokenValueFlag(value);
   } else if (key == "bRT") {
-    record.bRT = lineValueFlag(line);
+    record.bRT = tokenValueFlag(value);
   } else if (key == "bVL") {
-    record.bVL = lineValueFlag(line);
+    record.bVL = tokenValueFlag(value);
   } else if (key == "bVR") {
-    record.bVR = lineValueFlag(line);
+    record.bVR = tokenValueFlag(value);
   }
 }
 
-void processLine(SourceReaderState& state, const char* data, std::size_t size) {
-  // A line's text ends at its first zero byte.
-  if (const void* zero = std::memchr(data, '\0', size)) {
-    size = static_cast<std::size_t>(static_cast<const char*>(zero) - data);
+// `zeroAt` is the next zero byte at or after `data`, or the end of the
+// input; a line before it needs no search for one.
+void processLine(SourceReaderState& state, const char* data, std::size_t size,
+                 const char* zeroAt) {
+  if (zeroAt < data + size) {
+    // A line's text ends at its first zero byte.
+    size = static_cast<std::size_t>(zeroAt - data);
   }
   readTendonLine(state, std::string_view(data, size));
+}
+
+const char* findZero(const char* from, const char* end) {
+  const void* zero = std::memchr(from, '\0', static_cast<std::size_t>(end - from));
+  return zero == nullptr ? end : static_cast<const char*>(zero);
 }
 
 }  // namespace
@@ -117,12 +134,12 @@ void readTendonLine(SourceReaderState& state, std::string_view line) {
   const TendonPrefixMatch prefix = findTendonPrefix(token);
   if (!prefix.found) return;
 
-  const std::string_view prefixText = token.substr(prefix.position, prefix.length);
-  if (prefixText != std::string_view(state.lastPrefix, state.lastPrefixLength)) {
+  if (prefix.digitCount != state.lastPrefixDigits ||
+      prefix.tendonNumber != state.lastPrefixNumber) {
     state.currentEntry = prefix.tendonNumber - 1;
     ++state.sequenceNumber;
-    std::memcpy(state.lastPrefix, prefixText.data(), prefixText.size());
-    state.lastPrefixLength = prefixText.size();
+    state.lastPrefixDigits = prefix.digitCount;
+    state.lastPrefixNumber = prefix.tendonNumber;
   }
   if (prefix.tendonNumber > state.highestTendonNumber) {
     state.highestTendonNumber = prefix.tendonNumber;
@@ -132,12 +149,13 @@ void readTendonLine(SourceReaderState& state, std::string_view line) {
   const std::size_t entry = static_cast<std::size_t>(state.currentEntry);
   if (state.table.size() <= entry) state.table.resize(entry + 1);
   readKeyLine(state.table[entry], state.sequenceNumber,
-              token.substr(prefix.position + prefix.length), line);
+              token.substr(prefix.position + prefix.length), lineValueTextAfter(line, at));
 }
 
 void feedSourceBytes(SourceReaderState& state, const char* data,
                      std::size_t size) {
   const char* const end = data + size;
+  const char* zeroAt = findZero(data, end);
   while (data < end) {
     const char* feed = static_cast<const char*>(
         std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
@@ -145,23 +163,28 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
       state.pendingLine.append(data, end);
       return;
     }
-    const char* lineEnd = feed;
     if (state.pendingLine.empty()) {
+      const char* lineEnd = feed;
       if (lineEnd > data && lineEnd[-1] == '\r') --lineEnd;
-      processLine(state, data, static_cast<std::size_t>(lineEnd - data));
+      processLine(state, data, static_cast<std::size_t>(lineEnd - data), zeroAt);
     } else {
       state.pendingLine.append(data, feed);
       if (state.pendingLine.back() == '\r') state.pendingLine.pop_back();
-      processLine(state, state.pendingLine.data(), state.pendingLine.size());
+      const char* line = state.pendingLine.data();
+      const std::size_t length = state.pendingLine.size();
+      processLine(state, line, length, findZero(line, line + length));
       state.pendingLine.clear();
     }
     data = feed + 1;
+    if (zeroAt < data) zeroAt = findZero(data, end);
   }
 }
 
 TendonTable finishSourceReading(SourceReaderState& state) {
   if (!state.pendingLine.empty()) {
-    processLine(state, state.pendingLine.data(), state.pendingLine.size());
+    const char* line = state.pendingLine.data();
+    const std::size_t length = state.pendingLine.size();
+    processLine(state, line, length, findZero(line, line + length));
     state.pendingLine.clear();
   }
   TendonTable table = std::move(state.table);

@@ -12,10 +12,11 @@
 // What the reader knows while it goes through one source file.
 struct SourceReaderState {
   TendonTable table = createTendonTable();
-  // The tendon prefix of the latest TDN line, byte for byte ("TDN[999]." at
-  // most).
-  char lastPrefix[16] = {};
-  std::size_t lastPrefixLength = 0;
+  // The tendon prefix of the latest TDN line, held as its digits' count and
+  // value: "TDN[" digits "]." is the same text exactly when both agree (so
+  // TDN[1]. and TDN[01]. differ). A count of 0 means no TDN line yet.
+  std::size_t lastPrefixDigits = 0;
+  int lastPrefixNumber = 0;
   // Entry that keys write to; -1 while the current tendon is number 0,
   // which has no place.
   std::int32_t currentEntry = 0;

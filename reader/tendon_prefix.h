@@ -10,6 +10,7 @@ struct TendonPrefixMatch {
   bool found = false;
   std::size_t position = 0;
   std::size_t length = 0;
+  std::size_t digitCount = 0;
   int tendonNumber = 0;
 };
 

@@ -214,7 +214,6 @@ TEST(SourceReader, GeometryLinesFillPointsAndTheHighestXIsThePointCount) {
   EXPECT_EQ(tendonPointAt(tendon, 1).x, 0.0);
   EXPECT_EQ(tendonPointAt(tendon, 1).z, 9.0);
   EXPECT_EQ(tendonPointAt(tendon, 0).x, 0.0);
-  EXPECT_LE(tendon.points.size(), 7u);
 
   const TendonTable gapped = read(
       "TDN[1].VGeo[1].X = 1\nTDN[1].VGeo[2].X = 2\nTDN[1].VGeo[3].X = 3\nTDN[1].VGeo[5].X = 5\n");

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The benchmark: builds in Release, generates the workloads once into a
+# scratch folder, and times the converter against the floor program, natively
+# and (with --wine) the Windows build under Wine.
+#   bash bench/run.sh [--wine] [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+wine_mode=0
+if [ "${1:-}" = "--wine" ]; then
+  wine_mode=1
+  shift
+fi
+runs="${1:-7}"
+jobs="$(nproc)"
+
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTENDON_BUILD_TESTS=OFF > /dev/null
+cmake --build build/bench -j "$jobs" > /dev/null
+scratch="$root/build/bench-scratch"
+for workload in typical large; do
+  mkdir -p "$scratch/$workload"
+  if [ ! -f "$scratch/$workload/model.dbs" ]; then
+    build/bench/bench/generate-workload "$workload" "$scratch/$workload"
+  fi
+done
+echo "source sizes: $(du -h "$scratch/typical/model.dbs" | cut -f1) typical, $(du -h "$scratch/large/model.dbs" | cut -f1) large"
+
+if [ "$wine_mode" -eq 0 ]; then
+  build/bench/bench/tendon-bench build/bench/tendon-convert build/bench/bench/tendon-floor \
+    "$scratch" "$runs" typical large
+  exit 0
+fi
+
+cmake -S . -B build/bench-windows -DCMAKE_BUILD_TYPE=Release -DTENDON_BUILD_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$root/toolchains/mingw-w64-x86_64.cmake" > /dev/null
+cmake --build build/bench-windows -j "$jobs" > /dev/null
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+export LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$root/build/wine-prefix-bench"
+mkdir -p "$WINEPREFIX"
+"$wineserver" -p < /dev/null > /dev/null 2>&1
+trap '"$wineserver" -k > /dev/null 2>&1 || true' EXIT
+"$wine" wineboot -i < /dev/null > /dev/null 2>&1
+build/bench/bench/tendon-bench --wine "$wine" build/bench-windows/tendon-convert.exe \
+  build/bench-windows/bench/tendon-floor.exe "$scratch" "$runs" typical large

@@ -1,0 +1,174 @@
+// Times the converter as a whole process against the floor program, on
+// workloads that bench/run.sh generated:
+//   tendon-bench [--wine WINE] CONVERTER FLOOR SCRATCH RUNS WORKLOAD...
+// For each workload (a folder SCRATCH/WORKLOAD with model.dbs and shape.txt)
+// and each mode (fresh: outputs deleted before each run; rerun: outputs of
+// the previous run still there), it makes one warm-up run of each program,
+// then RUNS runs of each, interleaved, and prints the medians and the peak
+// memory of each child.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sample {
+  double seconds = 0;
+  long peakKilobytes = 0;
+};
+
+struct Options {
+  std::string wine;
+  std::string converter;
+  std::string floor;
+  fs::path scratch;
+  int runs = 5;
+  std::vector<std::string> workloads;
+};
+
+const char* const kOutputs[] = {"prestress2.dat", "prestress.dat", "TextRec.dat",
+                                "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96"
+                                "\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C\xAC.txt"};
+
+// Runs `argv` with `input` on standard input and its standard output in
+// `outputFile`; returns its wall time and peak resident memory.
+Sample runChild(const std::vector<std::string>& argv, const std::string& input,
+                const fs::path& outputFile) {
+  const fs::path inputFile = outputFile.string() + ".in";
+  std::ofstream(inputFile, std::ios::binary) << input;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(inputFile.c_str(), O_RDONLY);
+    const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::cerr << "failed: " << argv.front() << " " << argv.back() << "\n";
+    std::exit(1);
+  }
+  Sample sample;
+  sample.seconds = std::chrono::duration<double>(end - start).count();
+  sample.peakKilobytes = usage.ru_maxrss;
+  return sample;
+}
+
+std::string windowsPath(const fs::path& path) {
+  std::string text = "Z:" + path.string();
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+long maximum(const std::vector<long>& values) {
+  return *std::max_element(values.begin(), values.end());
+}
+
+void deleteOutputs(const fs::path& folder) {
+  for (const char* name : kOutputs) fs::remove(folder / fs::u8path(name));
+}
+
+bool reportsSuccess(const fs::path& outputFile) {
+  std::ifstream in(outputFile, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  // 转换完成 in UTF-8 or in GBK.
+  return text.str().find("\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90") != std::string::npos ||
+         text.str().find("\xD7\xAA\xBB\xBB\xCD\xEA\xB3\xC9") != std::string::npos;
+}
+
+void benchmark(const Options& options, const std::string& workload, bool fresh) {
+  const fs::path folder = options.scratch / workload;
+  const std::string folderText = options.wine.empty() ? folder.string() : windowsPath(folder);
+  std::vector<std::string> converter, floor;
+  if (!options.wine.empty()) {
+    converter.push_back(options.wine);
+    floor.push_back(options.wine);
+  }
+  converter.push_back(options.converter);
+  floor.push_back(options.floor);
+  floor.push_back(folderText);
+  const std::string input = folderText + "\nq\n";
+  const fs::path out = options.scratch / "child.out";
+
+  std::vector<double> converterTimes, floorTimes;
+  std::vector<long> converterPeaks, floorPeaks;
+  for (int run = -1; run < options.runs; ++run) {
+    if (fresh) deleteOutputs(folder);
+    const Sample c = runChild(converter, input, out);
+    if (!reportsSuccess(out)) {
+      std::cerr << "the converter did not report a finished conversion of " << folder << "\n";
+      std::exit(1);
+    }
+    if (fresh) deleteOutputs(folder);
+    const Sample f = runChild(floor, "", out);
+    if (run < 0) continue;  // warm-up
+    converterTimes.push_back(c.seconds);
+    floorTimes.push_back(f.seconds);
+    converterPeaks.push_back(c.peakKilobytes);
+    floorPeaks.push_back(f.peakKilobytes);
+  }
+  const double cm = median(converterTimes) * 1000;
+  const double fm = median(floorTimes) * 1000;
+  std::printf("%-8s %-6s %12.1f %10.1f %7.2f %14.1f %10.1f\n", workload.c_str(),
+              fresh ? "fresh" : "rerun", cm, fm, cm / fm, maximum(converterPeaks) / 1024.0,
+              maximum(floorPeaks) / 1024.0);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  int at = 1;
+  if (at + 1 < argc && std::string(argv[at]) == "--wine") {
+    options.wine = argv[at + 1];
+    at += 2;
+  }
+  if (argc - at < 5) {
+    std::cerr << "usage: tendon-bench [--wine WINE] CONVERTER FLOOR SCRATCH RUNS WORKLOAD...\n";
+    return 2;
+  }
+  options.converter = argv[at];
+  options.floor = argv[at + 1];
+  options.scratch = fs::absolute(argv[at + 2]);
+  options.runs = std::max(1, std::atoi(argv[at + 3]));
+  for (int i = at + 4; i < argc; ++i) options.workloads.push_back(argv[i]);
+
+  std::printf("%-8s %-6s %12s %10s %7s %14s %10s\n", "workload", "mode", "converter ms",
+              "floor ms", "ratio", "converter MB", "floor MB");
+  for (const std::string& workload : options.workloads) {
+    benchmark(options, workload, true);
+    benchmark(options, workload, false);
+  }
+  return 0;
+}
