@@ -41,8 +41,7 @@ struct Options {
 };
 
 const char* const kOutputs[] = {"prestress2.dat", "prestress.dat", "TextRec.dat",
-                                "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96"
-                                "\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C\xAC.txt"};
+                                "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C\xAC.txt"};
 
 // Runs `argv` with `input` on standard input and its standard output in
 // `outputFile`; returns its wall time and peak resident memory.

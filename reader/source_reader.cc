@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "platform/file_io.h"
 #include "reader/line_value.h"
@@ -202,16 +202,17 @@ bool readSourceTable(const std::string& path, TendonTable& table) {
   PlatformFile file = openForReading(path);
   if (file.failed) return false;
   SourceReaderState state;
-  std::vector<char> block(kSourceReadBlock);
+  // Left uninitialised: a small file touches only the pages it fills.
+  const std::unique_ptr<char[]> block(new char[kSourceReadBlock]);
   bool readFailed = false;
   while (true) {
-    const std::ptrdiff_t got = readFromFile(file, block.data(), block.size());
+    const std::ptrdiff_t got = readFromFile(file, block.get(), kSourceReadBlock);
     if (got < 0) {
       readFailed = true;
       break;
     }
     if (got == 0) break;
-    feedSourceBytes(state, block.data(), static_cast<std::size_t>(got));
+    feedSourceBytes(state, block.get(), static_cast<std::size_t>(got));
   }
   closeFile(file);
   if (readFailed) return false;

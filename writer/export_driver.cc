@@ -47,8 +47,9 @@ ExportResult exportTendons(TendonTable table) {
       createForWriting(kOutputFileNames[kTendonData2File]),
       createForWriting(kOutputFileNames[kTendonDataFile]),
       openNameTable(),
-      createForWriting(kOutputFileNames[kScriptFile]),
   };
+  ScriptWriter script;
+  script.file = createForWriting(kOutputFileNames[kScriptFile]);
   PlatformFile& data2 = files[kTendonData2File];
   PlatformFile& data = files[kTendonDataFile];
 
@@ -57,7 +58,6 @@ ExportResult exportTendons(TendonTable table) {
   writeSlot(data, 1, tendonCount);
 
   TendonBlock block = makeTendonBlock();
-  std::uint64_t scriptOffset = 0;
   for (std::size_t i = 0; i < table.size(); ++i) {
     const TendonRecord& record = table[i];
     const int tendonNumber = static_cast<int>(i) + 1;
@@ -70,9 +70,11 @@ ExportResult exportTendons(TendonTable table) {
     const std::size_t end = geometryExtentEnd(record);
     writeAtOffset(data, blockOffset + kPointCountOffset, block.data() + kPointCountOffset,
                   end - kPointCountOffset);
-    writeScriptLine(files[kScriptFile], scriptOffset, record);
+    writeScriptLine(script, record);
   }
   writeNameSlots(files[kNameTableFile], table);
+  flushScriptLines(script);
+  files[kScriptFile] = script.file;
 
   ExportResult result;
   for (int f = 0; f < kOutputFileCount; ++f) {

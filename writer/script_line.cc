@@ -9,9 +9,19 @@ std::string scriptLine(const TendonRecord& record) {
   return line;
 }
 
-void writeScriptLine(PlatformFile& scriptFile, std::uint64_t& offset,
-                     const TendonRecord& record) {
-  const std::string line = scriptLine(record);
-  writeAtOffset(scriptFile, offset, line.data(), line.size());
-  offset += line.size();
+namespace {
+
+constexpr std::size_t kScriptWriteSize = 1 << 16;
+
+}  // namespace
+
+void writeScriptLine(ScriptWriter& script, const TendonRecord& record) {
+  script.pending += scriptLine(record);
+  if (script.pending.size() >= kScriptWriteSize) flushScriptLines(script);
+}
+
+void flushScriptLines(ScriptWriter& script) {
+  writeAtOffset(script.file, script.written, script.pending.data(), script.pending.size());
+  script.written += script.pending.size();
+  script.pending.clear();
 }

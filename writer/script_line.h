@@ -11,9 +11,18 @@
 // CR LF. The name is written as its bytes stand, without quoting.
 std::string scriptLine(const TendonRecord& record);
 
-// Writes the line of `record` at `offset` of the script file and moves
-// `offset` past it.
-void writeScriptLine(PlatformFile& scriptFile, std::uint64_t& offset,
-                     const TendonRecord& record);
+// The script file's lines on their way out: gathered and written in large
+// pieces rather than one system call per tendon.
+struct ScriptWriter {
+  PlatformFile file;
+  std::uint64_t written = 0;
+  std::string pending;
+};
+
+// Adds the line of `record` to the script file.
+void writeScriptLine(ScriptWriter& script, const TendonRecord& record);
+
+// Writes whatever lines are still pending.
+void flushScriptLines(ScriptWriter& script);
 
 #endif  // TENDON_WRITER_SCRIPT_LINE_H_

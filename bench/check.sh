@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Proves the benchmark tools work: generates the typical workload and times
+# one run of the converter and the floor on it.
+#   check.sh GENERATOR BENCH CONVERTER FLOOR
+set -euo pipefail
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/typical"
+"$1" typical "$scratch/typical"
+"$2" "$3" "$4" "$scratch" 1 typical

@@ -1,0 +1,199 @@
+// Failing disks, locked files and huge input, end to end: each case checks
+// the message the user gets and that nothing else was lost.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/expected_outputs.h"
+#include "tests/program_run.h"
+
+namespace {
+
+const char* const kOutputs[] = {"prestress2.dat", "prestress.dat", "TextRec.dat",
+                                "砼智能化钢束脚本.txt"};
+
+// The bytes output `index` must hold after converting `table` into a folder
+// where it did not exist.
+std::string expectedOutput(int index, const TendonTable& table) {
+  switch (index) {
+    case 0:
+      return expectedTendonDataFile(table, false);
+    case 1:
+      return expectedTendonDataFile(table, true);
+    case 2:
+      return expectedNameTable(table, "");
+    default:
+      return expectedScriptFile(table);
+  }
+}
+
+std::string failureReport(const std::vector<int>& failed) {
+  std::string report = kWriteFailed;
+  for (int index : failed) report += std::string(kOutputs[index]) + "\n";
+  return report;
+}
+
+class Faults : public ProgramRun {
+ protected:
+  std::string converting(const fs::path& folder) const {
+    return kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n";
+  }
+};
+
+TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndKept) {
+  if (onWindows() || !canDropPrivileges()) {
+    GTEST_SKIP() << "needs a user for whom a file can be read-only (not under Wine)";
+  }
+  const TendonTable table = sampleProject().table;
+  for (int locked = 0; locked < 4; ++locked) {
+    SCOPED_TRACE(kOutputs[locked]);
+    const fs::path folder = makeProject("locked" + std::to_string(locked));
+    const fs::path lockedFile = folder / fs::u8path(kOutputs[locked]);
+    writeFileBytes(lockedFile, "held by another program");
+    fs::permissions(lockedFile, fs::perms::owner_read | fs::perms::group_read |
+                                    fs::perms::others_read);
+    EXPECT_EQ(run(folderText(folder) + "\n", {true, 0}).output,
+              shown(converting(folder) + failureReport({locked}) + kPrompt));
+    EXPECT_EQ(readFileBytes(lockedFile), "held by another program");
+    for (int other = 0; other < 4; ++other) {
+      if (other == locked) continue;
+      EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[other])), expectedOutput(other, table))
+          << kOutputs[other];
+    }
+  }
+}
+
+TEST_F(Faults, FilesThatCannotGrowAreReportedAndTheOthersWritten) {
+  if (onWindows()) GTEST_SKIP() << "file size limits are a POSIX matter";
+  // The sample's data files are about 161 KB and its name table 180 KB.
+  struct LimitCase {
+    std::uint64_t limit;
+    std::vector<int> failed;
+  };
+  const LimitCase cases[] = {{170000, {2}}, {4096, {0, 1, 2}}};
+  const TendonTable table = sampleProject().table;
+  int n = 0;
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const fs::path folder = makeProject("limited" + std::to_string(n++));
+    EXPECT_EQ(run(folderText(folder) + "\n", {false, c.limit}).output,
+              shown(converting(folder) + failureReport(c.failed) + kPrompt));
+    for (int index = 0; index < 4; ++index) {
+      bool failed = false;
+      for (int f : c.failed) failed = failed || f == index;
+      if (failed) continue;
+      EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[index])),
+                expectedOutput(index, table))
+          << kOutputs[index];
+    }
+  }
+}
+
+// A small file system of its own, unmounted when the test ends.
+class ScopedTmpfs {
+ public:
+  ScopedTmpfs(const fs::path& where, const std::string& size) : where_(where) {
+    fs::create_directories(where);
+    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    if (mounted_) fs::permissions(where, fs::perms::all);
+  }
+  ~ScopedTmpfs() {
+    if (mounted_) ::umount(where_.c_str());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+};
+
+TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversion) {
+  if (onWindows()) GTEST_SKIP() << "needs a tmpfs of its own";
+  const fs::path folder = root_.path() / "disk";
+  const ScopedTmpfs disk(folder, "40k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  // One point at index 980 makes prestress.dat 80 KB, more than the disk.
+  const std::string source = "TDN[1].Name = xN1yy\nTDN[1].nS = 2\nTDN[1].VGeo[980].X = 1\n";
+  writeFileBytes(folder / "model.dbs", source);
+  const RunResult result = run(folderText(folder) + "\n");
+  const std::string start = shown(converting(folder) + kWriteFailed + "prestress.dat\n");
+  ASSERT_EQ(result.output.substr(0, start.size()), start);
+  EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos);
+  // Whatever the full disk left standing is written correctly.
+  TendonRecord tendon;
+  tendon.Name = "N1";
+  tendon.numberedName = "1-N1";
+  tendon.nS = 2;
+  tendon.pointCount = 980;
+  tendon.points.resize(980);
+  tendon.points[979].x = 1;
+  const TendonTable table = {tendon};
+  for (int index = 0; index < 4; ++index) {
+    if (result.output.find(shown(std::string(kOutputs[index]) + "\n")) != std::string::npos) {
+      continue;
+    }
+    EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[index])), expectedOutput(index, table))
+        << kOutputs[index];
+  }
+}
+
+bool sanitized() {
+#ifdef TENDON_SANITIZED
+  return true;
+#else
+  return false;
+#endif
+}
+
+constexpr long kKilobytesPerMegabyte = 1024;
+
+TEST_F(Faults, AHugeSourceIsReadInBoundedMemory) {
+  if (onWindows()) GTEST_SKIP() << "memory is measured for the native program";
+  const fs::path folder = makeFolder("huge");
+  {
+    std::ofstream out(folder / "model.dbs", std::ios::binary);
+    out << "TDN[1].Name = xN1yy\r\nTDN[1].nS = 4\r\n";
+    for (int i = 1; i <= 500; ++i) out << "TDN[1].VGeo[" << i << "].X = " << i * 0.5 << "\r\n";
+    std::string filler;
+    for (int i = 0; i < 8192; ++i) {
+      filler += i % 2 ? "Node[" + std::to_string(i) + "].X = 12.5\r\n" : "TDN[2].nS = 7\r\n";
+    }
+    const std::uint64_t target = 320ull << 20;
+    for (std::uint64_t written = 0; written < target; written += filler.size()) out << filler;
+  }
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
+  EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[3])), "1-N1,0,4\r\n,0,7\r\n");
+  EXPECT_EQ(fs::file_size(folder / "prestress.dat"), 80000u + 1104u);
+  if (!sanitized()) {
+    EXPECT_LT(result.peakKilobytes, 32 * kKilobytesPerMegabyte);
+  }
+  fs::remove(folder / "model.dbs");
+}
+
+TEST_F(Faults, ALineOfManyMegabytesCostsNoMoreThanItsOwnSize) {
+  if (onWindows()) GTEST_SKIP() << "memory is measured for the native program";
+  const fs::path folder = makeFolder("longline");
+  const std::size_t lineSize = 64u << 20;
+  {
+    std::ofstream out(folder / "model.dbs", std::ios::binary);
+    out << "TDN[1].SK = 5" << std::string(lineSize, ' ') << "tail\r\nTDN[2].nS = 3\r\n";
+  }
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
+  EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[3])), ",0,0\r\n,0,3\r\n");
+  EXPECT_EQ(doubleAt(readFileBytes(folder / "prestress.dat"), 920), 5.0);
+  if (!sanitized()) {
+    EXPECT_LT(result.peakKilobytes, static_cast<long>(3 * (lineSize >> 10)) +
+                                        32 * kKilobytesPerMegabyte);
+  }
+}
+
+}  // namespace
