@@ -9,10 +9,6 @@ constexpr std::size_t kMaxDigits = 3;
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-}  // namespace
-
-namespace {
-
 // The digits and "]." that follow "TDN[" at `start` make a prefix.
 bool matchPrefixAt(std::string_view token, std::size_t start, TendonPrefixMatch& match) {
   // The digits are never followed by another digit in a match, so the
