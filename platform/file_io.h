@@ -17,6 +17,10 @@ struct PlatformFile {
 // reading.
 PlatformFile openForReading(const std::string& path);
 
+// Opens the file `name` (UTF-8) in the folder `folder` (narrow code page)
+// for reading.
+PlatformFile openInFolderForReading(const std::string& folder, const std::string& name);
+
 // Reads up to `size` bytes; returns the count, 0 at the end of the file, or
 // -1 (and marks the file failed) on a read error.
 std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size);

@@ -22,6 +22,11 @@ PlatformFile openForReading(const std::string& path) {
   return fromDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
+PlatformFile openInFolderForReading(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return openForReading(name);
+  return openForReading(folder.back() == '/' ? folder + name : folder + "/" + name);
+}
+
 std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
   if (file.failed) return -1;
   while (true) {

@@ -43,6 +43,17 @@ PlatformFile openForReading(const std::string& path) {
   return openWide(wide, GENERIC_READ, OPEN_EXISTING);
 }
 
+PlatformFile openInFolderForReading(const std::string& folder, const std::string& name) {
+  std::wstring wideFolder;
+  std::wstring wideName;
+  if (!ansiToWide(folder, wideFolder) || !utf8ToWide(name, wideName)) return PlatformFile{};
+  if (!wideFolder.empty() && wideFolder.back() != L'\\' && wideFolder.back() != L'/' &&
+      wideFolder.back() != L':') {
+    wideFolder += L'\\';
+  }
+  return openWide(wideFolder + wideName, GENERIC_READ, OPEN_EXISTING);
+}
+
 std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
   if (file.failed) return -1;
   const DWORD wanted = size > kLargestTransfer ? kLargestTransfer : static_cast<DWORD>(size);

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 jobs="$(nproc)"
 
-bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang libclang-rt-14-dev
+bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang libclang-rt-14-dev \
+  libxml2-dev pkg-config
 
 echo "== Linux build and tests"
 cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
@@ -55,5 +56,13 @@ echo q | "$wine" build/windows/tendon-convert.exe > /dev/null
 ctest --test-dir build/windows --output-on-failure -j "$jobs"
 TENDON_WINE="$wine" TENDON_WINDOWS_EXE="$root/build/windows/tendon-convert.exe" \
   build/linux/tests/tendon_end_to_end_tests
+
+echo "== Windows inspector under Wine on the converted sample project"
+sample="$(mktemp -d)"
+cp -r examples/bridge1 "$sample/"
+printf 'Z:%s\nq\n' "$(echo "$sample/bridge1" | tr / '\\')" | "$wine" build/windows/tendon-convert.exe > /dev/null
+"$wine" build/windows/tendon-inspect.exe "Z:$(echo "$sample/bridge1" | tr / '\\')" --svg "Z:$(echo "$sample/t.svg" | tr / '\\')"
+test -s "$sample/t.svg"
+rm -rf "$sample"
 
 echo "== all tests passed"

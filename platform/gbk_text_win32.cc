@@ -1,0 +1,28 @@
+#include "platform/gbk_text.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr UINT kGbkCodePage = 936;
+
+std::string toUtf8(UINT codePage, const std::string& text) {
+  if (text.empty()) return text;
+  const int size = static_cast<int>(text.size());
+  const int wideCount = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  if (wideCount <= 0) return std::string(text.size(), '?');
+  std::wstring wide(static_cast<std::size_t>(wideCount), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), size, &wide[0], wideCount);
+  const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideCount, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(count), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideCount, &out[0], count, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
+std::string gbkToUtf8(const std::string& gbk) { return toUtf8(kGbkCodePage, gbk); }
+
+std::string narrowTextToUtf8(const std::string& text) { return toUtf8(CP_ACP, text); }
+
+std::string gbkForConsole(const std::string& gbk) { return gbk; }
