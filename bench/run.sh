@@ -34,16 +34,7 @@ fi
 cmake -S . -B build/bench-windows -DCMAKE_BUILD_TYPE=Release -DTENDON_BUILD_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$root/toolchains/mingw-w64-x86_64.cmake" > /dev/null
 cmake --build build/bench-windows -j "$jobs" > /dev/null
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
-  localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
-fi
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
-export LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX="$root/build/wine-prefix-bench"
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p < /dev/null > /dev/null 2>&1
-trap '"$wineserver" -k > /dev/null 2>&1 || true' EXIT
-"$wine" wineboot -i < /dev/null > /dev/null 2>&1
+source scripts/wine-env.sh
+start_wine "$root/build/wine-prefix-bench"
 build/bench/bench/tendon-bench --wine "$wine" build/bench-windows/tendon-convert.exe \
   build/bench-windows/bench/tendon-floor.exe "$scratch" "$runs" typical large

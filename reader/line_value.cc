@@ -47,11 +47,7 @@ double roundDecimal(const char* first, const char* last) {
 double parseDecimalDouble(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
+  const bool negative = takeSign(p, end);
   // The digits are gathered as one integer while they are scanned; it is
   // only used when there are few enough of them to fit.
   const char* const mantissaBegin = p;
@@ -77,11 +73,7 @@ double parseDecimalDouble(std::string_view text) {
   bool shortExponent = true;
   if (p < end && (*p == 'e' || *p == 'E')) {
     const char* e = p + 1;
-    bool negativeExponent = false;
-    if (e < end && (*e == '+' || *e == '-')) {
-      negativeExponent = *e == '-';
-      ++e;
-    }
+    const bool negativeExponent = takeSign(e, end);
     const char* const exponentBegin = e;
     while (e < end && isDecimalDigit(*e)) {
       if (e - exponentBegin < kMaxExponentDigits) exponent = exponent * 10 + (*e - '0');

@@ -100,6 +100,12 @@ bool lineValueFlag(std::string_view line);
 
 inline bool isDecimalDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
+// Moves `p` past an optional '+' or '-'; true when it was '-'.
+inline bool takeSign(const char*& p, const char* end) {
+  if (p >= end || (*p != '+' && *p != '-')) return false;
+  return *p++ == '-';
+}
+
 // Reads [sign] digits at the start of `text` into `value`. Returns false when
 // `text` does not start with a digit or a sign and a digit, or when the
 // number does not fit in 32 bits; `value` is then the saturated limit (or 0
@@ -108,11 +114,7 @@ inline bool parseDecimalInt(std::string_view text, std::int32_t& value) {
   value = 0;
   const char* p = text.data();
   const char* const end = p + text.size();
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
+  const bool negative = takeSign(p, end);
   if (p >= end || !isDecimalDigit(*p)) return false;
   // Past 2^31 the value only matters as "too large", so accumulation stops
   // there and nothing can overflow.

@@ -36,21 +36,8 @@ cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/windows -j "$jobs"
 
 echo "== Windows tests under Wine (code page 936)"
-# Under Wine the ANSI code page follows the locale: zh_CN gives 936 (GBK).
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
-  localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
-fi
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
-export LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX="$root/build/wine-prefix"
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-# A persistent server, warmed by making the prefix and one run: a cold one
-# costs seconds per test.
-"$wineserver" -p < /dev/null > /dev/null 2>&1
-trap '"$wineserver" -k > /dev/null 2>&1 || true' EXIT
-"$wine" wineboot -i < /dev/null > /dev/null 2>&1
+source scripts/wine-env.sh
+start_wine "$root/build/wine-prefix"
 echo q | "$wine" build/windows/tendon-convert.exe > /dev/null
 
 ctest --test-dir build/windows --output-on-failure -j "$jobs"
