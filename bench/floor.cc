@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 20;
+constexpr std::size_t kReadBlock = 128 << 10;
 constexpr std::uint64_t kBlock = 80000;
 
 }  // namespace

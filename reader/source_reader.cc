@@ -16,7 +16,10 @@ constexpr std::string_view kGeometryKey = "VGeo";
 // "VGeo[" before the index text, "].X" after it.
 constexpr std::size_t kGeometryIndexStart = 5;
 constexpr std::size_t kGeometryKeyTail = 3;
-constexpr std::size_t kSourceReadBlock = 1 << 20;
+// Small enough that a block the kernel has just copied is still in the
+// cache when it is parsed (measured: 1 MiB blocks cost 15% more on the
+// largest project), large enough that system calls do not count.
+constexpr std::size_t kSourceReadBlock = 128 << 10;
 
 // Drops the first byte and the last two, as the source quotes names with
 // one mark before and two after.
