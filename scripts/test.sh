@@ -24,7 +24,8 @@ echo "== Fuzzing (bounded time; a finding fails the run and is kept in build/fuz
 findings="$root/build/fuzz-findings"
 mkdir -p "$findings" build/fuzz-corpus/source build/fuzz-corpus/console
 build/sanitize/fuzz/source_fuzzer -max_total_time="${TENDON_FUZZ_SECONDS:-45}" -timeout=30 \
-  -rss_limit_mb=4096 -max_len=8192 -artifact_prefix="$findings/source-" -print_final_stats=1 \
+  -rss_limit_mb=4096 -max_len=8192 -dict=fuzz/source.dict -artifact_prefix="$findings/source-" \
+  -print_final_stats=1 \
   build/fuzz-corpus/source fuzz/corpus/source 2>&1 | tail -n 12
 build/sanitize/fuzz/folder_text_fuzzer -max_total_time="${TENDON_FUZZ_CONSOLE_SECONDS:-15}" \
   -artifact_prefix="$findings/console-" -print_final_stats=1 \
