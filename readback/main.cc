@@ -7,9 +7,9 @@
 #include <iostream>
 #include <string>
 
-#include "inspect/project_files.h"
-#include "inspect/tendon_report.h"
-#include "inspect/tendon_svg.h"
+#include "readback/project_files.h"
+#include "readback/tendon_report.h"
+#include "readback/tendon_svg.h"
 #include "platform/gbk_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "inspect/tendon_svg.h"
+#include "readback/tendon_svg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "inspect/tendon_report.h"
+#include "readback/tendon_report.h"
 #include "platform/gbk_text.h"
 
 namespace {

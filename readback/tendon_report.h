@@ -1,10 +1,10 @@
-#ifndef TENDON_INSPECT_TENDON_REPORT_H_
-#define TENDON_INSPECT_TENDON_REPORT_H_
+#ifndef TENDON_READBACK_TENDON_REPORT_H_
+#define TENDON_READBACK_TENDON_REPORT_H_
 
 #include <ostream>
 #include <string>
 
-#include "inspect/project_files.h"
+#include "readback/project_files.h"
 
 // One row per tendon, columns aligned for a console: number, name, point
 // count, force, area, tensioning mode, DL slot, SK, MU, K, SR slot, nW, nS.
@@ -15,4 +15,4 @@ void printTendonTable(const InspectedProject& project, std::ostream& out);
 // same double.
 std::string shortestText(double value);
 
-#endif  // TENDON_INSPECT_TENDON_REPORT_H_
+#endif  // TENDON_READBACK_TENDON_REPORT_H_

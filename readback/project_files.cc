@@ -1,4 +1,4 @@
-#include "inspect/project_files.h"
+#include "readback/project_files.h"
 
 #include <algorithm>
 #include <cmath>

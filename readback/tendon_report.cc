@@ -1,4 +1,4 @@
-#include "inspect/tendon_report.h"
+#include "readback/tendon_report.h"
 
 #include <algorithm>
 #include <charconv>

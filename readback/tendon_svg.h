@@ -1,10 +1,10 @@
-#ifndef TENDON_INSPECT_TENDON_SVG_H_
-#define TENDON_INSPECT_TENDON_SVG_H_
+#ifndef TENDON_READBACK_TENDON_SVG_H_
+#define TENDON_READBACK_TENDON_SVG_H_
 
 #include <ostream>
 #include <string>
 
-#include "inspect/project_files.h"
+#include "readback/project_files.h"
 
 // A self-contained SVG of every tendon's geometry as small multiples: per
 // tendon an elevation (x against y as stored) and a plan (x against z),
@@ -13,4 +13,4 @@
 // stored values themselves, placed by a transform.
 void writeTendonSvg(const InspectedProject& project, const std::string& title, std::ostream& out);
 
-#endif  // TENDON_INSPECT_TENDON_SVG_H_
+#endif  // TENDON_READBACK_TENDON_SVG_H_

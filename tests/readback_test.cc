@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "inspect/project_files.h"
-#include "inspect/tendon_svg.h"
+#include "readback/project_files.h"
+#include "readback/tendon_svg.h"
 #include "reader/source_reader.h"
 #include "tests/test_support.h"
 #include "writer/export_driver.h"
