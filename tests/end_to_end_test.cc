@@ -76,6 +76,17 @@ TEST_F(EndToEnd, TheScanTakesTheGreatestRegularDbsFile) {
             shown(kStart + convertedIn(dotOnly, ".dbs") + kPrompt));
 }
 
+TEST_F(EndToEnd, TheScanOrdersNamesByCodeUnitsNotByGbkBytes) {
+  // U+FF41 (ａ) sorts after U+94A2 (钢) in UTF-16 and in UTF-8, but before
+  // it in GBK bytes (A3 E1 against B8 D6).
+  const fs::path folder = makeFolder("order");
+  writeFileBytes(folder / fs::u8path("钢.dbs"), "TDN[1].nS = 1\n");
+  writeFileBytes(folder / fs::u8path("ａ.dbs"), "TDN[1].nS = 2\n");
+  EXPECT_EQ(run(folderText(folder)).output,
+            shown(kStart + convertedIn(folder, "ａ.dbs") + kPrompt));
+  EXPECT_EQ(readFileBytes(folder / fs::u8path(kScriptName)), ",0,2\r\n");
+}
+
 TEST_F(EndToEnd, ADanglingLinkIsNoSourceFile) {
   const fs::path folder = makeFolder("dangling");
   fs::create_symlink(folder / "nowhere", folder / "f.dbs");
