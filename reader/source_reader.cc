@@ -123,6 +123,46 @@ void processLine(SourceReaderState& state, const char* data, std::size_t size,
   readTendonLine(state, std::string_view(data, size));
 }
 
+// Only the first three tokens of a line decide what it sets: the key, the
+// ignored second token and the value.
+constexpr int kTokensThatMatter = 3;
+
+// Adds the bytes [data, end) of an unfinished line to the pending line, kept
+// as its first three tokens with one space between them. Neither a run of
+// whitespace nor anything after the value token changes what the line sets,
+// so a line of any length costs only its tokens. A zero byte ends the text.
+void appendPendingText(SourceReaderState& state, const char* data, const char* end) {
+  state.linePending = true;
+  for (; data < end && !state.pendingComplete; ++data) {
+    const char c = *data;
+    if (c == '\0') {
+      state.pendingComplete = true;
+    } else if (isSourceSpace(c)) {
+      if (!state.pendingInToken) continue;
+      state.pendingInToken = false;
+      if (++state.pendingTokens == kTokensThatMatter) {
+        state.pendingComplete = true;
+      } else {
+        state.pendingLine += ' ';
+      }
+    } else {
+      state.pendingLine += c;
+      state.pendingInToken = true;
+    }
+  }
+}
+
+void processPendingLine(SourceReaderState& state) {
+  const char* line = state.pendingLine.data();
+  const std::size_t length = state.pendingLine.size();
+  processLine(state, line, length, line + length);
+  state.linePending = false;
+  state.pendingLine.clear();
+  state.pendingTokens = 0;
+  state.pendingInToken = false;
+  state.pendingComplete = false;
+}
+
 const char* findZero(const char* from, const char* end) {
   const void* zero = std::memchr(from, '\0', static_cast<std::size_t>(end - from));
   return zero == nullptr ? end : static_cast<const char*>(zero);
@@ -163,20 +203,16 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
     const char* feed = static_cast<const char*>(
         std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
     if (feed == nullptr) {
-      state.pendingLine.append(data, end);
+      appendPendingText(state, data, end);
       return;
     }
-    if (state.pendingLine.empty()) {
+    if (!state.linePending) {
       const char* lineEnd = feed;
       if (lineEnd > data && lineEnd[-1] == '\r') --lineEnd;
       processLine(state, data, static_cast<std::size_t>(lineEnd - data), zeroAt);
     } else {
-      state.pendingLine.append(data, feed);
-      if (state.pendingLine.back() == '\r') state.pendingLine.pop_back();
-      const char* line = state.pendingLine.data();
-      const std::size_t length = state.pendingLine.size();
-      processLine(state, line, length, findZero(line, line + length));
-      state.pendingLine.clear();
+      appendPendingText(state, data, feed);
+      processPendingLine(state);
     }
     data = feed + 1;
     if (zeroAt < data) zeroAt = findZero(data, end);
@@ -184,12 +220,7 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
 }
 
 TendonTable finishSourceReading(SourceReaderState& state) {
-  if (!state.pendingLine.empty()) {
-    const char* line = state.pendingLine.data();
-    const std::size_t length = state.pendingLine.size();
-    processLine(state, line, length, findZero(line, line + length));
-    state.pendingLine.clear();
-  }
+  if (state.linePending) processPendingLine(state);
   TendonTable table = std::move(state.table);
   table.resize(static_cast<std::size_t>(state.highestTendonNumber));
   return table;

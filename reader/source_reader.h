@@ -25,8 +25,13 @@ struct SourceReaderState {
   std::int32_t sequenceNumber = 0;
   // Highest tendon number any TDN line named; the length of the result.
   int highestTendonNumber = 0;
-  // Bytes of a line that a block of input left unfinished.
+  // A line that a block of input left unfinished, kept as no more than its
+  // first three tokens (see appendPendingText), and where that stands.
+  bool linePending = false;
   std::string pendingLine;
+  int pendingTokens = 0;
+  bool pendingInToken = false;
+  bool pendingComplete = false;
 };
 
 // Processes one source line (without its line feed). Lines that are not TDN

@@ -178,21 +178,21 @@ TEST_F(Faults, AHugeSourceIsReadInBoundedMemory) {
   fs::remove(folder / "model.dbs");
 }
 
-TEST_F(Faults, ALineOfManyMegabytesCostsNoMoreThanItsOwnSize) {
+TEST_F(Faults, ALineOfManyMegabytesCostsOnlyItsTokens) {
   if (onWindows()) GTEST_SKIP() << "memory is measured for the native program";
   const fs::path folder = makeFolder("longline");
   const std::size_t lineSize = 64u << 20;
   {
     std::ofstream out(folder / "model.dbs", std::ios::binary);
-    out << "TDN[1].SK = 5" << std::string(lineSize, ' ') << "tail\r\nTDN[2].nS = 3\r\n";
+    out << "TDN[1].SK" << std::string(lineSize / 2, ' ') << "=" << std::string(lineSize / 2, '\t')
+        << "5 tail\r\nTDN[2].nS = 3\r\n";
   }
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
   EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[3])), ",0,0\r\n,0,3\r\n");
   EXPECT_EQ(doubleAt(readFileBytes(folder / "prestress.dat"), 920), 5.0);
   if (!sanitized()) {
-    EXPECT_LT(result.peakKilobytes, static_cast<long>(3 * (lineSize >> 10)) +
-                                        32 * kKilobytesPerMegabyte);
+    EXPECT_LT(result.peakKilobytes, 32 * kKilobytesPerMegabyte);
   }
 }
 

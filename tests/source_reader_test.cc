@@ -251,9 +251,18 @@ TEST(SourceReader, LongLinesAreReadWholeAndZeroBytesEndALine) {
 }
 
 TEST(SourceReader, LinesSplitAcrossInputBlocksReadTheSame) {
+  // Lines cut by a block boundary are kept as their first three tokens;
+  // runs of whitespace, zero bytes, carriage returns inside the line and
+  // tokens after the value must read as in a whole line.
   const std::string text =
       "PRJ header\r\nTDN[1].Name = xAyy\r\nTDN[1].SK = 1395.5\r\n"
-      "TDN[1].VGeo[1].X = 12.5\r\nTDN[2].nW = 12\r\n\r\nTDN[2].VGeo[3].Y = -1e-3";
+      "TDN[1].VGeo[1].X = 12.5\r\nTDN[2].nW = 12\r\n\r\n"
+      "  \t TDN[2].K \t\v\f  =\r\r 0.25 trailing words 99\r\n"
+      "TDN[2].M\t:\t15-7;x y\n"
+      "TDN[2].MU = 0.5" + std::string(1, '\0') + "9\n" +
+      std::string(1, '\0') + "TDN[3].SK = 7\n"
+      "TDN[2].Name = \"two words\";\n"
+      "TDN[2].VGeo[3].Y = -1e-3";
   const TendonTable whole = read(text);
   SourceReaderState state;
   for (char c : text) feedSourceBytes(state, &c, 1);
@@ -263,6 +272,10 @@ TEST(SourceReader, LinesSplitAcrossInputBlocksReadTheSame) {
   for (std::size_t i = 0; i < whole.size(); ++i) expectSameRecord(bytewise[i], whole[i]);
   EXPECT_EQ(whole[0].Name, "A");
   EXPECT_EQ(whole[0].SK, 1395.5);
+  EXPECT_EQ(whole[1].K, 0.25);
+  EXPECT_EQ(whole[1].M, "15-7;x");
+  EXPECT_EQ(whole[1].MU, 0.5);
+  EXPECT_EQ(whole[1].Name, "t");
   EXPECT_EQ(tendonPointAt(whole[1], 2).y, -1e-3);
 }
 
