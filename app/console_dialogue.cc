@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/console_texts.h"
+#include "app/conversion.h"
 #include "app/folder_text.h"
+#include "format/output_files.h"
 #include "platform/folder.h"
-#include "reader/source_reader.h"
-#include "writer/export_driver.h"
 
 namespace {
 
@@ -35,17 +35,19 @@ void reportConversion(std::ostream& output, const ConversionResult& result) {
   }
 }
 
-void convertFolder(std::ostream& output, const std::string& folderText) {
-  const std::string foundPath = findSourceFile(folderText);
-  if (foundPath.empty()) {
+void convertFolder(std::ostream& output, const FolderText& folder) {
+  const std::string& folderText = folder.text;
+  const FoundSource found =
+      folder.tooLong ? FoundSource() : findSourceFile(folderText);
+  if (found.shownPath.empty()) {
     writeLine(output, kConsoleTexts.notFound);
     return;
   }
   writeLine(output, kConsoleTexts.foundHeader);
-  writeLine(output, foundPath);
+  writeLine(output, found.shownPath);
   // Resolved before the working directory moves, so that a relative folder
   // text still names the file the user was shown.
-  const std::string sourcePath = absoluteSourcePath(folderText, foundPath);
+  const std::string sourcePath = sourceOpenPath(folderText, found);
   if (!changeWorkingDirectory(folderText)) {
     writeLine(output, kConsoleTexts.cannotEnter);
     return;
@@ -63,8 +65,8 @@ int runConsoleDialogue(std::streambuf& input, std::ostream& output) {
   while (true) {
     output << kConsoleTexts.prompt;
     output.flush();
-    if (!readFolderText(input, folder)) return 0;
-    if (!folder.quoted && folder.text == "q") return 0;
-    convertFolder(output, folder.text);
+    if (!readFolderText(input, folder, longestFolderText())) return 0;
+    if (!folder.quoted && !folder.tooLong && folder.text == "q") return 0;
+    convertFolder(output, folder);
   }
 }

@@ -1,46 +1,57 @@
 #include "app/folder_text.h"
 
-#include "reader/line_value.h"
+#include "reader/token_scan.h"
 
 namespace {
 
 using Traits = std::streambuf::traits_type;
 
-void readQuotedText(std::streambuf& input, std::string& text) {
+// Keeps `c` while the text is within its bound, and notes when it is not.
+void keep(FolderText& folder, char c, std::size_t longest) {
+  if (folder.text.size() < longest) {
+    folder.text += c;
+  } else {
+    folder.tooLong = true;
+  }
+}
+
+void readQuotedText(std::streambuf& input, FolderText& folder, std::size_t longest) {
+  // A CR is held back until it is known not to end the line, so that the
+  // bound counts only what belongs to the text.
+  bool heldReturn = false;
   while (true) {
     const Traits::int_type next = input.sbumpc();
-    if (Traits::eq_int_type(next, Traits::eof())) break;
+    if (Traits::eq_int_type(next, Traits::eof())) return;
     const char c = Traits::to_char_type(next);
-    if (c == '"') return;
-    if (c == '\n') {
-      if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (c == '"' || c == '\n') {
+      if (heldReturn && c == '"') keep(folder, '\r', longest);
       return;
     }
-    text += c;
+    if (heldReturn) keep(folder, '\r', longest);
+    heldReturn = c == '\r';
+    if (!heldReturn) keep(folder, c, longest);
   }
-  if (!text.empty() && text.back() == '\r') text.pop_back();
 }
 
 }  // namespace
 
-bool readFolderText(std::streambuf& input, FolderText& folder) {
+bool readFolderText(std::streambuf& input, FolderText& folder, std::size_t longest) {
   folder.text.clear();
   folder.quoted = false;
+  folder.tooLong = false;
   Traits::int_type next = input.sgetc();
-  while (!Traits::eq_int_type(next, Traits::eof()) &&
-         isSourceSpace(Traits::to_char_type(next))) {
+  while (!Traits::eq_int_type(next, Traits::eof()) && isSourceSpace(Traits::to_char_type(next))) {
     next = input.snextc();
   }
   if (Traits::eq_int_type(next, Traits::eof())) return false;
   if (Traits::to_char_type(next) == '"') {
     input.sbumpc();
     folder.quoted = true;
-    readQuotedText(input, folder.text);
+    readQuotedText(input, folder, longest);
     return true;
   }
-  while (!Traits::eq_int_type(next, Traits::eof()) &&
-         !isSourceSpace(Traits::to_char_type(next))) {
-    folder.text += Traits::to_char_type(next);
+  while (!Traits::eq_int_type(next, Traits::eof()) && !isSourceSpace(Traits::to_char_type(next))) {
+    keep(folder, Traits::to_char_type(next), longest);
     next = input.snextc();
   }
   return true;

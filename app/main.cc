@@ -2,8 +2,10 @@
 #include <iostream>
 
 #include "app/console_dialogue.h"
+#include "platform/process.h"
 
 int main() {
+  prepareProcessForFileErrors();
   try {
     return runConsoleDialogue(*std::cin.rdbuf(), std::cout);
   } catch (const std::exception& failure) {

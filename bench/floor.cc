@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "format/name_table_layout.h"
+#include "format/output_files.h"
+#include "format/tendon_data_layout.h"
 #include "platform/file_io.h"
-#include "writer/export_driver.h"
 
 namespace {
 
 constexpr std::size_t kReadBlock = 128 << 10;
-constexpr std::uint64_t kBlock = 80000;
 
 }  // namespace
 
@@ -39,16 +40,13 @@ int main(int argc, char** argv) {
   PlatformFile source = openForReading(folder + "/model.dbs");
   std::vector<char> block(kReadBlock);
   std::size_t lineFeeds = 0;
-  while (true) {
-    const std::ptrdiff_t got = readFromFile(source, block.data(), block.size());
-    if (got <= 0) break;
-    const char* at = block.data();
-    const char* end = at + got;
+  readInBlocks(source, block.data(), block.size(), [&](const char* at, std::size_t size) {
+    const char* const end = at + size;
     while ((at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr) {
       ++lineFeeds;
       ++at;
     }
-  }
+  });
   closeFile(source);
 
   const auto name = [&](int file) { return folder + "/" + kOutputFileNames[file]; };
@@ -61,17 +59,19 @@ int main(int argc, char** argv) {
   }
   PlatformFile script = createForWriting(name(kScriptFile));
 
-  const std::size_t geometryEnd = 1600 + (points - 1) * 80 + 24;
+  const std::size_t geometryEnd = tendonDataBlockEnd(points);
   std::vector<char> bytes(geometryEnd, 1);
-  writeAtOffset(data2, 0, bytes.data(), 8);
-  writeAtOffset(data, 0, bytes.data(), 8);
-  for (int n = 0; n < tendons; ++n) {
-    writeAtOffset(data2, kBlock * n + 816, bytes.data(), 1104 - 816);
-    writeAtOffset(data, kBlock * n + 800, bytes.data(), geometryEnd - 800);
+  for (int n = 1; n <= tendons; ++n) {
+    writeAtOffset(data2, tendonBlockOffset(n) + kAttributesBegin, bytes.data(),
+                  kAttributesEnd - kAttributesBegin);
+    writeAtOffset(data, tendonBlockOffset(n) + kPointCountOffset, bytes.data(),
+                  geometryEnd - kPointCountOffset);
   }
-  const std::vector<char> slots(20 * static_cast<std::size_t>(tendons), 'n');
-  writeAtOffset(names, 180000, slots.data(), slots.size());
-  writeAtOffset(names, 20000, slots.data(), slots.size());
+  writeAtOffset(data2, kTendonCountOffset, bytes.data(), kSlotSize);
+  writeAtOffset(data, kTendonCountOffset, bytes.data(), kSlotSize);
+  const std::vector<char> slots(kNameSlotSize * static_cast<std::size_t>(tendons), 'n');
+  writeAtOffset(names, secondNameSlotOffset(1), slots.data(), slots.size());
+  writeAtOffset(names, firstNameSlotOffset(1), slots.data(), slots.size());
   const std::vector<char> lines(scriptBytes, 's');
   writeAtOffset(script, 0, lines.data(), lines.size());
   closeFile(data2);

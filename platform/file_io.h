@@ -4,17 +4,63 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
-// A file opened through the platform. Once `failed` is set, every later
-// operation on it does nothing; a file that did not open starts failed.
-// Files are opened without any sharing restriction and in binary mode.
-struct PlatformFile {
-  std::intptr_t handle = -1;
-  bool failed = true;
+// Why a file could not be opened, read or written, in the terms that
+// messages use.
+enum class FileFailure {
+  kNone,
+  kMissing,         // nothing of that name
+  kDenied,          // no permission, or held by another program
+  kNotRegularFile,  // a link, a folder, a FIFO or a device stands there
+  kOther,           // a read or write error, a full disk, ...
 };
 
+// Closes a handle without looking at the outcome; for handles that are
+// abandoned rather than closed by closeFile.
+void closeHandleQuietly(std::intptr_t handle);
+
+// A file opened through the platform, owned by this value: moving passes
+// the ownership on, and the file is closed when its owner goes out of
+// scope. Once `failed` is set, every later operation on it does nothing; a
+// file that did not open starts failed. Files are opened without any
+// sharing restriction and in binary mode.
+struct PlatformFile {
+  PlatformFile() = default;
+  PlatformFile(const PlatformFile&) = delete;
+  PlatformFile& operator=(const PlatformFile&) = delete;
+  PlatformFile(PlatformFile&& other) noexcept { swapWith(other); }
+  PlatformFile& operator=(PlatformFile&& other) noexcept {
+    PlatformFile taken(std::move(other));
+    swapWith(taken);
+    return *this;
+  }
+  ~PlatformFile() {
+    if (handle != -1) closeHandleQuietly(handle);
+  }
+
+  std::intptr_t handle = -1;
+  bool failed = true;
+  // The cause of the first failure: its kind, and errno or GetLastError()
+  // (0 where the program itself refused the file).
+  FileFailure failure = FileFailure::kNone;
+  int systemError = 0;
+
+ private:
+  void swapWith(PlatformFile& other) noexcept {
+    std::swap(handle, other.handle);
+    std::swap(failed, other.failed);
+    std::swap(failure, other.failure);
+    std::swap(systemError, other.systemError);
+  }
+};
+
+// The system's own words for the cause of a file's first failure (English
+// on POSIX in the C locale), or "" when there was none.
+std::string systemErrorText(const PlatformFile& file);
+
 // Opens the file at `path`, a path in the system's narrow code page, for
-// reading.
+// reading. A link to a regular file is followed: reading harms nothing.
 PlatformFile openForReading(const std::string& path);
 
 // Opens the file `name` (UTF-8) in the folder `folder` (narrow code page)
@@ -25,21 +71,42 @@ PlatformFile openInFolderForReading(const std::string& folder, const std::string
 // -1 (and marks the file failed) on a read error.
 std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size);
 
-// Creates the file `name` (UTF-8; relative names lie in the working
-// directory) for writing, or empties it when it exists.
+// Reads `file` to its end in pieces of at most `blockSize` bytes into
+// `buffer`, handing each piece to `consume(data, size)`. Returns false when a
+// read fails (the file is then failed).
+template <typename Consume>
+bool readInBlocks(PlatformFile& file, char* buffer, std::size_t blockSize, Consume&& consume) {
+  while (true) {
+    const std::ptrdiff_t got = readFromFile(file, buffer, blockSize);
+    if (got < 0) return false;
+    if (got == 0) return true;
+    consume(static_cast<const char*>(buffer), static_cast<std::size_t>(got));
+  }
+}
+
+// Reads the whole of `file` into `bytes`. Returns false when a read fails.
+bool readWholeFile(PlatformFile& file, std::string& bytes);
+
+// The outputs are opened by bare names (UTF-8; in the working directory),
+// and only where a regular file of that name stands in the folder itself or
+// nothing does: a link (even to a regular file), a folder, a FIFO or a device
+// is refused (kNotRegularFile) and left untouched, so that a conversion
+// never writes outside the project folder and never blocks.
+
+// Creates the file `name` for writing, or empties it when it exists.
 PlatformFile createForWriting(const std::string& name);
 
 // Opens the existing file `name` for reading and writing, keeping its bytes.
 PlatformFile openForUpdate(const std::string& name);
 
-// Creates `name` as an empty file when nothing of that name exists; never
-// empties an existing file. Returns false when it could not.
+// Creates `name` as an empty file when nothing of that name exists (not
+// even a dangling link); never empties or follows anything. Returns false
+// when it did not create it.
 bool createIfMissing(const std::string& name);
 
 // Writes `size` bytes at the absolute `offset`; a gap before it reads as
 // zero bytes. Marks the file failed when the write fails or falls short.
-void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data,
-                   std::size_t size);
+void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size);
 
 // Closes the file; marks it failed when the close reports an error (so a
 // write that the system deferred and then lost is still noticed).

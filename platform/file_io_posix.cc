@@ -1,7 +1,9 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -9,14 +11,73 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 
+FileFailure failureOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileFailure::kMissing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return FileFailure::kDenied;
+    // O_NOFOLLOW meets a link; a FIFO without a reader; a folder.
+    case ELOOP:
+    case ENXIO:
+    case EISDIR:
+      return FileFailure::kNotRegularFile;
+    default:
+      return FileFailure::kOther;
+  }
+}
+
+void markFailed(PlatformFile& file, int error) {
+  if (file.failure == FileFailure::kNone) {
+    file.failure = failureOf(error);
+    file.systemError = error;
+  }
+  file.failed = true;
+}
+
 PlatformFile fromDescriptor(int fd) {
   PlatformFile file;
+  if (fd < 0) {
+    markFailed(file, errno);
+    return file;
+  }
   file.handle = fd;
-  file.failed = fd < 0;
+  file.failed = false;
+  return file;
+}
+
+// Opens an output without following a link or waiting for a FIFO's reader,
+// and keeps it only when it is a regular file.
+PlatformFile openOutput(const std::string& name, int flags) {
+  PlatformFile file =
+      fromDescriptor(::open(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
+  if (file.failed) return file;
+  struct stat status;
+  if (::fstat(static_cast<int>(file.handle), &status) != 0) {
+    markFailed(file, errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    file.failure = FileFailure::kNotRegularFile;
+    file.failed = true;
+  }
+  if (file.failed) {
+    ::close(static_cast<int>(file.handle));
+    file.handle = -1;
+  }
   return file;
 }
 
 }  // namespace
+
+void closeHandleQuietly(std::intptr_t handle) { ::close(static_cast<int>(handle)); }
+
+std::string systemErrorText(const PlatformFile& file) {
+  if (file.systemError == 0) return std::string();
+  return std::strerror(file.systemError);
+}
 
 PlatformFile openForReading(const std::string& path) {
   return fromDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -33,36 +94,36 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
     const ssize_t got = ::read(static_cast<int>(file.handle), data, size);
     if (got >= 0) return got;
     if (errno == EINTR) continue;
-    file.failed = true;
+    markFailed(file, errno);
     return -1;
   }
 }
 
 PlatformFile createForWriting(const std::string& name) {
-  return fromDescriptor(::open(name.c_str(),
-                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                               kNewFileMode));
+  // Emptied only after the check, so that nothing but a regular file of
+  // ours is ever cut.
+  PlatformFile file = openOutput(name, O_WRONLY | O_CREAT);
+  if (!file.failed && ::ftruncate(static_cast<int>(file.handle), 0) != 0) markFailed(file, errno);
+  return file;
 }
 
-PlatformFile openForUpdate(const std::string& name) {
-  return fromDescriptor(::open(name.c_str(), O_RDWR | O_CLOEXEC));
-}
+PlatformFile openForUpdate(const std::string& name) { return openOutput(name, O_RDWR); }
 
 bool createIfMissing(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, kNewFileMode);
+  const int fd =
+      ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return false;
   return ::close(fd) == 0;
 }
 
-void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data,
-                   std::size_t size) {
+void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
   if (file.failed) return;
   while (size > 0) {
-    const ssize_t put = ::pwrite(static_cast<int>(file.handle), data, size,
-                                 static_cast<off_t>(offset));
+    const ssize_t put =
+        ::pwrite(static_cast<int>(file.handle), data, size, static_cast<off_t>(offset));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
-      file.failed = true;
+      markFailed(file, put < 0 ? errno : ENOSPC);
       return;
     }
     data += put;
@@ -73,6 +134,7 @@ void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data,
 
 void closeFile(PlatformFile& file) {
   if (file.handle < 0) return;
-  if (::close(static_cast<int>(file.handle)) != 0) file.failed = true;
+  const int fd = static_cast<int>(file.handle);
   file.handle = -1;
+  if (::close(fd) != 0) markFailed(file, errno);
 }

@@ -13,45 +13,117 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kLargestTransfer = 1u << 30;
 
-HANDLE handleOf(const PlatformFile& file) {
-  return reinterpret_cast<HANDLE>(file.handle);
+HANDLE handleOf(const PlatformFile& file) { return reinterpret_cast<HANDLE>(file.handle); }
+
+FileFailure failureOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return FileFailure::kMissing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return FileFailure::kDenied;
+    default:
+      return FileFailure::kOther;
+  }
 }
 
-PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition) {
+void markFailed(PlatformFile& file, DWORD error) {
+  if (file.failure == FileFailure::kNone) {
+    file.failure = failureOf(error);
+    file.systemError = static_cast<int>(error);
+  }
+  file.failed = true;
+}
+
+PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition, DWORD flags) {
   PlatformFile file;
   std::wstring path;
-  if (!apiPath(name, path)) return file;
+  if (!apiPath(name, path)) {
+    markFailed(file, ERROR_INVALID_NAME);
+    return file;
+  }
   const HANDLE handle = CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return file;
+                                    FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    markFailed(file, GetLastError());
+    return file;
+  }
   file.handle = reinterpret_cast<std::intptr_t>(handle);
   file.failed = false;
   return file;
 }
 
-PlatformFile openUtf8(const std::string& name, DWORD access, DWORD disposition) {
+// An output is opened on the reparse point itself, never through it, and
+// kept only when it is a plain file on a disk.
+PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition) {
   std::wstring wide;
-  if (!utf8ToWide(name, wide)) return PlatformFile{};
-  return openWide(wide, access, disposition);
+  if (!utf8ToWide(name, wide)) {
+    PlatformFile refused;
+    markFailed(refused, ERROR_INVALID_NAME);
+    return refused;
+  }
+  PlatformFile file = openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (file.failed) return file;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handleOf(file)) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handleOf(file), &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY |
+                                FILE_ATTRIBUTE_DEVICE)) != 0) {
+    CloseHandle(handleOf(file));
+    file.handle = -1;
+    file.failed = true;
+    file.failure = FileFailure::kNotRegularFile;
+  }
+  return file;
 }
 
 }  // namespace
 
+void closeHandleQuietly(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
+std::string systemErrorText(const PlatformFile& file) {
+  if (file.systemError == 0) return std::string();
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(file.systemError), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+      reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result = length == 0 ? "error " + std::to_string(file.systemError)
+                                   : std::string(text, length);
+  if (text != nullptr) LocalFree(text);
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == '.')) {
+    result.pop_back();
+  }
+  return result;
+}
+
 PlatformFile openForReading(const std::string& path) {
   std::wstring wide;
-  if (!ansiToWide(path, wide)) return PlatformFile{};
-  return openWide(wide, GENERIC_READ, OPEN_EXISTING);
+  if (!ansiToWide(path, wide)) {
+    PlatformFile refused;
+    markFailed(refused, ERROR_INVALID_NAME);
+    return refused;
+  }
+  return openWide(wide, GENERIC_READ, OPEN_EXISTING, 0);
 }
 
 PlatformFile openInFolderForReading(const std::string& folder, const std::string& name) {
   std::wstring wideFolder;
   std::wstring wideName;
-  if (!ansiToWide(folder, wideFolder) || !utf8ToWide(name, wideName)) return PlatformFile{};
+  if (!ansiToWide(folder, wideFolder) || !utf8ToWide(name, wideName)) {
+    PlatformFile refused;
+    markFailed(refused, ERROR_INVALID_NAME);
+    return refused;
+  }
   if (!wideFolder.empty() && wideFolder.back() != L'\\' && wideFolder.back() != L'/' &&
       wideFolder.back() != L':') {
     wideFolder += L'\\';
   }
-  return openWide(wideFolder + wideName, GENERIC_READ, OPEN_EXISTING);
+  return openWide(wideFolder + wideName, GENERIC_READ, OPEN_EXISTING, 0);
 }
 
 std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
@@ -59,30 +131,40 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
   const DWORD wanted = size > kLargestTransfer ? kLargestTransfer : static_cast<DWORD>(size);
   DWORD got = 0;
   if (!ReadFile(handleOf(file), data, wanted, &got, nullptr)) {
-    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
-    file.failed = true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) return 0;
+    markFailed(file, error);
     return -1;
   }
   return static_cast<std::ptrdiff_t>(got);
 }
 
 PlatformFile createForWriting(const std::string& name) {
-  return openUtf8(name, GENERIC_WRITE, CREATE_ALWAYS);
+  // Emptied only after the check, so that nothing but a plain file is cut.
+  PlatformFile file = openOutput(name, GENERIC_WRITE, OPEN_ALWAYS);
+  if (file.failed) return file;
+  LARGE_INTEGER start = {};
+  if (!SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(handleOf(file))) {
+    markFailed(file, GetLastError());
+  }
+  return file;
 }
 
 PlatformFile openForUpdate(const std::string& name) {
-  return openUtf8(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+  return openOutput(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
 }
 
 bool createIfMissing(const std::string& name) {
-  PlatformFile file = openUtf8(name, GENERIC_WRITE, CREATE_NEW);
-  if (file.failed) return GetLastError() == ERROR_FILE_EXISTS;
+  std::wstring wide;
+  if (!utf8ToWide(name, wide)) return false;
+  PlatformFile file = openWide(wide, GENERIC_WRITE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (file.failed) return false;
   closeFile(file);
   return !file.failed;
 }
 
-void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data,
-                   std::size_t size) {
+void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
   if (file.failed) return;
   while (size > 0) {
     OVERLAPPED position = {};
@@ -90,8 +172,12 @@ void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data,
     position.OffsetHigh = static_cast<DWORD>(offset >> 32);
     const DWORD chunk = size > kLargestTransfer ? kLargestTransfer : static_cast<DWORD>(size);
     DWORD put = 0;
-    if (!WriteFile(handleOf(file), data, chunk, &put, &position) || put == 0) {
-      file.failed = true;
+    if (!WriteFile(handleOf(file), data, chunk, &put, &position)) {
+      markFailed(file, GetLastError());
+      return;
+    }
+    if (put == 0) {
+      markFailed(file, ERROR_DISK_FULL);
       return;
     }
     data += put;
@@ -102,6 +188,7 @@ void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data,
 
 void closeFile(PlatformFile& file) {
   if (file.handle == -1) return;
-  if (!CloseHandle(handleOf(file))) file.failed = true;
+  const HANDLE handle = handleOf(file);
   file.handle = -1;
+  if (!CloseHandle(handle)) markFailed(file, GetLastError());
 }

@@ -1,26 +1,41 @@
 #ifndef TENDON_PLATFORM_FOLDER_H_
 #define TENDON_PLATFORM_FOLDER_H_
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Folder texts are the bytes the user typed, in the system's narrow code
-// page. A text that cannot become a path (it holds a zero byte, say) names
-// nothing.
+// page. A text that cannot become a path (it holds a zero byte, or is longer
+// than any path the system takes) names nothing.
 
-// Looks in the folder `folderText` for the source project file: a regular
-// file, or a link to one, whose name ends in ".dbs" (case-sensitive). Of
-// several, the greatest name in code-unit order wins, so the choice does not
-// depend on the file system's listing order. Returns the file's path as the
-// user is shown it (the folder text, a separator and the name, every
-// separator written as '/'), or "" when the folder holds none or cannot be
-// listed.
-std::string findSourceFile(const std::string& folderText);
+// The longest folder text, in bytes, that can name a folder here; a longer
+// one names nothing, so console input never needs to keep more.
+std::size_t longestFolderText();
 
-// The found path of `findSourceFile(folderText)` made absolute against the
-// working directory now in force, so that it still names the same file
-// after the working directory changes. Returns "" when that cannot be done.
-std::string absoluteSourcePath(const std::string& folderText,
-                               const std::string& foundPath);
+// The source project file a folder holds: the regular file, or link to one,
+// whose name ends in ".dbs" (case-sensitive). Of several, the greatest name
+// in code-unit order wins, so the choice does not depend on the file
+// system's listing order.
+struct FoundSource {
+  // The file's path as the user is shown it: the folder text, a separator
+  // and the name, every separator written as '/'. Empty when none is found.
+  std::string shownPath;
+  // Its name within the folder (narrow code page).
+  std::string entryName;
+  // The names of the other source files there, which the choice passed
+  // over, in code-unit order.
+  std::vector<std::string> passedOver;
+};
+
+// Looks in the folder `folderText` for the source project file. `shownPath`
+// stays empty when the folder holds none or cannot be listed.
+FoundSource findSourceFile(const std::string& folderText);
+
+// The path that opens `found` once the folder `folderText` has become the
+// working directory; made now, before the working directory changes.
+// Returns "" when that cannot be done.
+std::string sourceOpenPath(const std::string& folderText, const FoundSource& found);
 
 // Makes the folder the process's working directory. Returns false, leaving
 // the working directory as it was, when it cannot.

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <string_view>
 #include <vector>
 
@@ -29,50 +31,49 @@ std::string joinPath(const std::string& folder, std::string_view name) {
 }
 
 // The kind comes from the listing where it can; only links, and file
-// systems that do not report kinds, need a look at the entry itself.
-bool isRegularEntry(const std::string& folder, const dirent& entry) {
+// systems that do not report kinds, need a look at the entry itself (by its
+// name within the open folder, so that no path limit applies).
+bool isRegularEntry(DIR* folder, const dirent& entry) {
   if (entry.d_type == DT_REG) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat status;
-  if (::stat(joinPath(folder, entry.d_name).c_str(), &status) != 0) return false;
+  if (::fstatat(::dirfd(folder), entry.d_name, &status, 0) != 0) return false;
   return S_ISREG(status.st_mode);
-}
-
-std::string currentDirectory() {
-  std::vector<char> buffer(256);
-  while (true) {
-    if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.data();
-    if (errno != ERANGE) return std::string();
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 }  // namespace
 
-std::string findSourceFile(const std::string& folderText) {
-  if (!canBePath(folderText)) return std::string();
+std::size_t longestFolderText() {
+  // What opendir and chdir take: PATH_MAX bytes with the terminating zero.
+  return PATH_MAX - 1;
+}
+
+FoundSource findSourceFile(const std::string& folderText) {
+  FoundSource found;
+  if (!canBePath(folderText) || folderText.size() > longestFolderText()) return found;
   DIR* folder = ::opendir(folderText.c_str());
-  if (folder == nullptr) return std::string();
-  std::string best;
-  bool found = false;
+  if (folder == nullptr) return found;
+  std::vector<std::string> names;
   while (const dirent* entry = ::readdir(folder)) {
     const std::string_view name = entry->d_name;
     if (!hasSourceExtension(name)) continue;
-    if (found && name <= best) continue;
-    if (!isRegularEntry(folderText, *entry)) continue;
-    best = name;
-    found = true;
+    if (!isRegularEntry(folder, *entry)) continue;
+    names.emplace_back(name);
   }
   ::closedir(folder);
-  return found ? joinPath(folderText, best) : std::string();
+  if (names.empty()) return found;
+  std::sort(names.begin(), names.end());
+  found.entryName = names.back();
+  names.pop_back();
+  found.passedOver = std::move(names);
+  found.shownPath = joinPath(folderText, found.entryName);
+  return found;
 }
 
-std::string absoluteSourcePath(const std::string& folderText,
-                               const std::string& foundPath) {
-  if (!folderText.empty() && folderText.front() == '/') return foundPath;
-  const std::string here = currentDirectory();
-  if (here.empty()) return std::string();
-  return joinPath(here, foundPath);
+std::string sourceOpenPath(const std::string&, const FoundSource& found) {
+  // Relative to the folder once it is the working directory, so that no
+  // path limit applies however deep the folder lies.
+  return found.entryName;
 }
 
 bool changeWorkingDirectory(const std::string& folderText) {

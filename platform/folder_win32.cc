@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/wide_text_win32.h"
 
@@ -53,60 +55,76 @@ bool isRegularEntry(const std::wstring& apiFolder, const WIN32_FIND_DATAW& entry
   return (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
+// A name the code page cannot spell is still shown, with '?' for what it
+// lacks; opening it then fails and is reported as an unreadable file.
+std::string shownAnsi(const std::wstring& wide) {
+  std::string text;
+  if (wideToAnsi(wide, text)) return text;
+  text.clear();
+  for (wchar_t c : wide) {
+    std::string one;
+    text += wideToAnsi(std::wstring(1, c), one) ? one : std::string("?");
+  }
+  return text;
+}
+
 }  // namespace
 
-std::string findSourceFile(const std::string& folderText) {
+std::size_t longestFolderText() {
+  // The longest wide path is 32,767 UTF-16 units, and no character of an
+  // ANSI code page (UTF-8 included) takes more than three bytes per unit.
+  return 3 * 32767;
+}
+
+FoundSource findSourceFile(const std::string& folderText) {
+  FoundSource found;
   std::wstring folder;
   std::wstring apiFolder;
-  if (!folderPathOf(folderText, folder) || !apiPath(folder, apiFolder)) return std::string();
+  if (folderText.size() > longestFolderText() || !folderPathOf(folderText, folder) ||
+      !apiPath(folder, apiFolder)) {
+    return found;
+  }
   while (apiFolder.size() > 4 && apiFolder.back() == L'\\') apiFolder.pop_back();
   WIN32_FIND_DATAW entry;
   const HANDLE listing = FindFirstFileExW((apiFolder + L"\\*").c_str(), FindExInfoBasic, &entry,
                                           FindExSearchNameMatch, nullptr,
                                           FIND_FIRST_EX_LARGE_FETCH);
-  if (listing == INVALID_HANDLE_VALUE) return std::string();
-  std::wstring best;
-  bool found = false;
+  if (listing == INVALID_HANDLE_VALUE) return found;
+  std::vector<std::wstring> names;
   do {
     const std::wstring name = entry.cFileName;
     if (!hasSourceExtension(name)) continue;
-    // wchar_t is 16 bits here, so this compares UTF-16 code units.
-    if (found && name <= best) continue;
     if (!isRegularEntry(apiFolder, entry)) continue;
-    best = name;
-    found = true;
+    names.push_back(name);
   } while (FindNextFileW(listing, &entry));
   FindClose(listing);
-  if (!found) return std::string();
+  if (names.empty()) return found;
+  // wchar_t is 16 bits here, so this orders by UTF-16 code units.
+  std::sort(names.begin(), names.end());
+  const std::wstring best = names.back();
+  names.pop_back();
 
   std::wstring shown = folder + (needsSeparator(folder) ? L"\\" : L"") + best;
   for (wchar_t& c : shown) {
     if (c == L'\\') c = L'/';
   }
-  std::string foundPath;
-  // A name the code page cannot spell is still shown, with '?' for what it
-  // lacks; opening it then fails and is reported as an unreadable file.
-  if (!wideToAnsi(shown, foundPath)) {
-    foundPath.clear();
-    for (wchar_t c : shown) {
-      std::string one;
-      foundPath += wideToAnsi(std::wstring(1, c), one) ? one : std::string("?");
-    }
-  }
-  return foundPath;
+  found.shownPath = shownAnsi(shown);
+  found.entryName = shownAnsi(best);
+  for (const std::wstring& name : names) found.passedOver.push_back(shownAnsi(name));
+  return found;
 }
 
-std::string absoluteSourcePath(const std::string& folderText, const std::string& foundPath) {
+std::string sourceOpenPath(const std::string& folderText, const FoundSource& found) {
   std::wstring folder;
   if (!folderPathOf(folderText, folder)) return std::string();
   const bool absolute =
       (folder.size() >= 3 && folder[1] == L':' && folder[2] == L'\\') ||
       folder.compare(0, 2, L"\\\\") == 0;
-  if (absolute) return foundPath;
+  if (absolute) return found.shownPath;
   std::wstring wide;
   std::wstring full;
   std::string result;
-  if (!ansiToWide(foundPath, wide) || !fullPath(wide, full) || !wideToAnsi(full, result)) {
+  if (!ansiToWide(found.shownPath, wide) || !fullPath(wide, full) || !wideToAnsi(full, result)) {
     return std::string();
   }
   return result;

@@ -18,4 +18,9 @@ std::string gbkForConsole(const std::string& gbk);
 // already UTF-8 elsewhere.
 std::string narrowTextToUtf8(const std::string& text);
 
+// A UTF-8 text (an output file's name) as the console shows it: in the
+// ANSI code page on Windows (what is not there becomes '?'), unchanged
+// elsewhere.
+std::string utf8ForConsole(const std::string& utf8);
+
 #endif  // TENDON_PLATFORM_GBK_TEXT_H_

@@ -28,3 +28,5 @@ std::string gbkToUtf8(const std::string& gbk) {
 std::string gbkForConsole(const std::string& gbk) { return gbkToUtf8(gbk); }
 
 std::string narrowTextToUtf8(const std::string& text) { return text; }
+
+std::string utf8ForConsole(const std::string& utf8) { return utf8; }

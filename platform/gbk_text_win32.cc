@@ -26,3 +26,16 @@ std::string gbkToUtf8(const std::string& gbk) { return toUtf8(kGbkCodePage, gbk)
 std::string narrowTextToUtf8(const std::string& text) { return toUtf8(CP_ACP, text); }
 
 std::string gbkForConsole(const std::string& gbk) { return gbk; }
+
+std::string utf8ForConsole(const std::string& utf8) {
+  if (utf8.empty()) return utf8;
+  const int size = static_cast<int>(utf8.size());
+  const int wideCount = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  if (wideCount <= 0) return std::string(utf8.size(), '?');
+  std::wstring wide(static_cast<std::size_t>(wideCount), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &wide[0], wideCount);
+  const int count = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideCount, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(count), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), wideCount, &out[0], count, nullptr, nullptr);
+  return out;
+}

@@ -41,9 +41,11 @@ int main(int argc, char** argv) {
   if (folder.empty()) return usage();
 
   ProjectFiles files;
-  std::string unreadable;
+  UnreadableFile unreadable;
   if (!loadProjectFiles(folder, files, unreadable)) {
-    std::cout << "cannot read " << gbkForConsole(unreadable) << " in " << folder << '\n';
+    std::cerr << "cannot read " << utf8ForConsole(unreadable.name) << " in " << folder;
+    if (!unreadable.reason.empty()) std::cerr << ": " << unreadable.reason;
+    std::cerr << '\n';
     return kUnreadable;
   }
   const InspectedProject project = inspectProject(files);
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
     writeTendonSvg(project, narrowTextToUtf8(folder), svg);
     svg.close();
     if (!svg) {
-      std::cout << "cannot write " << svgFile << '\n';
+      std::cerr << "cannot write " << svgFile << '\n';
       return kUnreadable;
     }
     std::cout << "picture written to " << svgFile << '\n';

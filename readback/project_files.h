@@ -1,10 +1,11 @@
-#ifndef TENDON_INSPECT_PROJECT_FILES_H_
-#define TENDON_INSPECT_PROJECT_FILES_H_
+#ifndef TENDON_READBACK_PROJECT_FILES_H_
+#define TENDON_READBACK_PROJECT_FILES_H_
 
 #include <string>
 #include <vector>
 
 #include "model/tendon_table.h"
+#include "platform/file_io.h"
 
 // The four files a conversion writes into a project folder, as bytes.
 struct ProjectFiles {
@@ -14,9 +15,16 @@ struct ProjectFiles {
   std::string script;       // the tendon script file
 };
 
-// Reads the four files of `folder` (narrow code page). Returns false and the
-// name of the first file that cannot be read when one cannot.
-bool loadProjectFiles(const std::string& folder, ProjectFiles& files, std::string& unreadable);
+// Why one of the files could not be read.
+struct UnreadableFile {
+  std::string name;    // UTF-8
+  FileFailure failure = FileFailure::kNone;
+  std::string reason;  // the system's words
+};
+
+// Reads the four files of `folder` (narrow code page). Returns false, with
+// the first file that cannot be read, when one cannot.
+bool loadProjectFiles(const std::string& folder, ProjectFiles& files, UnreadableFile& unreadable);
 
 // One tendon as the files hold it. Slot values are shown as stored; `y` of
 // each point is the stored value (the source's y times -1).
@@ -50,4 +58,4 @@ struct InspectedProject {
 // other and against the layout.
 InspectedProject inspectProject(const ProjectFiles& files);
 
-#endif  // TENDON_INSPECT_PROJECT_FILES_H_
+#endif  // TENDON_READBACK_PROJECT_FILES_H_

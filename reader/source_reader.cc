@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "platform/file_io.h"
+#include "reader/decimal_parse.h"
 #include "reader/line_value.h"
 #include "reader/tendon_prefix.h"
+#include "reader/token_scan.h"
 
 namespace {
 
@@ -16,10 +18,6 @@ constexpr std::string_view kGeometryKey = "VGeo";
 // "VGeo[" before the index text, "].X" after it.
 constexpr std::size_t kGeometryIndexStart = 5;
 constexpr std::size_t kGeometryKeyTail = 3;
-// Small enough that a block the kernel has just copied is still in the
-// cache when it is parsed (measured: 1 MiB blocks cost 15% more on the
-// largest project), large enough that system calls do not count.
-constexpr std::size_t kSourceReadBlock = 128 << 10;
 
 // Drops the first byte and the last two, as the source quotes names with
 // one mark before and two after.
@@ -29,7 +27,7 @@ std::string_view cutNameValue(std::string_view value) {
   return {};
 }
 
-void readNameLine(TendonRecord& record, std::int32_t sequenceNumber,
+void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
                   std::string_view value) {
   const std::string_view name = cutNameValue(leadingToken(value));
   record.Name.assign(name.data(), name.size());
@@ -73,7 +71,7 @@ void readGeometryLine(TendonRecord& record, std::string_view key,
 
 // `value` is the line from its value token on, found once for whichever key
 // needs it.
-void readKeyLine(TendonRecord& record, std::int32_t sequenceNumber,
+void readKeyLine(TendonRecord& record, std::int64_t sequenceNumber,
                  std::string_view key, std::string_view value) {
   if (key.size() >= kGeometryIndexStart &&
       key.substr(0, kGeometryKey.size()) == kGeometryKey) {
@@ -131,36 +129,32 @@ constexpr int kTokensThatMatter = 3;
 // as its first three tokens with one space between them. Neither a run of
 // whitespace nor anything after the value token changes what the line sets,
 // so a line of any length costs only its tokens. A zero byte ends the text.
-void appendPendingText(SourceReaderState& state, const char* data, const char* end) {
-  state.linePending = true;
-  for (; data < end && !state.pendingComplete; ++data) {
+void appendPendingText(PendingSourceLine& line, const char* data, const char* end) {
+  line.pending = true;
+  for (; data < end && !line.complete; ++data) {
     const char c = *data;
     if (c == '\0') {
-      state.pendingComplete = true;
+      line.complete = true;
     } else if (isSourceSpace(c)) {
-      if (!state.pendingInToken) continue;
-      state.pendingInToken = false;
-      if (++state.pendingTokens == kTokensThatMatter) {
-        state.pendingComplete = true;
+      if (!line.inToken) continue;
+      line.inToken = false;
+      if (++line.tokens == kTokensThatMatter) {
+        line.complete = true;
       } else {
-        state.pendingLine += ' ';
+        line.text += ' ';
       }
     } else {
-      state.pendingLine += c;
-      state.pendingInToken = true;
+      line.text += c;
+      line.inToken = true;
     }
   }
 }
 
-void processPendingLine(SourceReaderState& state) {
-  const char* line = state.pendingLine.data();
-  const std::size_t length = state.pendingLine.size();
-  processLine(state, line, length, line + length);
-  state.linePending = false;
-  state.pendingLine.clear();
-  state.pendingTokens = 0;
-  state.pendingInToken = false;
-  state.pendingComplete = false;
+void processPendingLine(SourceReaderState& state, PendingSourceLine& line) {
+  const char* text = line.text.data();
+  const std::size_t length = line.text.size();
+  processLine(state, text, length, text + length);
+  line = PendingSourceLine();
 }
 
 const char* findZero(const char* from, const char* end) {
@@ -203,16 +197,16 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
     const char* feed = static_cast<const char*>(
         std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
     if (feed == nullptr) {
-      appendPendingText(state, data, end);
+      appendPendingText(state.pending_, data, end);
       return;
     }
-    if (!state.linePending) {
+    if (!state.pending_.pending) {
       const char* lineEnd = feed;
       if (lineEnd > data && lineEnd[-1] == '\r') --lineEnd;
       processLine(state, data, static_cast<std::size_t>(lineEnd - data), zeroAt);
     } else {
-      appendPendingText(state, data, feed);
-      processPendingLine(state);
+      appendPendingText(state.pending_, data, feed);
+      processPendingLine(state, state.pending_);
     }
     data = feed + 1;
     if (zeroAt < data) zeroAt = findZero(data, end);
@@ -220,7 +214,7 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
 }
 
 TendonTable finishSourceReading(SourceReaderState& state) {
-  if (state.linePending) processPendingLine(state);
+  if (state.pending_.pending) processPendingLine(state, state.pending_);
   TendonTable table = std::move(state.table);
   table.resize(static_cast<std::size_t>(state.highestTendonNumber));
   return table;
@@ -232,33 +226,16 @@ TendonTable readTendonTableFromText(std::string_view text) {
   return finishSourceReading(state);
 }
 
-bool readSourceTable(const std::string& path, TendonTable& table) {
+bool readSourceTable(const std::string& path, TendonTable& table, std::size_t blockSize) {
   PlatformFile file = openForReading(path);
   if (file.failed) return false;
   SourceReaderState state;
   // Left uninitialised: a small file touches only the pages it fills.
-  const std::unique_ptr<char[]> block(new char[kSourceReadBlock]);
-  bool readFailed = false;
-  while (true) {
-    const std::ptrdiff_t got = readFromFile(file, block.get(), kSourceReadBlock);
-    if (got < 0) {
-      readFailed = true;
-      break;
-    }
-    if (got == 0) break;
-    feedSourceBytes(state, block.get(), static_cast<std::size_t>(got));
-  }
-  closeFile(file);
-  if (readFailed) return false;
+  const std::unique_ptr<char[]> block(new char[blockSize]);
+  const bool read = readInBlocks(file, block.get(), blockSize, [&](const char* data, std::size_t size) {
+    feedSourceBytes(state, data, size);
+  });
+  if (!read) return false;
   table = finishSourceReading(state);
   return true;
-}
-
-ConversionResult readSourceTendons(const std::string& path) {
-  ConversionResult result;
-  TendonTable table;
-  if (!readSourceTable(path, table)) return result;
-  result.sourceRead = true;
-  result.exported = exportTendons(std::move(table));
-  return result;
 }

@@ -12,7 +12,7 @@ std::vector<FolderText> allFolderTexts(const std::string& input) {
   std::istringstream in(input);
   std::vector<FolderText> texts;
   FolderText folder;
-  while (readFolderText(*in.rdbuf(), folder)) texts.push_back(folder);
+  while (readFolderText(*in.rdbuf(), folder, 4096)) texts.push_back(folder);
   return texts;
 }
 

@@ -34,8 +34,8 @@ ProjectFiles convertedFiles() {
   ScopedTempDir folder(true);
   exportTendons(readTendonTableFromText(kSource));
   ProjectFiles files;
-  std::string unreadable;
-  EXPECT_TRUE(loadProjectFiles(".", files, unreadable)) << unreadable;
+  UnreadableFile unreadable;
+  EXPECT_TRUE(loadProjectFiles(".", files, unreadable)) << unreadable.name;
   return files;
 }
 

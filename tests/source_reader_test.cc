@@ -279,12 +279,4 @@ TEST(SourceReader, LinesSplitAcrossInputBlocksReadTheSame) {
   EXPECT_EQ(tendonPointAt(whole[1], 2).y, -1e-3);
 }
 
-TEST(SourceReader, AFileThatCannotBeOpenedIsReportedNotExported) {
-  ScopedTempDir folder(true);
-  const ConversionResult result = readSourceTendons((folder.path() / "missing.dbs").string());
-  EXPECT_FALSE(result.sourceRead);
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "prestress.dat"));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "TextRec.dat"));
-}
-
 }  // namespace

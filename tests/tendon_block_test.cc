@@ -20,11 +20,21 @@ TendonBlock attributesOf(const TendonRecord& record) {
 }
 
 TEST(TendonBlock, SlotsAreLittleEndianDoubles) {
-  char bytes[8];
-  encodeSlotValue(bytes, 3.0);
-  EXPECT_EQ(std::string(bytes, 8), std::string("\0\0\0\0\0\0\x08\x40", 8));
-  encodeSlotValue(bytes, -0.0);
-  EXPECT_EQ(std::string(bytes, 8), std::string("\0\0\0\0\0\0\0\x80", 8));
+  struct SlotCase {
+    double value;
+    std::string bytes;
+  };
+  const SlotCase cases[] = {
+      {3.0, std::string("\0\0\0\0\0\0\x08\x40", 8)},
+      {-0.0, std::string("\0\0\0\0\0\0\0\x80", 8)},
+      {0.1, std::string("\x9A\x99\x99\x99\x99\x99\xB9\x3F", 8)},
+  };
+  for (const SlotCase& c : cases) {
+    char bytes[8];
+    encodeSlot(bytes, c.value);
+    EXPECT_EQ(std::string(bytes, 8), c.bytes);
+    EXPECT_EQ(bitsOf(decodeSlot(c.bytes.data())), bitsOf(c.value));
+  }
 }
 
 TEST(TendonBlock, FreshRecordGetsOnlyTheConstants) {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "format/name_table_layout.h"
+#include "format/tendon_data_layout.h"
 #include "platform/file_io.h"
-#include "writer/name_slot.h"
 #include "writer/script_line.h"
 #include "writer/tendon_block.h"
 
@@ -21,13 +23,13 @@ PlatformFile openNameTable() {
   return openForUpdate(name);
 }
 
-// Both name slots of tendon n lie in two runs that never meet (999 tendons
-// end at slot 1999, before slot 9000), so each run goes out in one write.
+// The two runs of name slots never meet (format/name_table_layout.h), so
+// each run goes out in one write.
 void writeNameSlots(PlatformFile& nameTable, const TendonTable& table) {
   if (table.empty()) return;
   std::vector<char> slots(table.size() * kNameSlotSize);
   for (std::size_t i = 0; i < table.size(); ++i) {
-    writeNameSlot(table[i].Name, slots.data() + i * kNameSlotSize);
+    encodeNameSlot(table[i].Name, slots.data() + i * kNameSlotSize);
   }
   writeAtOffset(nameTable, secondNameSlotOffset(1), slots.data(), slots.size());
   writeAtOffset(nameTable, firstNameSlotOffset(1), slots.data(), slots.size());
@@ -43,19 +45,11 @@ bool anyOutputFailed(const ExportResult& result) {
 }
 
 ExportResult exportTendons(TendonTable table) {
-  PlatformFile files[kOutputFileCount] = {
-      createForWriting(kOutputFileNames[kTendonData2File]),
-      createForWriting(kOutputFileNames[kTendonDataFile]),
-      openNameTable(),
-  };
+  PlatformFile data2 = createForWriting(kOutputFileNames[kTendonData2File]);
+  PlatformFile data = createForWriting(kOutputFileNames[kTendonDataFile]);
+  PlatformFile nameTable = openNameTable();
   ScriptWriter script;
   script.file = createForWriting(kOutputFileNames[kScriptFile]);
-  PlatformFile& data2 = files[kTendonData2File];
-  PlatformFile& data = files[kTendonDataFile];
-
-  const double tendonCount = static_cast<double>(table.size());
-  writeSlot(data2, 1, tendonCount);
-  writeSlot(data, 1, tendonCount);
 
   TendonBlock block = makeTendonBlock();
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -72,14 +66,20 @@ ExportResult exportTendons(TendonTable table) {
                   end - kPointCountOffset);
     writeScriptLine(script, record);
   }
-  writeNameSlots(files[kNameTableFile], table);
+  // The count goes in only once every block stands: a conversion cut short
+  // (killed, power lost) leaves data files whose count slot is still the
+  // zero of an emptied file, so they claim no tendon they do not hold.
+  const double tendonCount = static_cast<double>(table.size());
+  writeSlot(data2, 1, tendonCount);
+  writeSlot(data, 1, tendonCount);
+  writeNameSlots(nameTable, table);
   flushScriptLines(script);
-  files[kScriptFile] = script.file;
 
+  PlatformFile* const files[kOutputFileCount] = {&data2, &data, &nameTable, &script.file};
   ExportResult result;
   for (int f = 0; f < kOutputFileCount; ++f) {
-    closeFile(files[f]);
-    result.failed[f] = files[f].failed;
+    closeFile(*files[f]);
+    result.failed[f] = files[f]->failed;
   }
   return result;
 }

@@ -1,19 +1,6 @@
 #include "writer/script_line.h"
 
-std::string scriptLine(const TendonRecord& record) {
-  std::string line = record.numberedName;
-  line += ",0,";
-  line += std::to_string(record.nS);
-  // The target reads the script as a Windows text file on every platform.
-  line += "\r\n";
-  return line;
-}
-
-namespace {
-
-constexpr std::size_t kScriptWriteSize = 1 << 16;
-
-}  // namespace
+#include "format/script_format.h"
 
 void writeScriptLine(ScriptWriter& script, const TendonRecord& record) {
   script.pending += scriptLine(record);

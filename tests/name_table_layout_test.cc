@@ -1,4 +1,4 @@
-#include "writer/name_slot.h"
+#include "format/name_table_layout.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@ namespace {
 
 std::string slotOf(const std::string& name) {
   char slot[kNameSlotSize];
-  writeNameSlot(name, slot);
+  encodeNameSlot(name, slot);
   return std::string(slot, kNameSlotSize);
 }
 
@@ -40,6 +40,8 @@ TEST(NameSlot, HoldsWholeCharactersThenZeroBytes) {
   for (const SlotCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(slotOf(c.name), c.slot);
+    // Decoding gives back what the slot kept, up to its first zero byte.
+    EXPECT_EQ(std::string(decodeNameSlot(c.slot.data())), c.slot.substr(0, c.slot.find('\0')));
   }
 }
 

@@ -1,4 +1,4 @@
-#include "writer/script_line.h"
+#include "format/script_format.h"
 
 #include <string>
 
@@ -25,7 +25,21 @@ TEST(ScriptLine, NumberedNameThenZeroThenStrandCount) {
     record.numberedName = c.numberedName;
     record.nS = c.nS;
     EXPECT_EQ(scriptLine(record), c.line);
+    // Read back, a line gives its fields again, even with commas in the name.
+    const std::string line = c.line;
+    const std::string withoutEnd = line.substr(0, line.size() - 2);
+    ScriptLineFields fields;
+    ASSERT_TRUE(parseScriptLine(withoutEnd, fields));
+    EXPECT_EQ(fields.numberedName, std::string(c.numberedName));
+    EXPECT_EQ(fields.strands, std::to_string(c.nS));
   }
+}
+
+TEST(ScriptLine, ALineWithoutTheSeparatorIsNotAScriptLine) {
+  ScriptLineFields fields;
+  EXPECT_FALSE(parseScriptLine("1-A,1,5", fields));
+  EXPECT_EQ(fields.numberedName, "1-A,1,5");
+  EXPECT_EQ(fields.strands, "");
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#ifndef TENDON_APP_CONVERSION_H_
+#define TENDON_APP_CONVERSION_H_
+
+#include <string>
+
+#include "writer/export_driver.h"
+
+struct ConversionResult {
+  // False when the source file could not be read; nothing was exported.
+  bool sourceRead = false;
+  ExportResult exported;
+};
+
+// One conversion: reads the source file at `path` (reader/) and, when it
+// could be read whole, exports its tendons into the working directory
+// (writer/). The one place that knows both.
+ConversionResult readSourceTendons(const std::string& path);
+
+#endif  // TENDON_APP_CONVERSION_H_

@@ -1,0 +1,35 @@
+#ifndef TENDON_FORMAT_SLOT_CODING_H_
+#define TENDON_FORMAT_SLOT_CODING_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// A slot of a tendon data file: one IEEE-754 double, stored little-endian
+// whatever the host. Encoding and decoding stand side by side so that the
+// writer and every reader of the files share one definition.
+inline constexpr std::size_t kSlotSize = 8;
+
+inline void encodeSlot(char* at, double value) {
+  static_assert(sizeof(std::uint64_t) == sizeof(double), "a slot is one double");
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (std::size_t i = 0; i < kSlotSize; ++i) {
+    at[i] = static_cast<char>(static_cast<unsigned char>(bits >> (8 * i)));
+  }
+}
+
+inline double decodeSlot(const char* at) {
+  std::uint64_t bits = 0;
+  for (std::size_t i = kSlotSize; i-- > 0;) {
+    bits = (bits << 8) | static_cast<unsigned char>(at[i]);
+  }
+  double value = 0.0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Slots are compared as bit patterns: -0.0 is not 0.0, and a NaN is itself.
+inline bool sameSlotBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+#endif  // TENDON_FORMAT_SLOT_CODING_H_

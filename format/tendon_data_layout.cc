@@ -1,0 +1,81 @@
+#include "format/tendon_data_layout.h"
+
+namespace {
+
+double strands(const TendonRecord& r) { return static_cast<double>(r.nW); }
+double force(const TendonRecord& r) { return ((r.SK * kStrandArea) * strands(r)) / 1000.0; }
+double friction(const TendonRecord& r) { return r.MU; }
+double wobble(const TendonRecord& r) { return r.K; }
+double mode(const TendonRecord& r) { return static_cast<double>(tensioningMode(r)); }
+double elasticModulus(const TendonRecord&) { return 1.95e8; }
+double area(const TendonRecord& r) { return (strands(r) * kStrandArea) / 1000000.0; }
+double controlStress(const TendonRecord& r) { return r.SK; }
+double anchorSlip(const TendonRecord& r) {
+  return static_cast<double>(tensioningMode(r) == 3 ? r.DL / 2 : r.DL);
+}
+double one(const TendonRecord&) { return 1.0; }
+double two(const TendonRecord&) { return 2.0; }
+double nine(const TendonRecord&) { return 9.0; }
+double zero(const TendonRecord&) { return 0.0; }
+double relaxation(const TendonRecord& r) { return r.SR / 10.0; }
+double strength(const TendonRecord&) { return 1860.0; }
+
+}  // namespace
+
+int tensioningMode(const TendonRecord& record) {
+  if (!record.bLT) return 2;
+  return record.bRT ? 3 : 1;
+}
+
+const AttributeSlot kAttributeSlots[17] = {
+    {kForceOffset, "force", force},
+    {kFrictionOffset, "MU", friction},
+    {kWobbleOffset, "K", wobble},
+    {kTensioningModeOffset, "tensioning mode", mode},
+    {kElasticModulusOffset, "elastic modulus", elasticModulus},
+    {kAreaOffset, "area", area},
+    {kControlStressOffset, "SK", controlStress},
+    {kAnchorSlipOffset, "DL", anchorSlip},
+    {kUnitFactorOffset, "constant 1.0", one},
+    {kStrandCountOffset, "nW", strands},
+    {kDuctKindOffset, "constant 2.0", two},
+    {kStrandKindOffset, "constant 9.0", nine},
+    {kSecondControlStressOffset, "SK (second)", controlStress},
+    {kReservedZeroOffset, "constant 0.0", zero},
+    {kRelaxationOffset, "SR/10", relaxation},
+    {kStrengthOffset, "constant 1860.0", strength},
+    {kLastAttributeOffset, "constant 0.0", zero},
+};
+
+int writtenPointCount(std::int32_t pointCount) {
+  if (pointCount < 0) return 0;
+  return pointCount > kMaxTendonPoints ? kMaxTendonPoints : pointCount;
+}
+
+std::uint64_t tendonBlockOffset(int tendonNumber) {
+  return static_cast<std::uint64_t>(tendonNumber - 1) * kTendonBlockSize;
+}
+
+std::size_t geometrySlotOffset(int pointIndex) {
+  return kGeometryBegin + static_cast<std::size_t>(pointIndex) * kGeometrySlotSize;
+}
+
+std::size_t tendonDataBlockEnd(int writtenPoints) {
+  if (writtenPoints <= 0) return kAttributesEnd;
+  return geometrySlotOffset(writtenPoints - 1) + kGeometryValuesSize;
+}
+
+std::uint64_t tendonData2FileSize(std::size_t tendonCount) {
+  if (tendonCount == 0) return kSlotSize;
+  return tendonBlockOffset(static_cast<int>(tendonCount)) + kAttributesEnd;
+}
+
+std::uint64_t tendonDataFileSize(std::size_t tendonCount, int lastWrittenPoints) {
+  if (tendonCount == 0) return kSlotSize;
+  return tendonBlockOffset(static_cast<int>(tendonCount)) + tendonDataBlockEnd(lastWrittenPoints);
+}
+
+std::uint64_t tendonDataFileSize(const TendonTable& table) {
+  if (table.empty()) return kSlotSize;
+  return tendonDataFileSize(table.size(), writtenPointCount(table.back().pointCount));
+}

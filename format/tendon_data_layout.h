@@ -1,0 +1,108 @@
+#ifndef TENDON_FORMAT_TENDON_DATA_LAYOUT_H_
+#define TENDON_FORMAT_TENDON_DATA_LAYOUT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/slot_coding.h"
+#include "model/tendon_table.h"
+
+// Layout of a tendon data file ("prestress.dat", "prestress2.dat"); see
+// docs/formats.md.
+//
+// The file is a sequence of slots (format/slot_coding.h); slot k (from 1) is
+// at byte 8(k-1). Slot 1 holds the tendon count. Tendon n (from 1) owns the
+// block of kTendonBlockSize bytes starting at byte kTendonBlockSize(n-1), so
+// block 1 shares its first slot with the count. Offsets below are counted
+// from the start of a block. Bytes never written are zero, and the file ends
+// with the last byte written.
+//
+// attribute slots (both files)     816 .. 1103
+// geometry marks ("prestress.dat") 800, 856, 904, 1040
+// geometry slots ("prestress.dat") 1600 + 80i: x, -y, z of point i (from 0)
+
+inline constexpr std::size_t kTendonBlockSize = 80000;
+inline constexpr std::uint64_t kTendonCountOffset = 0;
+
+// Geometry marks: written into "prestress.dat" only.
+inline constexpr std::size_t kPointCountOffset = 800;
+inline constexpr std::size_t kGeometryMarkOffset = 856;
+inline constexpr std::size_t kTendonNumberOffset = 904;
+inline constexpr std::size_t kGeometryZeroOffset = 1040;
+inline constexpr double kGeometryMarkValue = 1.0;
+
+// Attribute slots: the same bytes in both files.
+inline constexpr std::size_t kForceOffset = 816;
+inline constexpr std::size_t kFrictionOffset = 832;  // MU
+inline constexpr std::size_t kWobbleOffset = 840;    // K
+inline constexpr std::size_t kTensioningModeOffset = 848;
+inline constexpr std::size_t kElasticModulusOffset = 864;
+inline constexpr std::size_t kAreaOffset = 872;
+inline constexpr std::size_t kControlStressOffset = 920;  // SK
+inline constexpr std::size_t kAnchorSlipOffset = 928;     // DL
+inline constexpr std::size_t kUnitFactorOffset = 936;
+inline constexpr std::size_t kStrandCountOffset = 944;  // nW
+inline constexpr std::size_t kDuctKindOffset = 968;
+inline constexpr std::size_t kStrandKindOffset = 976;
+inline constexpr std::size_t kSecondControlStressOffset = 984;  // SK again
+inline constexpr std::size_t kReservedZeroOffset = 1048;
+inline constexpr std::size_t kRelaxationOffset = 1056;  // SR / 10
+inline constexpr std::size_t kStrengthOffset = 1064;
+inline constexpr std::size_t kLastAttributeOffset = 1096;
+
+// The extent of a block that attribute slots cover: "prestress2.dat" gets
+// exactly these bytes of each block.
+inline constexpr std::size_t kAttributesBegin = kForceOffset;
+inline constexpr std::size_t kAttributesEnd = kLastAttributeOffset + kSlotSize;
+
+inline constexpr std::size_t kGeometryBegin = 1600;
+inline constexpr std::size_t kGeometrySlotSize = 80;
+inline constexpr std::size_t kGeometryValuesPerSlot = 3;
+inline constexpr std::size_t kGeometryValuesSize = kGeometryValuesPerSlot * kSlotSize;
+static_assert(kGeometryBegin + kMaxTendonPoints * kGeometrySlotSize == kTendonBlockSize,
+              "the largest tendon fills its block exactly");
+static_assert(kPointCountOffset < kAttributesBegin && kAttributesEnd <= kGeometryBegin,
+              "attribute slots lie between the point count and the geometry");
+static_assert(kTendonCountOffset + kSlotSize <= kPointCountOffset,
+              "the count slot lies before anything block 1 writes");
+
+// Strand cross-section in mm^2: force and area are per strand times nW.
+inline constexpr double kStrandArea = 139.0;
+
+// 1: left end only, 2: right end (or neither, which the target reads as
+// right), 3: both ends, each taking half of the anchor slip.
+int tensioningMode(const TendonRecord& record);
+
+// One attribute slot: where it is, what a reader calls it, and what it holds
+// for a record. The value functions round each product before the next
+// factor, in the order the target program computes it; regrouping would
+// move the last bit.
+struct AttributeSlot {
+  std::size_t offset;
+  const char* label;
+  double (*value)(const TendonRecord& record);
+};
+
+// Every attribute slot, in offset order.
+extern const AttributeSlot kAttributeSlots[17];
+
+// Points a block holds for `pointCount`: within 0..kMaxTendonPoints.
+int writtenPointCount(std::int32_t pointCount);
+
+// Byte offset of block n (from 1) in a tendon data file.
+std::uint64_t tendonBlockOffset(int tendonNumber);
+
+// Byte offset of geometry slot i (from 0) within a block.
+std::size_t geometrySlotOffset(int pointIndex);
+
+// End of the bytes of a block that "prestress.dat" holds, for a tendon with
+// `writtenPoints` points, counted from the start of the block.
+std::size_t tendonDataBlockEnd(int writtenPoints);
+
+// File sizes the layout gives for `tendonCount` tendons, the last of which
+// has `lastWrittenPoints` points.
+std::uint64_t tendonData2FileSize(std::size_t tendonCount);
+std::uint64_t tendonDataFileSize(std::size_t tendonCount, int lastWrittenPoints);
+std::uint64_t tendonDataFileSize(const TendonTable& table);
+
+#endif  // TENDON_FORMAT_TENDON_DATA_LAYOUT_H_
