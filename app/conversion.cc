@@ -2,12 +2,11 @@
 
 #include <utility>
 
-#include "reader/source_reader.h"
 
-ConversionResult readSourceTendons(const std::string& path) {
+ConversionResult readSourceTendons(const std::string& path, std::size_t blockSize) {
   ConversionResult result;
   TendonTable table;
-  if (!readSourceTable(path, table)) return result;
+  if (!readSourceTable(path, table, blockSize)) return result;
   result.sourceRead = true;
   result.exported = exportTendons(std::move(table));
   return result;

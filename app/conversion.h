@@ -1,8 +1,10 @@
 #ifndef TENDON_APP_CONVERSION_H_
 #define TENDON_APP_CONVERSION_H_
 
+#include <cstddef>
 #include <string>
 
+#include "reader/source_reader.h"
 #include "writer/export_driver.h"
 
 struct ConversionResult {
@@ -13,7 +15,9 @@ struct ConversionResult {
 
 // One conversion: reads the source file at `path` (reader/) and, when it
 // could be read whole, exports its tendons into the working directory
-// (writer/). The one place that knows both.
-ConversionResult readSourceTendons(const std::string& path);
+// (writer/). The one place that knows both. `blockSize` is the reader's;
+// tests make it small.
+ConversionResult readSourceTendons(const std::string& path,
+                                   std::size_t blockSize = kSourceReadBlock);
 
 #endif  // TENDON_APP_CONVERSION_H_

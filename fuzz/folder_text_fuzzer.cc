@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/folder_text.h"
-#include "reader/line_value.h"
+#include "reader/token_scan.h"
 
 namespace {
 
@@ -25,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FolderText folder;
   std::size_t words = 0;
   std::size_t bytes = 0;
-  while (readFolderText(*input.rdbuf(), folder)) {
+  // A small bound, so that the inputs reach it.
+  constexpr std::size_t kLongest = 64;
+  while (readFolderText(*input.rdbuf(), folder, kLongest)) {
     ++words;
+    check(folder.text.size() <= kLongest, "no more than the bound is kept");
     check(words <= size, "every word consumes input");
     bytes += folder.text.size();
     check(bytes <= size, "words hold only bytes of the input");

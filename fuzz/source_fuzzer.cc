@@ -1,30 +1,28 @@
 // Arbitrary bytes as a source project file, through the reader and the
-// export into a scratch folder, with the properties every conversion must
-// keep checked after each run:
-// - both tendon data files have the sizes the layout gives for the table;
-// - "TextRec.dat" keeps every byte outside the written name slots;
-// - the script file has exactly one line per tendon, as the table says.
-#include <unistd.h>
-
+// export into files held in memory (platform/file_io_memory.cc), checked
+// after each run against the bytes that tests/expected_outputs builds from
+// the formats' formulas, independently of the writer:
+// - every output that is not reported holds exactly its expected bytes;
+// - a failure planned for one output (its n-th open, write or close, or the
+//   creation of a missing "TextRec.dat") is reported for that file alone,
+//   and every other file is still written in full;
+// - the source is read in blocks of a size taken from the input, so that
+//   lines cross blocks.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "app/conversion.h"
+#include "format/output_files.h"
+#include "platform/memory_files.h"
 #include "reader/source_reader.h"
-#include "writer/export_driver.h"
-#include "writer/name_slot.h"
-#include "writer/script_line.h"
-
-namespace fs = std::filesystem;
+#include "tests/expected_outputs.h"
 
 namespace {
 
 constexpr std::size_t kNameTableSize = 200000;
+const char kSourceName[] = "project/model.dbs";
 
 void check(bool condition, const char* what) {
   if (!condition) {
@@ -33,108 +31,91 @@ void check(bool condition, const char* what) {
   }
 }
 
-std::string contentOf(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The tendon count at the head of a tendon data file. The files are sparse
-// and may be large, so only the header is read.
-double headerOf(const char* name) {
-  char bytes[8] = {};
-  std::ifstream in(name, std::ios::binary);
-  check(static_cast<bool>(in.read(bytes, sizeof bytes)), "a tendon data file holds the count");
-  double value = 0;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
-
 std::string nameTablePattern() {
   std::string bytes(kNameTableSize, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 3);
   return bytes;
 }
 
-// The scratch folder is made once per fuzzing process. The export writes
-// into the working directory, so each run enters it and leaves it again:
-// libFuzzer reads its corpus by relative paths.
-fs::path scratchFolder() {
-  const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  const fs::path folder = base / ("tendon-fuzz-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  return folder;
+bool holds(const std::string& name, const ExpectedBytes& expected) {
+  const SparseBytes* written = memoryFileBytes(name);
+  return written != nullptr && written->sameBytes(expected.sparse());
 }
 
-struct ScopedWorkingDirectory {
-  explicit ScopedWorkingDirectory(const fs::path& folder) : previous(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~ScopedWorkingDirectory() { fs::current_path(previous); }
-  fs::path previous;
+// What the input's bytes choose besides the source itself.
+struct RunPlan {
+  bool nameTableExists = true;
+  std::size_t blockSize = kSourceReadBlock;
+  bool fails = false;
+  int file = 0;
+  MemoryOperation operation = MemoryOperation::kOpen;
+  int nth = 1;
 };
+
+RunPlan planFor(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+  RunPlan plan;
+  plan.nameTableExists = hash % 2 == 0;
+  const std::size_t blockSizes[] = {kSourceReadBlock, 1, 7, 64, 4096};
+  plan.blockSize = blockSizes[(hash >> 1) % 5];
+  plan.fails = (hash >> 4) % 3 != 0;
+  plan.file = static_cast<int>((hash >> 6) % kOutputFileCount);
+  plan.operation = static_cast<MemoryOperation>((hash >> 8) % 4);
+  plan.nth = 1 + static_cast<int>((hash >> 10) % 3);
+  // A missing name table fails its first open by nature and is then made:
+  // a planned failure of that open would be no failure at all.
+  if (plan.file == kNameTableFile && !plan.nameTableExists &&
+      plan.operation == MemoryOperation::kOpen && plan.nth == 1) {
+    plan.nth = 2;
+  }
+  return plan;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path scratch = scratchFolder();
   static const std::string pattern = nameTablePattern();
-  const ScopedWorkingDirectory inScratch(scratch);
   const std::string source(reinterpret_cast<const char*>(data), size);
-  {
-    std::ofstream out("model.dbs", std::ios::binary | std::ios::trunc);
-    out << source;
-    std::ofstream names("TextRec.dat", std::ios::binary | std::ios::trunc);
-    names << pattern;
-  }
-  const ConversionResult result = readSourceTendons((fs::current_path() / "model.dbs").string());
+  const RunPlan plan = planFor(data, size);
+  resetMemoryFiles();
+  putMemoryFile(kSourceName, source);
+  if (plan.nameTableExists) putMemoryFile(kOutputFileNames[kNameTableFile], pattern);
+  if (plan.fails) failMemoryOperation(kOutputFileNames[plan.file], plan.operation, plan.nth);
+
+  const ConversionResult result = readSourceTendons(kSourceName, plan.blockSize);
   check(result.sourceRead, "a readable source is read");
-  check(!anyOutputFailed(result.exported), "every output is written");
-
+  // The table the export must have written (the reference fuzzer judges
+  // the reader itself).
   const TendonTable table = readTendonTableFromText(source);
-  const std::size_t tendons = table.size();
-  check(tendons <= 999, "at most 999 tendons");
-
-  check(headerOf("prestress2.dat") == static_cast<double>(tendons),
-        "prestress2.dat counts the tendons");
-  check(headerOf("prestress.dat") == static_cast<double>(tendons),
-        "prestress.dat counts the tendons");
-  const std::uintmax_t size2 = fs::file_size("prestress2.dat");
-  const std::uintmax_t size1 = fs::file_size("prestress.dat");
-  if (tendons == 0) {
-    check(size2 == 8 && size1 == 8, "an empty table gives the count alone");
-  } else {
-    const std::size_t base = 80000 * (tendons - 1);
-    check(size2 == base + 1104, "prestress2.dat ends with the last attribute slot");
-    const int points = table.back().pointCount;
-    check(points >= 0 && points <= 980, "a point count fits its block");
-    const std::size_t expected = points == 0 ? base + 1104 : base + 1544 + 80 * points;
-    check(size1 == expected, "prestress.dat ends with the last point of the last tendon");
+  const bool failed = memoryFailureHappened();
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    check(result.exported.failed[f] == (failed && f == plan.file),
+          "exactly the file whose failure was planned is reported");
   }
 
-  const std::string names = contentOf("TextRec.dat");
-  check(names.size() == kNameTableSize, "the name table keeps its size");
-  std::string expectedNames = pattern;
-  for (std::size_t i = 0; i < tendons; ++i) {
-    char slot[kNameSlotSize];
-    writeNameSlot(table[i].Name, slot);
-    expectedNames.replace(firstNameSlotOffset(static_cast<int>(i) + 1), kNameSlotSize, slot,
-                          kNameSlotSize);
-    expectedNames.replace(secondNameSlotOffset(static_cast<int>(i) + 1), kNameSlotSize, slot,
-                          kNameSlotSize);
+  check(table.size() <= 999, "at most 999 tendons");
+  const std::string before = plan.nameTableExists ? pattern : std::string();
+  const ExpectedBytes expected[kOutputFileCount] = {
+      expectedTendonDataBytes(table, false), expectedTendonDataBytes(table, true),
+      expectedNameTableBytes(table, before), ExpectedBytes()};
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (result.exported.failed[f]) continue;
+    const std::string name = kOutputFileNames[f];
+    if (f == kScriptFile) {
+      check(memoryFileRange(name, 0, static_cast<std::size_t>(memoryFileSize(name))) ==
+                expectedScriptFile(table),
+            "the script holds one line per tendon");
+    } else {
+      check(holds(name, expected[f]), "an output that is not reported holds its expected bytes");
+    }
   }
-  check(names == expectedNames, "only the tendons' name slots change");
-
-  const std::string script = contentOf(kOutputFileNames[kScriptFile]);
-  std::string expectedScript;
-  for (const TendonRecord& record : table) expectedScript += scriptLine(record);
-  check(script == expectedScript, "one script line per tendon");
-  std::size_t lines = 0;
-  for (std::size_t at = script.find("\r\n"); at != std::string::npos;
-       at = script.find("\r\n", at + 2)) {
-    ++lines;
+  if (failed && plan.file == kNameTableFile && plan.operation == MemoryOperation::kCreate) {
+    check(!memoryFileExists(kOutputFileNames[kNameTableFile]),
+          "a name table that could not be made does not exist");
   }
-  check(lines == tendons, "the script has as many lines as tendons");
+  // Nothing of this run outlives it, so libFuzzer's leak check has nothing
+  // to look into.
+  resetMemoryFiles();
   return 0;
 }

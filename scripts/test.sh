@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 jobs="$(nproc)"
 
-bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang libclang-rt-14-dev \
+# clang and its sanitizer runtime are pinned together: the runtime package
+# carries the version in its name.
+bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang-14 libclang-rt-14-dev \
   libxml2-dev pkg-config
 
 echo "== Linux build and tests"
@@ -15,21 +17,38 @@ cmake --build build/linux -j "$jobs"
 ctest --test-dir build/linux --output-on-failure -j "$jobs"
 
 echo "== Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer) and tests"
-CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CXX=clang++-14 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTENDON_SANITIZE=ON -DTENDON_BUILD_FUZZERS=ON -DTENDON_BUILD_BENCH=OFF > /dev/null
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 echo "== Fuzzing (bounded time; a finding fails the run and is kept in build/fuzz-findings)"
 findings="$root/build/fuzz-findings"
-mkdir -p "$findings" build/fuzz-corpus/source build/fuzz-corpus/console
-build/sanitize/fuzz/source_fuzzer -max_total_time="${TENDON_FUZZ_SECONDS:-45}" -timeout=30 \
-  -rss_limit_mb=4096 -max_len=8192 -dict=fuzz/source.dict -artifact_prefix="$findings/source-" \
-  -print_final_stats=1 \
-  build/fuzz-corpus/source fuzz/corpus/source 2>&1 | tail -n 12
-build/sanitize/fuzz/folder_text_fuzzer -max_total_time="${TENDON_FUZZ_CONSOLE_SECONDS:-15}" \
-  -artifact_prefix="$findings/console-" -print_final_stats=1 \
-  build/fuzz-corpus/console fuzz/corpus/console 2>&1 | tail -n 12
+mkdir -p "$findings"
+workers=$(( jobs < 8 ? jobs : 8 ))
+# Inputs come and go by the thousand a second: a small quarantine lets the
+# sanitizer reuse freed memory instead of mapping fresh pages for each.
+export ASAN_OPTIONS=quarantine_size_mb=16
+run_fuzzer() {
+  local name="$1" seconds="$2"
+  shift 2
+  mkdir -p "build/fuzz-corpus/$name"
+  local log="build/fuzz-$name.log"
+  if ! "build/sanitize/fuzz/$name" -fork="$workers" -max_total_time="$seconds" -timeout=30 \
+      -rss_limit_mb=4096 -artifact_prefix="$findings/$name-" "$@" "build/fuzz-corpus/$name" \
+      > "$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "$name: a finding, kept in $findings"
+    return 1
+  fi
+  echo "$name ($workers workers, ${seconds} s): $(grep -E '^#[0-9]+:' "$log" | tail -n 1)"
+}
+run_fuzzer source_fuzzer "${TENDON_FUZZ_SECONDS:-25}" -max_len=8192 -dict=fuzz/source.dict \
+  fuzz/corpus/source
+run_fuzzer reader_reference_fuzzer "${TENDON_FUZZ_REFERENCE_SECONDS:-25}" -max_len=8192 \
+  -dict=fuzz/source.dict fuzz/corpus/source
+run_fuzzer folder_text_fuzzer "${TENDON_FUZZ_CONSOLE_SECONDS:-10}" fuzz/corpus/console
+unset ASAN_OPTIONS
 
 echo "== Windows build"
 cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \

@@ -46,7 +46,8 @@ TEST_F(EndToEnd, FolderTextsFollowTheWordRules) {
   EXPECT_EQ(result.output,
             shown(kStart + convertedIn(a) + converted(foundPath(bTrailing, "model.dbs")) +
                   kPrompt + kNotFound + kPrompt + kNotFound + convertedIn(a) + kPrompt));
-  EXPECT_EQ(foundPath(bTrailing, "model.dbs"), foundPath(folderText(b), "model.dbs"));
+  // A trailing separator is not doubled in the found path.
+  EXPECT_EQ(result.output.find("//model.dbs"), std::string::npos);
   // The last word is taken even when no line end follows it.
   const RunResult lastWord = run("  " + folderText(a));
   EXPECT_EQ(lastWord.output, shown(kStart + convertedIn(a) + kPrompt));

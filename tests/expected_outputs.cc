@@ -43,12 +43,16 @@ void putTendon(ExpectedBytes& file, const TendonRecord& r, int n, bool withGeome
 }  // namespace
 
 std::string expectedTendonDataFile(const TendonTable& table, bool withGeometry) {
+  return expectedTendonDataBytes(table, withGeometry).bytes();
+}
+
+ExpectedBytes expectedTendonDataBytes(const TendonTable& table, bool withGeometry) {
   ExpectedBytes file;
   file.putDouble(0, static_cast<double>(table.size()));
   for (std::size_t i = 0; i < table.size(); ++i) {
     putTendon(file, table[i], static_cast<int>(i) + 1, withGeometry);
   }
-  return file.bytes();
+  return file;
 }
 
 std::string expectedNameSlot(const std::string& name) {
@@ -64,6 +68,10 @@ std::string expectedNameSlot(const std::string& name) {
 }
 
 std::string expectedNameTable(const TendonTable& table, const std::string& before) {
+  return expectedNameTableBytes(table, before).bytes();
+}
+
+ExpectedBytes expectedNameTableBytes(const TendonTable& table, const std::string& before) {
   ExpectedBytes file;
   file.putBytes(0, before);
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -71,7 +79,7 @@ std::string expectedNameTable(const TendonTable& table, const std::string& befor
     file.putBytes(20 * (999 + i + 1), slot);
     file.putBytes(20 * (8999 + i + 1), slot);
   }
-  return file.bytes();
+  return file;
 }
 
 std::string expectedScriptFile(const TendonTable& table) {

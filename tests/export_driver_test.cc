@@ -108,6 +108,18 @@ TEST(ExportDriver, NameTableIsUpdatedInPlace) {
   EXPECT_EQ(readFileBytes(kNames).substr(20 * 1004, 20), expectedNameSlot("e"));
 }
 
+TEST(ExportDriver, AScriptOfManyPiecesIsWrittenWhole) {
+  // 999 tendons with long names: the script lines go out in several pieces.
+  ScopedTempDir folder(true);
+  TendonTable table;
+  for (int n = 1; n <= 999; ++n) {
+    table.push_back(tendon("N" + std::to_string(n) + std::string(140, 'x'), n, 0));
+  }
+  ASSERT_GT(expectedScriptFile(table).size(), 2u * (1u << 16));
+  EXPECT_FALSE(anyOutputFailed(exportTendons(table)));
+  EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(table));
+}
+
 TEST(ExportDriver, ARerunReplacesTheDataAndScriptFiles) {
   ScopedTempDir folder(true);
   exportTendons({tendon("A", 1, 5), tendon("B", 2, 5), tendon("C", 3, 5)});

@@ -154,9 +154,20 @@ bool sanitized() {
 
 constexpr long kKilobytesPerMegabyte = 1024;
 
+// The huge-input tests write sources of hundreds of MB into the scratch
+// folder; where there is not that much room they say so and skip.
+bool hasRoomFor(const fs::path& folder, std::uintmax_t bytes) {
+  std::error_code error;
+  const fs::space_info space = fs::space(folder, error);
+  return !error && space.available > bytes;
+}
+
 TEST_F(Faults, AHugeSourceIsReadInBoundedMemory) {
   if (onWindows()) GTEST_SKIP() << "memory is measured for the native program";
   const fs::path folder = makeFolder("huge");
+  if (!hasRoomFor(folder, 400ull << 20)) {
+    GTEST_SKIP() << "needs 400 MB free in " << folder.parent_path() << " (set TMPDIR elsewhere)";
+  }
   {
     std::ofstream out(folder / "model.dbs", std::ios::binary);
     out << "TDN[1].Name = xN1yy\r\nTDN[1].nS = 4\r\n";
@@ -181,6 +192,9 @@ TEST_F(Faults, AHugeSourceIsReadInBoundedMemory) {
 TEST_F(Faults, ALineOfManyMegabytesCostsOnlyItsTokens) {
   if (onWindows()) GTEST_SKIP() << "memory is measured for the native program";
   const fs::path folder = makeFolder("longline");
+  if (!hasRoomFor(folder, 100ull << 20)) {
+    GTEST_SKIP() << "needs 100 MB free in " << folder.parent_path() << " (set TMPDIR elsewhere)";
+  }
   const std::size_t lineSize = 64u << 20;
   {
     std::ofstream out(folder / "model.dbs", std::ios::binary);

@@ -48,4 +48,30 @@ TEST(FolderText, QuotedTextsRunToTheClosingQuoteOrTheLineEnd) {
   EXPECT_FALSE(quotedQ[1].quoted);
 }
 
+TEST(FolderText, AWordBeyondTheBoundKeepsOnlyItsStartAndNamesNothing) {
+  struct BoundCase {
+    std::string input;
+    std::string text;
+    bool tooLong;
+  };
+  const BoundCase cases[] = {
+      {"abcd next", "abcd", false},  // exactly the bound
+      {"abcde next", "abcd", true},
+      {"\"ab cd\" next", "ab c", true},
+      {"\"abc\r\nnext", "abc", false},  // the CR of the line end is not counted
+      {"\"abcd\r\r\nnext", "abcd", true},
+  };
+  for (const BoundCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::istringstream in(c.input);
+    FolderText folder;
+    ASSERT_TRUE(readFolderText(*in.rdbuf(), folder, 4));
+    EXPECT_EQ(folder.text, c.text);
+    EXPECT_EQ(folder.tooLong, c.tooLong);
+    // Whatever follows the long word is still read as the next one.
+    ASSERT_TRUE(readFolderText(*in.rdbuf(), folder, 4));
+    EXPECT_EQ(folder.text, "next");
+  }
+}
+
 }  // namespace

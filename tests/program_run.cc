@@ -78,10 +78,14 @@ std::string foundPath(const std::string& text, const std::string& name) {
 
 RunResult runConverter(const fs::path& workingDirectory, const std::string& input,
                        const RunOptions& options) {
-  const fs::path scratch = workingDirectory / ".." / ("run-" + std::to_string(::getpid()));
-  fs::create_directories(scratch);
+  // The run's own files stay inside the test's scratch folder, and go away
+  // even if a step throws; no .dbs file is ever among them.
+  const ScopedTempDir scratchDir(false, workingDirectory);
+  const fs::path& scratch = scratchDir.path();
   writeFileBytes(scratch / "in", input);
-  std::string command = "cd " + quoted(workingDirectory) + " && trap '' XFSZ && timeout 120 ";
+  std::string command = "cd " + quoted(workingDirectory) + " && ";
+  if (!options.fileSizeSignalAtDefault) command += "trap '' XFSZ && ";
+  command += "timeout 120 ";
   if (options.fileSizeLimit != 0) {
     const std::string limit = std::to_string(options.fileSizeLimit);
     command += "prlimit --fsize=" + limit + ":" + limit + " ";
@@ -95,7 +99,8 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   } else {
     command += TENDON_CONVERT_PATH;
   }
-  command += " < " + quoted(scratch / "in") + " > " + quoted(scratch / "out") + " 2> " +
+  const fs::path in = options.inputFile.empty() ? scratch / "in" : options.inputFile;
+  command += " < " + quoted(in) + " > " + quoted(scratch / "out") + " 2> " +
              quoted(scratch / "err");
   // wait4 reports the peak memory of the shell and of everything it waited
   // for, the program among them.
@@ -111,7 +116,6 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   result.peakKilobytes = usage.ru_maxrss;
   result.output = readFileBytes(scratch / "out");
-  fs::remove_all(scratch);
   return result;
 }
 

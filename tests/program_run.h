@@ -45,6 +45,12 @@ struct RunOptions {
   // When not 0, files the program writes cannot grow beyond this many bytes
   // (and the signal for it is ignored), as on a full disk.
   std::uint64_t fileSizeLimit = 0;
+  // With a file size limit: leave SIGXFSZ as the system has it, so that
+  // only the program itself can keep the signal from ending it.
+  bool fileSizeSignalAtDefault = false;
+  // When set, standard input comes from this file instead: input too large
+  // to hold in the test, whose memory a forked child would count as its own.
+  fs::path inputFile;
 };
 
 std::string environmentText(const char* name);

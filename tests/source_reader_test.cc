@@ -96,6 +96,18 @@ TEST(SourceReader, NumberedNamesCountTendonChangesInFileOrder) {
   EXPECT_EQ(shuffled[2].numberedName, "3-C3");
 }
 
+TEST(SourceReader, TheChangeCounterGoesPast32Bits) {
+  // As after 2^31 - 1 changes of prefix in a source of many GiB.
+  SourceReaderState state;
+  state.sequenceNumber = 2147483647;
+  const std::string text = "TDN[2].Name = xBIGyy\nTDN[1].Name = xNEXTyy\n";
+  feedSourceBytes(state, text.data(), text.size());
+  const TendonTable table = finishSourceReading(state);
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[1].numberedName, "2147483648-BIG");
+  EXPECT_EQ(table[0].numberedName, "2147483649-NEXT");
+}
+
 TEST(SourceReader, TableLengthIsTheHighestTendonNumberNamed) {
   // A tendon whose lines stand in two runs is still one tendon, and its
   // second run counts as a further change in the numbered name.

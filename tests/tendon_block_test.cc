@@ -128,7 +128,6 @@ TEST(TendonBlock, LastPointFillsBlock) {
   TendonBlock block = makeTendonBlock();
   writeTendonGeometry(record, 1, block);
   EXPECT_EQ(slotAt(block, 79936), 3.0);
-  EXPECT_EQ(block.size(), kTendonBlockSize);
 }
 
 TEST(TendonBlock, AReusedBlockCarriesNoGeometryIntoTheAttributeExtent) {

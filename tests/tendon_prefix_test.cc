@@ -17,6 +17,7 @@ TendonPrefixMatch searchByRegex(const std::string& token) {
     match.found = true;
     match.position = static_cast<std::size_t>(found.position(0));
     match.length = static_cast<std::size_t>(found.length(0));
+    match.digitCount = static_cast<std::size_t>(found.length(1));
     match.tendonNumber = std::stoi(found.str(1));
   }
   return match;
@@ -30,6 +31,8 @@ void expectSameAsRegex(const std::string& token) {
   if (!expected.found) return;
   EXPECT_EQ(actual.position, expected.position);
   EXPECT_EQ(actual.length, expected.length);
+  // The digit count decides a change of tendon (TDN[1]. against TDN[01].).
+  EXPECT_EQ(actual.digitCount, expected.digitCount);
   EXPECT_EQ(actual.tendonNumber, expected.tendonNumber);
 }
 

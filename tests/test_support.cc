@@ -1,5 +1,6 @@
 #include "tests/test_support.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -9,13 +10,14 @@
 
 namespace fs = std::filesystem;
 
-ScopedTempDir::ScopedTempDir(bool enter) : entered_(enter) {
+ScopedTempDir::ScopedTempDir(bool enter, const fs::path& parent) : entered_(enter) {
+  const fs::path base = parent.empty() ? fs::temp_directory_path() : parent;
   std::random_device seed;
   std::mt19937_64 random(seed() ^ static_cast<std::uint64_t>(
                                       std::chrono::steady_clock::now().time_since_epoch().count()));
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path candidate =
-        fs::temp_directory_path() / ("tendon-test-" + std::to_string(random()));
+        base / ("tendon-test-" + std::to_string(random()));
     if (fs::create_directory(candidate)) {
       path_ = candidate;
       break;
@@ -59,20 +61,16 @@ std::uint64_t bitsOf(double value) {
   return bits;
 }
 
-void ExpectedBytes::growTo(std::uint64_t size) {
-  if (bytes_.size() < size) bytes_.resize(size, '\0');
-}
 
 void ExpectedBytes::putBytes(std::uint64_t offset, const std::string& bytes) {
-  growTo(offset + bytes.size());
-  bytes_.replace(offset, bytes.size(), bytes);
+  file_.write(offset, bytes.data(), bytes.size());
 }
 
 void ExpectedBytes::putDouble(std::uint64_t offset, double value) {
   const std::uint64_t bits = bitsOf(value);
-  std::string le(8, '\0');
+  char le[8];
   for (int i = 0; i < 8; ++i) le[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-  putBytes(offset, le);
+  file_.write(offset, le, sizeof le);
 }
 
 double doubleAt(const std::string& bytes, std::uint64_t offset) {

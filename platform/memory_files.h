@@ -1,0 +1,41 @@
+#ifndef TENDON_PLATFORM_MEMORY_FILES_H_
+#define TENDON_PLATFORM_MEMORY_FILES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/sparse_bytes.h"
+
+// For tests and fuzzers only: platform/file_io_memory.cc serves the
+// functions of platform/file_io.h from files held in memory, so that an
+// export runs without the disk. It is linked in place of the real file
+// functions and is never part of the product. Files are sparse: they hold
+// only the pages that were written (holes read as zero bytes), so a source
+// that names tendon 999 costs only what is written. Names are the paths
+// exactly as the program passes them. The files live for the process (the
+// one piece of global state, since the functions it stands in for take no
+// context), and resetMemoryFiles empties them.
+
+void resetMemoryFiles();
+void putMemoryFile(const std::string& name, const std::string& bytes);
+bool memoryFileExists(const std::string& name);
+std::uint64_t memoryFileSize(const std::string& name);
+// The bytes [offset, offset + size) of the file, holes as zero bytes; the
+// part beyond its end is left out.
+std::string memoryFileRange(const std::string& name, std::uint64_t offset, std::size_t size);
+// The file's bytes, or nullptr when there is no such file.
+const SparseBytes* memoryFileBytes(const std::string& name);
+
+// Operations that can be told to fail.
+enum class MemoryOperation { kOpen, kWrite, kClose, kCreate };
+
+// Makes the `nth` (from 1) operation of kind `operation` on the file `name`
+// fail, once. A new call replaces the previous plan; resetMemoryFiles
+// clears it.
+void failMemoryOperation(const std::string& name, MemoryOperation operation, int nth);
+
+// Whether the planned failure has happened.
+bool memoryFailureHappened();
+
+#endif  // TENDON_PLATFORM_MEMORY_FILES_H_

@@ -1,0 +1,237 @@
+// Folders the program did not make: links, FIFOs and folders where its
+// outputs belong, folders deeper than one path can name, limits on file
+// size, and console input without end. Each case checks the message, the
+// files it must not touch and, where it matters, the memory it took.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/expected_outputs.h"
+#include "tests/program_run.h"
+
+namespace {
+
+const char* const kOutputs[] = {"prestress2.dat", "prestress.dat", "TextRec.dat",
+                                "砼智能化钢束脚本.txt"};
+
+std::string expectedOutput(int index, const TendonTable& table) {
+  switch (index) {
+    case 0:
+      return expectedTendonDataFile(table, false);
+    case 1:
+      return expectedTendonDataFile(table, true);
+    case 2:
+      return expectedNameTable(table, "");
+    default:
+      return expectedScriptFile(table);
+  }
+}
+
+class HostileFolders : public ProgramRun {
+ protected:
+  std::string converting(const fs::path& folder) const {
+    return kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n";
+  }
+};
+
+// What stands in place of one output, and what must be true of the world
+// outside the four files afterwards.
+struct Intruder {
+  const char* what;
+  int output;
+  // Makes the intruder in `folder`; `outside` is a folder beside it.
+  void (*make)(const fs::path& folder, const fs::path& outside, const fs::path& output);
+  bool linkOrFifo;
+};
+
+const Intruder kIntruders[] = {
+    {"a link to a file outside", 1,
+     [](const fs::path&, const fs::path& outside, const fs::path& output) {
+       writeFileBytes(outside / "victim", "victim's bytes");
+       fs::create_symlink(outside / "victim", output);
+     },
+     true},
+    {"a dangling link to a new file outside", 2,
+     [](const fs::path&, const fs::path& outside, const fs::path& output) {
+       fs::create_symlink(outside / "new", output);
+     },
+     true},
+    {"a link to the source itself", 1,
+     [](const fs::path& folder, const fs::path&, const fs::path& output) {
+       fs::create_symlink(folder / "model.dbs", output);
+     },
+     true},
+    {"a link to a folder outside", 3,
+     [](const fs::path&, const fs::path& outside, const fs::path& output) {
+       fs::create_directory_symlink(outside, output);
+     },
+     true},
+    {"a FIFO", 0,
+     [](const fs::path&, const fs::path&, const fs::path& output) {
+       ASSERT_EQ(::mkfifo(output.c_str(), 0666), 0);
+     },
+     true},
+    {"a folder", 2,
+     [](const fs::path&, const fs::path&, const fs::path& output) { fs::create_directory(output); },
+     false},
+};
+
+// Every file below `folder` with its bytes (links as their targets' names).
+std::vector<std::pair<std::string, std::string>> contentsOf(const fs::path& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string bytes = entry.is_symlink()    ? "-> " + fs::read_symlink(entry).string()
+                              : entry.is_regular_file() ? readFileBytes(entry.path())
+                                                        : std::string("(other)");
+    files.emplace_back(entry.path().string(), bytes);
+  }
+  return files;
+}
+
+TEST_F(HostileFolders, AnOutputThatIsNoRegularFileOfTheFolderIsRefusedAndLeftAlone) {
+  const TendonTable table = sampleProject().table;
+  int n = 0;
+  for (const Intruder& intruder : kIntruders) {
+    SCOPED_TRACE(intruder.what);
+    if (intruder.linkOrFifo && onWindows()) {
+      // Wine shows the host's links as the files they point to, and has no
+      // FIFOs: these cases exist only for the native program.
+      continue;
+    }
+    const fs::path folder = makeProject("p" + std::to_string(n));
+    const fs::path outside = makeFolder("outside" + std::to_string(n++));
+    const fs::path output = folder / fs::u8path(kOutputs[intruder.output]);
+    intruder.make(folder, outside, output);
+    const std::string sourceBefore = readFileBytes(folder / "model.dbs");
+    const auto outsideBefore = contentsOf(outside);
+
+    const RunResult result = run(folderText(folder) + "\n");
+    EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed +
+                                   kOutputs[intruder.output] + "\n" + kPrompt));
+    EXPECT_EQ(readFileBytes(folder / "model.dbs"), sourceBefore);
+    EXPECT_EQ(contentsOf(outside), outsideBefore);
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(output)));
+    for (int other = 0; other < 4; ++other) {
+      if (other == intruder.output) continue;
+      EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[other])), expectedOutput(other, table))
+          << kOutputs[other];
+    }
+  }
+}
+
+// Makes `relative` below the working directory and puts the sample source
+// in it, one relative step at a time: the whole path is longer than any
+// one call may name.
+void makeDeepProject(const fs::path& base, const std::string& relative) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(base);
+  std::string step;
+  for (char c : relative + "/") {
+    if (c != '/') {
+      step += c;
+      continue;
+    }
+    fs::create_directory(step);
+    fs::current_path(step);
+    step.clear();
+  }
+  writeFileBytes("model.dbs", sampleProject().source);
+  fs::current_path(previous);
+}
+
+// The bytes of `name` in the folder `relative` below `base`.
+std::string deepFileBytes(const fs::path& base, const std::string& relative,
+                          const std::string& name) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(base);
+  std::string step;
+  for (char c : relative + "/") {
+    if (c != '/') {
+      step += c;
+      continue;
+    }
+    fs::current_path(step);
+    step.clear();
+  }
+  const std::string bytes = readFileBytes(fs::u8path(name));
+  fs::current_path(previous);
+  return bytes;
+}
+
+TEST_F(HostileFolders, ADeepRelativeFolderReadsItsSourceByItsOwnName) {
+  // An absolute folder, then a relative one below it: together far beyond
+  // the longest path one call can take, each alone within it.
+  std::string absolute;
+  for (int i = 0; absolute.size() < 1800; ++i) absolute += std::string(60, 'a' + i % 26) + "/";
+  std::string relative;
+  for (int i = 0; relative.size() < 2400; ++i) relative += std::string(60, 'a' + i % 26) + "/";
+  relative.pop_back();
+  const fs::path first = makeProject(absolute);
+  makeDeepProject(first, relative);
+  ASSERT_GT(folderText(first).size() + relative.size(), 4200u);
+  std::string relativeText = relative;
+  if (onWindows()) {
+    for (char& c : relativeText) c = c == '/' ? '\\' : c;
+  }
+  const RunResult result = run(folderText(first) + "\n" + relativeText + "\n");
+  EXPECT_EQ(result.output, shown(kStart + convertedIn(first) +
+                                 converted(foundPath(relativeText, "model.dbs")) + kPrompt));
+  const TendonTable table = sampleProject().table;
+  EXPECT_EQ(deepFileBytes(first, relative, "prestress.dat"), expectedTendonDataFile(table, true));
+  EXPECT_EQ(deepFileBytes(first, relative, kScriptName), expectedScriptFile(table));
+}
+
+TEST_F(HostileFolders, AFileSizeLimitIsReportedNotASignal) {
+  if (onWindows()) GTEST_SKIP() << "file size limits are a POSIX matter";
+  const fs::path folder = makeProject("limited");
+  RunOptions options;
+  options.fileSizeLimit = 100000;
+  options.fileSizeSignalAtDefault = true;
+  const RunResult result = run(folderText(folder) + "\n", options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed + "prestress2.dat\n" +
+                                 "prestress.dat\n" + "TextRec.dat\n" + kPrompt));
+  // Cut short, the data files claim no tendon: their count slot is still
+  // the zero of an emptied file.
+  for (const char* name : {"prestress2.dat", "prestress.dat"}) {
+    EXPECT_EQ(bitsOf(doubleAt(readFileBytes(folder / name), 0)), bitsOf(0.0)) << name;
+  }
+  EXPECT_EQ(readFileBytes(folder / fs::u8path(kScriptName)),
+            expectedScriptFile(sampleProject().table));
+}
+
+bool sanitized() {
+#ifdef TENDON_SANITIZED
+  return true;
+#else
+  return false;
+#endif
+}
+
+TEST_F(HostileFolders, EndlessConsoleInputTakesNoMemory) {
+  const fs::path folder = makeProject("p");
+  // One word of 64 MiB, one quoted text of 16 MiB, then a folder that works.
+  const fs::path input = root_.path() / "input";
+  {
+    std::ofstream out(input, std::ios::binary);
+    const std::string x(1u << 20, 'x');
+    const std::string y(1u << 20, 'y');
+    for (int i = 0; i < 64; ++i) out << x;
+    out << "\n\"";
+    for (int i = 0; i < 16; ++i) out << y;
+    out << "\"\n" << typed(folderText(folder)) << "\n";
+  }
+  RunOptions options;
+  options.inputFile = input;
+  const RunResult result = run("", options);
+  EXPECT_EQ(result.output,
+            shown(kStart + kPrompt + kNotFound + kPrompt + kNotFound + convertedIn(folder) + kPrompt));
+  if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
+}
+
+}  // namespace
