@@ -164,6 +164,10 @@ std::string deepFileBytes(const fs::path& base, const std::string& relative,
 }
 
 TEST_F(HostileFolders, ADeepRelativeFolderReadsItsSourceByItsOwnName) {
+  if (onWindows()) {
+    GTEST_SKIP() << "Wine turns every Windows path into an absolute host path, which Linux "
+                    "limits to 4,096 bytes; the Windows program names files by full \\\\?\\ paths";
+  }
   // An absolute folder, then a relative one below it: together far beyond
   // the longest path one call can take, each alone within it.
   std::string absolute;
@@ -174,10 +178,7 @@ TEST_F(HostileFolders, ADeepRelativeFolderReadsItsSourceByItsOwnName) {
   const fs::path first = makeProject(absolute);
   makeDeepProject(first, relative);
   ASSERT_GT(folderText(first).size() + relative.size(), 4200u);
-  std::string relativeText = relative;
-  if (onWindows()) {
-    for (char& c : relativeText) c = c == '/' ? '\\' : c;
-  }
+  const std::string relativeText = relative;
   const RunResult result = run(folderText(first) + "\n" + relativeText + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(first) +
                                  converted(foundPath(relativeText, "model.dbs")) + kPrompt));
