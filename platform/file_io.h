@@ -87,6 +87,16 @@ bool readInBlocks(PlatformFile& file, char* buffer, std::size_t blockSize, Consu
 // Reads the whole of `file` into `bytes`. Returns false when a read fails.
 bool readWholeFile(PlatformFile& file, std::string& bytes);
 
+// Reads up to `size` bytes at the absolute `offset`, less only at the end
+// of the file; returns the count, or -1 (and marks the file failed) on a
+// read error.
+std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size);
+
+// The size of an open file and the time it was last written (nanoseconds
+// since 1970). Return false (and mark the file failed) when unknown.
+bool fileSizeOf(PlatformFile& file, std::uint64_t& size);
+bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds);
+
 // The outputs are opened by bare names (UTF-8; in the working directory),
 // and only where a regular file of that name stands in the folder itself or
 // nothing does: a link (even to a regular file), a folder, a FIFO or a device

@@ -121,6 +121,25 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
   return static_cast<std::ptrdiff_t>(bytes.size());
 }
 
+std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size) {
+  if (file.failed) return -1;
+  const std::string bytes = memoryFileRange(fileSystem().open.at(file.handle).name, offset, size);
+  std::memcpy(data, bytes.data(), bytes.size());
+  return static_cast<std::ptrdiff_t>(bytes.size());
+}
+
+bool fileSizeOf(PlatformFile& file, std::uint64_t& size) {
+  if (file.failed) return false;
+  size = memoryFileSize(fileSystem().open.at(file.handle).name);
+  return true;
+}
+
+bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
+  if (file.failed) return false;
+  nanoseconds = 0;
+  return true;
+}
+
 PlatformFile createForWriting(const std::string& name) {
   if (failsNow(name, MemoryOperation::kOpen)) return refused(FileFailure::kDenied);
   fileSystem().files[name] = MemoryFile();

@@ -99,6 +99,45 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
   }
 }
 
+std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size) {
+  if (file.failed) return -1;
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(static_cast<int>(file.handle), data + done, size - done,
+                                static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      markFailed(file, errno);
+      return -1;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+bool fileSizeOf(PlatformFile& file, std::uint64_t& size) {
+  struct stat status;
+  if (file.failed) return false;
+  if (::fstat(static_cast<int>(file.handle), &status) != 0) {
+    markFailed(file, errno);
+    return false;
+  }
+  size = static_cast<std::uint64_t>(status.st_size);
+  return true;
+}
+
+bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
+  struct stat status;
+  if (file.failed) return false;
+  if (::fstat(static_cast<int>(file.handle), &status) != 0) {
+    markFailed(file, errno);
+    return false;
+  }
+  nanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return true;
+}
+
 PlatformFile createForWriting(const std::string& name) {
   // Emptied only after the check, so that nothing but a regular file of
   // ours is ever cut.

@@ -139,6 +139,54 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
   return static_cast<std::ptrdiff_t>(got);
 }
 
+std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size) {
+  if (file.failed) return -1;
+  std::size_t done = 0;
+  while (done < size) {
+    OVERLAPPED position = {};
+    const std::uint64_t at = offset + done;
+    position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+    position.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const std::size_t left = size - done;
+    const DWORD wanted = left > kLargestTransfer ? kLargestTransfer : static_cast<DWORD>(left);
+    DWORD got = 0;
+    if (!ReadFile(handleOf(file), data + done, wanted, &got, &position)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      markFailed(file, error);
+      return -1;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+bool fileSizeOf(PlatformFile& file, std::uint64_t& size) {
+  LARGE_INTEGER bytes;
+  if (file.failed) return false;
+  if (!GetFileSizeEx(handleOf(file), &bytes)) {
+    markFailed(file, GetLastError());
+    return false;
+  }
+  size = static_cast<std::uint64_t>(bytes.QuadPart);
+  return true;
+}
+
+bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
+  FILETIME written;
+  if (file.failed) return false;
+  if (!GetFileTime(handleOf(file), nullptr, nullptr, &written)) {
+    markFailed(file, GetLastError());
+    return false;
+  }
+  // 100 ns ticks since 1601.
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+  nanoseconds = (static_cast<std::int64_t>(ticks) - 116444736000000000LL) * 100;
+  return true;
+}
+
 PlatformFile createForWriting(const std::string& name) {
   // Emptied only after the check, so that nothing but a plain file is cut.
   PlatformFile file = openOutput(name, GENERIC_WRITE, OPEN_ALWAYS);

@@ -4,10 +4,12 @@
 #include <string>
 
 // Tendon names are GBK bytes. These give them for places that read other
-// encodings; a byte sequence that is not GBK becomes '?'.
+// encodings.
 
-// As UTF-8, for files such as SVG that must be UTF-8 everywhere.
-std::string gbkToUtf8(const std::string& gbk);
+// As UTF-8, for files such as SVG, HTML and JSON that are UTF-8 everywhere.
+// A byte sequence that is not a GBK character becomes U+FFFD; `allGbk`, when
+// given, says whether every byte was part of a GBK character.
+std::string gbkToUtf8(const std::string& gbk, bool* allGbk = nullptr);
 
 // As the console shows text: unchanged on Windows, whose console is GBK;
 // UTF-8 elsewhere.
@@ -18,9 +20,9 @@ std::string gbkForConsole(const std::string& gbk);
 // already UTF-8 elsewhere.
 std::string narrowTextToUtf8(const std::string& text);
 
-// A UTF-8 text (an output file's name) as the console shows it: in the
-// ANSI code page on Windows (what is not there becomes '?'), unchanged
-// elsewhere.
+// A UTF-8 text (an output file's name, a message) as the console shows it:
+// in the ANSI code page on Windows (what is not there becomes '?'),
+// unchanged elsewhere.
 std::string utf8ForConsole(const std::string& utf8);
 
 #endif  // TENDON_PLATFORM_GBK_TEXT_H_

@@ -1,28 +1,31 @@
-#include "platform/gbk_text.h"
-
 #include <iconv.h>
 
-std::string gbkToUtf8(const std::string& gbk) {
-  iconv_t convert = iconv_open("UTF-8", "GBK");
-  if (convert == reinterpret_cast<iconv_t>(-1)) return gbk;
-  std::string out;
-  char buffer[256];
-  char* in = const_cast<char*>(gbk.data());
-  std::size_t inLeft = gbk.size();
-  while (inLeft > 0) {
-    char* put = buffer;
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t done = iconv(convert, &in, &inLeft, &put, &outLeft);
-    out.append(buffer, static_cast<std::size_t>(put - buffer));
-    if (done == static_cast<std::size_t>(-1) && outLeft == sizeof buffer) {
-      // Not a GBK sequence (or one cut short): mark it and go on.
-      out += '?';
-      ++in;
-      --inLeft;
-    }
+#include "platform/gbk_character.h"
+#include "platform/gbk_text.h"
+
+GbkCharacterConverter::GbkCharacterConverter()
+    : converter_(reinterpret_cast<void*>(iconv_open("UTF-8", "GBK"))) {}
+
+GbkCharacterConverter::~GbkCharacterConverter() {
+  if (converter_ != reinterpret_cast<void*>(-1)) iconv_close(reinterpret_cast<iconv_t>(converter_));
+}
+
+bool GbkCharacterConverter::append(char lead, char trail, std::string& utf8) {
+  if (converter_ == reinterpret_cast<void*>(-1)) return false;
+  char in[2] = {lead, trail};
+  char out[8];
+  char* from = in;
+  std::size_t fromLeft = sizeof in;
+  char* to = out;
+  std::size_t toLeft = sizeof out;
+  if (iconv(reinterpret_cast<iconv_t>(converter_), &from, &fromLeft, &to, &toLeft) ==
+          static_cast<std::size_t>(-1) ||
+      fromLeft != 0) {
+    iconv(reinterpret_cast<iconv_t>(converter_), nullptr, nullptr, nullptr, nullptr);
+    return false;
   }
-  iconv_close(convert);
-  return out;
+  utf8.append(out, static_cast<std::size_t>(to - out));
+  return true;
 }
 
 std::string gbkForConsole(const std::string& gbk) { return gbkToUtf8(gbk); }

@@ -1,3 +1,4 @@
+#include "platform/gbk_character.h"
 #include "platform/gbk_text.h"
 
 #include <windows.h>
@@ -21,7 +22,21 @@ std::string toUtf8(UINT codePage, const std::string& text) {
 
 }  // namespace
 
-std::string gbkToUtf8(const std::string& gbk) { return toUtf8(kGbkCodePage, gbk); }
+GbkCharacterConverter::GbkCharacterConverter() : converter_(nullptr) {}
+
+GbkCharacterConverter::~GbkCharacterConverter() {}
+
+bool GbkCharacterConverter::append(char lead, char trail, std::string& utf8) {
+  const char in[2] = {lead, trail};
+  wchar_t wide[2];
+  const int count = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, in, 2, wide, 2);
+  if (count <= 0) return false;
+  char out[8];
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, count, out, sizeof out, nullptr, nullptr);
+  if (size <= 0) return false;
+  utf8.append(out, static_cast<std::size_t>(size));
+  return true;
+}
 
 std::string narrowTextToUtf8(const std::string& text) { return toUtf8(CP_ACP, text); }
 

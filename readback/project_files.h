@@ -1,61 +1,75 @@
 #ifndef TENDON_READBACK_PROJECT_FILES_H_
 #define TENDON_READBACK_PROJECT_FILES_H_
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "format/output_files.h"
+#include "format/tendon_data_layout.h"
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
+#include "readback/findings.h"
 
-// The four files a conversion writes into a project folder, as bytes.
+// The four files a conversion writes into a project folder, open for
+// reading. They are read piece by piece, a tendon block at a time, so that
+// the largest project costs little memory.
 struct ProjectFiles {
-  std::string tendonData;   // prestress.dat
-  std::string tendonData2;  // prestress2.dat
-  std::string nameTable;    // TextRec.dat
-  std::string script;       // the tendon script file
+  std::array<PlatformFile, kOutputFileCount> files;
+  std::array<std::uint64_t, kOutputFileCount> sizes{};
+  std::array<std::int64_t, kOutputFileCount> modified{};
 };
 
 // Why one of the files could not be read.
 struct UnreadableFile {
-  std::string name;    // UTF-8
+  std::string name;  // UTF-8
   FileFailure failure = FileFailure::kNone;
   std::string reason;  // the system's words
 };
 
-// Reads the four files of `folder` (narrow code page). Returns false, with
-// the first file that cannot be read, when one cannot.
-bool loadProjectFiles(const std::string& folder, ProjectFiles& files, UnreadableFile& unreadable);
+// Opens the four files of `folder` (narrow code page). Returns false, with
+// the first file that cannot be opened, when one cannot.
+bool openProjectFiles(const std::string& folder, ProjectFiles& files, UnreadableFile& unreadable);
 
-// One tendon as the files hold it. Slot values are shown as stored; `y` of
-// each point is the stored value (the source's y times -1).
+inline constexpr std::size_t kAttributeSlotCount = std::size(kAttributeSlots);
+
+// One tendon as the files hold it, slot values as stored.
 struct InspectedTendon {
   int number = 0;
-  std::string name;        // first name slot, up to its first zero byte (GBK)
+  std::string name;  // first name slot, up to its first zero byte (GBK)
   double pointCount = 0;
-  double force = 0;
-  double area = 0;
-  double tensioningMode = 0;
-  double slipSlot = 0;     // DL, halved when both ends are tensioned
-  double SK = 0;
-  double MU = 0;
-  double K = 0;
-  double relaxationSlot = 0;  // SR / 10
-  double strands = 0;         // nW
+  // prestress.dat's attribute slots, in the order of kAttributeSlots.
+  std::array<double, kAttributeSlotCount> attributes{};
   bool hasScriptLine = false;
   std::string scriptName;     // numbered name of the script line
   std::string scriptStrands;  // its nS field, as written
+  // The stored points (y is the source's y times -1), when asked for.
   std::vector<TendonPoint> points;
+  int storedPoints = 0;  // how many the block holds, kept or not
 };
+
+// The slot at `offset` (one of kAttributeSlots) of a tendon.
+double attributeAt(const InspectedTendon& tendon, std::size_t offset);
 
 struct InspectedProject {
   double headerCount = 0;
   std::vector<InspectedTendon> tendons;
-  // Every inconsistency found, each naming its file, tendon and slot.
-  std::vector<std::string> problems;
 };
 
-// Reads the tendons out of the files and checks the files against each
-// other and against the layout.
-InspectedProject inspectProject(const ProjectFiles& files);
+struct InspectOptions {
+  // The table a conversion of the folder's source gives, to compare with;
+  // none when the folder has no source.
+  const TendonTable* source = nullptr;
+  // Keep every tendon's points (for the drawings).
+  bool keepPoints = false;
+};
+
+// Reads the tendons out of the files and reports, as findings, where the
+// files disagree with each other or with the layout (damaged, blamed on the
+// file that is wrong) and where they do not hold what a conversion of the
+// source writes (mismatch).
+InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& options,
+                                const Language& language, Findings& findings);
 
 #endif  // TENDON_READBACK_PROJECT_FILES_H_

@@ -1,57 +1,66 @@
 #include "readback/tendon_report.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "platform/gbk_text.h"
 
-std::string shortestText(double value) {
-  char text[64];
-  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, written.ptr);
-}
-
 namespace {
 
+// Findings of one kind shown on the console before "… and N more".
+constexpr std::size_t kScreenful = 20;
+
 struct Cell {
-  std::string text;   // as printed
+  std::string text;   // UTF-8
   std::size_t width;  // console columns it takes
 };
 
-// A GBK double-byte character takes two console columns, as many as its
-// bytes, so the GBK byte count is the display width.
-Cell nameCell(const std::string& gbk) { return {gbkForConsole(gbk), gbk.size()}; }
-Cell numberCell(double value) {
-  const std::string text = shortestText(value);
-  return {text, text.size()};
+// Columns a UTF-8 text takes: CJK characters (three bytes in UTF-8) take
+// two, everything else one.
+std::size_t displayWidth(const std::string& utf8) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const std::size_t bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    width += bytes >= 3 ? 2 : 1;
+    i += bytes;
+  }
+  return width;
 }
-Cell textCell(const std::string& text) { return {text, text.size()}; }
 
-}  // namespace
+Cell textCell(const std::string& utf8) { return {utf8, displayWidth(utf8)}; }
+Cell numberCell(double value) { return textCell(shortestText(value)); }
 
-void printTendonTable(const InspectedProject& project, std::ostream& out) {
-  const char* const headers[] = {"No", "Name", "Points", "Force", "Area", "Mode", "DL",
-                                 "SK",  "MU",   "K",      "SR/10", "nW",  "nS"};
-  constexpr std::size_t kColumns = std::size(headers);
+void printTendonTable(const InspectedProject& project, const Language& say, std::ostream& out) {
+  const std::vector<std::string> headers = {
+      say.say("No", "序号"),     say.say("Name", "名称"), say.say("Points", "点数"),
+      say.say("Force", "张拉力"), say.say("Area", "面积"), say.say("Mode", "张拉方式"),
+      "DL", "SK", "MU", "K", "SR/10", "nW", "nS"};
+  const std::size_t columns = headers.size();
   std::vector<std::vector<Cell>> rows;
   std::vector<Cell> header;
-  for (const char* h : headers) header.push_back(textCell(h));
+  for (const std::string& h : headers) header.push_back(textCell(h));
   rows.push_back(header);
   for (const InspectedTendon& t : project.tendons) {
-    rows.push_back({textCell(std::to_string(t.number)), nameCell(t.name), numberCell(t.pointCount),
-                    numberCell(t.force), numberCell(t.area), numberCell(t.tensioningMode),
-                    numberCell(t.slipSlot), numberCell(t.SK), numberCell(t.MU), numberCell(t.K),
-                    numberCell(t.relaxationSlot), numberCell(t.strands),
+    rows.push_back({textCell(std::to_string(t.number)), textCell(gbkToUtf8(t.name)),
+                    numberCell(t.pointCount), numberCell(attributeAt(t, kForceOffset)),
+                    numberCell(attributeAt(t, kAreaOffset)),
+                    numberCell(attributeAt(t, kTensioningModeOffset)),
+                    numberCell(attributeAt(t, kAnchorSlipOffset)),
+                    numberCell(attributeAt(t, kControlStressOffset)),
+                    numberCell(attributeAt(t, kFrictionOffset)), numberCell(attributeAt(t, kWobbleOffset)),
+                    numberCell(attributeAt(t, kRelaxationOffset)),
+                    numberCell(attributeAt(t, kStrandCountOffset)),
                     textCell(t.hasScriptLine ? t.scriptStrands : "-")});
   }
-  std::vector<std::size_t> widths(kColumns, 0);
+  std::vector<std::size_t> widths(columns, 0);
   for (const auto& row : rows) {
-    for (std::size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], row[c].width);
+    for (std::size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], row[c].width);
   }
   for (const auto& row : rows) {
     std::string line;
-    for (std::size_t c = 0; c < kColumns; ++c) {
+    for (std::size_t c = 0; c < columns; ++c) {
       const std::string pad(widths[c] - row[c].width, ' ');
       if (c > 0) line += "  ";
       // Names read left-aligned, numbers right-aligned.
@@ -60,4 +69,208 @@ void printTendonTable(const InspectedProject& project, std::ostream& out) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out << line << '\n';
   }
+}
+
+std::string kindHeading(FindingKind kind, const Language& say) {
+  switch (kind) {
+    case FindingKind::kDamaged:
+      return say.say("damaged (the files disagree with each other or with the layout)",
+                     "损坏（文件之间或与格式不一致）");
+    case FindingKind::kMismatch:
+      return say.say("mismatch (the files do not hold what a conversion of the source writes)",
+                     "不符（文件内容与按源文件转换的结果不同）");
+    case FindingKind::kLost:
+      return say.say("lost (source lines whose value does not reach the outputs)",
+                     "丢失（源文件中其值未进入输出文件的行）");
+    case FindingKind::kNotice:
+      break;
+  }
+  return say.say("notice", "提示");
+}
+
+std::string place(const Finding& f, const Language& say) {
+  std::string where = f.file;
+  if (f.line > 0) where += ":" + std::to_string(f.line);
+  if (f.tendon > 0) {
+    if (!where.empty()) where += " ";
+    where += say.say("tendon ", "钢束 ") + std::to_string(f.tendon);
+  }
+  return where.empty() ? std::string() : where + ": ";
+}
+
+std::string verdict(const AuditResult& audit, const Language& say) {
+  const std::string tendons = std::to_string(audit.project.tendons.size());
+  const Findings& f = audit.findings;
+  std::string text;
+  switch (audit.status) {
+    case kAuditAgrees:
+      text = audit.sourceName.empty()
+                 ? say.say(tendons + " tendons, the four files agree",
+                           tendons + " 根钢束，四个文件一致")
+                 : say.say(tendons + " tendons, the outputs are the faithful conversion of " +
+                               audit.sourceName,
+                           tendons + " 根钢束，输出文件与 " + audit.sourceName + " 的转换结果完全一致");
+      break;
+    case kAuditLostLines:
+      text = say.say(tendons + " tendons, the outputs are the faithful conversion of " +
+                         audit.sourceName + ", but " + std::to_string(f.count(FindingKind::kLost)) +
+                         " source lines are lost",
+                     tendons + " 根钢束，输出文件与 " + audit.sourceName + " 的转换结果一致，但有 " +
+                         std::to_string(f.count(FindingKind::kLost)) + " 行源数据丢失");
+      break;
+    default:
+      text = say.say("the outputs do not agree: " + std::to_string(f.count(FindingKind::kDamaged)) +
+                         " damaged, " + std::to_string(f.count(FindingKind::kMismatch)) + " mismatch",
+                     "输出文件不一致：损坏 " + std::to_string(f.count(FindingKind::kDamaged)) + " 处，不符 " +
+                         std::to_string(f.count(FindingKind::kMismatch)) + " 处");
+      break;
+  }
+  if (f.count(FindingKind::kNotice) > 0) {
+    text += say.say(" (" + std::to_string(f.count(FindingKind::kNotice)) + " notices)",
+                    "（" + std::to_string(f.count(FindingKind::kNotice)) + " 条提示）");
+  }
+  return text;
+}
+
+void appendJsonString(std::string& out, const std::string& utf8) {
+  out += '"';
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          const char* hex = "0123456789abcdef";
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+// A double in JSON: the shortest text that reads back as it; JSON has no
+// infinities or NaN, so those become strings.
+void appendJsonNumber(std::string& out, double value) {
+  const std::string text = shortestText(value);
+  if (std::isfinite(value)) {
+    out += text;
+  } else {
+    appendJsonString(out, text);
+  }
+}
+
+}  // namespace
+
+void printAuditReport(const AuditResult& audit, const Language& say, std::ostream& out) {
+  printTendonTable(audit.project, say, out);
+  for (int k = 0; k < kFindingKinds; ++k) {
+    const FindingKind kind = static_cast<FindingKind>(k);
+    const std::uint64_t count = audit.findings.count(kind);
+    if (count == 0) continue;
+    out << '\n' << kindHeading(kind, say) << ": " << count << '\n';
+    std::size_t shown = 0;
+    for (const Finding& f : audit.findings.kept()) {
+      if (f.kind != kind) continue;
+      if (shown++ == kScreenful) break;
+      out << "  " << place(f, say) << f.text << '\n';
+      if (!f.lineText.empty()) out << "      | " << f.lineText << '\n';
+    }
+    if (count > kScreenful) {
+      out << "  " << say.say("... and " + std::to_string(count - kScreenful) + " more",
+                             "…… 另有 " + std::to_string(count - kScreenful) + " 条")
+          << '\n';
+    }
+  }
+  out << '\n' << verdict(audit, say) << '\n';
+}
+
+void writeAuditJson(const AuditResult& audit, const std::string& folder, std::ostream& out) {
+  std::string json = "{\"folder\": ";
+  appendJsonString(json, narrowTextToUtf8(folder));
+  json += ", \"source\": ";
+  if (audit.sourceName.empty()) {
+    json += "null";
+  } else {
+    appendJsonString(json, audit.sourceName);
+  }
+  json += ", \"status\": " + std::to_string(audit.status);
+  json += ", \"error\": ";
+  if (audit.error.empty()) {
+    json += "null";
+  } else {
+    appendJsonString(json, audit.error);
+  }
+  json += ", \"tendons\": [";
+  bool first = true;
+  for (const InspectedTendon& t : audit.project.tendons) {
+    json += first ? "\n  {" : ",\n  {";
+    first = false;
+    json += "\"number\": " + std::to_string(t.number) + ", \"name\": ";
+    appendJsonString(json, gbkToUtf8(t.name));
+    json += ", \"pointCount\": ";
+    appendJsonNumber(json, t.pointCount);
+    json += ", \"attributes\": [";
+    for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
+      if (i > 0) json += ", ";
+      json += "{\"slot\": " + std::to_string(kAttributeSlots[i].offset / kSlotSize + 1) + ", \"label\": ";
+      appendJsonString(json, kAttributeSlots[i].label);
+      json += ", \"value\": ";
+      appendJsonNumber(json, t.attributes[i]);
+      json += "}";
+    }
+    json += "]";
+    json += ", \"scriptName\": ";
+    appendJsonString(json, gbkToUtf8(t.scriptName));
+    json += ", \"nS\": ";
+    appendJsonString(json, t.scriptStrands);
+    json += "}";
+  }
+  json += "], \"counts\": {";
+  for (int k = 0; k < kFindingKinds; ++k) {
+    const FindingKind kind = static_cast<FindingKind>(k);
+    if (k > 0) json += ", ";
+    json += std::string("\"") + findingKindName(kind) + "\": " + std::to_string(audit.findings.count(kind));
+  }
+  json += "}, \"findings\": [";
+  first = true;
+  for (const Finding& f : audit.findings.kept()) {
+    json += first ? "\n  {" : ",\n  {";
+    first = false;
+    json += std::string("\"kind\": \"") + findingKindName(f.kind) + "\", \"file\": ";
+    if (f.file.empty()) {
+      json += "null";
+    } else {
+      appendJsonString(json, f.file);
+    }
+    json += ", \"line\": " + (f.line > 0 ? std::to_string(f.line) : std::string("null"));
+    json += ", \"tendon\": " + (f.tendon > 0 ? std::to_string(f.tendon) : std::string("null"));
+    json += ", \"text\": ";
+    appendJsonString(json, f.text);
+    json += ", \"lineText\": ";
+    if (f.lineText.empty()) {
+      json += "null";
+    } else {
+      appendJsonString(json, f.lineText);
+    }
+    json += "}";
+  }
+  json += "]}\n";
+  out << json;
 }

@@ -4,15 +4,16 @@
 #include <ostream>
 #include <string>
 
-#include "readback/project_files.h"
+#include "readback/audit.h"
 
-// One row per tendon, columns aligned for a console: number, name, point
-// count, force, area, tensioning mode, DL slot, SK, MU, K, SR slot, nW, nS.
-// Names are shown in the console's encoding.
-void printTendonTable(const InspectedProject& project, std::ostream& out);
+// The audit as an engineer reads it on a console: one row per tendon
+// (number, name, point count, force, area, tensioning mode, DL slot, SK, MU,
+// K, SR slot, nW, nS), then the findings grouped by kind, each on one line
+// with file, line number and tendon where it has them (at most a screenful
+// of each kind, with the total), then a one-line verdict. UTF-8.
+void printAuditReport(const AuditResult& audit, const Language& language, std::ostream& out);
 
-// A number as the table shows it: the shortest text that reads back as the
-// same double.
-std::string shortestText(double value);
+// The audit as one JSON document (UTF-8), described in docs/inspect-json.md.
+void writeAuditJson(const AuditResult& audit, const std::string& folder, std::ostream& out);
 
 #endif  // TENDON_READBACK_TENDON_REPORT_H_

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "readback/tendon_report.h"
+#include "readback/findings.h"
 #include "platform/gbk_text.h"
 
 namespace {

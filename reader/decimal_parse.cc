@@ -91,3 +91,24 @@ double parseDecimalDouble(std::string_view text) {
   const double magnitude = roundDecimal(mantissaBegin, p);
   return negative ? -magnitude : magnitude;
 }
+
+std::size_t decimalNumberLength(std::string_view text) {
+  const char* const begin = text.data();
+  const char* p = begin;
+  const char* const end = p + text.size();
+  takeSign(p, end);
+  std::size_t digits = 0;
+  for (; p < end && isDecimalDigit(*p); ++p) ++digits;
+  if (p < end && *p == '.') {
+    for (++p; p < end && isDecimalDigit(*p); ++p) ++digits;
+  }
+  if (digits == 0) return 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* e = p + 1;
+    takeSign(e, end);
+    const char* const exponentDigits = e;
+    while (e < end && isDecimalDigit(*e)) ++e;
+    if (e > exponentDigits) p = e;
+  }
+  return static_cast<std::size_t>(p - begin);
+}

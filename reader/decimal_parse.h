@@ -1,6 +1,7 @@
 #ifndef TENDON_READER_DECIMAL_PARSE_H_
 #define TENDON_READER_DECIMAL_PARSE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -50,6 +51,12 @@ inline bool parseDecimalInt(std::string_view text, std::int32_t& value) {
   value = static_cast<std::int32_t>(magnitude);
   return true;
 }
+
+// The length of the decimal floating-point number at the start of `text`
+// that parseDecimalDouble reads: [sign] digits [. digits] [e [sign] digits],
+// with at least one digit before the exponent, and the exponent only when it
+// has digits. 0 when there is none.
+std::size_t decimalNumberLength(std::string_view text);
 
 // Reads the longest decimal floating-point number at the start of `text`
 // (no inf, nan or hex). Returns 0.0 when there is none.

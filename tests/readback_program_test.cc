@@ -1,12 +1,17 @@
-// tendon-inspect run as a user runs it on a converted project folder.
+// tendon-inspect run as a user runs it on a converted project folder: a
+// table of sources, each with the findings it must give and the exit
+// status, through the converter and the inspector; the JSON read back by a
+// JSON parser; messages on standard error.
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/test_support.h"
 
@@ -17,18 +22,28 @@ namespace {
 struct Inspection {
   int status = -1;
   std::string output;
+  std::string errors;
 };
 
 Inspection inspect(const fs::path& folder, const std::string& extra = "") {
   const fs::path out = folder.parent_path() / "inspect.out";
+  const fs::path err = folder.parent_path() / "inspect.err";
   const std::string command = std::string(TENDON_INSPECT_PATH) + " '" + folder.string() + "' " +
-                              extra + " > '" + out.string() + "' 2>&1";
+                              extra + " > '" + out.string() + "' 2> '" + err.string() + "'";
   const int raw = std::system(command.c_str());
   Inspection result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   result.output = readFileBytes(out);
+  result.errors = readFileBytes(err);
   fs::remove(out);
+  fs::remove(err);
   return result;
+}
+
+void convert(const fs::path& folder) {
+  const std::string command =
+      "printf '%s\\nq\\n' '" + folder.string() + "' | " + TENDON_CONVERT_PATH + " > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
 // Every file of the folder with its bytes, to prove nothing was written.
@@ -40,46 +55,175 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
   return files;
 }
 
+const char kProject[] =
+    "TDN[1].Name = \"\xB8\xD6\xCA\xF8N1\";\nTDN[1].nW = 9\nTDN[1].SK = 1395\n"
+    "TDN[1].VGeo[1].X = 0\nTDN[1].VGeo[2].X = 10\nTDN[1].VGeo[2].Y = -0.5\n"
+    "TDN[2].Name = xT2yy\nTDN[2].nS = 4\nTDN[2].VGeo[1].X = 3\n";
+
 class InspectProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    project_ = root_.path() / "project";
-    fs::create_directory(project_);
-    writeFileBytes(project_ / "model.dbs",
-                   "TDN[1].Name = \"\xB8\xD6\xCA\xF8N1\";\nTDN[1].nW = 9\nTDN[1].SK = 1395\n"
-                   "TDN[1].VGeo[1].X = 0\nTDN[1].VGeo[2].X = 10\nTDN[1].VGeo[2].Y = -0.5\n"
-                   "TDN[2].Name = xT2yy\nTDN[2].nS = 4\n");
-    const std::string command = "printf '%s\\nq\\n' '" + project_.string() + "' | " +
-                                TENDON_CONVERT_PATH + " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+  fs::path project(const std::string& name, const std::string& source) {
+    const fs::path folder = root_.path() / name;
+    fs::create_directory(folder);
+    writeFileBytes(folder / "model.dbs", source);
+    convert(folder);
+    return folder;
   }
   ScopedTempDir root_;
-  fs::path project_;
 };
 
-TEST_F(InspectProgram, AConsistentProjectShowsItsTendonsAndExitsZero) {
-  const auto before = snapshot(project_);
-  const Inspection result = inspect(project_, "--svg '" + (root_.path() / "t.svg").string() + "'");
+TEST_F(InspectProgram, AFaithfulConversionShowsItsTendonsAndExitsZero) {
+  const fs::path folder = project("p", kProject);
+  const auto before = snapshot(folder);
+  const Inspection result = inspect(folder, "--lang en --svg '" + (root_.path() / "t.svg").string() + "'");
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("钢束N1"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("2 tendons, the four files agree"), std::string::npos);
+  EXPECT_NE(result.output.find("2 tendons, the outputs are the faithful conversion of model.dbs"),
+            std::string::npos) << result.output;
+  EXPECT_EQ(result.errors, "");
   EXPECT_TRUE(fs::exists(root_.path() / "t.svg"));
-  EXPECT_EQ(snapshot(project_), before);
+  EXPECT_EQ(snapshot(folder), before);
+  const Inspection chinese = inspect(folder, "--lang zh");
+  EXPECT_NE(chinese.output.find("2 根钢束，输出文件与 model.dbs 的转换结果完全一致"), std::string::npos)
+      << chinese.output;
+  // The language follows the system's unless told.
+  const std::string command = std::string("LC_ALL=zh_CN.UTF-8 ") + TENDON_INSPECT_PATH + " '" +
+                              folder.string() + "' | grep -q '根钢束'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
-TEST_F(InspectProgram, InconsistentFilesExitOneAndUnreadableOnesTwo) {
-  std::string data2 = readFileBytes(project_ / "prestress2.dat");
+struct Expected {
+  const char* kind;
+  int line;    // 0: none
+  int tendon;  // 0: none
+};
+
+struct SourceCase {
+  const char* what;
+  std::string source;
+  int status;
+  std::vector<Expected> findings;  // each must be among the findings
+  std::size_t total;               // how many findings in all
+};
+
+TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
+  const std::string base = "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n";
+  const SourceCase cases[] = {
+      {"clean", base, 0, {}, 0},
+      {"no blanks around =", base + "TDN[1].SK=5\n", 3, {{"lost", 3, 1}}, 1},
+      {"key in the wrong case", base + "TDN[1].Sk = 5\n", 3, {{"lost", 3, 1}}, 1},
+      {"unknown key", base + "TDN[1].Force = 5\n", 3, {{"lost", 3, 1}}, 1},
+      {"not a number", base + "TDN[1].nW = abc\n", 3, {{"lost", 3, 1}}, 1},
+      {"read in part", base + "TDN[1].MU = 1,5\nTDN[1].SK = 12abc\n", 3, {{"lost", 3, 1}, {"lost", 4, 1}}, 2},
+      {"a flag that is not 0 or 1", base + "TDN[1].bLT = 2\n", 3, {{"lost", 3, 1}}, 1},
+      {"point index outside", base + "TDN[1].VGeo[0].X = 1\nTDN[1].VGeo[981].X = 1\n", 3,
+       {{"lost", 3, 1}, {"lost", 4, 1}}, 2},
+      {"Y beyond the last X", base + "TDN[1].VGeo[2].Y = 1\n", 3, {{"lost", 3, 1}}, 1},
+      {"tendon 0", base + "TDN[0].SK = 1\n", 3, {{"lost", 3, 0}}, 1},
+      {"passed over", base + "tdn[1].SK = 1\nTDN[1234].SK = 1\n", 3, {{"lost", 3, 0}, {"lost", 4, 0}}, 2},
+      {"unnamed tendon", "TDN[2].Name = xA2yy\nTDN[2].VGeo[1].X = 1\n", 0, {{"notice", 0, 1}}, 1},
+      {"no Name, no geometry", "TDN[1].nS = 2\n", 0, {{"notice", 0, 1}, {"notice", 0, 1}}, 2},
+      {"two runs", base + "TDN[2].Name = xA2yy\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n", 0,
+       {{"notice", 0, 1}}, 1},
+      {"a gap in the points", base + "TDN[1].VGeo[3].X = 1\n", 0, {{"notice", 0, 1}}, 1},
+      {"a key twice", base + "TDN[1].SK = 1\nTDN[1].SK = 2\n", 0, {{"notice", 4, 1}}, 1},
+      {"a long name", "TDN[1].Name = x" + std::string(25, 'N') + "yy\nTDN[1].VGeo[1].X = 1\n", 0,
+       {{"notice", 1, 1}}, 1},
+      {"bytes that are not GBK", "TDN[1].Name = x\x80\xFFyy\nTDN[1].VGeo[1].X = 1\n", 0,
+       {{"notice", 1, 1}}, 1},
+      {"beyond the range", base + "TDN[1].SK = 1e999\nTDN[1].K = 1e-999\n", 0,
+       {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
+      {"no tendon at all", "nothing here\n", 0, {{"notice", 0, 0}}, 1},
+      {"UTF-16", std::string("\xFF\xFET\0D\0N\0", 8), 0, {{"notice", 0, 0}}, 1},
+  };
+  int n = 0;
+  for (const SourceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = project("case" + std::to_string(n++), c.source);
+    const Inspection result = inspect(folder, "--json");
+    EXPECT_EQ(result.status, c.status) << result.output;
+    const nlohmann::json document = nlohmann::json::parse(result.output);
+    EXPECT_EQ(document["status"], c.status);
+    EXPECT_EQ(document["source"], "model.dbs");
+    const nlohmann::json& findings = document["findings"];
+    EXPECT_EQ(findings.size(), c.total) << findings.dump(1);
+    for (const Expected& e : c.findings) {
+      bool found = false;
+      for (const nlohmann::json& f : findings) {
+        const bool line = e.line == 0 ? f["line"].is_null() : f["line"] == e.line;
+        const bool tendon = e.tendon == 0 ? f["tendon"].is_null() : f["tendon"] == e.tendon;
+        found = found || (f["kind"] == e.kind && line && tendon);
+      }
+      EXPECT_TRUE(found) << e.kind << " line " << e.line << " tendon " << e.tendon << "\n"
+                         << findings.dump(1);
+    }
+  }
+}
+
+TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {
+  const fs::path folder = project("changed", kProject);
+  std::string source = readFileBytes(folder / "model.dbs");
+  source.replace(source.find("SK = 1395"), 9, "SK = 1400");
+  source.replace(source.find("VGeo[2].Y = -0.5"), 16, "VGeo[2].Y = -0.6");
+  writeFileBytes(folder / "model.dbs", source);
+  const Inspection result = inspect(folder, "--json");
+  EXPECT_EQ(result.status, 1);
+  const nlohmann::json document = nlohmann::json::parse(result.output);
+  std::string texts;
+  for (const nlohmann::json& f : document["findings"]) {
+    if (f["kind"] == "mismatch") texts += f["text"].get<std::string>() + "\n";
+  }
+  EXPECT_NE(texts.find("SK: a conversion of the source writes 1400, prestress.dat holds 1395"),
+            std::string::npos) << texts;
+  EXPECT_NE(texts.find("point 2 y: the source gives -0.6, prestress.dat holds -0.5"), std::string::npos)
+      << texts;
+}
+
+TEST_F(InspectProgram, DamagedFilesExitOneAndUnreadableOnesTwoOnStandardError) {
+  const fs::path folder = project("damaged", kProject);
+  std::string data2 = readFileBytes(folder / "prestress2.dat");
   data2[816] ^= 1;
-  writeFileBytes(project_ / "prestress2.dat", data2);
-  const Inspection damaged = inspect(project_);
+  writeFileBytes(folder / "prestress2.dat", data2);
+  const Inspection damaged = inspect(folder, "--lang en");
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_NE(damaged.output.find("tendon 1, slot 103 (force)"), std::string::npos)
+  EXPECT_NE(damaged.output.find("prestress2.dat tendon 1: slot 103 (force)"), std::string::npos)
       << damaged.output;
 
-  fs::remove(project_ / "TextRec.dat");
-  const Inspection missing = inspect(project_);
+  fs::remove(folder / "砼智能化钢束脚本.txt");
+  const Inspection missing = inspect(folder, "--lang en");
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.output.find("cannot read TextRec.dat"), std::string::npos) << missing.output;
+  EXPECT_EQ(missing.output, "");
+  // The script file's name arrives whole, not passed through a GBK decoder.
+  EXPECT_NE(missing.errors.find("cannot read 砼智能化钢束脚本.txt in "), std::string::npos) << missing.errors;
+  EXPECT_NE(missing.errors.find("missing"), std::string::npos) << missing.errors;
+
+  const fs::path fresh = root_.path() / "fresh";
+  fs::create_directory(fresh);
+  writeFileBytes(fresh / "model.dbs", kProject);
+  const Inspection notConverted = inspect(fresh, "--lang en");
+  EXPECT_EQ(notConverted.status, 2);
+  EXPECT_NE(notConverted.errors.find("has not been converted yet"), std::string::npos)
+      << notConverted.errors;
+}
+
+TEST_F(InspectProgram, FoldersWithSeveralSourcesOrNoneSaySo) {
+  const fs::path folder = project("several", kProject);
+  writeFileBytes(folder / "a.dbs", "TDN[1].nS = 1\n");
+  const nlohmann::json several = nlohmann::json::parse(inspect(folder, "--json").output);
+  bool passedOver = false;
+  for (const nlohmann::json& f : several["findings"]) {
+    passedOver = passedOver || (f["kind"] == "notice" && f["file"] == "a.dbs");
+  }
+  EXPECT_TRUE(passedOver) << several.dump(1);
+  fs::remove(folder / "a.dbs");
+  fs::remove(folder / "model.dbs");
+  const Inspection outputsOnly = inspect(folder, "--json");
+  EXPECT_EQ(outputsOnly.status, 0);
+  const nlohmann::json document = nlohmann::json::parse(outputsOnly.output);
+  EXPECT_TRUE(document["source"].is_null());
+  EXPECT_EQ(document["tendons"].size(), 2u);
+  EXPECT_EQ(document["tendons"][0]["name"], "钢束N1");
+  EXPECT_EQ(document["counts"]["notice"], 1);
 }
 
 }  // namespace

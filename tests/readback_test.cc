@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -11,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "readback/project_files.h"
+#include "readback/audit.h"
 #include "readback/tendon_svg.h"
 #include "reader/source_reader.h"
 #include "tests/test_support.h"
 #include "writer/export_driver.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,33 +32,55 @@ const char kSource[] =
     "TDN[2].Name = xT2yy\nTDN[2].nW = 9\nTDN[2].nS = -1\nTDN[2].bLT = 1\nTDN[2].DL = 6\n"
     "TDN[3].Name = \"N3\";\nTDN[3].SK = 1395\nTDN[3].VGeo[1].X = 1\nTDN[3].VGeo[2].X = 2\n";
 
-// The four files of converting kSource, read back.
-ProjectFiles convertedFiles() {
-  ScopedTempDir folder(true);
-  exportTendons(readTendonTableFromText(kSource));
-  ProjectFiles files;
-  UnreadableFile unreadable;
-  EXPECT_TRUE(loadProjectFiles(".", files, unreadable)) << unreadable.name;
-  return files;
+// A project folder converted from `source`, the way the converter does it.
+struct ConvertedFolder {
+  ScopedTempDir folder{false};
+  explicit ConvertedFolder(const std::string& source) {
+    writeFileBytes(folder.path() / "model.dbs", source);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    exportTendons(readTendonTableFromText(source));
+    fs::current_path(previous);
+  }
+  std::string path() const { return folder.path().string(); }
+  fs::path file(const char* name) const { return folder.path() / fs::u8path(name); }
+};
+
+const Language kEnglish{false};
+
+AuditResult audit(const ConvertedFolder& converted) {
+  return auditFolder(converted.path(), kEnglish, true);
+}
+
+std::string allFindings(const AuditResult& result) {
+  std::string text;
+  for (const Finding& f : result.findings.kept()) {
+    text += std::string(findingKindName(f.kind)) + " [" + f.file + ":" + std::to_string(f.line) +
+            " t" + std::to_string(f.tendon) + "] " + f.text + "\n";
+  }
+  return text;
 }
 
 TEST(Inspect, GivesBackEveryValueTheSourceSet) {
-  const InspectedProject project = inspectProject(convertedFiles());
-  EXPECT_TRUE(project.problems.empty()) << project.problems.front();
+  const ConvertedFolder converted(kSource);
+  const AuditResult result = audit(converted);
+  EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
+  EXPECT_EQ(allFindings(result), "notice [model.dbs:0 t2] no geometry: the tendon has no points\n");
+  const InspectedProject& project = result.project;
   ASSERT_EQ(project.tendons.size(), 3u);
   const InspectedTendon& t1 = project.tendons[0];
   EXPECT_EQ(t1.name, "\xB8\xB9\xB0\xE5\xCA\xF8N1");
   EXPECT_EQ(t1.scriptName, "1-\xB8\xB9\xB0\xE5\xCA\xF8N1");
   EXPECT_EQ(t1.scriptStrands, "3");
-  EXPECT_EQ(t1.strands, 12);
-  EXPECT_EQ(t1.SK, 1339.2);
-  EXPECT_EQ(bitsOf(t1.force), bitsOf(((1339.2 * 139.0) * 12) / 1000.0));
-  EXPECT_EQ(bitsOf(t1.area), bitsOf((12 * 139.0) / 1000000.0));
-  EXPECT_EQ(t1.MU, 0.17);
-  EXPECT_EQ(t1.K, 0.0015);
-  EXPECT_EQ(t1.tensioningMode, 3);  // both ends
-  EXPECT_EQ(t1.slipSlot, 3);        // DL 7 halved
-  EXPECT_EQ(bitsOf(t1.relaxationSlot), bitsOf(3 / 10.0));
+  EXPECT_EQ(attributeAt(t1, kStrandCountOffset), 12);
+  EXPECT_EQ(attributeAt(t1, kControlStressOffset), 1339.2);
+  EXPECT_EQ(bitsOf(attributeAt(t1, kForceOffset)), bitsOf(((1339.2 * 139.0) * 12) / 1000.0));
+  EXPECT_EQ(bitsOf(attributeAt(t1, kAreaOffset)), bitsOf((12 * 139.0) / 1000000.0));
+  EXPECT_EQ(attributeAt(t1, kFrictionOffset), 0.17);
+  EXPECT_EQ(attributeAt(t1, kWobbleOffset), 0.0015);
+  EXPECT_EQ(attributeAt(t1, kTensioningModeOffset), 3);  // both ends
+  EXPECT_EQ(attributeAt(t1, kAnchorSlipOffset), 3);      // DL 7 halved
+  EXPECT_EQ(bitsOf(attributeAt(t1, kRelaxationOffset)), bitsOf(3 / 10.0));
   ASSERT_EQ(t1.points.size(), 3u);
   const double source[3][3] = {{0, 0, -0.25}, {12.5, -0.85, -0.25}, {25, -0.1, 0.125}};
   for (int i = 0; i < 3; ++i) {
@@ -65,62 +90,77 @@ TEST(Inspect, GivesBackEveryValueTheSourceSet) {
   }
   const InspectedTendon& t2 = project.tendons[1];
   EXPECT_EQ(t2.name, "T2");
-  EXPECT_EQ(t2.tensioningMode, 1);
-  EXPECT_EQ(t2.slipSlot, 6);
+  EXPECT_EQ(attributeAt(t2, kTensioningModeOffset), 1);
+  EXPECT_EQ(attributeAt(t2, kAnchorSlipOffset), 6);
   EXPECT_EQ(t2.scriptStrands, "-1");
   EXPECT_EQ(project.tendons[2].points.size(), 2u);
-  EXPECT_EQ(project.tendons[2].tensioningMode, 2);
+  EXPECT_EQ(attributeAt(project.tendons[2], kTensioningModeOffset), 2);
 }
 
 void putDouble(std::string& file, std::size_t offset, double value) {
   std::memcpy(&file[offset], &value, sizeof value);
 }
 
-TEST(Inspect, ListsEveryInconsistencyWithItsTendonAndSlot) {
+TEST(Inspect, ListsEveryDamageWithTheFileItIsBlamedOn) {
   struct Damage {
+    const char* file;    // the file damaged
+    const char* blamed;  // the file the finding must name
     const char* expected;
-    void (*apply)(ProjectFiles&);
+    void (*apply)(std::string&);
   };
   const Damage damages[] = {
-      {"prestress.dat: 161712 bytes",
-       [](ProjectFiles& f) { f.tendonData.resize(f.tendonData.size() + 8); }},
-      {"prestress2.dat: header count 2 differs",
-       [](ProjectFiles& f) { putDouble(f.tendonData2, 0, 2); }},
-      {"tendon 2, slot 117 (DL): prestress2.dat holds 5, prestress.dat 6",
-       [](ProjectFiles& f) { putDouble(f.tendonData2, 80000 + 928, 5); }},
-      {"tendon 3: TextRec.dat's second name slot differs",
-       [](ProjectFiles& f) { f.nameTable[180040] = 'X'; }},
-      {"script file: 2 lines for 3 tendons",
-       [](ProjectFiles& f) { f.script.resize(f.script.rfind("3-N3")); }},
-      {"tendon 2: script line names \"2-T9\"",
-       [](ProjectFiles& f) { f.script.replace(f.script.find("2-T2"), 4, "2-T9"); }},
-      {"tendon 1, slot 101 (point count): 1200 points do not fit",
-       [](ProjectFiles& f) { putDouble(f.tendonData, 800, 1200); }},
-      {"tendon 3, slot 116: not a finite number",
-       [](ProjectFiles& f) {
-         putDouble(f.tendonData, 160000 + 920, std::numeric_limits<double>::quiet_NaN());
-       }},
-      {"tendon 1, point 2: not a finite coordinate",
-       [](ProjectFiles& f) {
-         putDouble(f.tendonData, 1680, std::numeric_limits<double>::infinity());
-       }},
-      {"tendon 2, slot 114 (tendon number): holds 7",
-       [](ProjectFiles& f) { putDouble(f.tendonData, 80000 + 904, 7); }},
-      {"prestress.dat: header count 2.5 is not a tendon count",
-       [](ProjectFiles& f) { putDouble(f.tendonData, 0, 2.5); }},
+      {"prestress.dat", "prestress.dat", "161712 bytes",
+       [](std::string& f) { f.resize(f.size() + 8); }},
+      // Cut short: the short file is blamed, not its intact partner.
+      {"prestress.dat", "prestress.dat", "ends inside the attributes of tendon 3",
+       [](std::string& f) { f.resize(100000); }},
+      {"prestress2.dat", "prestress2.dat", "header count 2 differs",
+       [](std::string& f) { putDouble(f, 0, 2); }},
+      {"prestress2.dat", "prestress2.dat", "slot 117 (DL): prestress2.dat holds 5, prestress.dat 6",
+       [](std::string& f) { putDouble(f, 80000 + 928, 5); }},
+      {"TextRec.dat", "TextRec.dat", "the second name slot differs",
+       [](std::string& f) { f[180040] = 'X'; }},
+      {"砼智能化钢束脚本.txt", "砼智能化钢束脚本.txt", "2 lines for 3 tendons",
+       [](std::string& f) { f.resize(f.rfind("3-N3")); }},
+      {"砼智能化钢束脚本.txt", "砼智能化钢束脚本.txt", "script line names \"2-T9\"",
+       [](std::string& f) { f.replace(f.find("2-T2"), 4, "2-T9"); }},
+      {"prestress.dat", "prestress.dat", "slot 101 (point count): 1200 points do not fit",
+       [](std::string& f) { putDouble(f, 800, 1200); }},
+      {"prestress.dat", "prestress.dat", "slot 116 (SK): not a finite number",
+       [](std::string& f) { putDouble(f, 160000 + 920, std::numeric_limits<double>::quiet_NaN()); }},
+      {"prestress.dat", "prestress.dat", "point 2: not a finite coordinate",
+       [](std::string& f) { putDouble(f, 1680, std::numeric_limits<double>::infinity()); }},
+      {"prestress.dat", "prestress.dat", "slot 114 (tendon number): holds 7",
+       [](std::string& f) { putDouble(f, 80000 + 904, 7); }},
+      {"prestress.dat", "prestress.dat", "header count 2.5 is not a tendon count",
+       [](std::string& f) { putDouble(f, 0, 2.5); }},
   };
-  const ProjectFiles intact = convertedFiles();
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.expected);
-    ProjectFiles files = intact;
-    damage.apply(files);
-    const InspectedProject project = inspectProject(files);
+    const ConvertedFolder converted(kSource);
+    std::string bytes = readFileBytes(converted.file(damage.file));
+    damage.apply(bytes);
+    writeFileBytes(converted.file(damage.file), bytes);
+    const AuditResult result = audit(converted);
+    EXPECT_EQ(result.status, kAuditDisagrees);
     bool found = false;
-    for (const std::string& problem : project.problems) {
-      found = found || problem.find(damage.expected) != std::string::npos;
+    for (const Finding& f : result.findings.kept()) {
+      found = found || (f.kind == FindingKind::kDamaged && f.file == damage.blamed &&
+                        f.text.find(damage.expected) != std::string::npos);
+      // Nothing is blamed on a file that was not touched.
+      if (f.kind == FindingKind::kDamaged) EXPECT_EQ(f.file, damage.blamed) << f.text;
     }
-    EXPECT_TRUE(found) << (project.problems.empty() ? "no problems" : project.problems.front());
+    EXPECT_TRUE(found) << allFindings(result);
   }
+}
+
+TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
+  // Tendons 1 and 3 only: tendon 2 is written as an empty tendon, ",0,0".
+  const ConvertedFolder converted("TDN[1].Name = xA1yy\nTDN[3].Name = xA3yy\nTDN[3].nS = 2\n");
+  ASSERT_EQ(readFileBytes(converted.file("砼智能化钢束脚本.txt")), "1-A1,0,0\r\n,0,0\r\n2-A3,0,2\r\n");
+  const AuditResult result = audit(converted);
+  EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
+  ASSERT_EQ(result.findings.count(FindingKind::kNotice), 3u) << allFindings(result);
 }
 
 // Every number of a path's d attribute, in order.
@@ -153,7 +193,9 @@ void collect(xmlNode* node, const char* element, std::vector<xmlNode*>& found) {
 }
 
 TEST(Inspect, TheSvgHoldsOnePathPerTendonAndViewWithTheStoredCoordinates) {
-  const InspectedProject project = inspectProject(convertedFiles());
+  const ConvertedFolder converted(kSource);
+  const AuditResult result = audit(converted);
+  const InspectedProject& project = result.project;
   std::ostringstream svg;
   writeTendonSvg(project, "bridge <1> & co", svg);
   const std::string text = svg.str();

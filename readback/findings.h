@@ -1,0 +1,59 @@
+#ifndef TENDON_READBACK_FINDINGS_H_
+#define TENDON_READBACK_FINDINGS_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the inspector found, in four kinds:
+// - damaged: the four files disagree with each other or with the layout;
+// - mismatch: the files do not hold what a conversion of the source writes;
+// - lost: a source line whose value does not reach the outputs;
+// - notice: what the engineer should know although nothing is lost.
+enum class FindingKind { kDamaged, kMismatch, kLost, kNotice };
+inline constexpr int kFindingKinds = 4;
+
+// "damaged", "mismatch", "lost", "notice": the names in JSON.
+const char* findingKindName(FindingKind kind);
+
+struct Finding {
+  FindingKind kind = FindingKind::kNotice;
+  std::string file;       // the file it is blamed on (UTF-8), or ""
+  std::int64_t line = 0;  // source line (from 1), or 0
+  int tendon = 0;         // tendon number, or 0
+  std::string text;       // what it is, in the report's language (UTF-8)
+  std::string lineText;   // the source line as written (UTF-8, cut), or ""
+};
+
+// Findings of each kind, of which at most kKeptPerKind are kept, so that
+// outputs from another source (millions of differing values) cost no more
+// memory than a screenful; the counts stay exact.
+class Findings {
+ public:
+  static constexpr std::size_t kKeptPerKind = 1000;
+
+  void add(Finding finding);
+  const std::vector<Finding>& kept() const { return kept_; }
+  std::uint64_t count(FindingKind kind) const { return counts_[static_cast<int>(kind)]; }
+  std::uint64_t total() const;
+
+ private:
+  std::vector<Finding> kept_;
+  std::array<std::uint64_t, kFindingKinds> counts_{};
+};
+
+// The language of the inspector's texts.
+struct Language {
+  bool chinese = false;
+  // `english` or `chinese` (both UTF-8), as the language asks.
+  std::string say(const std::string& english, const std::string& chinese) const {
+    return this->chinese ? chinese : english;
+  }
+};
+
+// A double as the reports show it: the shortest text that reads back as the
+// same double.
+std::string shortestText(double value);
+
+#endif  // TENDON_READBACK_FINDINGS_H_
