@@ -1,5 +1,5 @@
 // Writes a deterministic source project file for the benchmark:
-//   generate-workload typical|large FOLDER
+//   generate-workload typical|large|max FOLDER
 // FOLDER/model.dbs gets the tendons, and FOLDER/shape.txt the figures the
 // floor program needs to write outputs of the same sizes without parsing.
 #include <cmath>
@@ -101,7 +101,7 @@ void tendonLines(std::string& out, Random& random, int n, int points) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: generate-workload typical|large FOLDER\n";
+    std::cerr << "usage: generate-workload typical|large|max FOLDER\n";
     return 2;
   }
   const std::string kind = argv[1];
@@ -110,6 +110,9 @@ int main(int argc, char** argv) {
     workload = {60, 40};
   } else if (kind == "large") {
     workload = {500, 500};
+  } else if (kind == "max") {
+    // The largest project the format allows.
+    workload = {999, 980};
   } else {
     std::cerr << "unknown workload " << kind << "\n";
     return 2;

@@ -17,17 +17,17 @@ jobs="$(nproc)"
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTENDON_BUILD_TESTS=OFF > /dev/null
 cmake --build build/bench -j "$jobs" > /dev/null
 scratch="$root/build/bench-scratch"
-for workload in typical large; do
+for workload in typical large max; do
   mkdir -p "$scratch/$workload"
   if [ ! -f "$scratch/$workload/model.dbs" ]; then
     build/bench/bench/generate-workload "$workload" "$scratch/$workload"
   fi
 done
-echo "source sizes: $(du -h "$scratch/typical/model.dbs" | cut -f1) typical, $(du -h "$scratch/large/model.dbs" | cut -f1) large"
+echo "source sizes: $(du -h "$scratch/typical/model.dbs" | cut -f1) typical, $(du -h "$scratch/large/model.dbs" | cut -f1) large, $(du -h "$scratch/max/model.dbs" | cut -f1) max"
 
 if [ "$wine_mode" -eq 0 ]; then
-  build/bench/bench/tendon-bench build/bench/tendon-convert build/bench/bench/tendon-floor \
-    "$scratch" "$runs" typical large
+  build/bench/bench/tendon-bench --inspect build/bench/tendon-inspect build/bench/tendon-convert \
+    build/bench/bench/tendon-floor "$scratch" "$runs" typical large max
   exit 0
 fi
 
@@ -37,4 +37,4 @@ cmake --build build/bench-windows -j "$jobs" > /dev/null
 source scripts/wine-env.sh
 start_wine "$root/build/wine-prefix-bench"
 build/bench/bench/tendon-bench --wine "$wine" build/bench-windows/tendon-convert.exe \
-  build/bench-windows/bench/tendon-floor.exe "$scratch" "$runs" typical large
+  build/bench-windows/bench/tendon-floor.exe "$scratch" "$runs" typical large max

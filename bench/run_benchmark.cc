@@ -1,11 +1,12 @@
 // Times the converter as a whole process against the floor program, on
 // workloads that bench/run.sh generated:
-//   tendon-bench [--wine WINE] CONVERTER FLOOR SCRATCH RUNS WORKLOAD...
+//   tendon-bench [--wine WINE] [--inspect INSPECTOR] CONVERTER FLOOR SCRATCH RUNS WORKLOAD...
 // For each workload (a folder SCRATCH/WORKLOAD with model.dbs and shape.txt)
 // and each mode (fresh: outputs deleted before each run; rerun: outputs of
 // the previous run still there), it makes one warm-up run of each program,
 // then RUNS runs of each, interleaved, and prints the medians and the peak
-// memory of each child.
+// memory of each child. With --inspect, it also times the audit of each
+// freshly converted workload by tendon-inspect against the converter.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,6 +34,7 @@ struct Sample {
 
 struct Options {
   std::string wine;
+  std::string inspector;
   std::string converter;
   std::string floor;
   fs::path scratch;
@@ -46,7 +48,7 @@ const char* const kOutputs[] = {"prestress2.dat", "prestress.dat", "TextRec.dat"
 // Runs `argv` with `input` on standard input and its standard output in
 // `outputFile`; returns its wall time and peak resident memory.
 Sample runChild(const std::vector<std::string>& argv, const std::string& input,
-                const fs::path& outputFile) {
+                const fs::path& outputFile, std::vector<int> accepted = {0}) {
   const fs::path inputFile = outputFile.string() + ".in";
   std::ofstream(inputFile, std::ios::binary) << input;
   const auto start = std::chrono::steady_clock::now();
@@ -66,7 +68,8 @@ Sample runChild(const std::vector<std::string>& argv, const std::string& input,
   rusage usage{};
   wait4(child, &status, 0, &usage);
   const auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!WIFEXITED(status) ||
+      std::find(accepted.begin(), accepted.end(), WEXITSTATUS(status)) == accepted.end()) {
     std::cerr << "failed: " << argv.front() << " " << argv.back() << "\n";
     std::exit(1);
   }
@@ -142,6 +145,27 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
               fresh ? "fresh" : "rerun", cm, fm, cm / fm, maximum(converterPeaks) / 1024.0,
               maximum(floorPeaks) / 1024.0);
   std::fflush(stdout);
+  if (!fresh || options.inspector.empty()) return;
+
+  // The audit of the converted folder: its time against the converter's.
+  std::vector<std::string> inspector;
+  if (!options.wine.empty()) inspector.push_back(options.wine);
+  inspector.push_back(options.inspector);
+  inspector.push_back(folderText);
+  runChild(converter, input, out);
+  std::vector<double> auditTimes;
+  std::vector<long> auditPeaks;
+  for (int run = -1; run < options.runs; ++run) {
+    // The workloads carry keys the converter does not know: status 3.
+    const Sample a = runChild(inspector, "", out, {0, 3});
+    if (run < 0) continue;
+    auditTimes.push_back(a.seconds);
+    auditPeaks.push_back(a.peakKilobytes);
+  }
+  const double am = median(auditTimes) * 1000;
+  std::printf("%-8s %-6s %12.1f %10s %7.2f %14.1f %10s\n", workload.c_str(), "audit", am,
+              "(conv.)", am / cm, maximum(auditPeaks) / 1024.0, "");
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -153,8 +177,13 @@ int main(int argc, char** argv) {
     options.wine = argv[at + 1];
     at += 2;
   }
+  if (at + 1 < argc && std::string(argv[at]) == "--inspect") {
+    options.inspector = argv[at + 1];
+    at += 2;
+  }
   if (argc - at < 5) {
-    std::cerr << "usage: tendon-bench [--wine WINE] CONVERTER FLOOR SCRATCH RUNS WORKLOAD...\n";
+    std::cerr << "usage: tendon-bench [--wine WINE] [--inspect INSPECTOR] CONVERTER FLOOR SCRATCH "
+                 "RUNS WORKLOAD...\n";
     return 2;
   }
   options.converter = argv[at];

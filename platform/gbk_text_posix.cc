@@ -3,15 +3,25 @@
 #include "platform/gbk_character.h"
 #include "platform/gbk_text.h"
 
-GbkCharacterConverter::GbkCharacterConverter()
-    : converter_(reinterpret_cast<void*>(iconv_open("UTF-8", "GBK"))) {}
+namespace {
+
+void* const kNotOpened = nullptr;
+void* const kFailed = reinterpret_cast<void*>(-1);
+
+}  // namespace
+
+// Opened at the first character that needs it: most texts are ASCII.
+GbkCharacterConverter::GbkCharacterConverter() : converter_(kNotOpened) {}
 
 GbkCharacterConverter::~GbkCharacterConverter() {
-  if (converter_ != reinterpret_cast<void*>(-1)) iconv_close(reinterpret_cast<iconv_t>(converter_));
+  if (converter_ != kNotOpened && converter_ != kFailed) {
+    iconv_close(reinterpret_cast<iconv_t>(converter_));
+  }
 }
 
 bool GbkCharacterConverter::append(char lead, char trail, std::string& utf8) {
-  if (converter_ == reinterpret_cast<void*>(-1)) return false;
+  if (converter_ == kNotOpened) converter_ = reinterpret_cast<void*>(iconv_open("UTF-8", "GBK"));
+  if (converter_ == kFailed) return false;
   char in[2] = {lead, trail};
   char out[8];
   char* from = in;

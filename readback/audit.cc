@@ -1,5 +1,6 @@
 #include "readback/audit.h"
 
+#include <thread>
 #include <utility>
 
 #include "platform/folder.h"
@@ -69,11 +70,16 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
     PlatformFile source = openInFolderForReading(folder, result.sourceName);
     std::int64_t sourceTime = 0;
     const bool timed = modificationTimeOf(source, sourceTime);
-    // Read exactly as the converter reads it, then once more line by line
-    // for what each line did.
+    // Read exactly as the converter reads it and, at the same time on a
+    // second thread, line by line for what each line did.
     const std::string path = found.shownPath;
-    if (source.failed || !readSourceTable(path, table) ||
-        !auditSource(source, result.sourceName, table, say, result.findings)) {
+    bool tableRead = false;
+    std::thread reader([&] { tableRead = readSourceTable(path, table); });
+    SourceAudit lines(result.sourceName, say, result.findings);
+    const bool linesRead = !source.failed && lines.readLines(source);
+    reader.join();
+    if (linesRead && tableRead) lines.finish(table);
+    if (!linesRead || !tableRead) {
       UnreadableFile file{result.sourceName, source.failure, systemErrorText(source)};
       result.status = kAuditUnreadable;
       result.error = say.say("cannot read the source file ", "无法读取源文件 ") + result.sourceName +
@@ -104,6 +110,7 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
   options.source = hasSource ? &table : nullptr;
   options.keepPoints = keepPoints;
   result.project = inspectProject(files, options, say, result.findings);
+  result.findings.sortByLine();
   result.status = statusOf(result.findings);
   return result;
 }

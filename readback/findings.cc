@@ -1,6 +1,8 @@
 #include "readback/findings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <utility>
 
 const char* findingKindName(FindingKind kind) {
@@ -26,6 +28,14 @@ std::uint64_t Findings::total() const {
   std::uint64_t sum = 0;
   for (std::uint64_t c : counts_) sum += c;
   return sum;
+}
+
+void Findings::sortByLine() {
+  std::stable_sort(kept_.begin(), kept_.end(), [](const Finding& a, const Finding& b) {
+    const std::int64_t la = a.line == 0 ? INT64_MAX : a.line;
+    const std::int64_t lb = b.line == 0 ? INT64_MAX : b.line;
+    return la < lb;
+  });
 }
 
 std::string shortestText(double value) {

@@ -37,6 +37,9 @@ class Findings {
   const std::vector<Finding>& kept() const { return kept_; }
   std::uint64_t count(FindingKind kind) const { return counts_[static_cast<int>(kind)]; }
   std::uint64_t total() const;
+  // Puts the kept findings in the order of their source lines (those without
+  // a line last), keeping the order of equals.
+  void sortByLine();
 
  private:
   std::vector<Finding> kept_;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -38,12 +39,22 @@ constexpr KnownKey kKnownKeys[] = {
 };
 constexpr int kKnownKeyCount = static_cast<int>(std::size(kKnownKeys));
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+char lowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lowerByte(a[i]) != lowerByte(b[i])) return false;
   }
-  return out;
+  return true;
+}
+
+// Whether `text` holds "tdn[" in any case.
+bool mentionsTendon(std::string_view text) {
+  for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
+    if (at >= 3 && sameIgnoringCase(text.substr(at - 3, 3), "tdn")) return true;
+  }
+  return false;
 }
 
 // What the audit keeps of each tendon while it goes through the lines.
@@ -51,24 +62,51 @@ struct TendonTrace {
   std::int64_t lines = 0;
   int runs = 0;
   std::int64_t keyLine[kKnownKeyCount] = {};
-  // The line of each point's X, Y and Z, grown as points are named.
-  std::vector<std::int64_t> coordinateLine;
+  // The line of each point's X, Y and Z, grown as points are named; 32
+  // bits (a line number beyond them saturates), as the largest project
+  // names three million coordinates.
+  std::vector<std::uint32_t> coordinateLine;
+};
+
+// A Y or Z line of a point that no X line may reach: whether it is written
+// is known only when the whole source has been read.
+struct PendingCoordinate {
+  std::uint16_t tendon;
+  std::uint16_t index;
+  std::int64_t line;
+  std::string text;  // the finding's text, for the first few
+  std::string shown;
 };
 
 struct Audit {
-  const std::string& file;
-  const TendonTable& table;
+  Audit(const std::string& file, const Language& say, Findings& findings)
+      : file(file), say(say), findings(findings) {}
+
+  std::string file;
   const Language& say;
   Findings& findings;
+  // The highest X index of each tendon so far, and the Y and Z lines above
+  // it, decided at the end.
+  std::vector<int> highestX = std::vector<int>(kHighestTendonNumber + 1, 0);
+  std::vector<PendingCoordinate> pending;
+  std::string start;
+  bool sawLineFeed = false;
+  bool sawReturn = false;
   std::vector<TendonTrace> tendons = std::vector<TendonTrace>(kHighestTendonNumber + 1);
   std::size_t lastDigits = 0;
   int lastNumber = -1;
-  std::int64_t tdnLines = 0;
   std::int64_t lineNumber = 0;
-  std::string shown;  // the current line as shown (UTF-8, cut)
+  // The current line as read; shown (UTF-8, cut) only when it is reported.
+  std::string_view line;
 
+  std::string shownLine() const {
+    if (lineNumber == 0) return std::string();
+    std::string shown = gbkToUtf8(std::string(line.substr(0, kShownLineBytes)));
+    if (line.size() > kShownLineBytes) shown += "…";
+    return shown;
+  }
   void report(FindingKind kind, int tendon, const std::string& text) {
-    findings.add({kind, file, lineNumber, tendon, text, shown});
+    findings.add({kind, file, lineNumber, tendon, text, shownLine()});
   }
   void lost(int tendon, const std::string& text) { report(FindingKind::kLost, tendon, text); }
   void notice(int tendon, const std::string& text) { report(FindingKind::kNotice, tendon, text); }
@@ -137,13 +175,20 @@ void checkDouble(Audit& a, int tendon, const std::string& key, std::string_view 
                        say.say(" is not a number: read as 0", " 不是数字：读作 0"));
     return;
   }
-  const double value = parseDecimalDouble(token);
+  const std::string_view number = token.substr(0, length);
   const std::string_view rest = withoutStatementEnd(token.substr(length));
-  if (!rest.empty() && withoutStatementEnd(token) != token.substr(0, length)) {
+  if (!rest.empty() && withoutStatementEnd(token) != number) {
     a.lost(tendon, key + say.say(": ", "：") + a.quoted(token) + say.say(" is read only in part, as ", " 只读入一部分：") +
-                       shortestText(value));
+                       shortestText(parseDecimalDouble(token)));
     return;
   }
+  // Without an exponent, a number of a few hundred digits or fewer can
+  // neither overflow nor underflow: only the rare others are parsed again.
+  constexpr std::size_t kDigitsThatAlwaysFit = 300;
+  if (number.find_first_of("eE") == std::string_view::npos && number.size() <= kDigitsThatAlwaysFit) {
+    return;
+  }
+  const double value = parseDecimalDouble(token);
   if (std::isinf(value)) {
     a.notice(tendon, key + say.say(": ", "：") + a.quoted(token) +
                          say.say(" is beyond the range of a double: written as ", " 超出双精度范围：写为 ") +
@@ -181,12 +226,14 @@ void checkName(Audit& a, int tendon, std::string_view token) {
   }
 }
 
-void noteRepeat(Audit& a, int tendon, std::int64_t& earlier, const std::string& key) {
+template <typename LineNumber>
+void noteRepeat(Audit& a, int tendon, LineNumber& earlier, const std::string& key) {
   if (earlier != 0) {
     a.notice(tendon, key + a.say.say(" is given twice: line ", " 出现两次：第 ") + std::to_string(earlier) +
                          a.say.say(" is overridden by this line", " 行被本行覆盖"));
   }
-  earlier = a.lineNumber;
+  constexpr std::int64_t kLargest = std::numeric_limits<LineNumber>::max();
+  earlier = static_cast<LineNumber>(std::min(a.lineNumber, kLargest));
 }
 
 void checkGeometryLine(Audit& a, int tendon, std::string_view key, std::string_view value) {
@@ -207,16 +254,21 @@ void checkGeometryLine(Audit& a, int tendon, std::string_view key, std::string_v
   }
   const char axis = key.back();
   const int coordinate = axis == 'X' ? 0 : axis == 'Y' ? 1 : 2;
-  const TendonRecord& record = a.table[static_cast<std::size_t>(tendon - 1)];
-  if (coordinate != 0 && index > record.pointCount) {
-    a.lost(tendon, keyText + say.say(": point ", "：点 ") + std::to_string(index) +
-                       say.say(" lies beyond the tendon's last X line (point ", " 在该钢束最后一个 X 行（点 ") +
-                       std::to_string(record.pointCount) + say.say("): not written", "）之后：不写入"));
+  int& highestX = a.highestX[static_cast<std::size_t>(tendon)];
+  if (coordinate == 0) {
+    highestX = std::max(highestX, static_cast<int>(index));
+  } else if (index > highestX) {
+    // Kept with its texts only while findings of its kind would be kept.
+    const bool keepText = a.pending.size() < Findings::kKeptPerKind;
+    a.pending.push_back({static_cast<std::uint16_t>(tendon), static_cast<std::uint16_t>(index),
+                         a.lineNumber, keepText ? keyText : std::string(),
+                         keepText ? a.shownLine() : std::string()});
   }
   checkDouble(a, tendon, keyText, value);
-  std::vector<std::int64_t>& lines = a.tendons[static_cast<std::size_t>(tendon)].coordinateLine;
+  std::vector<std::uint32_t>& lines = a.tendons[static_cast<std::size_t>(tendon)].coordinateLine;
   const std::size_t slot = static_cast<std::size_t>(index - 1) * 3 + static_cast<std::size_t>(coordinate);
-  if (lines.size() <= slot) lines.resize(std::max(slot + 1, lines.size() * 2), 0);
+  constexpr std::size_t kAllCoordinates = 3 * kMaxTendonPoints;
+  if (lines.size() <= slot) lines.resize(std::min(std::max(slot + 1, lines.size() * 2), kAllCoordinates), 0);
   noteRepeat(a, tendon, lines[slot], keyText);
 }
 
@@ -256,7 +308,7 @@ void checkKey(Audit& a, int tendon, std::string_view key, std::string_view value
            gbkToUtf8(std::string(key)) + say.say("\")", "”）");
   } else {
     for (const KnownKey& known : kKnownKeys) {
-      if (lower(key) == lower(known.key)) {
+      if (sameIgnoringCase(key, known.key)) {
         hint = say.say(" (keys are case-sensitive: ", "（键区分大小写：应为 ") + known.key + say.say("?)", "？）");
       }
     }
@@ -270,7 +322,7 @@ void auditLine(Audit& a, std::string_view line) {
   const std::string_view first = nextToken(line, at);
   const Language& say = a.say;
   if (first.substr(0, 3) != "TDN") {
-    if (lower(first).find("tdn[") != std::string::npos) {
+    if (mentionsTendon(first)) {
       a.lost(0, say.say("passed over: a tendon line's first token begins with TDN in capitals",
                         "被跳过：钢束行的第一个词必须以大写 TDN 开头"));
     }
@@ -285,7 +337,6 @@ void auditLine(Audit& a, std::string_view line) {
     }
     return;
   }
-  ++a.tdnLines;
   const int n = prefix.tendonNumber;
   if (prefix.digitCount != a.lastDigits || n != a.lastNumber) {
     a.lastDigits = prefix.digitCount;
@@ -329,14 +380,27 @@ std::string noTendonReason(const std::string& start, bool sawLineFeed, bool sawR
   return say.say(": it has no TDN lines", "：其中没有 TDN 行");
 }
 
-void noteTendons(Audit& a) {
+// The Y and Z lines above their tendon's last X line are not written.
+void decidePending(Audit& a, const TendonTable& table) {
+  const Language& say = a.say;
+  for (const PendingCoordinate& p : a.pending) {
+    const int pointCount = table[static_cast<std::size_t>(p.tendon) - 1].pointCount;
+    if (p.index <= pointCount) continue;
+    a.findings.add({FindingKind::kLost, a.file, p.line, p.tendon,
+                    p.text + say.say(": point ", "：点 ") + std::to_string(p.index) +
+                        say.say(" lies beyond the tendon's last X line (point ", " 在该钢束最后一个 X 行（点 ") +
+                        std::to_string(pointCount) + say.say("): not written", "）之后：不写入"),
+                    p.shown});
+  }
+}
+
+void noteTendons(Audit& a, const TendonTable& table) {
   const Language& say = a.say;
   a.lineNumber = 0;
-  a.shown.clear();
-  for (std::size_t i = 0; i < a.table.size(); ++i) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     const TendonTrace& trace = a.tendons[i + 1];
-    const TendonRecord& record = a.table[i];
+    const TendonRecord& record = table[i];
     if (trace.lines == 0) {
       a.notice(n, say.say("no line names this tendon: it is written as an empty tendon",
                           "没有任何行给出该钢束：写为空钢束"));
@@ -371,51 +435,61 @@ void noteTendons(Audit& a) {
 
 }  // namespace
 
-bool auditSource(PlatformFile& source, const std::string& sourceName, const TendonTable& table,
-                 const Language& language, Findings& findings) {
-  Audit a{sourceName, table, language, findings};
+struct SourceAuditState {
+  Audit audit;
+};
+
+SourceAudit::SourceAudit(const std::string& sourceName, const Language& language, Findings& findings)
+    : state_(new SourceAuditState{Audit(sourceName, language, findings)}) {}
+
+SourceAudit::~SourceAudit() = default;
+
+bool SourceAudit::readLines(PlatformFile& source) {
+  Audit& a = state_->audit;
   std::string line;
   bool lineDone = false;
-  std::string start;
-  bool sawLineFeed = false;
-  bool sawReturn = false;
   const auto finishLine = [&]() {
     ++a.lineNumber;
     std::string_view text = line;
     const std::size_t zero = text.find('\0');
     if (zero != std::string_view::npos) text = text.substr(0, zero);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    a.shown = gbkToUtf8(std::string(text.substr(0, kShownLineBytes)));
-    if (text.size() > kShownLineBytes) a.shown += "…";
+    a.line = text;
     auditLine(a, text);
     line.clear();
     lineDone = false;
   };
   std::vector<char> block(kReadBlock);
   const bool read = readInBlocks(source, block.data(), block.size(), [&](const char* data, std::size_t size) {
-    if (start.size() < 4096) start.append(data, std::min(size, 4096 - start.size()));
+    if (a.start.size() < 4096) a.start.append(data, std::min(size, 4096 - a.start.size()));
     for (const char* end = data + size; data < end;) {
       const char* feed = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
       const char* stop = feed == nullptr ? end : feed;
       const std::size_t room = kKeptLineBytes > line.size() ? kKeptLineBytes - line.size() : 0;
-      if (!sawReturn && std::memchr(data, '\r', static_cast<std::size_t>(stop - data)) != nullptr) sawReturn = true;
+      if (!a.sawReturn && std::memchr(data, '\r', static_cast<std::size_t>(stop - data)) != nullptr) {
+        a.sawReturn = true;
+      }
       line.append(data, std::min(room, static_cast<std::size_t>(stop - data)));
       lineDone = true;
       if (feed == nullptr) break;
-      sawLineFeed = true;
+      a.sawLineFeed = true;
       finishLine();
       data = feed + 1;
     }
   });
   if (!read) return false;
   if (lineDone && !line.empty()) finishLine();
-  noteTendons(a);
+  return true;
+}
+
+void SourceAudit::finish(const TendonTable& table) {
+  Audit& a = state_->audit;
+  decidePending(a, table);
+  noteTendons(a, table);
   if (table.empty()) {
     a.lineNumber = 0;
-    a.shown.clear();
-    a.notice(0, language.say("the source gives no tendon, so the outputs hold 0 tendons",
-                             "源文件中没有钢束，所以输出文件中为 0 根钢束") +
-                    noTendonReason(start, sawLineFeed, sawReturn, language));
+    a.notice(0, a.say.say("the source gives no tendon, so the outputs hold 0 tendons",
+                          "源文件中没有钢束，所以输出文件中为 0 根钢束") +
+                    noTendonReason(a.start, a.sawLineFeed, a.sawReturn, a.say));
   }
-  return true;
 }

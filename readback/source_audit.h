@@ -1,18 +1,34 @@
 #ifndef TENDON_READBACK_SOURCE_AUDIT_H_
 #define TENDON_READBACK_SOURCE_AUDIT_H_
 
+#include <memory>
 #include <string>
 
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
 #include "readback/findings.h"
 
+struct SourceAuditState;
+
 // Goes through the source file line by line, as the converter reads it,
-// and reports each line whose value does not reach the outputs (lost) and
-// what the engineer should know although nothing is lost (notice). `table`
-// is what the converter reads from the same file. Returns false when the
-// file cannot be read.
-bool auditSource(PlatformFile& source, const std::string& sourceName, const TendonTable& table,
-                 const Language& language, Findings& findings);
+// and reports into `findings` each line whose value does not reach the
+// outputs (lost) and what the engineer should know although nothing is lost
+// (notice). The lines are gone through without the converter's table, so
+// that both can be read at once; what needs the table is decided by finish.
+class SourceAudit {
+ public:
+  SourceAudit(const std::string& sourceName, const Language& language, Findings& findings);
+  ~SourceAudit();
+  SourceAudit(const SourceAudit&) = delete;
+  SourceAudit& operator=(const SourceAudit&) = delete;
+
+  // Returns false when the file cannot be read.
+  bool readLines(PlatformFile& source);
+  // `table` is what the converter reads from the same file.
+  void finish(const TendonTable& table);
+
+ private:
+  std::unique_ptr<SourceAuditState> state_;
+};
 
 #endif  // TENDON_READBACK_SOURCE_AUDIT_H_
