@@ -71,6 +71,8 @@ void printTendonTable(const InspectedProject& project, const Language& say, std:
   }
 }
 
+}  // namespace
+
 std::string kindHeading(FindingKind kind, const Language& say) {
   switch (kind) {
     case FindingKind::kDamaged:
@@ -88,6 +90,8 @@ std::string kindHeading(FindingKind kind, const Language& say) {
   return say.say("notice", "提示");
 }
 
+namespace {
+
 std::string place(const Finding& f, const Language& say) {
   std::string where = f.file;
   if (f.line > 0) where += ":" + std::to_string(f.line);
@@ -98,7 +102,9 @@ std::string place(const Finding& f, const Language& say) {
   return where.empty() ? std::string() : where + ": ";
 }
 
-std::string verdict(const AuditResult& audit, const Language& say) {
+}  // namespace
+
+std::string auditVerdict(const AuditResult& audit, const Language& say) {
   const std::string tendons = std::to_string(audit.project.tendons.size());
   const Findings& f = audit.findings;
   std::string text;
@@ -131,6 +137,8 @@ std::string verdict(const AuditResult& audit, const Language& say) {
   }
   return text;
 }
+
+namespace {
 
 void appendJsonString(std::string& out, const std::string& utf8) {
   out += '"';
@@ -198,7 +206,7 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
           << '\n';
     }
   }
-  out << '\n' << verdict(audit, say) << '\n';
+  out << '\n' << auditVerdict(audit, say) << '\n';
 }
 
 void writeAuditJson(const AuditResult& audit, const std::string& folder, std::ostream& out) {

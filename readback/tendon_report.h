@@ -13,6 +13,12 @@
 // of each kind, with the total), then a one-line verdict. UTF-8.
 void printAuditReport(const AuditResult& audit, const Language& language, std::ostream& out);
 
+// The heading of a kind of findings, saying what the kind means.
+std::string kindHeading(FindingKind kind, const Language& language);
+
+// The one-line verdict of the audit.
+std::string auditVerdict(const AuditResult& audit, const Language& language);
+
 // The audit as one JSON document (UTF-8), described in docs/inspect-json.md.
 void writeAuditJson(const AuditResult& audit, const std::string& folder, std::ostream& out);
 

@@ -9,7 +9,7 @@ jobs="$(nproc)"
 # clang and its sanitizer runtime are pinned together: the runtime package
 # carries the version in its name.
 bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang-14 libclang-rt-14-dev \
-  libxml2-dev pkg-config nlohmann-json3-dev
+  libxml2-dev pkg-config nlohmann-json3-dev chromium fonts-noto-cjk python3
 
 echo "== Linux build and tests"
 cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null

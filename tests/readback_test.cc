@@ -1,6 +1,3 @@
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "readback/audit.h"
-#include "readback/tendon_svg.h"
 #include "reader/source_reader.h"
 #include "tests/test_support.h"
 #include "writer/export_driver.h"
@@ -161,76 +157,6 @@ TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
   const AuditResult result = audit(converted);
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
   ASSERT_EQ(result.findings.count(FindingKind::kNotice), 3u) << allFindings(result);
-}
-
-// Every number of a path's d attribute, in order.
-std::vector<double> pathNumbers(const std::string& d) {
-  std::vector<double> numbers;
-  std::string token;
-  std::istringstream in(d);
-  while (in >> token) {
-    if (token[0] == 'M' || token[0] == 'L') token = token.substr(1);
-    numbers.push_back(std::strtod(token.c_str(), nullptr));
-  }
-  return numbers;
-}
-
-std::string attribute(xmlNode* node, const char* name) {
-  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-  const std::string text = value ? reinterpret_cast<const char*>(value) : "";
-  xmlFree(value);
-  return text;
-}
-
-void collect(xmlNode* node, const char* element, std::vector<xmlNode*>& found) {
-  for (; node != nullptr; node = node->next) {
-    if (node->type == XML_ELEMENT_NODE &&
-        std::string(reinterpret_cast<const char*>(node->name)) == element) {
-      found.push_back(node);
-    }
-    collect(node->children, element, found);
-  }
-}
-
-TEST(Inspect, TheSvgHoldsOnePathPerTendonAndViewWithTheStoredCoordinates) {
-  const ConvertedFolder converted(kSource);
-  const AuditResult result = audit(converted);
-  const InspectedProject& project = result.project;
-  std::ostringstream svg;
-  writeTendonSvg(project, "bridge <1> & co", svg);
-  const std::string text = svg.str();
-  xmlDoc* document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "tendons.svg",
-                                   nullptr, XML_PARSE_NONET);
-  ASSERT_NE(document, nullptr) << "not well-formed XML";
-  std::vector<xmlNode*> paths;
-  collect(xmlDocGetRootElement(document), "path", paths);
-  ASSERT_EQ(paths.size(), 2 * project.tendons.size());
-  for (xmlNode* path : paths) {
-    const int tendon = std::atoi(attribute(path, "data-tendon").c_str());
-    ASSERT_GE(tendon, 1);
-    ASSERT_LE(tendon, 3);
-    const bool elevation = attribute(path, "class") == "elevation";
-    const std::vector<double> numbers = pathNumbers(attribute(path, "d"));
-    const std::vector<TendonPoint>& points = project.tendons[tendon - 1].points;
-    ASSERT_EQ(numbers.size(), 2 * points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      EXPECT_EQ(bitsOf(numbers[2 * i]), bitsOf(points[i].x));
-      EXPECT_EQ(bitsOf(numbers[2 * i + 1]), bitsOf(elevation ? points[i].y : points[i].z));
-    }
-  }
-  std::vector<xmlNode*> texts;
-  collect(xmlDocGetRootElement(document), "text", texts);
-  std::string allText;
-  for (xmlNode* node : texts) {
-    xmlChar* content = xmlNodeGetContent(node);
-    allText += reinterpret_cast<const char*>(content);
-    allText += '\n';
-    xmlFree(content);
-  }
-  EXPECT_NE(allText.find("1  腹板束N1"), std::string::npos);
-  EXPECT_NE(allText.find("2  T2"), std::string::npos);
-  EXPECT_NE(allText.find("bridge <1> & co"), std::string::npos);
-  xmlFreeDoc(document);
 }
 
 }  // namespace
