@@ -6,13 +6,16 @@
 #include "app/conversion.h"
 #include "app/folder_text.h"
 #include "format/output_files.h"
+#include "platform/console_io.h"
 #include "platform/folder.h"
 
 namespace {
 
-// Every message is on screen before the program goes on.
-void writeLine(std::ostream& output, const std::string& text) {
-  output << text << '\n';
+// Every message is on screen before the program goes on. The program's own
+// texts and the names from the file system may be in different encodings.
+void writeLine(std::ostream& output, const std::string& text,
+               ConsoleText kind = ConsoleText::kProgram) {
+  writeConsoleText(output, text + "\n", kind);
   output.flush();
 }
 
@@ -44,7 +47,7 @@ void convertFolder(std::ostream& output, const FolderText& folder) {
     return;
   }
   writeLine(output, kConsoleTexts.foundHeader);
-  writeLine(output, found.shownPath);
+  writeLine(output, found.shownPath, ConsoleText::kSystem);
   // Resolved before the working directory moves, so that a relative folder
   // text still names the file the user was shown.
   const std::string sourcePath = sourceOpenPath(folderText, found);
@@ -63,7 +66,7 @@ int runConsoleDialogue(std::streambuf& input, std::ostream& output) {
   writeLine(output, "");
   FolderText folder;
   while (true) {
-    output << kConsoleTexts.prompt;
+    writeConsoleText(output, kConsoleTexts.prompt, ConsoleText::kProgram);
     output.flush();
     if (!readFolderText(input, folder, longestFolderText())) return 0;
     if (!folder.quoted && !folder.tooLong && folder.text == "q") return 0;

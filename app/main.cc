@@ -1,13 +1,17 @@
 #include <exception>
 #include <iostream>
+#include <memory>
 
 #include "app/console_dialogue.h"
+#include "platform/console_io.h"
 #include "platform/process.h"
 
 int main() {
   prepareProcessForFileErrors();
   try {
-    return runConsoleDialogue(*std::cin.rdbuf(), std::cout);
+    // A console window is read as characters; redirected input as bytes.
+    const std::unique_ptr<std::streambuf> console = consoleInputBuffer();
+    return runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout);
   } catch (const std::exception& failure) {
     // Only exhausted memory gets here; the conversion is not finished.
     std::cerr << failure.what() << '\n';

@@ -24,7 +24,8 @@ std::size_t nameSlotLength(std::string_view name) {
 
 void encodeNameSlot(std::string_view name, char* slot) {
   const std::size_t kept = nameSlotLength(name);
-  std::memcpy(slot, name.data(), kept);
+  // An empty view may have no data at all.
+  if (kept > 0) std::memcpy(slot, name.data(), kept);
   std::memset(slot + kept, 0, kNameSlotSize - kept);
 }
 

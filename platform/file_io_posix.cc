@@ -116,24 +116,27 @@ std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data
   return static_cast<std::ptrdiff_t>(done);
 }
 
+namespace {
+
+bool statusOf(PlatformFile& file, struct stat& status) {
+  if (file.failed) return false;
+  if (::fstat(static_cast<int>(file.handle), &status) == 0) return true;
+  markFailed(file, errno);
+  return false;
+}
+
+}  // namespace
+
 bool fileSizeOf(PlatformFile& file, std::uint64_t& size) {
   struct stat status;
-  if (file.failed) return false;
-  if (::fstat(static_cast<int>(file.handle), &status) != 0) {
-    markFailed(file, errno);
-    return false;
-  }
+  if (!statusOf(file, status)) return false;
   size = static_cast<std::uint64_t>(status.st_size);
   return true;
 }
 
 bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
   struct stat status;
-  if (file.failed) return false;
-  if (::fstat(static_cast<int>(file.handle), &status) != 0) {
-    markFailed(file, errno);
-    return false;
-  }
+  if (!statusOf(file, status)) return false;
   nanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
   return true;
 }

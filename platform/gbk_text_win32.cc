@@ -7,16 +7,18 @@ namespace {
 
 constexpr UINT kGbkCodePage = 936;
 
-std::string toUtf8(UINT codePage, const std::string& text) {
+// `text` from one code page to another, through wide characters; what the
+// target lacks becomes '?'.
+std::string converted(UINT from, UINT to, const std::string& text) {
   if (text.empty()) return text;
   const int size = static_cast<int>(text.size());
-  const int wideCount = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  const int wideCount = MultiByteToWideChar(from, 0, text.data(), size, nullptr, 0);
   if (wideCount <= 0) return std::string(text.size(), '?');
   std::wstring wide(static_cast<std::size_t>(wideCount), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), size, &wide[0], wideCount);
-  const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideCount, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(count), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideCount, &out[0], count, nullptr, nullptr);
+  MultiByteToWideChar(from, 0, text.data(), size, &wide[0], wideCount);
+  const int count = WideCharToMultiByte(to, 0, wide.data(), wideCount, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(count > 0 ? count : 0), '\0');
+  if (count > 0) WideCharToMultiByte(to, 0, wide.data(), wideCount, &out[0], count, nullptr, nullptr);
   return out;
 }
 
@@ -38,19 +40,8 @@ bool GbkCharacterConverter::append(char lead, char trail, std::string& utf8) {
   return true;
 }
 
-std::string narrowTextToUtf8(const std::string& text) { return toUtf8(CP_ACP, text); }
+std::string narrowTextToUtf8(const std::string& text) { return converted(CP_ACP, CP_UTF8, text); }
 
 std::string gbkForConsole(const std::string& gbk) { return gbk; }
 
-std::string utf8ForConsole(const std::string& utf8) {
-  if (utf8.empty()) return utf8;
-  const int size = static_cast<int>(utf8.size());
-  const int wideCount = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  if (wideCount <= 0) return std::string(utf8.size(), '?');
-  std::wstring wide(static_cast<std::size_t>(wideCount), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &wide[0], wideCount);
-  const int count = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideCount, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(count), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), wideCount, &out[0], count, nullptr, nullptr);
-  return out;
-}
+std::string utf8ForConsole(const std::string& utf8) { return converted(CP_UTF8, CP_ACP, utf8); }

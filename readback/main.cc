@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/console_io.h"
 #include "platform/gbk_text.h"
 #include "platform/user_language.h"
 #include "readback/audit.h"
@@ -31,7 +32,7 @@ int usage() {
 // Texts go to the console in its encoding: UTF-8 here, the ANSI code page
 // on Windows.
 void print(std::ostream& out, const std::string& utf8) {
-  out << utf8ForConsole(utf8);
+  writeConsoleText(out, utf8, ConsoleText::kUtf8);
   out.flush();
 }
 

@@ -173,6 +173,14 @@ void appendJsonString(std::string& out, const std::string& utf8) {
   out += '"';
 }
 
+void appendJsonStringOrNull(std::string& out, const std::string& utf8) {
+  if (utf8.empty()) {
+    out += "null";
+  } else {
+    appendJsonString(out, utf8);
+  }
+}
+
 // A double in JSON: the shortest text that reads back as it; JSON has no
 // infinities or NaN, so those become strings.
 void appendJsonNumber(std::string& out, double value) {
@@ -213,18 +221,10 @@ void writeAuditJson(const AuditResult& audit, const std::string& folder, std::os
   std::string json = "{\"folder\": ";
   appendJsonString(json, narrowTextToUtf8(folder));
   json += ", \"source\": ";
-  if (audit.sourceName.empty()) {
-    json += "null";
-  } else {
-    appendJsonString(json, audit.sourceName);
-  }
+  appendJsonStringOrNull(json, audit.sourceName);
   json += ", \"status\": " + std::to_string(audit.status);
   json += ", \"error\": ";
-  if (audit.error.empty()) {
-    json += "null";
-  } else {
-    appendJsonString(json, audit.error);
-  }
+  appendJsonStringOrNull(json, audit.error);
   json += ", \"tendons\": [";
   bool first = true;
   for (const InspectedTendon& t : audit.project.tendons) {
@@ -262,21 +262,13 @@ void writeAuditJson(const AuditResult& audit, const std::string& folder, std::os
     json += first ? "\n  {" : ",\n  {";
     first = false;
     json += std::string("\"kind\": \"") + findingKindName(f.kind) + "\", \"file\": ";
-    if (f.file.empty()) {
-      json += "null";
-    } else {
-      appendJsonString(json, f.file);
-    }
+    appendJsonStringOrNull(json, f.file);
     json += ", \"line\": " + (f.line > 0 ? std::to_string(f.line) : std::string("null"));
     json += ", \"tendon\": " + (f.tendon > 0 ? std::to_string(f.tendon) : std::string("null"));
     json += ", \"text\": ";
     appendJsonString(json, f.text);
     json += ", \"lineText\": ";
-    if (f.lineText.empty()) {
-      json += "null";
-    } else {
-      appendJsonString(json, f.lineText);
-    }
+    appendJsonStringOrNull(json, f.lineText);
     json += "}";
   }
   json += "]}\n";

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Builds the converter (Release) and starts it on this console.
+# Builds the converter (Release) and starts it on this console. It starts in
+# the folder you run this from, so a relative folder you type is taken from
+# there.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTENDON_BUILD_TESTS=OFF -DTENDON_BUILD_BENCH=OFF > /dev/null
-cmake --build build/release --target tendon-convert -j "$(nproc)" > /dev/null
-exec build/release/tendon-convert
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+mkdir -p "$root/build"
+echo "building tendon-convert (a minute the first time)..."
+cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DTENDON_BUILD_TESTS=OFF \
+  -DTENDON_BUILD_BENCH=OFF > "$root/build/release.log" 2>&1 \
+  && cmake --build "$root/build/release" --target tendon-convert -j "$(nproc)" >> "$root/build/release.log" 2>&1 \
+  || { tail -n 40 "$root/build/release.log"; exit 1; }
+rm -f "$root/build/release.log"
+exec "$root/build/release/tendon-convert"

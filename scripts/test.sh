@@ -1,26 +1,48 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the Linux
-# build natively, the Windows build under Wine with the Chinese code page.
+# build natively and sanitized, the fuzzers, the Windows build under Wine
+# with the Chinese code page, its console and its download. Build output
+# goes to build/logs/ and is shown only when a step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 jobs="$(nproc)"
+logs="$root/build/logs"
+mkdir -p "$logs"
 
 # clang and its sanitizer runtime are pinned together: the runtime package
 # carries the version in its name.
 bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang-14 libclang-rt-14-dev \
-  libxml2-dev pkg-config nlohmann-json3-dev chromium fonts-noto-cjk python3
+  libxml2-dev pkg-config nlohmann-json3-dev chromium fonts-noto-cjk python3 tmux zip unzip
+
+# Runs a step with its output in a log, shown when the step fails.
+quietly() {
+  local log="$logs/$1.log"
+  shift
+  if ! "$@" > "$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "failed: $* (whole log: $log)"
+    return 1
+  fi
+}
+
+# ctest, without a line for each test that passes.
+run_ctest() {
+  ctest --output-on-failure -j "$jobs" "$@" 2>&1 | grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' \
+    | grep -v -E '^ *Start +[0-9]+: '
+}
 
 echo "== Linux build and tests"
-cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build/linux -j "$jobs"
-ctest --test-dir build/linux --output-on-failure -j "$jobs"
+quietly linux-configure cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo
+quietly linux-build cmake --build build/linux -j "$jobs"
+run_ctest --test-dir build/linux
 
 echo "== Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer) and tests"
-CXX=clang++-14 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTENDON_SANITIZE=ON -DTENDON_BUILD_FUZZERS=ON -DTENDON_BUILD_BENCH=OFF > /dev/null
-cmake --build build/sanitize -j "$jobs"
-ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+quietly sanitize-configure env CXX=clang++-14 cmake -S . -B build/sanitize \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENDON_SANITIZE=ON -DTENDON_BUILD_FUZZERS=ON \
+  -DTENDON_BUILD_BENCH=OFF
+quietly sanitize-build cmake --build build/sanitize -j "$jobs"
+run_ctest --test-dir build/sanitize
 
 echo "== Fuzzing (bounded time; a finding fails the run and is kept in build/fuzz-findings)"
 findings="$root/build/fuzz-findings"
@@ -33,7 +55,7 @@ run_fuzzer() {
   local name="$1" seconds="$2"
   shift 2
   mkdir -p "build/fuzz-corpus/$name"
-  local log="build/fuzz-$name.log"
+  local log="$logs/fuzz-$name.log"
   if ! "build/sanitize/fuzz/$name" -fork="$workers" -max_total_time="$seconds" -timeout=30 \
       -rss_limit_mb=4096 -artifact_prefix="$findings/$name-" "$@" "build/fuzz-corpus/$name" \
       > "$log" 2>&1; then
@@ -51,25 +73,21 @@ run_fuzzer folder_text_fuzzer "${TENDON_FUZZ_CONSOLE_SECONDS:-10}" fuzz/corpus/c
 unset ASAN_OPTIONS
 
 echo "== Windows build"
-cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/toolchains/mingw-w64-x86_64.cmake" > /dev/null
-cmake --build build/windows -j "$jobs"
+quietly windows-configure cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/toolchains/mingw-w64-x86_64.cmake"
+quietly windows-build cmake --build build/windows -j "$jobs"
 
 echo "== Windows tests under Wine (code page 936)"
 source scripts/wine-env.sh
 start_wine "$root/build/wine-prefix"
-echo q | "$wine" build/windows/tendon-convert.exe > /dev/null
-
-ctest --test-dir build/windows --output-on-failure -j "$jobs"
+run_ctest --test-dir build/windows
 TENDON_WINE="$wine" TENDON_WINDOWS_EXE="$root/build/windows/tendon-convert.exe" \
-  build/linux/tests/tendon_end_to_end_tests
+  build/linux/tests/tendon_end_to_end_tests --gtest_brief=1
 
-echo "== Windows inspector under Wine on the converted sample project"
-sample="$(mktemp -d)"
-cp -r examples/bridge1 "$sample/"
-printf 'Z:%s\nq\n' "$(echo "$sample/bridge1" | tr / '\\')" | "$wine" build/windows/tendon-convert.exe > /dev/null
-"$wine" build/windows/tendon-inspect.exe "Z:$(echo "$sample/bridge1" | tr / '\\')" --svg "Z:$(echo "$sample/t.svg" | tr / '\\')"
-test -s "$sample/t.svg"
-rm -rf "$sample"
+echo "== The Windows program in Wine's console"
+bash tests/wine_console_check.sh "$wine" "$root/build/windows/tendon-convert.exe" examples/bridge1
+
+echo "== The download, unpacked and run"
+bash tests/package_check.sh "$wine"
 
 echo "== all tests passed"

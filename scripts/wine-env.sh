@@ -6,7 +6,7 @@
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 
-start_wine() {
+chinese_locale() {
   # Under Wine the ANSI code page follows the locale: zh_CN gives 936 (GBK).
   if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
     local sudo_cmd=()
@@ -16,6 +16,22 @@ start_wine() {
     "${sudo_cmd[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
   fi
   export LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# A prefix kept between runs, made the first time (for running the program
+# by hand).
+use_wine_prefix() {
+  chinese_locale
+  export WINEPREFIX="$1"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "making a Wine prefix in $WINEPREFIX (once)..."
+    mkdir -p "$WINEPREFIX"
+    "$wine" wineboot -i < /dev/null > /dev/null 2>&1
+  fi
+}
+
+start_wine() {
+  chinese_locale
   export WINEPREFIX="$1"
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
@@ -24,4 +40,13 @@ start_wine() {
   "$wineserver" -p < /dev/null > /dev/null 2>&1
   trap '"$wineserver" -k > /dev/null 2>&1 || true' EXIT
   "$wine" wineboot -i < /dev/null > /dev/null 2>&1
+  # A fresh prefix can still be finishing its setup when wineboot returns,
+  # and the first program then fails: wait until one runs.
+  local try
+  for try in 1 2 3 4 5; do
+    if "$wine" cmd.exe /c exit < /dev/null > /dev/null 2>&1; then return 0; fi
+    sleep 1
+  done
+  echo "Wine does not start programs in $WINEPREFIX" >&2
+  return 1
 }

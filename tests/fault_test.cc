@@ -16,24 +16,6 @@
 
 namespace {
 
-const char* const kOutputs[] = {"prestress2.dat", "prestress.dat", "TextRec.dat",
-                                "砼智能化钢束脚本.txt"};
-
-// The bytes output `index` must hold after converting `table` into a folder
-// where it did not exist.
-std::string expectedOutput(int index, const TendonTable& table) {
-  switch (index) {
-    case 0:
-      return expectedTendonDataFile(table, false);
-    case 1:
-      return expectedTendonDataFile(table, true);
-    case 2:
-      return expectedNameTable(table, "");
-    default:
-      return expectedScriptFile(table);
-  }
-}
-
 std::string failureReport(const std::vector<int>& failed) {
   std::string report = kWriteFailed;
   for (int index : failed) report += std::string(kOutputs[index]) + "\n";
@@ -144,13 +126,6 @@ TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversion) {
   }
 }
 
-bool sanitized() {
-#ifdef TENDON_SANITIZED
-  return true;
-#else
-  return false;
-#endif
-}
 
 constexpr long kKilobytesPerMegabyte = 1024;
 

@@ -16,22 +16,6 @@
 
 namespace {
 
-const char* const kOutputs[] = {"prestress2.dat", "prestress.dat", "TextRec.dat",
-                                "砼智能化钢束脚本.txt"};
-
-std::string expectedOutput(int index, const TendonTable& table) {
-  switch (index) {
-    case 0:
-      return expectedTendonDataFile(table, false);
-    case 1:
-      return expectedTendonDataFile(table, true);
-    case 2:
-      return expectedNameTable(table, "");
-    default:
-      return expectedScriptFile(table);
-  }
-}
-
 class HostileFolders : public ProgramRun {
  protected:
   std::string converting(const fs::path& folder) const {
@@ -124,11 +108,10 @@ TEST_F(HostileFolders, AnOutputThatIsNoRegularFileOfTheFolderIsRefusedAndLeftAlo
   }
 }
 
-// Makes `relative` below the working directory and puts the sample source
-// in it, one relative step at a time: the whole path is longer than any
-// one call may name.
-void makeDeepProject(const fs::path& base, const std::string& relative) {
-  const fs::path previous = fs::current_path();
+// Makes the working directory `relative` below `base` one step at a time
+// (the whole path is longer than any one call may name), making the
+// folders on the way when asked to.
+void enterStepByStep(const fs::path& base, const std::string& relative, bool make) {
   fs::current_path(base);
   std::string step;
   for (char c : relative + "/") {
@@ -136,10 +119,15 @@ void makeDeepProject(const fs::path& base, const std::string& relative) {
       step += c;
       continue;
     }
-    fs::create_directory(step);
+    if (make) fs::create_directory(step);
     fs::current_path(step);
     step.clear();
   }
+}
+
+void makeDeepProject(const fs::path& base, const std::string& relative) {
+  const fs::path previous = fs::current_path();
+  enterStepByStep(base, relative, true);
   writeFileBytes("model.dbs", sampleProject().source);
   fs::current_path(previous);
 }
@@ -148,16 +136,7 @@ void makeDeepProject(const fs::path& base, const std::string& relative) {
 std::string deepFileBytes(const fs::path& base, const std::string& relative,
                           const std::string& name) {
   const fs::path previous = fs::current_path();
-  fs::current_path(base);
-  std::string step;
-  for (char c : relative + "/") {
-    if (c != '/') {
-      step += c;
-      continue;
-    }
-    fs::current_path(step);
-    step.clear();
-  }
+  enterStepByStep(base, relative, false);
   const std::string bytes = readFileBytes(fs::u8path(name));
   fs::current_path(previous);
   return bytes;
@@ -206,13 +185,6 @@ TEST_F(HostileFolders, AFileSizeLimitIsReportedNotASignal) {
             expectedScriptFile(sampleProject().table));
 }
 
-bool sanitized() {
-#ifdef TENDON_SANITIZED
-  return true;
-#else
-  return false;
-#endif
-}
 
 TEST_F(HostileFolders, EndlessConsoleInputTakesNoMemory) {
   const fs::path folder = makeProject("p");

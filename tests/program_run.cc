@@ -170,6 +170,19 @@ void expectConverted(const fs::path& folder, const TendonTable& table,
   EXPECT_EQ(readFileBytes(folder / fs::u8path(kScriptName)), expectedScriptFile(table));
 }
 
+std::string expectedOutput(int index, const TendonTable& table) {
+  switch (index) {
+    case 0:
+      return expectedTendonDataFile(table, false);
+    case 1:
+      return expectedTendonDataFile(table, true);
+    case 2:
+      return expectedNameTable(table, "");
+    default:
+      return expectedScriptFile(table);
+  }
+}
+
 bool hasAnyOutput(const fs::path& folder) {
   for (const char* name : {"prestress2.dat", "prestress.dat", "TextRec.dat"}) {
     if (fs::exists(folder / name)) return true;

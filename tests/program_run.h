@@ -80,7 +80,23 @@ SampleProject sampleProject();
 void expectConverted(const fs::path& folder, const TendonTable& table,
                      const std::string& namesBefore = "");
 bool hasAnyOutput(const fs::path& folder);
+
+// The four outputs in the order the program reports them.
+inline const char* const kOutputs[] = {"prestress2.dat", "prestress.dat", "TextRec.dat",
+                                       "砼智能化钢束脚本.txt"};
+// The bytes output `index` must hold after converting `table` into a folder
+// where it did not exist.
+std::string expectedOutput(int index, const TendonTable& table);
 bool canDropPrivileges();
+
+// Whether the tests run the sanitized build, whose memory bounds differ.
+inline bool sanitized() {
+#ifdef TENDON_SANITIZED
+  return true;
+#else
+  return false;
+#endif
+}
 
 class ProgramRun : public ::testing::Test {
  protected:

@@ -1,0 +1,31 @@
+#ifndef TENDON_PLATFORM_CONSOLE_IO_H_
+#define TENDON_PLATFORM_CONSOLE_IO_H_
+
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+// What a text written to the console is encoded in.
+enum class ConsoleText {
+  kProgram,  // the converter's own texts: GBK on Windows, UTF-8 elsewhere
+  kSystem,   // names from the file system or typed by the user: the ANSI code page
+  kUtf8,     // UTF-8 (the inspector's texts)
+};
+
+// Writes `text` to `out`. Where `out` is the process's standard output or
+// standard error and that is a console window (Windows), the text is
+// decoded from what it is in and written as characters, so that it reads
+// right whatever the console's code page. Anywhere else (a pipe, a file, a
+// string stream) the bytes go as they are, except that UTF-8 becomes the
+// ANSI code page on Windows.
+void writeConsoleText(std::ostream& out, const std::string& text, ConsoleText kind);
+
+// A buffer over standard input when it is a console window (Windows): it
+// reads typed or pasted characters and gives them in the ANSI code page,
+// and Ctrl-Z then Enter at the start of a line ends the input. nullptr
+// where standard input is anything else, whose bytes are then read as they
+// come.
+std::unique_ptr<std::streambuf> consoleInputBuffer();
+
+#endif  // TENDON_PLATFORM_CONSOLE_IO_H_
