@@ -35,6 +35,8 @@ svg .point { fill: #333; fill-opacity: 0.35; }
 @media print { details { display: block; } }
 )";
 
+constexpr std::uint64_t kUnfoldedFindings = 20;
+
 std::string html(const std::string& utf8) { return xmlEscaped(utf8); }
 
 std::string modeText(double mode, const Language& say) {
@@ -83,7 +85,13 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
     std::uint64_t shown = 0;
     for (const Finding& f : audit.findings.kept()) {
       if (f.kind != kind) continue;
-      ++shown;
+      // Past a screenful the rest is folded, so that the drawings stay near.
+      if (shown++ == kUnfoldedFindings) {
+        out += "<details class=\"more\"><summary>" +
+               html(say.say(std::to_string(count - kUnfoldedFindings) + " more", "另外 " +
+                            std::to_string(count - kUnfoldedFindings) + " 条")) +
+               "</summary>\n";
+      }
       std::string where = f.file;
       if (f.line > 0) where += ":" + std::to_string(f.line);
       if (f.tendon > 0) where += (where.empty() ? "" : " ") + say.say("tendon ", "钢束 ") + std::to_string(f.tendon);
@@ -91,6 +99,7 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
              html(where) + (where.empty() ? "" : ": ") + "</span>" + html(f.text) + "</div>\n";
       if (!f.lineText.empty()) out += "<pre class=\"line\">" + html(f.lineText) + "</pre>\n";
     }
+    if (shown > kUnfoldedFindings) out += "</details>\n";
     if (count > shown) {
       out += "<p class=\"explain\">" +
              html(say.say("... and " + std::to_string(count - shown) + " more (see --json for counts)",

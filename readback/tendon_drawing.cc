@@ -66,6 +66,13 @@ std::string tickText(double value, double step) {
 
 std::string number(double v) { return shortestText(v); }
 
+// A position on the screen, to a tenth of a pixel.
+std::string pixels(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
 // A round exaggeration (1, 2, 5, 10, 20, ...) that brings the view near
 // the target height, never below 1:1.
 double exaggerationFor(double naturalHeight) {
@@ -199,13 +206,15 @@ std::string drawTendons(const std::vector<const InspectedTendon*>& tendons, Tend
              number(f.screenY(along(*last, view)) + (elevation ? 12 : -4)) + "\">" + xmlEscaped(label) +
              "</text>\n";
     }
-    if (!options.pointTitles) continue;
+    // One view of each tendon carries the points to hover (the plan shows
+    // the same points): the page grows by one small element per point.
+    if (!options.pointTitles || !elevation) continue;
     for (std::size_t i = 0; i < t->points.size(); ++i) {
       const TendonPoint& p = t->points[i];
       const double b = along(p, view);
       if (!std::isfinite(p.x) || !std::isfinite(b)) continue;
-      out += "<circle class=\"point\" cx=\"" + number(f.screenX(p.x)) + "\" cy=\"" +
-             number(f.screenY(b)) + "\" r=\"2.5\"><title>" + say.say("tendon ", "钢束 ") +
+      out += "<circle class=\"point\" cx=\"" + pixels(f.screenX(p.x)) + "\" cy=\"" +
+             pixels(f.screenY(b)) + "\" r=\"2.5\"><title>" + say.say("tendon ", "钢束 ") +
              std::to_string(t->number) + say.say(", point ", "，点 ") + std::to_string(i + 1) +
              ": x = " + number(p.x) + ", y = " + number(sourceY(p)) + ", z = " + number(p.z) +
              "</title></circle>\n";

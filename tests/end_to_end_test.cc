@@ -154,7 +154,7 @@ TEST_F(EndToEnd, AnOutputThatCannotBeWrittenIsNamedAndTheRestWritten) {
 }
 
 TEST_F(EndToEnd, WindowsDrivesAndBothSeparators) {
-  if (!onWindows()) GTEST_SKIP() << "Windows folder texts";
+  if (!onWindows()) GTEST_SKIP() << "drive letters and backslashes are the Windows program's (run under Wine)";
   const fs::path folder = makeProject("drive");
   // The drive letter M: of the Wine prefix is made to name the folder.
   const fs::path drive = fs::path(environmentText("WINEPREFIX")) / "dosdevices" / "m:";
