@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "format/output_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,8 +44,6 @@ struct Options {
   std::vector<std::string> workloads;
 };
 
-const char* const kOutputs[] = {"prestress2.dat", "prestress.dat", "TextRec.dat",
-                                "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C\xAC.txt"};
 
 // Runs `argv` with `input` on standard input and its standard output in
 // `outputFile`; returns its wall time and peak resident memory.
@@ -96,7 +96,7 @@ long maximum(const std::vector<long>& values) {
 }
 
 void deleteOutputs(const fs::path& folder) {
-  for (const char* name : kOutputs) fs::remove(folder / fs::u8path(name));
+  for (const char* name : kOutputFileNames) fs::remove(folder / fs::u8path(name));
 }
 
 bool reportsSuccess(const fs::path& outputFile) {
