@@ -3,12 +3,16 @@
 // reference reader (tests/reference_reader.h): the tables must agree field
 // by field, doubles bit for bit. Every token of the input is also read as a
 // decimal by the fast parser and by strtod, which must agree.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "reader/decimal_parse.h"
+#include "reader/source_pieces.h"
 #include "reader/source_reader.h"
 #include "reader/token_scan.h"
 #include "tests/reference_reader.h"
@@ -43,6 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string pieces = tableDifference(finishSourceReading(state), reference);
   check(pieces.empty(), "the source fed in pieces reads as the reference", pieces);
+
+  // As a large file is read: separate readers for pieces of whole lines,
+  // merged in order.
+  std::vector<std::size_t> cuts;
+  for (int p = 0; p < 4 && size > 0; ++p) {
+    random = random * 6364136223846793005ull + 1442695040888963407ull;
+    cuts.push_back((random >> 33) % size);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  const std::string merged = tableDifference(readTendonTableInPieces(source, cuts), reference);
+  check(merged.empty(), "the source read as merged pieces reads as the reference", merged);
 
   std::size_t at = 0;
   for (int tokens = 0; tokens < 256; ++tokens) {

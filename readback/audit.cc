@@ -71,10 +71,19 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
     std::int64_t sourceTime = 0;
     const bool timed = modificationTimeOf(source, sourceTime);
     // Read exactly as the converter reads it and, at the same time on a
-    // second thread, line by line for what each line did.
+    // second thread, line by line for what each line did; the outputs are
+    // compared with the table on the first thread as soon as it stands.
     const std::string path = found.shownPath;
     bool tableRead = false;
-    std::thread reader([&] { tableRead = readSourceTable(path, table); });
+    Findings outputFindings;
+    std::thread reader([&] {
+      tableRead = readSourceTable(path, table);
+      if (!tableRead) return;
+      InspectOptions options;
+      options.source = &table;
+      options.keepPoints = keepPoints;
+      result.project = inspectProject(files, options, say, outputFindings);
+    });
     SourceAudit lines(result.sourceName, say, result.findings);
     const bool linesRead = !source.failed && lines.readLines(source);
     reader.join();
@@ -86,6 +95,7 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
                      say.say(" in ", "（位于 ") + folderShown + say.say(": ", "）：") + reasonFor(file, say);
       return result;
     }
+    result.findings.addAll(outputFindings);
     for (const std::string& other : found.passedOver) {
       result.findings.add({FindingKind::kNotice, narrowTextToUtf8(other), 0, 0,
                            say.say("another .dbs file, passed over: the converter takes the greatest name, ",
@@ -106,10 +116,11 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
                          ""});
   }
 
-  InspectOptions options;
-  options.source = hasSource ? &table : nullptr;
-  options.keepPoints = keepPoints;
-  result.project = inspectProject(files, options, say, result.findings);
+  if (!hasSource) {
+    InspectOptions options;
+    options.keepPoints = keepPoints;
+    result.project = inspectProject(files, options, say, result.findings);
+  }
   result.findings.sortByLine();
   result.status = statusOf(result.findings);
   return result;

@@ -24,6 +24,20 @@ void Findings::add(Finding finding) {
   if (count++ < kKeptPerKind) kept_.push_back(std::move(finding));
 }
 
+void Findings::addAll(const Findings& other) {
+  for (int k = 0; k < kFindingKinds; ++k) {
+    // Those the other kept go through add; those it only counted, straight
+    // into the count.
+    std::uint64_t keptOfKind = 0;
+    for (const Finding& f : other.kept_) keptOfKind += static_cast<int>(f.kind) == k ? 1 : 0;
+    const std::uint64_t countedOnly = other.counts_[k] - keptOfKind;
+    for (const Finding& f : other.kept_) {
+      if (static_cast<int>(f.kind) == k) add(f);
+    }
+    counts_[k] += countedOnly;
+  }
+}
+
 std::uint64_t Findings::total() const {
   std::uint64_t sum = 0;
   for (std::uint64_t c : counts_) sum += c;

@@ -34,6 +34,8 @@ class Findings {
   static constexpr std::size_t kKeptPerKind = 1000;
 
   void add(Finding finding);
+  // Adds every finding of `other`, kept or only counted.
+  void addAll(const Findings& other);
   const std::vector<Finding>& kept() const { return kept_; }
   std::uint64_t count(FindingKind kind) const { return counts_[static_cast<int>(kind)]; }
   std::uint64_t total() const;

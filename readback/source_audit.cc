@@ -128,10 +128,10 @@ std::string_view withoutStatementEnd(std::string_view token) {
   return token;
 }
 
-void checkInteger(Audit& a, int tendon, const std::string& key, std::string_view token, bool flag) {
+void checkInteger(Audit& a, int tendon, std::string_view key, std::string_view token, bool flag) {
   const Language& say = a.say;
   if (token.empty()) {
-    a.lost(tendon, key + say.say(" has no value: read as ", " 没有值：读作 ") + (flag ? "0" : "0"));
+    a.lost(tendon, std::string(key) + say.say(" has no value: read as ", " 没有值：读作 ") + (flag ? "0" : "0"));
     return;
   }
   std::int32_t value = 0;
@@ -140,12 +140,12 @@ void checkInteger(Audit& a, int tendon, const std::string& key, std::string_view
   const char* const end = p + token.size();
   takeSign(p, end);
   if (p == end || !isDecimalDigit(*p)) {
-    a.lost(tendon, key + say.say(": ", "：") + a.quoted(token) +
+    a.lost(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) +
                        say.say(" is not a number: read as 0", " 不是数字：读作 0"));
     return;
   }
   if (!fits) {
-    a.lost(tendon, key + say.say(": ", "：") + a.quoted(token) +
+    a.lost(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) +
                        say.say(" is beyond 32 bits: read as ", " 超出 32 位整数：读作 ") +
                        std::to_string(value));
     return;
@@ -153,51 +153,51 @@ void checkInteger(Audit& a, int tendon, const std::string& key, std::string_view
   while (p < end && isDecimalDigit(*p)) ++p;
   const std::string_view rest = withoutStatementEnd(token.substr(static_cast<std::size_t>(p - token.data())));
   if (!rest.empty() && rest != ";") {
-    a.lost(tendon, key + say.say(": ", "：") + a.quoted(token) + say.say(" is read only in part, as ", " 只读入一部分：") +
+    a.lost(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) + say.say(" is read only in part, as ", " 只读入一部分：") +
                        std::to_string(value));
     return;
   }
   if (flag && value != 0 && value != 1) {
-    a.lost(tendon, key + say.say(": a flag is 0 or 1; ", "：标志只能是 0 或 1；") + std::to_string(value) +
+    a.lost(tendon, std::string(key) + say.say(": a flag is 0 or 1; ", "：标志只能是 0 或 1；") + std::to_string(value) +
                        say.say(" is read as 0", " 读作 0"));
   }
 }
 
-void checkDouble(Audit& a, int tendon, const std::string& key, std::string_view token) {
+void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view token) {
   const Language& say = a.say;
   if (token.empty()) {
-    a.lost(tendon, key + say.say(" has no value: read as 0", " 没有值：读作 0"));
+    a.lost(tendon, std::string(key) + say.say(" has no value: read as 0", " 没有值：读作 0"));
     return;
   }
   const std::size_t length = decimalNumberLength(token);
   if (length == 0) {
-    a.lost(tendon, key + say.say(": ", "：") + a.quoted(token) +
+    a.lost(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) +
                        say.say(" is not a number: read as 0", " 不是数字：读作 0"));
     return;
   }
   const std::string_view number = token.substr(0, length);
   const std::string_view rest = withoutStatementEnd(token.substr(length));
   if (!rest.empty() && withoutStatementEnd(token) != number) {
-    a.lost(tendon, key + say.say(": ", "：") + a.quoted(token) + say.say(" is read only in part, as ", " 只读入一部分：") +
+    a.lost(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) + say.say(" is read only in part, as ", " 只读入一部分：") +
                        shortestText(parseDecimalDouble(token)));
     return;
   }
   // Without an exponent, a number of a few hundred digits or fewer can
   // neither overflow nor underflow: only the rare others are parsed again.
   constexpr std::size_t kDigitsThatAlwaysFit = 300;
-  if (number.find_first_of("eE") == std::string_view::npos && number.size() <= kDigitsThatAlwaysFit) {
-    return;
-  }
+  bool exponent = false;
+  for (char c : number) exponent = exponent || c == 'e' || c == 'E';
+  if (!exponent && number.size() <= kDigitsThatAlwaysFit) return;
   const double value = parseDecimalDouble(token);
   if (std::isinf(value)) {
-    a.notice(tendon, key + say.say(": ", "：") + a.quoted(token) +
+    a.notice(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) +
                          say.say(" is beyond the range of a double: written as ", " 超出双精度范围：写为 ") +
                          shortestText(value));
   } else if (value == 0.0) {
     const std::string_view digits = token.substr(0, length);
     const std::size_t exponent = digits.find_first_of("eE");
     if (digits.substr(0, exponent).find_first_of("123456789") != std::string_view::npos) {
-      a.notice(tendon, key + say.say(": ", "：") + a.quoted(token) +
+      a.notice(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) +
                            say.say(" is below the range of a double: written as zero",
                                    " 低于双精度范围：写为 0"));
     }
@@ -227,9 +227,9 @@ void checkName(Audit& a, int tendon, std::string_view token) {
 }
 
 template <typename LineNumber>
-void noteRepeat(Audit& a, int tendon, LineNumber& earlier, const std::string& key) {
+void noteRepeat(Audit& a, int tendon, LineNumber& earlier, std::string_view key) {
   if (earlier != 0) {
-    a.notice(tendon, key + a.say.say(" is given twice: line ", " 出现两次：第 ") + std::to_string(earlier) +
+    a.notice(tendon, std::string(key) + a.say.say(" is given twice: line ", " 出现两次：第 ") + std::to_string(earlier) +
                          a.say.say(" is overridden by this line", " 行被本行覆盖"));
   }
   constexpr std::int64_t kLargest = std::numeric_limits<LineNumber>::max();
@@ -238,17 +238,16 @@ void noteRepeat(Audit& a, int tendon, LineNumber& earlier, const std::string& ke
 
 void checkGeometryLine(Audit& a, int tendon, std::string_view key, std::string_view value) {
   const Language& say = a.say;
-  const std::string keyText(key);
   // As the reader takes it: from the sixth byte on, less "].X".
   const std::string_view indexText = key.size() < 8 ? key.substr(5) : key.substr(5, key.size() - 8);
   std::int32_t index = 0;
   if (!parseDecimalInt(indexText, index)) {
-    a.lost(tendon, keyText + say.say(": the point index is not a number: the line sets nothing",
+    a.lost(tendon, std::string(key) + say.say(": the point index is not a number: the line sets nothing",
                                      "：点号不是数字：本行不起作用"));
     return;
   }
   if (index < 1 || index > kMaxTendonPoints) {
-    a.lost(tendon, keyText + say.say(": point ", "：点 ") + std::to_string(index) +
+    a.lost(tendon, std::string(key) + say.say(": point ", "：点 ") + std::to_string(index) +
                        say.say(" is outside 1 to 980: the line sets nothing", " 超出 1 至 980：本行不起作用"));
     return;
   }
@@ -261,15 +260,15 @@ void checkGeometryLine(Audit& a, int tendon, std::string_view key, std::string_v
     // Kept with its texts only while findings of its kind would be kept.
     const bool keepText = a.pending.size() < Findings::kKeptPerKind;
     a.pending.push_back({static_cast<std::uint16_t>(tendon), static_cast<std::uint16_t>(index),
-                         a.lineNumber, keepText ? keyText : std::string(),
+                         a.lineNumber, keepText ? std::string(key) : std::string(),
                          keepText ? a.shownLine() : std::string()});
   }
-  checkDouble(a, tendon, keyText, value);
+  checkDouble(a, tendon, key, value);
   std::vector<std::uint32_t>& lines = a.tendons[static_cast<std::size_t>(tendon)].coordinateLine;
   const std::size_t slot = static_cast<std::size_t>(index - 1) * 3 + static_cast<std::size_t>(coordinate);
   constexpr std::size_t kAllCoordinates = 3 * kMaxTendonPoints;
   if (lines.size() <= slot) lines.resize(std::min(std::max(slot + 1, lines.size() * 2), kAllCoordinates), 0);
-  noteRepeat(a, tendon, lines[slot], keyText);
+  noteRepeat(a, tendon, lines[slot], key);
 }
 
 void checkKey(Audit& a, int tendon, std::string_view key, std::string_view value) {
@@ -280,24 +279,23 @@ void checkKey(Audit& a, int tendon, std::string_view key, std::string_view value
   }
   for (int k = 0; k < kKnownKeyCount; ++k) {
     if (key != kKnownKeys[k].key) continue;
-    const std::string keyText(key);
-    switch (kKnownKeys[k].kind) {
+      switch (kKnownKeys[k].kind) {
       case ValueKind::kName:
         checkName(a, tendon, value);
         break;
       case ValueKind::kText:
         break;
       case ValueKind::kInteger:
-        checkInteger(a, tendon, keyText, value, false);
+        checkInteger(a, tendon, key, value, false);
         break;
       case ValueKind::kFlag:
-        checkInteger(a, tendon, keyText, value, true);
+        checkInteger(a, tendon, key, value, true);
         break;
       case ValueKind::kDouble:
-        checkDouble(a, tendon, keyText, value);
+        checkDouble(a, tendon, key, value);
         break;
     }
-    noteRepeat(a, tendon, a.tendons[static_cast<std::size_t>(tendon)].keyLine[k], keyText);
+    noteRepeat(a, tendon, a.tendons[static_cast<std::size_t>(tendon)].keyLine[k], key);
     return;
   }
   // A key that sets nothing: say what it probably meant.
@@ -446,39 +444,59 @@ SourceAudit::~SourceAudit() = default;
 
 bool SourceAudit::readLines(PlatformFile& source) {
   Audit& a = state_->audit;
-  std::string line;
-  bool lineDone = false;
-  const auto finishLine = [&]() {
+  // A line that a block leaves unfinished waits here, up to a bound; lines
+  // inside a block are audited where they stand.
+  std::string carried;
+  bool carrying = false;
+  // `text` already ends at its first zero byte.
+  const auto auditText = [&](std::string_view text) {
     ++a.lineNumber;
-    std::string_view text = line;
-    const std::size_t zero = text.find('\0');
-    if (zero != std::string_view::npos) text = text.substr(0, zero);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     a.line = text;
     auditLine(a, text);
-    line.clear();
-    lineDone = false;
+  };
+  const auto auditCarried = [&]() {
+    const std::string_view text = carried;
+    auditText(text.substr(0, std::min(text.size(), text.find('\0'))));
+    carried.clear();
+    carrying = false;
+  };
+  const auto carry = [&](const char* data, std::size_t size) {
+    const std::size_t room = kKeptLineBytes > carried.size() ? kKeptLineBytes - carried.size() : 0;
+    carried.append(data, std::min(room, size));
+    carrying = true;
   };
   std::vector<char> block(kReadBlock);
   const bool read = readInBlocks(source, block.data(), block.size(), [&](const char* data, std::size_t size) {
     if (a.start.size() < 4096) a.start.append(data, std::min(size, 4096 - a.start.size()));
-    for (const char* end = data + size; data < end;) {
+    if (!a.sawReturn && std::memchr(data, '\r', size) != nullptr) a.sawReturn = true;
+    const char* const end = data + size;
+    // One search for a zero byte per block, not per line.
+    const char* zeroAt = static_cast<const char*>(std::memchr(data, '\0', size));
+    if (zeroAt == nullptr) zeroAt = end;
+    while (data < end) {
       const char* feed = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
-      const char* stop = feed == nullptr ? end : feed;
-      const std::size_t room = kKeptLineBytes > line.size() ? kKeptLineBytes - line.size() : 0;
-      if (!a.sawReturn && std::memchr(data, '\r', static_cast<std::size_t>(stop - data)) != nullptr) {
-        a.sawReturn = true;
+      if (feed == nullptr) {
+        carry(data, static_cast<std::size_t>(end - data));
+        break;
       }
-      line.append(data, std::min(room, static_cast<std::size_t>(stop - data)));
-      lineDone = true;
-      if (feed == nullptr) break;
       a.sawLineFeed = true;
-      finishLine();
+      if (carrying) {
+        carry(data, static_cast<std::size_t>(feed - data));
+        auditCarried();
+      } else {
+        const char* stop = zeroAt < feed ? zeroAt : feed;
+        auditText(std::string_view(data, static_cast<std::size_t>(stop - data)));
+      }
       data = feed + 1;
+      if (zeroAt < data) {
+        zeroAt = static_cast<const char*>(std::memchr(data, '\0', static_cast<std::size_t>(end - data)));
+        if (zeroAt == nullptr) zeroAt = end;
+      }
     }
   });
   if (!read) return false;
-  if (lineDone && !line.empty()) finishLine();
+  if (carrying && !carried.empty()) auditCarried();
   return true;
 }
 

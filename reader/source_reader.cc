@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "platform/file_io.h"
 #include "reader/decimal_parse.h"
 #include "reader/line_value.h"
+#include "reader/source_pieces.h"
 #include "reader/tendon_prefix.h"
 #include "reader/token_scan.h"
 
@@ -36,16 +38,18 @@ void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
   record.numberedName.append(name.data(), name.size());
 }
 
-void readGeometryLine(TendonRecord& record, std::string_view key,
-                      std::string_view value) {
+// Returns the point index (from 1) and the axis set (0 x, 1 y, 2 z), or 0
+// when the line sets nothing.
+int readGeometryLine(TendonRecord& record, std::string_view key, std::string_view value,
+                     int& axis) {
   const std::string_view indexText =
       key.size() < kGeometryIndexStart + kGeometryKeyTail
           ? key.substr(kGeometryIndexStart)
           : key.substr(kGeometryIndexStart,
                        key.size() - kGeometryIndexStart - kGeometryKeyTail);
   std::int32_t index = 0;
-  if (!parseDecimalInt(indexText, index)) return;
-  if (index < 1 || index > kMaxTendonPoints) return;
+  if (!parseDecimalInt(indexText, index)) return 0;
+  if (index < 1 || index > kMaxTendonPoints) return 0;
   const std::size_t entry = static_cast<std::size_t>(index - 1);
   if (record.points.size() <= entry) {
     // Grown in doublings rather than point by point; entries past the
@@ -59,55 +63,103 @@ void readGeometryLine(TendonRecord& record, std::string_view key,
     case 'X':
       point.x = coordinate;
       if (index > record.pointCount) record.pointCount = index;
+      axis = 0;
       break;
     case 'Y':
       point.y = coordinate;
+      axis = 1;
       break;
     default:
       point.z = coordinate;
+      axis = 2;
       break;
   }
+  return index;
 }
+
+// What one line set: a field, or a point's coordinate.
+struct LineEffect {
+  int field = kNoField;
+  int pointIndex = 0;  // from 1, for kPointField
+  int axis = 0;
+};
 
 // `value` is the line from its value token on, found once for whichever key
 // needs it.
-void readKeyLine(TendonRecord& record, std::int64_t sequenceNumber,
-                 std::string_view key, std::string_view value) {
+LineEffect readKeyLine(TendonRecord& record, std::int64_t sequenceNumber, std::string_view key,
+                       std::string_view value) {
+  LineEffect effect;
   if (key.size() >= kGeometryIndexStart &&
       key.substr(0, kGeometryKey.size()) == kGeometryKey) {
-    readGeometryLine(record, key, value);
+    effect.pointIndex = readGeometryLine(record, key, value, effect.axis);
+    if (effect.pointIndex > 0) effect.field = kPointField;
   } else if (key == "Name") {
     readNameLine(record, sequenceNumber, value);
+    effect.field = kNameField;
   } else if (key == "M") {
     const std::string_view text = leadingToken(value);
     record.M.assign(text.data(), text.size());
+    effect.field = kMField;
   } else if (key == "nW") {
     record.nW = tokenValueInt(value);
+    effect.field = kNWField;
   } else if (key == "nS") {
     record.nS = tokenValueInt(value);
+    effect.field = kNSField;
   } else if (key == "TubeType") {
     record.TubeType = tokenValueInt(value);
+    effect.field = kTubeTypeField;
   } else if (key == "DL") {
     record.DL = tokenValueInt(value);
+    effect.field = kDLField;
   } else if (key == "SK") {
     record.SK = parseDecimalDouble(value);
+    effect.field = kSKField;
   } else if (key == "A") {
     record.A = parseDecimalDouble(value);
+    effect.field = kAField;
   } else if (key == "MU") {
     record.MU = parseDecimalDouble(value);
+    effect.field = kMUField;
   } else if (key == "K") {
     record.K = parseDecimalDouble(value);
+    effect.field = kKField;
   } else if (key == "SR") {
     record.SR = parseDecimalDouble(value);
+    effect.field = kSRField;
   } else if (key == "bLT") {
     record.bLT = tokenValueFlag(value);
+    effect.field = kBLTField;
   } else if (key == "bRT") {
     record.bRT = tokenValueFlag(value);
+    effect.field = kBRTField;
   } else if (key == "bVL") {
     record.bVL = tokenValueFlag(value);
+    effect.field = kBVLField;
   } else if (key == "bVR") {
     record.bVR = tokenValueFlag(value);
+    effect.field = kBVRField;
   }
+  return effect;
+}
+
+// Notes in the change log what a line set, for the merge of pieces.
+void logEffect(SourceChangeLog& log, std::size_t entry, const LineEffect& effect,
+               std::int64_t sequenceNumber) {
+  if (log.fieldsSet.size() <= entry) {
+    log.fieldsSet.resize(entry + 1, 0);
+    log.pointsSet.resize(entry + 1);
+    log.nameSequence.resize(entry + 1, 0);
+  }
+  if (effect.field == kPointField) {
+    std::vector<std::uint8_t>& points = log.pointsSet[entry];
+    const std::size_t point = static_cast<std::size_t>(effect.pointIndex - 1);
+    if (points.size() <= point) points.resize(point + 1, 0);
+    points[point] = static_cast<std::uint8_t>(points[point] | (1u << effect.axis));
+    return;
+  }
+  log.fieldsSet[entry] = static_cast<std::uint16_t>(log.fieldsSet[entry] | (1u << effect.field));
+  if (effect.field == kNameField) log.nameSequence[entry] = sequenceNumber;
 }
 
 // `zeroAt` is the next zero byte at or after `data`, or the end of the
@@ -171,6 +223,11 @@ void readTendonLine(SourceReaderState& state, std::string_view line) {
   const TendonPrefixMatch prefix = findTendonPrefix(token);
   if (!prefix.found) return;
 
+  if (state.changes != nullptr && !state.changes->sawPrefix) {
+    state.changes->sawPrefix = true;
+    state.changes->firstPrefixDigits = prefix.digitCount;
+    state.changes->firstPrefixNumber = prefix.tendonNumber;
+  }
   if (prefix.digitCount != state.lastPrefixDigits ||
       prefix.tendonNumber != state.lastPrefixNumber) {
     state.currentEntry = prefix.tendonNumber - 1;
@@ -185,8 +242,12 @@ void readTendonLine(SourceReaderState& state, std::string_view line) {
   if (state.currentEntry < 0) return;
   const std::size_t entry = static_cast<std::size_t>(state.currentEntry);
   if (state.table.size() <= entry) state.table.resize(entry + 1);
-  readKeyLine(state.table[entry], state.sequenceNumber,
-              token.substr(prefix.position + prefix.length), lineValueTextAfter(line, at));
+  const LineEffect effect = readKeyLine(state.table[entry], state.sequenceNumber,
+                                       token.substr(prefix.position + prefix.length),
+                                       lineValueTextAfter(line, at));
+  if (state.changes != nullptr && effect.field != kNoField) {
+    logEffect(*state.changes, entry, effect, state.sequenceNumber);
+  }
 }
 
 void feedSourceBytes(SourceReaderState& state, const char* data,
@@ -229,6 +290,19 @@ TendonTable readTendonTableFromText(std::string_view text) {
 bool readSourceTable(const std::string& path, TendonTable& table, std::size_t blockSize) {
   PlatformFile file = openForReading(path);
   if (file.failed) return false;
+  // A large source is read in pieces on several threads: the same table,
+  // sooner. Users' machines have 4 to 16 cores; a few pieces take the time
+  // the parse costs down to about that of reading the bytes.
+  constexpr unsigned kMostPieces = 4;
+  std::uint64_t size = 0;
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (fileSizeOf(file, size) && size >= kSmallestSourceInPieces && cores >= 2) {
+    const std::size_t pieces = std::min<std::uint64_t>(
+        std::min(cores, kMostPieces), size / (kSmallestSourceInPieces / 2));
+    // Half the block per piece, so that the pieces together hold no more
+    // read buffers than a few single readers.
+    return readSourceTableInPieces(path, size, pieces, std::max<std::size_t>(blockSize / 2, 1), table);
+  }
   SourceReaderState state;
   // Left uninitialised: a small file touches only the pages it fills.
   const std::unique_ptr<char[]> block(new char[blockSize]);

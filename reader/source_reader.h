@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/tendon_table.h"
 
@@ -17,6 +18,41 @@ struct PendingSourceLine {
   int tokens = 0;
   bool inToken = false;
   bool complete = false;
+};
+
+// The fields a line can set, as bits of SourceChangeLog::fieldsSet.
+enum SourceField {
+  kNoField = -1,
+  kNameField,  // Name and numberedName
+  kMField,
+  kNWField,
+  kNSField,
+  kTubeTypeField,
+  kDLField,
+  kSKField,
+  kAField,
+  kMUField,
+  kKField,
+  kSRField,
+  kBLTField,
+  kBRTField,
+  kBVLField,
+  kBVRField,
+  kPointField,  // a coordinate of a point, logged in pointsSet
+};
+
+// What a reader of one piece of a source set, entry by entry, so that
+// pieces read apart can be merged in order (reader/source_pieces.h).
+struct SourceChangeLog {
+  std::vector<std::uint16_t> fieldsSet;  // bit f: field f was set
+  // Per point: bit 0 x, bit 1 y, bit 2 z was set.
+  std::vector<std::vector<std::uint8_t>> pointsSet;
+  // The piece's own count of prefix changes at the entry's last Name line.
+  std::vector<std::int64_t> nameSequence;
+  // The prefix of the piece's first TDN line.
+  bool sawPrefix = false;
+  std::size_t firstPrefixDigits = 0;
+  int firstPrefixNumber = 0;
 };
 
 // What the reader knows while it goes through one source file.
@@ -37,6 +73,8 @@ class SourceReaderState {
   std::int64_t sequenceNumber = 0;
   // Highest tendon number any TDN line named; the length of the result.
   int highestTendonNumber = 0;
+  // When set, what each line sets is noted there too.
+  SourceChangeLog* changes = nullptr;
 
  private:
   friend void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);

@@ -3,6 +3,8 @@
 // the reference reader field by field.
 #include "tests/reference_reader.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "reader/decimal_parse.h"
+#include "reader/source_pieces.h"
 #include "reader/source_reader.h"
 #include "tests/test_support.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -72,6 +77,12 @@ void expectReadAsTheReference(const std::string& source, std::mt19937_64& random
     at += piece;
   }
   EXPECT_EQ(tableDifference(finishSourceReading(state), reference), "") << "in pieces";
+  // Read as separate pieces of whole lines and merged, as large files are.
+  std::vector<std::size_t> cuts;
+  const std::size_t pieces = 1 + random() % 6;
+  for (std::size_t p = 1; p < pieces && !source.empty(); ++p) cuts.push_back(random() % source.size());
+  std::sort(cuts.begin(), cuts.end());
+  EXPECT_EQ(tableDifference(readTendonTableInPieces(source, cuts), reference), "") << "merged pieces";
 }
 
 TEST(ReferenceJudge, TrickySourcesReadAsTheReference) {
@@ -95,6 +106,47 @@ TEST(ReferenceJudge, TrickySourcesReadAsTheReference) {
   for (const std::string& source : sources) {
     SCOPED_TRACE(source.substr(0, 60));
     expectReadAsTheReference(source, random);
+  }
+}
+
+TEST(ReferenceJudge, PiecesThatSplitATendonMergeToTheWholeTable) {
+  // Tendon 2's lines in three pieces; a piece that repeats the prefix the
+  // piece before ended with; a piece with no TDN line; a key set in two
+  // pieces (the later wins); a Name line late in a later piece.
+  const std::string source =
+      "TDN[1].Name = xA1yy\nTDN[2].Name = xB2yy\nTDN[2].SK = 1\n"  // piece 1
+      "TDN[2].SK = 2\nTDN[2].VGeo[3].X = 3\n"                   // piece 2 repeats TDN[2].
+      "other = 1\n"                                              // piece 3: no TDN line
+      "TDN[2].VGeo[1].Y = 4\nTDN[3].nS = 5\nTDN[2].Name = xC2yy\n";  // piece 4
+  const std::size_t second = source.find("TDN[2].SK = 2");
+  const std::size_t third = source.find("other");
+  const std::size_t fourth = source.find("TDN[2].VGeo[1].Y");
+  const TendonTable whole = readTendonTableFromText(source);
+  EXPECT_EQ(tableDifference(readTendonTableInPieces(source, {second, third, fourth}), whole), "");
+  EXPECT_EQ(whole[1].numberedName, "4-C2");
+  EXPECT_EQ(whole[1].SK, 2.0);
+}
+
+TEST(ReferenceJudge, ALargeFileReadInPiecesOnThreadsGivesTheSameTable) {
+  ScopedTempDir folder;
+  std::string source;
+  std::mt19937_64 random(5);
+  for (int n = 1; n <= 40; ++n) {
+    const std::string p = "TDN[" + std::to_string(n) + "].";
+    source += p + "Name = x" + std::to_string(n) + "yy\r\n" + p + "SK = " + std::to_string(n) + ".5\r\n";
+    for (int i = 1; i <= 300; ++i) {
+      source += p + "VGeo[" + std::to_string(i) + "].X = " + std::to_string(random() % 100000) + "e-3\r\n";
+    }
+    if (n % 7 == 0) source += "TDN[1].nS = " + std::to_string(n) + "\r\n";  // tendon 1 again
+  }
+  const fs::path path = folder.path() / "model.dbs";
+  writeFileBytes(path, source);
+  const TendonTable whole = readTendonTableFromText(source);
+  for (std::size_t pieces : {2, 3, 4, 7}) {
+    SCOPED_TRACE(pieces);
+    TendonTable table;
+    ASSERT_TRUE(readSourceTableInPieces(path.string(), source.size(), pieces, 4096, table));
+    EXPECT_EQ(tableDifference(table, whole), "");
   }
 }
 

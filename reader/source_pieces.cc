@@ -1,0 +1,219 @@
+#include "reader/source_pieces.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "platform/file_io.h"
+
+namespace {
+
+// The numbered name of a Name line whose count of prefix changes in the
+// whole source is `sequenceNumber`.
+void renumberName(TendonRecord& record, std::int64_t sequenceNumber) {
+  record.numberedName = std::to_string(sequenceNumber);
+  record.numberedName += '-';
+  record.numberedName += record.Name;
+}
+
+// Copies into `into` what the piece's reader set in `from`.
+void mergeRecord(const TendonRecord& from, const SourceChangeLog& changes, std::size_t entry,
+                 std::int64_t sequenceOffset, TendonRecord& into) {
+  const unsigned fields = changes.fieldsSet[entry];
+  const auto set = [&](SourceField field) { return (fields & (1u << field)) != 0; };
+  if (set(kNameField)) {
+    into.Name = from.Name;
+    renumberName(into, sequenceOffset + changes.nameSequence[entry]);
+  }
+  if (set(kMField)) into.M = from.M;
+  if (set(kNWField)) into.nW = from.nW;
+  if (set(kNSField)) into.nS = from.nS;
+  if (set(kTubeTypeField)) into.TubeType = from.TubeType;
+  if (set(kDLField)) into.DL = from.DL;
+  if (set(kSKField)) into.SK = from.SK;
+  if (set(kAField)) into.A = from.A;
+  if (set(kMUField)) into.MU = from.MU;
+  if (set(kKField)) into.K = from.K;
+  if (set(kSRField)) into.SR = from.SR;
+  if (set(kBLTField)) into.bLT = from.bLT;
+  if (set(kBRTField)) into.bRT = from.bRT;
+  if (set(kBVLField)) into.bVL = from.bVL;
+  if (set(kBVRField)) into.bVR = from.bVR;
+  const std::vector<std::uint8_t>& points = changes.pointsSet[entry];
+  if (points.empty()) return;
+  if (into.points.size() < points.size()) into.points.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (points[i] & 1u) into.points[i].x = from.points[i].x;
+    if (points[i] & 2u) into.points[i].y = from.points[i].y;
+    if (points[i] & 4u) into.points[i].z = from.points[i].z;
+  }
+  into.pointCount = std::max(into.pointCount, from.pointCount);
+}
+
+}  // namespace
+
+std::vector<SourcePiece> makeSourcePieces(std::size_t pieces) {
+  // Each reader logs into its own piece; the vector is never resized, so the
+  // pieces stay where the readers point.
+  std::vector<SourcePiece> made(pieces);
+  for (SourcePiece& piece : made) {
+    piece.state.changes = &piece.changes;
+    // A piece holds only the tendons its lines name; its table grows to them.
+    piece.state.table.clear();
+  }
+  return made;
+}
+
+TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces) {
+  // Each piece's last line may still be waiting for its end.
+  std::vector<TendonTable> parts;
+  int highest = 0;
+  for (SourcePiece& piece : pieces) {
+    parts.push_back(finishSourceReading(piece.state));
+    highest = std::max(highest, piece.state.highestTendonNumber);
+  }
+  TendonTable table;
+  std::vector<bool> touched(static_cast<std::size_t>(highest), false);
+  std::int64_t changesBefore = 0;
+  bool havePrefix = false;
+  std::size_t lastDigits = 0;
+  int lastNumber = 0;
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    const SourcePiece& piece = pieces[p];
+    const SourceChangeLog& changes = piece.changes;
+    // The piece's first TDN line is a change only when its prefix differs
+    // from the one the pieces before ended with.
+    const bool continues = havePrefix && changes.sawPrefix &&
+                           changes.firstPrefixDigits == lastDigits &&
+                           changes.firstPrefixNumber == lastNumber;
+    const std::int64_t offset = changesBefore - (continues ? 1 : 0);
+    if (p == 0) {
+      table = std::move(parts[0]);
+      table.resize(static_cast<std::size_t>(highest));
+    } else {
+      TendonTable& part = parts[p];
+      for (std::size_t entry = 0; entry < changes.fieldsSet.size() && entry < part.size(); ++entry) {
+        if (changes.fieldsSet[entry] == 0 && changes.pointsSet[entry].empty()) continue;
+        if (!touched[entry]) {
+          // Nothing before set this tendon: the piece's record is the whole
+          // of it, and moves over instead of being copied.
+          table[entry] = std::move(part[entry]);
+          if (changes.fieldsSet[entry] & (1u << kNameField)) {
+            renumberName(table[entry], offset + changes.nameSequence[entry]);
+          }
+        } else {
+          mergeRecord(part[entry], changes, entry, offset, table[entry]);
+        }
+      }
+    }
+    for (std::size_t entry = 0; entry < changes.fieldsSet.size() && entry < touched.size(); ++entry) {
+      if (changes.fieldsSet[entry] != 0 || !changes.pointsSet[entry].empty()) touched[entry] = true;
+    }
+    changesBefore = offset + piece.state.sequenceNumber;
+    if (changes.sawPrefix) {
+      havePrefix = true;
+      lastDigits = piece.state.lastPrefixDigits;
+      lastNumber = piece.state.lastPrefixNumber;
+    }
+    parts[p] = TendonTable();
+  }
+  pieces.clear();
+  return table;
+}
+
+namespace {
+
+// The start of the first line that begins at or after `offset`.
+std::size_t lineStartAtOrAfter(std::string_view text, std::size_t offset) {
+  if (offset == 0 || offset >= text.size()) return std::min(offset, text.size());
+  const std::size_t feed = text.find('\n', offset - 1);
+  return feed == std::string_view::npos ? text.size() : feed + 1;
+}
+
+}  // namespace
+
+TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std::size_t>& cuts) {
+  std::vector<std::size_t> starts = {0};
+  for (std::size_t cut : cuts) starts.push_back(std::max(starts.back(), lineStartAtOrAfter(text, cut)));
+  std::vector<SourcePiece> pieces = makeSourcePieces(starts.size());
+  for (std::size_t p = 0; p < starts.size(); ++p) {
+    const std::size_t end = p + 1 < starts.size() ? starts[p + 1] : text.size();
+    feedSourceBytes(pieces[p].state, text.data() + starts[p], end - starts[p]);
+  }
+  return mergeSourcePieces(pieces);
+}
+
+namespace {
+
+constexpr std::size_t kSearchWindow = 64 << 10;
+
+// The start of the first line at or after `offset` in the file, found by
+// reading from the byte before it; `size` when none begins there.
+bool fileLineStart(PlatformFile& file, std::uint64_t offset, std::uint64_t size,
+                   std::uint64_t& start) {
+  if (offset == 0) {
+    start = 0;
+    return true;
+  }
+  std::string window(kSearchWindow, '\0');
+  for (std::uint64_t at = offset - 1; at < size; at += kSearchWindow) {
+    const std::ptrdiff_t got = readAtOffset(file, at, &window[0], window.size());
+    if (got < 0) return false;
+    const std::size_t feed = std::string_view(window.data(), static_cast<std::size_t>(got)).find('\n');
+    if (feed != std::string_view::npos) {
+      start = at + feed + 1;
+      return true;
+    }
+    if (got == 0) break;
+  }
+  start = size;
+  return true;
+}
+
+// Feeds the bytes [begin, end) of the file to the piece's reader.
+bool readPiece(const std::string& path, std::uint64_t begin, std::uint64_t end,
+               std::size_t blockSize, SourcePiece& piece) {
+  PlatformFile file = openForReading(path);
+  if (file.failed) return false;
+  // Left uninitialised: a small file touches only the pages it fills.
+  const std::unique_ptr<char[]> block(new char[blockSize]);
+  for (std::uint64_t at = begin; at < end;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, end - at));
+    const std::ptrdiff_t got = readAtOffset(file, at, block.get(), want);
+    if (got < 0) return false;
+    if (got == 0) break;
+    feedSourceBytes(piece.state, block.get(), static_cast<std::size_t>(got));
+    at += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
+                             std::size_t blockSize, TendonTable& table) {
+  PlatformFile file = openForReading(path);
+  if (file.failed) return false;
+  std::vector<std::uint64_t> starts = {0};
+  for (std::size_t p = 1; p < pieces; ++p) {
+    std::uint64_t start = 0;
+    if (!fileLineStart(file, size * p / pieces, size, start)) return false;
+    starts.push_back(std::max(starts.back(), start));
+  }
+  std::vector<SourcePiece> read = makeSourcePieces(pieces);
+  std::atomic<bool> failed{false};
+  std::vector<std::thread> threads;
+  for (std::size_t p = 0; p < pieces; ++p) {
+    // The last piece reads to the end of the file, however long it is now.
+    const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
+    threads.emplace_back([&, p, end] {
+      if (!readPiece(path, starts[p], end, blockSize, read[p])) failed = true;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  if (failed) return false;
+  table = mergeSourcePieces(read);
+  return true;
+}

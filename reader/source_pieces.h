@@ -1,0 +1,52 @@
+#ifndef TENDON_READER_SOURCE_PIECES_H_
+#define TENDON_READER_SOURCE_PIECES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/tendon_table.h"
+#include "reader/source_reader.h"
+
+// A large source read as pieces of whole lines, each by its own reader (on
+// its own thread), then merged in order into exactly the table that one
+// reader going through the whole source gives.
+//
+// This works because a TDN line writes into the entry of its own tendon
+// number, whatever came before it; only the numbered name depends on the
+// lines before, through the count of prefix changes, which the merge fixes
+// up: each piece counts its first TDN line as a change, which it is not when
+// it repeats the prefix that the pieces before it ended with. Where two
+// pieces set the same field, the later piece wins, as the later line does.
+
+// One piece being read: its reader and what the reader set.
+struct SourcePiece {
+  SourceReaderState state;
+  SourceChangeLog changes;
+};
+
+// Makes `pieces` readers ready to read one piece each.
+std::vector<SourcePiece> makeSourcePieces(std::size_t pieces);
+
+// Merges the pieces, each fed its whole lines in order, into the table of
+// the whole source. Each piece's memory is released as it is merged.
+TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces);
+
+// The table of `text` read as the pieces that begin at the line starts at
+// or after `cuts` (offsets into `text`), read one after another: for
+// tests, which compare it with the table of the text read whole.
+TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std::size_t>& cuts);
+
+// Sources smaller than this are read by one reader: threads would cost more
+// than they save.
+inline constexpr std::uint64_t kSmallestSourceInPieces = 8u << 20;
+
+// The table of the file at `path`, `size` bytes long, read as `pieces`
+// pieces on as many threads in blocks of `blockSize` bytes. Returns false
+// when the file cannot be read.
+bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
+                             std::size_t blockSize, TendonTable& table);
+
+#endif  // TENDON_READER_SOURCE_PIECES_H_
