@@ -55,24 +55,26 @@ workers=$(( jobs < 8 ? jobs : 8 ))
 # Inputs come and go by the thousand a second: a small quarantine lets the
 # sanitizer reuse freed memory instead of mapping fresh pages for each.
 export ASAN_OPTIONS=quarantine_size_mb=16
+# run_fuzzer NAME SECONDS SEEDS [FLAGS...]: new inputs go to build/fuzz-corpus/NAME
+# (libFuzzer writes into the first folder it is given), never into SEEDS.
 run_fuzzer() {
-  local name="$1" seconds="$2"
-  shift 2
+  local name="$1" seconds="$2" seeds="$3"
+  shift 3
   mkdir -p "build/fuzz-corpus/$name"
   local log="$logs/fuzz-$name.log"
   if ! "build/sanitize/fuzz/$name" -fork="$workers" -max_total_time="$seconds" -timeout=30 \
       -rss_limit_mb=4096 -artifact_prefix="$findings/$name-" "$@" "build/fuzz-corpus/$name" \
-      > "$log" 2>&1; then
+      "$seeds" > "$log" 2>&1; then
     tail -n 40 "$log"
     echo "$name: a finding, kept in $findings"
     return 1
   fi
   echo "$name ($workers workers, ${seconds} s): $(grep -E '^#[0-9]+:' "$log" | tail -n 1)"
 }
-run_fuzzer source_fuzzer "${TENDON_FUZZ_SECONDS:-25}" -max_len=8192 -dict=fuzz/source.dict \
-  fuzz/corpus/source
-run_fuzzer reader_reference_fuzzer "${TENDON_FUZZ_REFERENCE_SECONDS:-25}" -max_len=8192 \
-  -dict=fuzz/source.dict fuzz/corpus/source
+run_fuzzer source_fuzzer "${TENDON_FUZZ_SECONDS:-25}" fuzz/corpus/source -max_len=8192 \
+  -dict=fuzz/source.dict
+run_fuzzer reader_reference_fuzzer "${TENDON_FUZZ_REFERENCE_SECONDS:-25}" fuzz/corpus/source \
+  -max_len=8192 -dict=fuzz/source.dict
 run_fuzzer folder_text_fuzzer "${TENDON_FUZZ_CONSOLE_SECONDS:-10}" fuzz/corpus/console
 unset ASAN_OPTIONS
 
