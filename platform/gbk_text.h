@@ -11,10 +11,6 @@
 // given, says whether every byte was part of a GBK character.
 std::string gbkToUtf8(const std::string& gbk, bool* allGbk = nullptr);
 
-// As the console shows text: unchanged on Windows, whose console is GBK;
-// UTF-8 elsewhere.
-std::string gbkForConsole(const std::string& gbk);
-
 // A text in the system's narrow code page (a folder typed or given on the
 // command line) as UTF-8: converted from the ANSI code page on Windows,
 // already UTF-8 elsewhere.

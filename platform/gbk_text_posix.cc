@@ -38,8 +38,6 @@ bool GbkCharacterConverter::append(char lead, char trail, std::string& utf8) {
   return true;
 }
 
-std::string gbkForConsole(const std::string& gbk) { return gbkToUtf8(gbk); }
-
 std::string narrowTextToUtf8(const std::string& text) { return text; }
 
 std::string utf8ForConsole(const std::string& utf8) { return utf8; }

@@ -42,6 +42,4 @@ bool GbkCharacterConverter::append(char lead, char trail, std::string& utf8) {
 
 std::string narrowTextToUtf8(const std::string& text) { return converted(CP_ACP, CP_UTF8, text); }
 
-std::string gbkForConsole(const std::string& gbk) { return gbk; }
-
 std::string utf8ForConsole(const std::string& utf8) { return converted(CP_UTF8, CP_ACP, utf8); }

@@ -352,10 +352,11 @@ void auditLine(Audit& a, std::string_view line) {
 // Why a source gives no tendon at all, when that can be told.
 std::string noTendonReason(const std::string& start, bool sawLineFeed, bool sawReturn,
                            const Language& say) {
+  const std::string utf16 = say.say(": it looks like UTF-16 text; save it as GBK (ANSI) text",
+                                    "：它像是 UTF-16 文本；请另存为 GBK（ANSI）文本");
   if (start.size() >= 2 && ((start[0] == '\xFF' && start[1] == '\xFE') ||
                             (start[0] == '\xFE' && start[1] == '\xFF'))) {
-    return say.say(": it looks like UTF-16 text; save it as GBK (ANSI) text",
-                   "：它像是 UTF-16 文本；请另存为 GBK（ANSI）文本");
+    return utf16;
   }
   std::size_t zeros = 0;
   std::size_t controls = 0;
@@ -364,10 +365,7 @@ std::string noTendonReason(const std::string& start, bool sawLineFeed, bool sawR
     if (u == 0) ++zeros;
     if (u < 9 || (u > 13 && u < 32)) ++controls;
   }
-  if (!start.empty() && zeros * 4 >= start.size()) {
-    return say.say(": it looks like UTF-16 text; save it as GBK (ANSI) text",
-                   "：它像是 UTF-16 文本；请另存为 GBK（ANSI）文本");
-  }
+  if (!start.empty() && zeros * 4 >= start.size()) return utf16;
   if (!start.empty() && controls * 10 >= start.size()) {
     return say.say(": it does not look like text", "：它看起来不是文本文件");
   }

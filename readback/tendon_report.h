@@ -19,7 +19,7 @@ std::string kindHeading(FindingKind kind, const Language& language);
 // The one-line verdict of the audit.
 std::string auditVerdict(const AuditResult& audit, const Language& language);
 
-// The audit as one JSON document (UTF-8), described in docs/inspect-json.md.
+// The audit as one JSON document (UTF-8), described in docs/audit-json.md.
 void writeAuditJson(const AuditResult& audit, const std::string& folder, std::ostream& out);
 
 #endif  // TENDON_READBACK_TENDON_REPORT_H_
