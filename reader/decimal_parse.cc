@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
+
+#include "reader/bit_tricks.h"
 
 namespace {
 
@@ -30,6 +33,60 @@ double roundDecimal(const char* first, const char* last) {
   return parsed.ec == std::errc() ? magnitude : 0.0;
 }
 
+// Up to eight bytes from `p` on as one word, the first byte lowest; bytes
+// at or past `end` read as zero, which is no digit.
+std::uint64_t loadWord(const char* p, const char* end) {
+  std::uint64_t word = 0;
+  const std::size_t available = static_cast<std::size_t>(end - p);
+  std::memcpy(&word, p, available < sizeof word ? available : sizeof word);
+  if constexpr (kHostIsBigEndian) word = byteSwapped(word);
+  return word;
+}
+
+constexpr std::uint64_t kByteOnes = 0x0101010101010101ull;
+
+// How many of the word's bytes, from the lowest, are decimal digits (0 to
+// 8). A byte is a digit when its high nibble is 3 and adding 6 leaves it 3;
+// a carry out of a byte can only come from a non-digit, and only disturbs
+// bytes above it, which no longer count.
+int leadingDigitCount(std::uint64_t word) {
+  constexpr std::uint64_t kHighNibbles = 0xF0 * kByteOnes;
+  constexpr std::uint64_t kDigitNibbles = 0x30 * kByteOnes;
+  const std::uint64_t notDigit = ((word & kHighNibbles) ^ kDigitNibbles) |
+                                 (((word + 6 * kByteOnes) & kHighNibbles) ^ kDigitNibbles);
+  return notDigit == 0 ? 8 : lowestSetBit(notDigit) / 8;
+}
+
+// The value of the word's lowest `count` bytes (1 to 8), all digits, the
+// lowest byte the most significant. The digits are moved to the top, zeros
+// in front, and then combined in pairs, fours and eights at once.
+std::uint64_t digitsValue(std::uint64_t word, int count) {
+  word = (word - 0x30 * kByteOnes) << (8 * (8 - count));
+  word = (word * 10) + (word >> 8);
+  word = (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+         32;
+  return word & 0xFFFFFFFFull;
+}
+
+constexpr std::uint64_t kPowersOfTenToEight[] = {1,      10,      100,      1000,     10000,
+                                                 100000, 1000000, 10000000, 100000000};
+
+// Reads the run of digits at `p` into `mantissa` (which may wrap: it is only
+// used when there are at most 19 digits), eight at a time; returns the end
+// of the run.
+const char* readDigits(const char* p, const char* end, std::uint64_t& mantissa) {
+  while (p < end) {
+    const std::uint64_t word = loadWord(p, end);
+    const int count = leadingDigitCount(word);
+    if (count == 0) break;
+    mantissa = mantissa * kPowersOfTenToEight[count] + digitsValue(word, count);
+    p += count;
+    if (count < 8) break;
+  }
+  return p;
+}
+
 }  // namespace
 
 double parseDecimalDouble(std::string_view text) {
@@ -40,18 +97,12 @@ double parseDecimalDouble(std::string_view text) {
   // only used when there are few enough of them to fit.
   const char* const mantissaBegin = p;
   std::uint64_t mantissa = 0;
-  while (p < end && isDecimalDigit(*p)) {
-    mantissa = mantissa * 10 + static_cast<unsigned char>(*p - '0');
-    ++p;
-  }
+  p = readDigits(p, end, mantissa);
   long digitCount = p - mantissaBegin;
   long fractionDigits = 0;
   if (p < end && *p == '.') {
     const char* const fractionBegin = ++p;
-    while (p < end && isDecimalDigit(*p)) {
-      mantissa = mantissa * 10 + static_cast<unsigned char>(*p - '0');
-      ++p;
-    }
+    p = readDigits(p, end, mantissa);
     fractionDigits = p - fractionBegin;
     digitCount += fractionDigits;
   }

@@ -49,6 +49,32 @@ TEST(ReferenceJudge, DecimalsRoundAsStrtodDoes) {
   }
 }
 
+// Digits are scanned eight bytes at a time: runs of every length up to two
+// words and a bit, ended by the bytes on either side of the digit class and
+// by bytes that carry when 6 is added to them.
+TEST(ReferenceJudge, DigitRunsOfEveryLengthEndWhereTheyShould) {
+  const std::string ends[] = {"", "/", ":", "\xFA", "\xFF" "5", std::string(1, '\0') + "7", " 9", "e",
+                              ".", "\x80"};
+  for (int length = 1; length <= 19; ++length) {
+    std::string run;
+    for (int i = 0; i < length; ++i) run += static_cast<char>('1' + (i * 7) % 9);
+    for (const std::string& end : ends) {
+      for (const std::string& text : {run + end, "0." + run + end, "-" + run + "." + run + end}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(bitsOf(parseDecimalDouble(text)), bitsOf(referenceDecimal(text)));
+      }
+    }
+  }
+  // A number is read only as far as its text goes, even where digits follow
+  // it in memory.
+  const std::string memory = "12345678901234567890.12345678901234567890";
+  for (std::size_t size = 0; size <= memory.size(); ++size) {
+    const std::string_view text(memory.data(), size);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(bitsOf(parseDecimalDouble(text)), bitsOf(referenceDecimal(std::string(text))));
+  }
+}
+
 TEST(ReferenceJudge, GeneratedDecimalsRoundAsStrtodDoes) {
   std::mt19937_64 random(20261222);
   const auto digits = [&](int count) {
