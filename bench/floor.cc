@@ -18,7 +18,10 @@
 
 namespace {
 
-constexpr std::size_t kReadBlock = 128 << 10;
+// The fastest block measured here: the kernel copies into 64 KiB blocks
+// several times faster than into 128 KiB ones (100 MB: 11 ms against 44-70
+// ms), and the floor is the fastest reading there is.
+constexpr std::size_t kReadBlock = 64 << 10;
 
 }  // namespace
 

@@ -33,13 +33,23 @@ double roundDecimal(const char* first, const char* last) {
   return parsed.ec == std::errc() ? magnitude : 0.0;
 }
 
-// Up to eight bytes from `p` on as one word, the first byte lowest; bytes
-// at or past `end` read as zero, which is no digit.
-std::uint64_t loadWord(const char* p, const char* end) {
-  std::uint64_t word = 0;
+// Up to eight bytes from `p` on (p < end) as one word, the first byte
+// lowest; bytes at or past `end` read as zero, which is no digit. Only bytes
+// of the text [begin, end) are read, and always as one load where the text
+// is long enough: a short rest is the word that ends at `end`, shifted down
+// (a load of bytes just stored one by one would stall).
+std::uint64_t loadWord(const char* begin, const char* p, const char* end) {
   const std::size_t available = static_cast<std::size_t>(end - p);
-  std::memcpy(&word, p, available < sizeof word ? available : sizeof word);
-  if constexpr (kHostIsBigEndian) word = byteSwapped(word);
+  std::uint64_t word = 0;
+  if (available >= sizeof word || end - begin >= static_cast<std::ptrdiff_t>(sizeof word)) {
+    const bool whole = available >= sizeof word;
+    std::memcpy(&word, whole ? p : end - sizeof word, sizeof word);
+    if constexpr (kHostIsBigEndian) word = byteSwapped(word);
+    return whole ? word : word >> (8 * (sizeof word - available));
+  }
+  for (std::size_t i = 0; i < available; ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  }
   return word;
 }
 
@@ -72,12 +82,13 @@ std::uint64_t digitsValue(std::uint64_t word, int count) {
 constexpr std::uint64_t kPowersOfTenToEight[] = {1,      10,      100,      1000,     10000,
                                                  100000, 1000000, 10000000, 100000000};
 
-// Reads the run of digits at `p` into `mantissa` (which may wrap: it is only
+// Reads the run of digits at `p` in the text [begin, end) into `mantissa` (which may wrap: it is only
 // used when there are at most 19 digits), eight at a time; returns the end
 // of the run.
-const char* readDigits(const char* p, const char* end, std::uint64_t& mantissa) {
+const char* readDigits(const char* begin, const char* p, const char* end,
+                       std::uint64_t& mantissa) {
   while (p < end) {
-    const std::uint64_t word = loadWord(p, end);
+    const std::uint64_t word = loadWord(begin, p, end);
     const int count = leadingDigitCount(word);
     if (count == 0) break;
     mantissa = mantissa * kPowersOfTenToEight[count] + digitsValue(word, count);
@@ -97,12 +108,12 @@ double parseDecimalDouble(std::string_view text) {
   // only used when there are few enough of them to fit.
   const char* const mantissaBegin = p;
   std::uint64_t mantissa = 0;
-  p = readDigits(p, end, mantissa);
+  p = readDigits(text.data(), p, end, mantissa);
   long digitCount = p - mantissaBegin;
   long fractionDigits = 0;
   if (p < end && *p == '.') {
     const char* const fractionBegin = ++p;
-    p = readDigits(p, end, mantissa);
+    p = readDigits(text.data(), p, end, mantissa);
     fractionDigits = p - fractionBegin;
     digitCount += fractionDigits;
   }

@@ -18,7 +18,8 @@ void renumberName(TendonRecord& record, std::int64_t sequenceNumber) {
   record.numberedName += record.Name;
 }
 
-// Copies into `into` what the piece's reader set in `from`.
+// Copies into `into` what the piece's reader set in `from`, its record at
+// `entry` (counted from the log's firstEntry).
 void mergeRecord(const TendonRecord& from, const SourceChangeLog& changes, std::size_t entry,
                  std::int64_t sequenceOffset, TendonRecord& into) {
   const unsigned fields = changes.fieldsSet[entry];
@@ -58,11 +59,7 @@ std::vector<SourcePiece> makeSourcePieces(std::size_t pieces) {
   // Each reader logs into its own piece; the vector is never resized, so the
   // pieces stay where the readers point.
   std::vector<SourcePiece> made(pieces);
-  for (SourcePiece& piece : made) {
-    piece.state.changes = &piece.changes;
-    // A piece holds only the tendons its lines name; its table grows to them.
-    piece.state.table.clear();
-  }
+  for (SourcePiece& piece : made) piece.state.changes = &piece.changes;
   return made;
 }
 
@@ -74,7 +71,7 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces) {
     parts.push_back(finishSourceReading(piece.state));
     highest = std::max(highest, piece.state.highestTendonNumber);
   }
-  TendonTable table;
+  TendonTable table(static_cast<std::size_t>(highest));
   std::vector<bool> touched(static_cast<std::size_t>(highest), false);
   std::int64_t changesBefore = 0;
   bool havePrefix = false;
@@ -89,27 +86,22 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces) {
                            changes.firstPrefixDigits == lastDigits &&
                            changes.firstPrefixNumber == lastNumber;
     const std::int64_t offset = changesBefore - (continues ? 1 : 0);
-    if (p == 0) {
-      table = std::move(parts[0]);
-      table.resize(static_cast<std::size_t>(highest));
-    } else {
-      TendonTable& part = parts[p];
-      for (std::size_t entry = 0; entry < changes.fieldsSet.size() && entry < part.size(); ++entry) {
-        if (changes.fieldsSet[entry] == 0 && changes.pointsSet[entry].empty()) continue;
-        if (!touched[entry]) {
-          // Nothing before set this tendon: the piece's record is the whole
-          // of it, and moves over instead of being copied.
-          table[entry] = std::move(part[entry]);
-          if (changes.fieldsSet[entry] & (1u << kNameField)) {
-            renumberName(table[entry], offset + changes.nameSequence[entry]);
-          }
-        } else {
-          mergeRecord(part[entry], changes, entry, offset, table[entry]);
+    TendonTable& part = parts[p];
+    // The piece's table and log count from its first entry.
+    for (std::size_t i = 0; i < changes.fieldsSet.size() && i < part.size(); ++i) {
+      if (changes.fieldsSet[i] == 0 && changes.pointsSet[i].empty()) continue;
+      const std::size_t entry = changes.firstEntry + i;
+      if (!touched[entry]) {
+        // Nothing before set this tendon: the piece's record is the whole
+        // of it, and moves over instead of being copied.
+        table[entry] = std::move(part[i]);
+        if (changes.fieldsSet[i] & (1u << kNameField)) {
+          renumberName(table[entry], offset + changes.nameSequence[i]);
         }
+        touched[entry] = true;
+      } else {
+        mergeRecord(part[i], changes, i, offset, table[entry]);
       }
-    }
-    for (std::size_t entry = 0; entry < changes.fieldsSet.size() && entry < touched.size(); ++entry) {
-      if (changes.fieldsSet[entry] != 0 || !changes.pointsSet[entry].empty()) touched[entry] = true;
     }
     changesBefore = offset + piece.state.sequenceNumber;
     if (changes.sawPrefix) {
@@ -117,7 +109,7 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces) {
       lastDigits = piece.state.lastPrefixDigits;
       lastNumber = piece.state.lastPrefixNumber;
     }
-    parts[p] = TendonTable();
+    part = TendonTable();
   }
   pieces.clear();
   return table;

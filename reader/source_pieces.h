@@ -23,7 +23,7 @@
 
 // One piece being read: its reader and what the reader set.
 struct SourcePiece {
-  SourceReaderState state;
+  SourceReaderState state{TendonTable()};
   SourceChangeLog changes;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/tendon_table.h"
@@ -42,8 +43,11 @@ enum SourceField {
 };
 
 // What a reader of one piece of a source set, entry by entry, so that
-// pieces read apart can be merged in order (reader/source_pieces.h).
+// pieces read apart can be merged in order (reader/source_pieces.h). The
+// piece's table and these vectors begin at `firstEntry`, the lowest entry
+// its lines name, so that a piece holds nothing for the tendons before.
 struct SourceChangeLog {
+  std::size_t firstEntry = 0;
   std::vector<std::uint16_t> fieldsSet;  // bit f: field f was set
   // Per point: bit 0 x, bit 1 y, bit 2 z was set.
   std::vector<std::vector<std::uint8_t>> pointsSet;
@@ -58,6 +62,11 @@ struct SourceChangeLog {
 // What the reader knows while it goes through one source file.
 class SourceReaderState {
  public:
+  SourceReaderState() = default;
+  // A reader whose table starts as `initial` (a piece's reader starts empty
+  // and holds only the tendons its lines name).
+  explicit SourceReaderState(TendonTable initial) : table(std::move(initial)) {}
+
   TendonTable table = createTendonTable();
   // The tendon prefix of the latest TDN line, held as its digits' count and
   // value: "TDN[" digits "]." is the same text exactly when both agree (so
@@ -91,16 +100,18 @@ void readTendonLine(SourceReaderState& state, std::string_view line);
 void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);
 
 // Processes the last line when the input did not end with a line feed, and
-// returns the table cut to the highest tendon number named.
+// returns the table cut to the highest tendon number named (a piece's
+// table, which begins at its log's firstEntry, as it stands).
 TendonTable finishSourceReading(SourceReaderState& state);
 
 // The table of a whole source text held in memory.
 TendonTable readTendonTableFromText(std::string_view text);
 
 // Small enough that a block the kernel has just copied is still in the
-// cache when it is parsed (measured: 1 MiB blocks cost 15% more on the
-// largest project), large enough that system calls do not count.
-inline constexpr std::size_t kSourceReadBlock = 128 << 10;
+// cache when it is parsed, large enough that system calls do not count.
+// Measured here: the kernel copies 100 MB into 64 KiB blocks in 11 ms, into
+// 128 KiB blocks in 44-70 ms (and 1 MiB blocks cost the reader 15% more).
+inline constexpr std::size_t kSourceReadBlock = 64 << 10;
 
 // The table of the source file at `path` (narrow code page), read in blocks
 // of `blockSize` bytes (tests make them small, so that lines cross them).
