@@ -38,6 +38,33 @@ void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
   record.numberedName.append(name.data(), name.size());
 }
 
+// Sets the coordinate that `axisMark` names (X, Y, anything else Z) of
+// point `index` (from 1) to the number `value` starts with. Returns the axis
+// set (0 x, 1 y, 2 z).
+int setPointCoordinate(TendonRecord& record, int index, char axisMark, std::string_view value) {
+  const std::size_t entry = static_cast<std::size_t>(index - 1);
+  if (record.points.size() <= entry) {
+    // Grown in doublings rather than point by point; entries past the
+    // highest index read as zero points all the same.
+    const std::size_t doubled = std::max<std::size_t>(entry + 1, 2 * record.points.size());
+    record.points.resize(std::min<std::size_t>(doubled, kMaxTendonPoints));
+  }
+  TendonPoint& point = record.points[entry];
+  const double coordinate = parseDecimalDouble(value);
+  switch (axisMark) {
+    case 'X':
+      point.x = coordinate;
+      if (index > record.pointCount) record.pointCount = index;
+      return 0;
+    case 'Y':
+      point.y = coordinate;
+      return 1;
+    default:
+      point.z = coordinate;
+      return 2;
+  }
+}
+
 // Returns the point index (from 1) and the axis set (0 x, 1 y, 2 z), or 0
 // when the line sets nothing.
 int readGeometryLine(TendonRecord& record, std::string_view key, std::string_view value,
@@ -50,30 +77,7 @@ int readGeometryLine(TendonRecord& record, std::string_view key, std::string_vie
   std::int32_t index = 0;
   if (!parseDecimalInt(indexText, index)) return 0;
   if (index < 1 || index > kMaxTendonPoints) return 0;
-  const std::size_t entry = static_cast<std::size_t>(index - 1);
-  if (record.points.size() <= entry) {
-    // Grown in doublings rather than point by point; entries past the
-    // highest index read as zero points all the same.
-    const std::size_t doubled = std::max<std::size_t>(entry + 1, 2 * record.points.size());
-    record.points.resize(std::min<std::size_t>(doubled, kMaxTendonPoints));
-  }
-  TendonPoint& point = record.points[entry];
-  const double coordinate = parseDecimalDouble(value);
-  switch (key.back()) {
-    case 'X':
-      point.x = coordinate;
-      if (index > record.pointCount) record.pointCount = index;
-      axis = 0;
-      break;
-    case 'Y':
-      point.y = coordinate;
-      axis = 1;
-      break;
-    default:
-      point.z = coordinate;
-      axis = 2;
-      break;
-  }
+  axis = setPointCoordinate(record, index, key.back(), value);
   return index;
 }
 
@@ -243,37 +247,111 @@ const char* findZero(const char* from, const char* end) {
 
 }  // namespace
 
+namespace {
+
+// Notes the prefix of a TDN line; returns the entry the line writes to, or
+// -1 for tendon 0, which is counted as a change but has no record to set.
+std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
+                               int tendonNumber) {
+  if (state.changes != nullptr && !state.changes->sawPrefix) {
+    state.changes->sawPrefix = true;
+    state.changes->firstPrefixDigits = digitCount;
+    state.changes->firstPrefixNumber = tendonNumber;
+  }
+  if (digitCount != state.lastPrefixDigits || tendonNumber != state.lastPrefixNumber) {
+    state.currentEntry = tendonNumber - 1;
+    ++state.sequenceNumber;
+    state.lastPrefixDigits = digitCount;
+    state.lastPrefixNumber = tendonNumber;
+  }
+  if (tendonNumber > state.highestTendonNumber) state.highestTendonNumber = tendonNumber;
+  return state.currentEntry;
+}
+
+void logLineEffect(SourceReaderState& state, std::size_t entry, const LineEffect& effect) {
+  if (state.changes != nullptr && effect.field != kNoField) {
+    logEffect(*state.changes, entry - state.changes->firstEntry, effect, state.sequenceNumber);
+  }
+}
+
+// Reads one to three digits at `p` that no further digit follows into
+// `value`, moving `p` past them.
+bool readShortNumber(const char*& p, const char* end, int& value, std::size_t& digitCount) {
+  constexpr std::size_t kMostDigits = 3;
+  const char* const begin = p;
+  value = 0;
+  while (p < end && isDecimalDigit(*p)) {
+    if (static_cast<std::size_t>(p - begin) == kMostDigits) return false;
+    value = value * 10 + (*p++ - '0');
+  }
+  digitCount = static_cast<std::size_t>(p - begin);
+  return digitCount > 0;
+}
+
+constexpr std::string_view kPointLineStart = "TDN[";
+constexpr std::string_view kPointKeyStart = "].VGeo[";
+
+// The shape of nearly every line of a project, "TDN[t].VGeo[i].X = value"
+// with t and i of one to three digits and nothing before the first token,
+// matched in one pass. Any other line is left to the general way (returns
+// false, having changed nothing), which reads these lines the same: the
+// token's prefix is at its start, its key is VGeo with the index i, and its
+// last byte names the axis.
+bool readPointLine(SourceReaderState& state, std::string_view line) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  if (line.size() < kPointLineStart.size() ||
+      std::memcmp(p, kPointLineStart.data(), kPointLineStart.size()) != 0) {
+    return false;
+  }
+  p += kPointLineStart.size();
+  int tendonNumber = 0;
+  std::size_t tendonDigits = 0;
+  if (!readShortNumber(p, end, tendonNumber, tendonDigits) ||
+      static_cast<std::size_t>(end - p) < kPointKeyStart.size() ||
+      std::memcmp(p, kPointKeyStart.data(), kPointKeyStart.size()) != 0) {
+    return false;
+  }
+  p += kPointKeyStart.size();
+  int index = 0;
+  std::size_t indexDigits = 0;
+  // "]." and the axis mark, which ends the token.
+  if (!readShortNumber(p, end, index, indexDigits) || end - p < 3 || p[0] != ']' || p[1] != '.' ||
+      isSourceSpace(p[2]) || (end - p > 3 && !isSourceSpace(p[3]))) {
+    return false;
+  }
+  const char axisMark = p[2];
+  p += 3;
+  const std::int32_t current = enterTendonPrefix(state, tendonDigits, tendonNumber);
+  if (current < 0) return true;
+  const std::size_t entry = static_cast<std::size_t>(current);
+  TendonRecord& record = recordOf(state, entry);
+  if (index < 1 || index > kMaxTendonPoints) return true;
+  LineEffect effect;
+  effect.field = kPointField;
+  effect.pointIndex = index;
+  effect.axis = setPointCoordinate(record, index, axisMark,
+                                   lineValueTextAfter(line, static_cast<std::size_t>(p - line.data())));
+  logLineEffect(state, entry, effect);
+  return true;
+}
+
+}  // namespace
+
 void readTendonLine(SourceReaderState& state, std::string_view line) {
+  if (readPointLine(state, line)) return;
   std::size_t at = 0;
   const std::string_view token = nextToken(line, at);
   if (token.substr(0, kTdnMark.size()) != kTdnMark) return;
   const TendonPrefixMatch prefix = findTendonPrefix(token);
   if (!prefix.found) return;
-
-  if (state.changes != nullptr && !state.changes->sawPrefix) {
-    state.changes->sawPrefix = true;
-    state.changes->firstPrefixDigits = prefix.digitCount;
-    state.changes->firstPrefixNumber = prefix.tendonNumber;
-  }
-  if (prefix.digitCount != state.lastPrefixDigits ||
-      prefix.tendonNumber != state.lastPrefixNumber) {
-    state.currentEntry = prefix.tendonNumber - 1;
-    ++state.sequenceNumber;
-    state.lastPrefixDigits = prefix.digitCount;
-    state.lastPrefixNumber = prefix.tendonNumber;
-  }
-  if (prefix.tendonNumber > state.highestTendonNumber) {
-    state.highestTendonNumber = prefix.tendonNumber;
-  }
-  // Tendon 0 is counted as a change but has no record to set.
-  if (state.currentEntry < 0) return;
-  const std::size_t entry = static_cast<std::size_t>(state.currentEntry);
+  const std::int32_t current = enterTendonPrefix(state, prefix.digitCount, prefix.tendonNumber);
+  if (current < 0) return;
+  const std::size_t entry = static_cast<std::size_t>(current);
   const LineEffect effect = readKeyLine(recordOf(state, entry), state.sequenceNumber,
                                        token.substr(prefix.position + prefix.length),
                                        lineValueTextAfter(line, at));
-  if (state.changes != nullptr && effect.field != kNoField) {
-    logEffect(*state.changes, entry - state.changes->firstEntry, effect, state.sequenceNumber);
-  }
+  logLineEffect(state, entry, effect);
 }
 
 void feedSourceBytes(SourceReaderState& state, const char* data,
@@ -321,7 +399,7 @@ bool readSourceTable(const std::string& path, TendonTable& table, std::size_t bl
   // project (15 cores): four pieces parse in 77 ms, eight in 45 ms, against
   // 30 ms for reading the bytes alone; a piece holds only its own tendons,
   // so more pieces cost little memory.
-  constexpr unsigned kMostPieces = 8;
+  constexpr unsigned kMostPieces = 12;
   std::uint64_t size = 0;
   const unsigned cores = std::thread::hardware_concurrency();
   if (fileSizeOf(file, size) && size >= kSmallestSourceInPieces && cores >= 2) {

@@ -121,6 +121,11 @@ TEST(ReferenceJudge, TrickySourcesReadAsTheReference) {
       "TDN[0].Name = xZEROyy\nTDN[1].VGeo[0].X = 1\nTDN[1].VGeo[-1].X = 2\nTDN[1].VGeo[981].X = 3\n"
       "TDN[1].VGeo[980].Y = 4\nTDN[1].VGeo[+7].X = 5\nTDN[1].VGeo[007].Z = 6\nTDN[1].VGeo[3]\n"
       "TDN[1].VGeo[2147483648].X = 7\nTDN[1].VGeo[a].X = 8\nTDN[1].VGeoX = 9\nTDN[1].VGeo[].X = 1\n",
+      // Around the shape of a point line that is read in one pass.
+      "TDN[1].VGeo[1].X\nTDN[1].VGeo[2].Xx = 1\nTDN[1].VGeo[3]. = 2\nTDN[1].VGeo[4].5 = 3\n"
+      "TDN[1].VGeo[0005].X = 4\nTDN[1].VGeo[1000].X = 5\nTDN[0].VGeo[6].X = 6\n"
+      "TDN[1234].VGeo[7].X = 7\nTDN[12].VGeo[12].Y\t=\t-1.5\nTDN[1].VGeo[8].X=8\n"
+      " TDN[2].VGeo[9].Z = 9\nTDN[02].VGeo[009].Z = 10 11\nTDN[2].VGeo[10]X = 12\nTDN[3].VGeo[1].\n",
       "TDN[3].bLT = 01\nTDN[3].bRT = 2\nTDN[3].bVL = +1\nTDN[3].bVR = -0\nTDN[3].nW = 99999999999\n"
       "TDN[3].nS = -99999999999\nTDN[3].DL = 0x10\nTDN[3].TubeType = 7.9\nTDN[3].A = 1e400\n",
       "TDN[1].Name\nTDN[1].Name =\nTDN[2].Name = ab\nTDN[3].Name = abc\nTDN[4].Name = \xB8\xD6\xCA\xF8\n"
