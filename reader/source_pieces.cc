@@ -42,13 +42,18 @@ void mergeRecord(const TendonRecord& from, const SourceChangeLog& changes, std::
   if (set(kBRTField)) into.bRT = from.bRT;
   if (set(kBVLField)) into.bVL = from.bVL;
   if (set(kBVRField)) into.bVR = from.bVR;
-  const std::vector<std::uint8_t>& points = changes.pointsSet[entry];
-  if (points.empty()) return;
-  if (into.points.size() < points.size()) into.points.resize(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (points[i] & 1u) into.points[i].x = from.points[i].x;
-    if (points[i] & 2u) into.points[i].y = from.points[i].y;
-    if (points[i] & 4u) into.points[i].z = from.points[i].z;
+  const std::vector<std::uint64_t>& words = changes.pointsSet[entry];
+  if (words.empty()) return;
+  const auto isSet = [&](std::size_t bit) {
+    return bit / 64 < words.size() && ((words[bit / 64] >> (bit % 64)) & 1u) != 0;
+  };
+  // A coordinate set in the piece is one of the points its record holds.
+  const std::size_t points = std::min(from.points.size(), (words.size() * 64 + 2) / 3);
+  if (into.points.size() < points) into.points.resize(points);
+  for (std::size_t i = 0; i < points; ++i) {
+    if (isSet(3 * i)) into.points[i].x = from.points[i].x;
+    if (isSet(3 * i + 1)) into.points[i].y = from.points[i].y;
+    if (isSet(3 * i + 2)) into.points[i].z = from.points[i].z;
   }
   into.pointCount = std::max(into.pointCount, from.pointCount);
 }
@@ -185,7 +190,7 @@ bool readPiece(const std::string& path, std::uint64_t begin, std::uint64_t end,
 }  // namespace
 
 bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
-                             std::size_t blockSize, TendonTable& table) {
+                             std::size_t threads, std::size_t blockSize, TendonTable& table) {
   PlatformFile file = openForReading(path);
   if (file.failed) return false;
   std::vector<std::uint64_t> starts = {0};
@@ -195,16 +200,21 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
     starts.push_back(std::max(starts.back(), start));
   }
   std::vector<SourcePiece> read = makeSourcePieces(pieces);
+  // Each thread takes the next piece not yet taken, so that a thread that
+  // runs slower (it may share its core) holds up the end by one small piece
+  // at most.
+  std::atomic<std::size_t> nextPiece{0};
   std::atomic<bool> failed{false};
-  std::vector<std::thread> threads;
-  for (std::size_t p = 0; p < pieces; ++p) {
-    // The last piece reads to the end of the file, however long it is now.
-    const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
-    threads.emplace_back([&, p, end] {
+  const auto readPieces = [&] {
+    for (std::size_t p = nextPiece++; p < pieces && !failed; p = nextPiece++) {
+      // The last piece reads to the end of the file, however long it is now.
+      const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
       if (!readPiece(path, starts[p], end, blockSize, read[p])) failed = true;
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+    }
+  };
+  std::vector<std::thread> running;
+  for (std::size_t t = 0; t < std::min(threads, pieces); ++t) running.emplace_back(readPieces);
+  for (std::thread& thread : running) thread.join();
   if (failed) return false;
   table = mergeSourcePieces(read);
   return true;

@@ -44,9 +44,9 @@ TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std
 inline constexpr std::uint64_t kSmallestSourceInPieces = 8u << 20;
 
 // The table of the file at `path`, `size` bytes long, read as `pieces`
-// pieces on as many threads in blocks of `blockSize` bytes. Returns false
+// pieces by `threads` threads in blocks of `blockSize` bytes. Returns false
 // when the file cannot be read.
 bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
-                             std::size_t blockSize, TendonTable& table);
+                             std::size_t threads, std::size_t blockSize, TendonTable& table);
 
 #endif  // TENDON_READER_SOURCE_PIECES_H_

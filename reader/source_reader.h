@@ -49,8 +49,9 @@ enum SourceField {
 struct SourceChangeLog {
   std::size_t firstEntry = 0;
   std::vector<std::uint16_t> fieldsSet;  // bit f: field f was set
-  // Per point: bit 0 x, bit 1 y, bit 2 z was set.
-  std::vector<std::vector<std::uint8_t>> pointsSet;
+  // Which point coordinates were set: bit 3i of the words for the x of
+  // point i (from 0), 3i + 1 for its y, 3i + 2 for its z.
+  std::vector<std::vector<std::uint64_t>> pointsSet;
   // The piece's own count of prefix changes at the entry's last Name line.
   std::vector<std::int64_t> nameSequence;
   // The prefix of the piece's first TDN line.

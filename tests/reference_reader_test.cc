@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -173,10 +174,11 @@ TEST(ReferenceJudge, ALargeFileReadInPiecesOnThreadsGivesTheSameTable) {
   const fs::path path = folder.path() / "model.dbs";
   writeFileBytes(path, source);
   const TendonTable whole = readTendonTableFromText(source);
-  for (std::size_t pieces : {2, 3, 4, 7}) {
-    SCOPED_TRACE(pieces);
+  const std::pair<std::size_t, std::size_t> piecesAndThreads[] = {{2, 2}, {3, 3}, {4, 2}, {7, 3}, {12, 12}};
+  for (const auto& [pieces, threads] : piecesAndThreads) {
+    SCOPED_TRACE(std::to_string(pieces) + " pieces, " + std::to_string(threads) + " threads");
     TendonTable table;
-    ASSERT_TRUE(readSourceTableInPieces(path.string(), source.size(), pieces, 4096, table));
+    ASSERT_TRUE(readSourceTableInPieces(path.string(), source.size(), pieces, threads, 4096, table));
     EXPECT_EQ(tableDifference(table, whole), "");
   }
 }
