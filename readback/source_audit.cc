@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::size_t kReadBlock = 128 << 10;
+constexpr std::size_t kReadBlock = 64 << 10;
 // A line is kept up to this many bytes for its tokens and far fewer for
 // showing; the few lines longer than that are audited by their start.
 constexpr std::size_t kKeptLineBytes = 64 << 10;
