@@ -42,18 +42,15 @@ void mergeRecord(const TendonRecord& from, const SourceChangeLog& changes, std::
   if (set(kBRTField)) into.bRT = from.bRT;
   if (set(kBVLField)) into.bVL = from.bVL;
   if (set(kBVRField)) into.bVR = from.bVR;
-  const std::vector<std::uint64_t>& words = changes.pointsSet[entry];
-  if (words.empty()) return;
-  const auto isSet = [&](std::size_t bit) {
-    return bit / 64 < words.size() && ((words[bit / 64] >> (bit % 64)) & 1u) != 0;
-  };
+  const PointCoordinatesSet& coordinates = changes.pointsSet[entry];
+  if (coordinates.none()) return;
   // A coordinate set in the piece is one of the points its record holds.
-  const std::size_t points = std::min(from.points.size(), (words.size() * 64 + 2) / 3);
+  const std::size_t points = std::min(from.points.size(), coordinates.pointsCovered());
   if (into.points.size() < points) into.points.resize(points);
   for (std::size_t i = 0; i < points; ++i) {
-    if (isSet(3 * i)) into.points[i].x = from.points[i].x;
-    if (isSet(3 * i + 1)) into.points[i].y = from.points[i].y;
-    if (isSet(3 * i + 2)) into.points[i].z = from.points[i].z;
+    if (coordinates.has(3 * i)) into.points[i].x = from.points[i].x;
+    if (coordinates.has(3 * i + 1)) into.points[i].y = from.points[i].y;
+    if (coordinates.has(3 * i + 2)) into.points[i].z = from.points[i].z;
   }
   into.pointCount = std::max(into.pointCount, from.pointCount);
 }
@@ -94,7 +91,7 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces) {
     TendonTable& part = parts[p];
     // The piece's table and log count from its first entry.
     for (std::size_t i = 0; i < changes.fieldsSet.size() && i < part.size(); ++i) {
-      if (changes.fieldsSet[i] == 0 && changes.pointsSet[i].empty()) continue;
+      if (changes.fieldsSet[i] == 0 && changes.pointsSet[i].none()) continue;
       const std::size_t entry = changes.firstEntry + i;
       if (!touched[entry]) {
         // Nothing before set this tendon: the piece's record is the whole
@@ -169,19 +166,16 @@ bool fileLineStart(PlatformFile& file, std::uint64_t offset, std::uint64_t size,
   return true;
 }
 
-// Feeds the bytes [begin, end) of the file to the piece's reader.
-bool readPiece(const std::string& path, std::uint64_t begin, std::uint64_t end,
+// Feeds the bytes [begin, end) of the file to the piece's reader, through
+// the thread's own block.
+bool readPiece(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char* block,
                std::size_t blockSize, SourcePiece& piece) {
-  PlatformFile file = openForReading(path);
-  if (file.failed) return false;
-  // Left uninitialised: a small file touches only the pages it fills.
-  const std::unique_ptr<char[]> block(new char[blockSize]);
   for (std::uint64_t at = begin; at < end;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, end - at));
-    const std::ptrdiff_t got = readAtOffset(file, at, block.get(), want);
+    const std::ptrdiff_t got = readAtOffset(file, at, block, want);
     if (got < 0) return false;
     if (got == 0) break;
-    feedSourceBytes(piece.state, block.get(), static_cast<std::size_t>(got));
+    feedSourceBytes(piece.state, block, static_cast<std::size_t>(got));
     at += static_cast<std::uint64_t>(got);
   }
   return true;
@@ -206,10 +200,16 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
   std::atomic<std::size_t> nextPiece{0};
   std::atomic<bool> failed{false};
   const auto readPieces = [&] {
+    // Its own handle (reads through one handle may wait for each other) and
+    // its own block, left uninitialised: a small file touches only the pages
+    // it fills.
+    PlatformFile own = openForReading(path);
+    const std::unique_ptr<char[]> block(new char[blockSize]);
+    if (own.failed) failed = true;
     for (std::size_t p = nextPiece++; p < pieces && !failed; p = nextPiece++) {
       // The last piece reads to the end of the file, however long it is now.
       const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
-      if (!readPiece(path, starts[p], end, blockSize, read[p])) failed = true;
+      if (!readPiece(own, starts[p], end, block.get(), blockSize, read[p])) failed = true;
     }
   };
   std::vector<std::thread> running;

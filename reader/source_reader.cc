@@ -157,11 +157,8 @@ void logEffect(SourceChangeLog& log, std::size_t entry, const LineEffect& effect
     log.nameSequence.resize(entry + 1, 0);
   }
   if (effect.field == kPointField) {
-    std::vector<std::uint64_t>& words = log.pointsSet[entry];
-    const std::size_t bit = 3 * static_cast<std::size_t>(effect.pointIndex - 1) +
-                            static_cast<std::size_t>(effect.axis);
-    if (words.size() <= bit / 64) words.resize(bit / 64 + 1, 0);
-    words[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    log.pointsSet[entry].add(3 * static_cast<std::size_t>(effect.pointIndex - 1) +
+                             static_cast<std::size_t>(effect.axis));
     return;
   }
   log.fieldsSet[entry] = static_cast<std::uint16_t>(log.fieldsSet[entry] | (1u << effect.field));
@@ -399,10 +396,10 @@ bool readSourceTable(const std::string& path, TendonTable& table, std::size_t bl
   // sooner. Users' machines have 4 to 16 cores. Measured on the largest
   // project (15 cores): four threads parse it in 77 ms, eight in 45 ms,
   // twelve in 37 ms, against 30 ms for reading the bytes alone. A piece
-  // holds only its own tendons, so pieces cost little memory, and three
+  // holds only its own tendons, so pieces cost little memory, and two
   // pieces a thread even out threads that run slower than others.
   constexpr unsigned kMostThreads = 12;
-  constexpr unsigned kPiecesPerThread = 3;
+  constexpr unsigned kPiecesPerThread = 2;
   std::uint64_t size = 0;
   const unsigned cores = std::thread::hardware_concurrency();
   if (fileSizeOf(file, size) && size >= kSmallestSourceInPieces && cores >= 2) {
@@ -411,7 +408,7 @@ bool readSourceTable(const std::string& path, TendonTable& table, std::size_t bl
     // Half the block per piece, so that the threads together hold no more
     // read buffers than a few single readers.
     return readSourceTableInPieces(path, size, threads * kPiecesPerThread, threads,
-                                   std::max<std::size_t>(blockSize / 4, 1), table);
+                                   std::max<std::size_t>(blockSize / 2, 1), table);
   }
   SourceReaderState state;
   // Left uninitialised: a small file touches only the pages it fills.

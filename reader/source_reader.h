@@ -42,6 +42,39 @@ enum SourceField {
   kPointField,  // a coordinate of a point, logged in pointsSet
 };
 
+// Which coordinates of a tendon's points a piece's lines set. Coordinate k
+// is the x (k = 3i), y (3i + 1) or z (3i + 2) of point i (from 0). Sources
+// set them in order, so the common case is held as a count: coordinates 0
+// to inOrder - 1 were set. Lines that set them in any other order turn the
+// count into one bit per coordinate.
+struct PointCoordinatesSet {
+  std::uint32_t inOrder = 0;
+  std::vector<std::uint64_t> bits;
+
+  bool none() const { return inOrder == 0 && bits.empty(); }
+  bool has(std::size_t coordinate) const {
+    if (bits.empty()) return coordinate < inOrder;
+    return coordinate / 64 < bits.size() && ((bits[coordinate / 64] >> (coordinate % 64)) & 1u) != 0;
+  }
+  // One more than the highest point any set coordinate can belong to.
+  std::size_t pointsCovered() const {
+    return bits.empty() ? (inOrder + 2) / 3 : (bits.size() * 64 + 2) / 3;
+  }
+  void add(std::size_t coordinate) {
+    if (bits.empty()) {
+      if (coordinate < inOrder) return;
+      if (coordinate == inOrder) {
+        ++inOrder;
+        return;
+      }
+      bits.assign(coordinate / 64 + 1, 0);
+      for (std::size_t k = 0; k < inOrder; ++k) bits[k / 64] |= std::uint64_t{1} << (k % 64);
+    }
+    if (bits.size() <= coordinate / 64) bits.resize(coordinate / 64 + 1, 0);
+    bits[coordinate / 64] |= std::uint64_t{1} << (coordinate % 64);
+  }
+};
+
 // What a reader of one piece of a source set, entry by entry, so that
 // pieces read apart can be merged in order (reader/source_pieces.h). The
 // piece's table and these vectors begin at `firstEntry`, the lowest entry
@@ -49,9 +82,7 @@ enum SourceField {
 struct SourceChangeLog {
   std::size_t firstEntry = 0;
   std::vector<std::uint16_t> fieldsSet;  // bit f: field f was set
-  // Which point coordinates were set: bit 3i of the words for the x of
-  // point i (from 0), 3i + 1 for its y, 3i + 2 for its z.
-  std::vector<std::vector<std::uint64_t>> pointsSet;
+  std::vector<PointCoordinatesSet> pointsSet;
   // The piece's own count of prefix changes at the entry's last Name line.
   std::vector<std::int64_t> nameSequence;
   // The prefix of the piece's first TDN line.

@@ -159,6 +159,36 @@ TEST(ReferenceJudge, PiecesThatSplitATendonMergeToTheWholeTable) {
   EXPECT_EQ(whole[1].SK, 2.0);
 }
 
+// A piece notes the coordinates it set as a count while its lines set them
+// in order, and as bits once they do not: cut everywhere, with coordinates
+// set in order, set again, skipped and set backwards.
+TEST(ReferenceJudge, PointsSplitAtEveryLineMergeToTheWholeTable) {
+  std::string source = "TDN[1].Name = xAyy\n";
+  for (int i = 1; i <= 12; ++i) {
+    for (const char* axis : {"X", "Y", "Z"}) {
+      source += "TDN[1].VGeo[" + std::to_string(i) + "]." + axis + " = " + std::to_string(i) + axis[0] + "\n";
+    }
+  }
+  source += "TDN[1].VGeo[3].Y = 7.5\nTDN[1].VGeo[2].Y = 8.5\nTDN[1].VGeo[20].Z = 9.5\n";
+  source += "TDN[1].VGeo[14].X = 1.5\nTDN[1].VGeo[13].X = 2.5\nTDN[2].VGeo[1].Z = 3.5\n";
+  // A later piece's count must not reach the coordinate an earlier piece set.
+  // (points 1 to 3 in order leave room for 4 in the later piece's record).
+  std::string counted = "TDN[1].VGeo[4].X = 5\n";
+  for (int i = 1; i <= 3; ++i) {
+    for (const char* axis : {"X", "Y", "Z"}) counted += "TDN[1].VGeo[" + std::to_string(i) + "]." + axis + " = 1\n";
+  }
+  EXPECT_EQ(tableDifference(readTendonTableInPieces(counted, {counted.find("TDN[1].VGeo[1]")}),
+                            readTendonTableFromText(counted)),
+            "");
+  const TendonTable whole = readTendonTableFromText(source);
+  for (std::size_t cut = source.find('\n') + 1; cut < source.size(); cut = source.find('\n', cut) + 1) {
+    for (std::size_t second = cut; second < source.size(); second = source.find('\n', second) + 1) {
+      ASSERT_EQ(tableDifference(readTendonTableInPieces(source, {cut, second}), whole), "")
+          << "cut at " << cut << " and " << second;
+    }
+  }
+}
+
 TEST(ReferenceJudge, ALargeFileReadInPiecesOnThreadsGivesTheSameTable) {
   ScopedTempDir folder;
   std::string source;
