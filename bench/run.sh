@@ -11,7 +11,7 @@ if [ "${1:-}" = "--wine" ]; then
   wine_mode=1
   shift
 fi
-runs="${1:-7}"
+runs="${1:-15}"
 jobs="$(nproc)"
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTENDON_BUILD_TESTS=OFF > /dev/null

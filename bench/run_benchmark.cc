@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -45,25 +46,45 @@ struct Options {
 };
 
 
-// Runs `argv` with `input` on standard input and its standard output in
-// `outputFile`; returns its wall time and peak resident memory.
-Sample runChild(const std::vector<std::string>& argv, const std::string& input,
-                const fs::path& outputFile, std::vector<int> accepted = {0}) {
-  const fs::path inputFile = outputFile.string() + ".in";
-  std::ofstream(inputFile, std::ios::binary) << input;
+// Runs `argv` with the file `inputFile` on standard input; returns its wall
+// time, its peak resident memory and, in `output`, what it wrote to standard
+// output. The harness writes no file while it times: standard output comes
+// through a pipe and the inputs are written once beforehand, since a file
+// rewritten just before a run is written out by ext4 when it is closed, and
+// the run would wait for that (measured: about 20% on the largest rerun, for
+// the converter only, whose input is the one that had bytes).
+Sample runChild(const std::vector<std::string>& argv, const fs::path& inputFile,
+                std::string* output = nullptr, std::vector<int> accepted = {0}) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) {
+    std::perror("pipe");
+    std::exit(1);
+  }
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
     const int in = open(inputFile.c_str(), O_RDONLY);
-    const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
-    dup2(out, 1);
+    dup2(pipeEnds[1], 1);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
   }
+  close(pipeEnds[1]);
+  std::string written;
+  char buffer[4096];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    written.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeEnds[0]);
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
@@ -73,6 +94,7 @@ Sample runChild(const std::vector<std::string>& argv, const std::string& input,
     std::cerr << "failed: " << argv.front() << " " << argv.back() << "\n";
     std::exit(1);
   }
+  if (output != nullptr) *output = std::move(written);
   Sample sample;
   sample.seconds = std::chrono::duration<double>(end - start).count();
   sample.peakKilobytes = usage.ru_maxrss;
@@ -99,13 +121,16 @@ void deleteOutputs(const fs::path& folder) {
   for (const char* name : kOutputFileNames) fs::remove(folder / fs::u8path(name));
 }
 
-bool reportsSuccess(const fs::path& outputFile) {
-  std::ifstream in(outputFile, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+bool reportsSuccess(const std::string& output) {
   // 转换完成 in UTF-8 or in GBK.
-  return text.str().find("\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90") != std::string::npos ||
-         text.str().find("\xD7\xAA\xBB\xBB\xCD\xEA\xB3\xC9") != std::string::npos;
+  return output.find("\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90") != std::string::npos ||
+         output.find("\xD7\xAA\xBB\xBB\xCD\xEA\xB3\xC9") != std::string::npos;
+}
+
+fs::path writeInput(const fs::path& scratch, const std::string& name, const std::string& text) {
+  const fs::path path = scratch / name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
 }
 
 void benchmark(const Options& options, const std::string& workload, bool fresh) {
@@ -119,20 +144,21 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
   converter.push_back(options.converter);
   floor.push_back(options.floor);
   floor.push_back(folderText);
-  const std::string input = folderText + "\nq\n";
-  const fs::path out = options.scratch / "child.out";
+  const fs::path input = writeInput(options.scratch, "converter.in", folderText + "\nq\n");
+  const fs::path noInput = writeInput(options.scratch, "empty.in", "");
 
   std::vector<double> converterTimes, floorTimes;
   std::vector<long> converterPeaks, floorPeaks;
   for (int run = -1; run < options.runs; ++run) {
     if (fresh) deleteOutputs(folder);
-    const Sample c = runChild(converter, input, out);
-    if (!reportsSuccess(out)) {
+    std::string said;
+    const Sample c = runChild(converter, input, &said);
+    if (!reportsSuccess(said)) {
       std::cerr << "the converter did not report a finished conversion of " << folder << "\n";
       std::exit(1);
     }
     if (fresh) deleteOutputs(folder);
-    const Sample f = runChild(floor, "", out);
+    const Sample f = runChild(floor, noInput);
     if (run < 0) continue;  // warm-up
     converterTimes.push_back(c.seconds);
     floorTimes.push_back(f.seconds);
@@ -152,12 +178,12 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
   if (!options.wine.empty()) inspector.push_back(options.wine);
   inspector.push_back(options.inspector);
   inspector.push_back(folderText);
-  runChild(converter, input, out);
+  runChild(converter, input);
   std::vector<double> auditTimes;
   std::vector<long> auditPeaks;
   for (int run = -1; run < options.runs; ++run) {
     // The workloads carry keys the converter does not know: status 3.
-    const Sample a = runChild(inspector, "", out, {0, 3});
+    const Sample a = runChild(inspector, noInput, nullptr, {0, 3});
     if (run < 0) continue;
     auditTimes.push_back(a.seconds);
     auditPeaks.push_back(a.peakKilobytes);
