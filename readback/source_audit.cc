@@ -11,6 +11,7 @@
 #include "format/name_table_layout.h"
 #include "platform/gbk_text.h"
 #include "reader/decimal_parse.h"
+#include "reader/point_line.h"
 #include "reader/tendon_prefix.h"
 #include "reader/token_scan.h"
 
@@ -315,7 +316,33 @@ void checkKey(Audit& a, int tendon, std::string_view key, std::string_view value
                      say.say("\" sets nothing", "”不对应任何字段") + hint);
 }
 
+// Counts a TDN line of tendon `n` (its prefix `digits` long); false for
+// tendon 0, which has no place (reported).
+bool enterTendon(Audit& a, std::size_t digits, int n) {
+  if (digits != a.lastDigits || n != a.lastNumber) {
+    a.lastDigits = digits;
+    a.lastNumber = n;
+    ++a.tendons[static_cast<std::size_t>(n)].runs;
+  }
+  if (n == 0) {
+    a.lost(0, a.say.say("tendon number 0 has no place: the line sets nothing", "钢束号 0 没有位置：本行不起作用"));
+    return false;
+  }
+  ++a.tendons[static_cast<std::size_t>(n)].lines;
+  return true;
+}
+
 void auditLine(Audit& a, std::string_view line) {
+  // Nearly every line has the shape of a point line, which goes straight to
+  // its checks; they are the checks the general way reaches for it.
+  PointLine point;
+  if (matchPointLine(line, point)) {
+    if (!enterTendon(a, point.tendonDigits, point.tendonNumber)) return;
+    checkGeometryLine(a, point.tendonNumber,
+                      line.substr(point.prefixLength, point.tokenEnd - point.prefixLength),
+                      valueToken(line, point.tokenEnd));
+    return;
+  }
   std::size_t at = 0;
   const std::string_view first = nextToken(line, at);
   const Language& say = a.say;
@@ -336,16 +363,7 @@ void auditLine(Audit& a, std::string_view line) {
     return;
   }
   const int n = prefix.tendonNumber;
-  if (prefix.digitCount != a.lastDigits || n != a.lastNumber) {
-    a.lastDigits = prefix.digitCount;
-    a.lastNumber = n;
-    ++a.tendons[static_cast<std::size_t>(n)].runs;
-  }
-  if (n == 0) {
-    a.lost(0, say.say("tendon number 0 has no place: the line sets nothing", "钢束号 0 没有位置：本行不起作用"));
-    return;
-  }
-  ++a.tendons[static_cast<std::size_t>(n)].lines;
+  if (!enterTendon(a, prefix.digitCount, n)) return;
   checkKey(a, n, first.substr(prefix.position + prefix.length), valueToken(line, at));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 #include "reader/decimal_parse.h"
 #include "reader/line_value.h"
+#include "reader/point_line.h"
 #include "reader/source_pieces.h"
 #include "reader/tendon_prefix.h"
 #include "reader/token_scan.h"
@@ -272,64 +273,21 @@ void logLineEffect(SourceReaderState& state, std::size_t entry, const LineEffect
   }
 }
 
-// Reads one to three digits at `p` that no further digit follows into
-// `value`, moving `p` past them.
-bool readShortNumber(const char*& p, const char* end, int& value, std::size_t& digitCount) {
-  constexpr std::size_t kMostDigits = 3;
-  const char* const begin = p;
-  value = 0;
-  while (p < end && isDecimalDigit(*p)) {
-    if (static_cast<std::size_t>(p - begin) == kMostDigits) return false;
-    value = value * 10 + (*p++ - '0');
-  }
-  digitCount = static_cast<std::size_t>(p - begin);
-  return digitCount > 0;
-}
-
-constexpr std::string_view kPointLineStart = "TDN[";
-constexpr std::string_view kPointKeyStart = "].VGeo[";
-
-// The shape of nearly every line of a project, "TDN[t].VGeo[i].X = value"
-// with t and i of one to three digits and nothing before the first token,
-// matched in one pass. Any other line is left to the general way (returns
-// false, having changed nothing), which reads these lines the same: the
-// token's prefix is at its start, its key is VGeo with the index i, and its
-// last byte names the axis.
+// A point line of the common shape (reader/point_line.h), read without
+// looking at its tokens one by one.
 bool readPointLine(SourceReaderState& state, std::string_view line) {
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  if (line.size() < kPointLineStart.size() ||
-      std::memcmp(p, kPointLineStart.data(), kPointLineStart.size()) != 0) {
-    return false;
-  }
-  p += kPointLineStart.size();
-  int tendonNumber = 0;
-  std::size_t tendonDigits = 0;
-  if (!readShortNumber(p, end, tendonNumber, tendonDigits) ||
-      static_cast<std::size_t>(end - p) < kPointKeyStart.size() ||
-      std::memcmp(p, kPointKeyStart.data(), kPointKeyStart.size()) != 0) {
-    return false;
-  }
-  p += kPointKeyStart.size();
-  int index = 0;
-  std::size_t indexDigits = 0;
-  // "]." and the axis mark, which ends the token.
-  if (!readShortNumber(p, end, index, indexDigits) || end - p < 3 || p[0] != ']' || p[1] != '.' ||
-      isSourceSpace(p[2]) || (end - p > 3 && !isSourceSpace(p[3]))) {
-    return false;
-  }
-  const char axisMark = p[2];
-  p += 3;
-  const std::int32_t current = enterTendonPrefix(state, tendonDigits, tendonNumber);
+  PointLine point;
+  if (!matchPointLine(line, point)) return false;
+  const std::int32_t current = enterTendonPrefix(state, point.tendonDigits, point.tendonNumber);
   if (current < 0) return true;
   const std::size_t entry = static_cast<std::size_t>(current);
   TendonRecord& record = recordOf(state, entry);
-  if (index < 1 || index > kMaxTendonPoints) return true;
+  if (point.index < 1 || point.index > kMaxTendonPoints) return true;
   LineEffect effect;
   effect.field = kPointField;
-  effect.pointIndex = index;
-  effect.axis = setPointCoordinate(record, index, axisMark,
-                                   lineValueTextAfter(line, static_cast<std::size_t>(p - line.data())));
+  effect.pointIndex = point.index;
+  effect.axis = setPointCoordinate(record, point.index, point.axisMark,
+                                   lineValueTextAfter(line, point.tokenEnd));
   logLineEffect(state, entry, effect);
   return true;
 }
