@@ -244,10 +244,6 @@ const char* findZero(const char* from, const char* end) {
   return zero == nullptr ? end : static_cast<const char*>(zero);
 }
 
-}  // namespace
-
-namespace {
-
 // Notes the prefix of a TDN line; returns the entry the line writes to, or
 // -1 for tendon 0, which is counted as a change but has no record to set.
 std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
