@@ -170,7 +170,8 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
     a.lost(tendon, std::string(key) + say.say(" has no value: read as 0", " 没有值：读作 0"));
     return;
   }
-  const std::size_t length = decimalNumberLength(token);
+  bool exponent = false;
+  const std::size_t length = decimalNumberLength(token, exponent);
   if (length == 0) {
     a.lost(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) +
                        say.say(" is not a number: read as 0", " 不是数字：读作 0"));
@@ -186,8 +187,6 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
   // Without an exponent, a number of a few hundred digits or fewer can
   // neither overflow nor underflow: only the rare others are parsed again.
   constexpr std::size_t kDigitsThatAlwaysFit = 300;
-  bool exponent = false;
-  for (char c : number) exponent = exponent || c == 'e' || c == 'E';
   if (!exponent && number.size() <= kDigitsThatAlwaysFit) return;
   const double value = parseDecimalDouble(token);
   if (std::isinf(value)) {
@@ -196,8 +195,8 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
                          shortestText(value));
   } else if (value == 0.0) {
     const std::string_view digits = token.substr(0, length);
-    const std::size_t exponent = digits.find_first_of("eE");
-    if (digits.substr(0, exponent).find_first_of("123456789") != std::string_view::npos) {
+    const std::size_t exponentAt = digits.find_first_of("eE");
+    if (digits.substr(0, exponentAt).find_first_of("123456789") != std::string_view::npos) {
       a.notice(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) +
                            say.say(" is below the range of a double: written as zero",
                                    " 低于双精度范围：写为 0"));
@@ -237,16 +236,10 @@ void noteRepeat(Audit& a, int tendon, LineNumber& earlier, std::string_view key)
   earlier = static_cast<LineNumber>(std::min(a.lineNumber, kLargest));
 }
 
-void checkGeometryLine(Audit& a, int tendon, std::string_view key, std::string_view value) {
+// A point line with its index read: `key` ends in the axis mark.
+void checkPoint(Audit& a, int tendon, std::string_view key, std::int32_t index,
+                std::string_view value) {
   const Language& say = a.say;
-  // As the reader takes it: from the sixth byte on, less "].X".
-  const std::string_view indexText = key.size() < 8 ? key.substr(5) : key.substr(5, key.size() - 8);
-  std::int32_t index = 0;
-  if (!parseDecimalInt(indexText, index)) {
-    a.lost(tendon, std::string(key) + say.say(": the point index is not a number: the line sets nothing",
-                                     "：点号不是数字：本行不起作用"));
-    return;
-  }
   if (index < 1 || index > kMaxTendonPoints) {
     a.lost(tendon, std::string(key) + say.say(": point ", "：点 ") + std::to_string(index) +
                        say.say(" is outside 1 to 980: the line sets nothing", " 超出 1 至 980：本行不起作用"));
@@ -270,6 +263,19 @@ void checkGeometryLine(Audit& a, int tendon, std::string_view key, std::string_v
   constexpr std::size_t kAllCoordinates = 3 * kMaxTendonPoints;
   if (lines.size() <= slot) lines.resize(std::min(std::max(slot + 1, lines.size() * 2), kAllCoordinates), 0);
   noteRepeat(a, tendon, lines[slot], key);
+}
+
+void checkGeometryLine(Audit& a, int tendon, std::string_view key, std::string_view value) {
+  const Language& say = a.say;
+  // As the reader takes it: from the sixth byte on, less "].X".
+  const std::string_view indexText = key.size() < 8 ? key.substr(5) : key.substr(5, key.size() - 8);
+  std::int32_t index = 0;
+  if (!parseDecimalInt(indexText, index)) {
+    a.lost(tendon, std::string(key) + say.say(": the point index is not a number: the line sets nothing",
+                                     "：点号不是数字：本行不起作用"));
+    return;
+  }
+  checkPoint(a, tendon, key, index, value);
 }
 
 void checkKey(Audit& a, int tendon, std::string_view key, std::string_view value) {
@@ -338,9 +344,9 @@ void auditLine(Audit& a, std::string_view line) {
   PointLine point;
   if (matchPointLine(line, point)) {
     if (!enterTendon(a, point.tendonDigits, point.tendonNumber)) return;
-    checkGeometryLine(a, point.tendonNumber,
-                      line.substr(point.prefixLength, point.tokenEnd - point.prefixLength),
-                      valueToken(line, point.tokenEnd));
+    checkPoint(a, point.tendonNumber,
+               line.substr(point.prefixLength, point.tokenEnd - point.prefixLength), point.index,
+               valueToken(line, point.tokenEnd));
     return;
   }
   std::size_t at = 0;

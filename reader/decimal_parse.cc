@@ -154,7 +154,8 @@ double parseDecimalDouble(std::string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
-std::size_t decimalNumberLength(std::string_view text) {
+std::size_t decimalNumberLength(std::string_view text, bool& hasExponent) {
+  hasExponent = false;
   const char* const begin = text.data();
   const char* p = begin;
   const char* const end = p + text.size();
@@ -170,7 +171,10 @@ std::size_t decimalNumberLength(std::string_view text) {
     takeSign(e, end);
     const char* const exponentDigits = e;
     while (e < end && isDecimalDigit(*e)) ++e;
-    if (e > exponentDigits) p = e;
+    if (e > exponentDigits) {
+      p = e;
+      hasExponent = true;
+    }
   }
   return static_cast<std::size_t>(p - begin);
 }

@@ -55,8 +55,9 @@ inline bool parseDecimalInt(std::string_view text, std::int32_t& value) {
 // The length of the decimal floating-point number at the start of `text`
 // that parseDecimalDouble reads: [sign] digits [. digits] [e [sign] digits],
 // with at least one digit before the exponent, and the exponent only when it
-// has digits. 0 when there is none.
-std::size_t decimalNumberLength(std::string_view text);
+// has digits. 0 when there is none. `hasExponent` tells whether it ends in
+// an exponent.
+std::size_t decimalNumberLength(std::string_view text, bool& hasExponent);
 
 // Reads the longest decimal floating-point number at the start of `text`
 // (no inf, nan or hex). Returns 0.0 when there is none.
