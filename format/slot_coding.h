@@ -10,20 +10,27 @@
 // writer and every reader of the files share one definition.
 inline constexpr std::size_t kSlotSize = 8;
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+inline constexpr bool kSlotHostIsBigEndian = true;
+#else
+inline constexpr bool kSlotHostIsBigEndian = false;
+#endif
+
+// One copy of the eight bytes on a little-endian host (the compiler turns
+// a loop of byte shifts into a slow sequence of them), swapped first on a
+// big-endian one.
 inline void encodeSlot(char* at, double value) {
   static_assert(sizeof(std::uint64_t) == sizeof(double), "a slot is one double");
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  for (std::size_t i = 0; i < kSlotSize; ++i) {
-    at[i] = static_cast<char>(static_cast<unsigned char>(bits >> (8 * i)));
-  }
+  if constexpr (kSlotHostIsBigEndian) bits = __builtin_bswap64(bits);
+  std::memcpy(at, &bits, sizeof bits);
 }
 
 inline double decodeSlot(const char* at) {
   std::uint64_t bits = 0;
-  for (std::size_t i = kSlotSize; i-- > 0;) {
-    bits = (bits << 8) | static_cast<unsigned char>(at[i]);
-  }
+  std::memcpy(&bits, at, sizeof bits);
+  if constexpr (kSlotHostIsBigEndian) bits = __builtin_bswap64(bits);
   double value = 0.0;
   std::memcpy(&value, &bits, sizeof value);
   return value;

@@ -56,10 +56,6 @@ std::uint64_t tendonBlockOffset(int tendonNumber) {
   return static_cast<std::uint64_t>(tendonNumber - 1) * kTendonBlockSize;
 }
 
-std::size_t geometrySlotOffset(int pointIndex) {
-  return kGeometryBegin + static_cast<std::size_t>(pointIndex) * kGeometrySlotSize;
-}
-
 std::size_t tendonDataBlockEnd(int writtenPoints) {
   if (writtenPoints <= 0) return kAttributesEnd;
   return geometrySlotOffset(writtenPoints - 1) + kGeometryValuesSize;

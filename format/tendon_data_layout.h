@@ -92,8 +92,11 @@ int writtenPointCount(std::int32_t pointCount);
 // Byte offset of block n (from 1) in a tendon data file.
 std::uint64_t tendonBlockOffset(int tendonNumber);
 
-// Byte offset of geometry slot i (from 0) within a block.
-std::size_t geometrySlotOffset(int pointIndex);
+// Byte offset of geometry slot i (from 0) within a block. Inline: the
+// export places every point of every tendon with it.
+inline std::size_t geometrySlotOffset(int pointIndex) {
+  return kGeometryBegin + static_cast<std::size_t>(pointIndex) * kGeometrySlotSize;
+}
 
 // End of the bytes of a block that "prestress.dat" holds, for a tendon with
 // `writtenPoints` points, counted from the start of the block.

@@ -1,6 +1,7 @@
 #ifndef TENDON_MODEL_TENDON_TABLE_H_
 #define TENDON_MODEL_TENDON_TABLE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +53,13 @@ inline constexpr int kMaxTendonPoints = 980;
 TendonTable createTendonTable();
 
 // The point at 0-based entry `index` of `record`, a zero point when the
-// record's sequence does not reach it.
-TendonPoint tendonPointAt(const TendonRecord& record, int index);
+// record's sequence does not reach it. Inline: the export asks for every
+// point of every tendon.
+inline TendonPoint tendonPointAt(const TendonRecord& record, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= record.points.size()) {
+    return TendonPoint{};
+  }
+  return record.points[static_cast<std::size_t>(index)];
+}
 
 #endif  // TENDON_MODEL_TENDON_TABLE_H_

@@ -29,13 +29,16 @@ void writeTendonGeometry(const TendonRecord& record, int tendonNumber, TendonBlo
   put(block, kTendonNumberOffset, static_cast<double>(tendonNumber));
   put(block, kGeometryZeroOffset, 0.0);
   const int points = writtenPointCount(record.pointCount);
+  // Held once: stores through a char pointer could otherwise be taken to
+  // change the block's own pointer, which is then read again for each.
+  char* const bytes = block.data();
   for (int i = 0; i < points; ++i) {
     const TendonPoint point = tendonPointAt(record, i);
-    const std::size_t at = geometrySlotOffset(i);
-    put(block, at, point.x);
+    char* const at = bytes + geometrySlotOffset(i);
+    encodeSlot(at, point.x);
     // The target's vertical axis points the other way; -0.0 is intended.
-    put(block, at + kSlotSize, point.y * -1.0);
-    put(block, at + 2 * kSlotSize, point.z);
+    encodeSlot(at + kSlotSize, point.y * -1.0);
+    encodeSlot(at + 2 * kSlotSize, point.z);
   }
 }
 
