@@ -1,5 +1,6 @@
 #include "readback/audit.h"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -77,7 +78,12 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
     bool tableRead = false;
     Findings outputFindings;
     std::thread reader([&] {
-      tableRead = readSourceTable(path, table);
+      // Half the cores at most: the line pass and the comparison run
+      // beside it, and measured with all twelve the line pass took up to
+      // twice as long.
+      const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+      tableRead = readSourceTable(path, table, kSourceReadBlock,
+                                  std::min(kMostSourceThreads, cores / 2));
       if (!tableRead) return;
       InspectOptions options;
       options.source = &table;

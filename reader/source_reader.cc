@@ -343,22 +343,19 @@ TendonTable readTendonTableFromText(std::string_view text) {
   return finishSourceReading(state);
 }
 
-bool readSourceTable(const std::string& path, TendonTable& table, std::size_t blockSize) {
+bool readSourceTable(const std::string& path, TendonTable& table, std::size_t blockSize,
+                     unsigned mostThreads) {
   PlatformFile file = openForReading(path);
   if (file.failed) return false;
-  // A large source is read in pieces on several threads: the same table,
-  // sooner. Users' machines have 4 to 16 cores. Measured on the largest
-  // project (15 cores): four threads parse it in 77 ms, eight in 45 ms,
-  // twelve in 37 ms, against 30 ms for reading the bytes alone. A piece
-  // holds only its own tendons, so pieces cost little memory, and two
-  // pieces a thread even out threads that run slower than others.
-  constexpr unsigned kMostThreads = 12;
+  // A piece holds only its own tendons, so pieces cost little memory, and
+  // two pieces a thread even out threads that run slower than others.
   constexpr unsigned kPiecesPerThread = 2;
   std::uint64_t size = 0;
   const unsigned cores = std::thread::hardware_concurrency();
-  if (fileSizeOf(file, size) && size >= kSmallestSourceInPieces && cores >= 2) {
-    const std::size_t threads = std::min<std::uint64_t>(std::min(cores, kMostThreads),
-                                                        size / (kSmallestSourceInPieces / 2));
+  const unsigned threadsHere = std::min(cores, mostThreads);
+  if (fileSizeOf(file, size) && size >= kSmallestSourceInPieces && threadsHere >= 2) {
+    const std::size_t threads =
+        std::min<std::uint64_t>(threadsHere, size / (kSmallestSourceInPieces / 2));
     // Half the block per piece, so that the threads together hold no more
     // read buffers than a few single readers.
     return readSourceTableInPieces(path, size, threads * kPiecesPerThread, threads,

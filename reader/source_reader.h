@@ -145,11 +145,18 @@ TendonTable readTendonTableFromText(std::string_view text);
 // 128 KiB blocks in 44-70 ms (and 1 MiB blocks cost the reader 15% more).
 inline constexpr std::size_t kSourceReadBlock = 64 << 10;
 
+// A large source is read in pieces on several threads: the same table,
+// sooner. Users' machines have 4 to 16 cores. Measured on the largest
+// project (15 cores): four threads parse it in 77 ms, eight in 45 ms,
+// twelve in 37 ms, against 30 ms for reading the bytes alone.
+inline constexpr unsigned kMostSourceThreads = 12;
+
 // The table of the source file at `path` (narrow code page), read in blocks
-// of `blockSize` bytes (tests make them small, so that lines cross them).
-// Returns false, leaving `table` alone, when the file cannot be opened or a
-// read fails.
+// of `blockSize` bytes (tests make them small, so that lines cross them), on
+// at most `mostThreads` threads. Returns false, leaving `table` alone, when
+// the file cannot be opened or a read fails.
 bool readSourceTable(const std::string& path, TendonTable& table,
-                     std::size_t blockSize = kSourceReadBlock);
+                     std::size_t blockSize = kSourceReadBlock,
+                     unsigned mostThreads = kMostSourceThreads);
 
 #endif  // TENDON_READER_SOURCE_READER_H_
