@@ -82,9 +82,9 @@ std::uint64_t digitsValue(std::uint64_t word, int count) {
 constexpr std::uint64_t kPowersOfTenToEight[] = {1,      10,      100,      1000,     10000,
                                                  100000, 1000000, 10000000, 100000000};
 
-// Reads the run of digits at `p` in the text [begin, end) into `mantissa` (which may wrap: it is only
-// used when there are at most 19 digits), eight at a time; returns the end
-// of the run.
+// Reads the run of digits at `p` in the text [begin, end) into `mantissa`
+// (which may wrap: it is only used when there are at most 19 digits), eight
+// at a time; returns the end of the run.
 const char* readDigits(const char* begin, const char* p, const char* end,
                        std::uint64_t& mantissa) {
   while (p < end) {

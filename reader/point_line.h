@@ -50,7 +50,8 @@ inline bool matchPointLine(std::string_view line, PointLine& point) {
   const char* const begin = line.data();
   const char* p = begin;
   const char* const end = p + line.size();
-  if (line.size() < kLineStart.size() || std::memcmp(p, kLineStart.data(), kLineStart.size()) != 0) {
+  if (line.size() < kLineStart.size() ||
+      std::memcmp(p, kLineStart.data(), kLineStart.size()) != 0) {
     return false;
   }
   p += kLineStart.size();

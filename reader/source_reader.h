@@ -54,7 +54,8 @@ struct PointCoordinatesSet {
   bool none() const { return inOrder == 0 && bits.empty(); }
   bool has(std::size_t coordinate) const {
     if (bits.empty()) return coordinate < inOrder;
-    return coordinate / 64 < bits.size() && ((bits[coordinate / 64] >> (coordinate % 64)) & 1u) != 0;
+    return coordinate / 64 < bits.size() &&
+           ((bits[coordinate / 64] >> (coordinate % 64)) & 1u) != 0;
   }
   // One more than the highest point any set coordinate can belong to.
   std::size_t pointsCovered() const {
