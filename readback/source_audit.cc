@@ -12,12 +12,12 @@
 #include "platform/gbk_text.h"
 #include "reader/decimal_parse.h"
 #include "reader/point_line.h"
+#include "reader/source_reader.h"
 #include "reader/tendon_prefix.h"
 #include "reader/token_scan.h"
 
 namespace {
 
-constexpr std::size_t kReadBlock = 64 << 10;
 // A line is kept up to this many bytes for its tokens and far fewer for
 // showing; the few lines longer than that are audited by their start.
 constexpr std::size_t kKeptLineBytes = 64 << 10;
@@ -488,7 +488,8 @@ bool SourceAudit::readLines(PlatformFile& source) {
     carried.append(data, std::min(room, size));
     carrying = true;
   };
-  std::vector<char> block(kReadBlock);
+  // The reader's block, for the reason it gives.
+  std::vector<char> block(kSourceReadBlock);
   const bool read = readInBlocks(source, block.data(), block.size(), [&](const char* data, std::size_t size) {
     if (a.start.size() < 4096) a.start.append(data, std::min(size, 4096 - a.start.size()));
     if (!a.sawReturn && std::memchr(data, '\r', size) != nullptr) a.sawReturn = true;
