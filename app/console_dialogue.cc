@@ -4,6 +4,7 @@
 
 #include "app/console_texts.h"
 #include "app/conversion.h"
+#include "app/engineer_notes.h"
 #include "app/folder_text.h"
 #include "format/output_files.h"
 #include "platform/console_io.h"
@@ -23,31 +24,51 @@ const char* outputFileShownName(int file) {
   return file == kScriptFile ? kConsoleTexts.scriptFileName : kOutputFileNames[file];
 }
 
-void reportConversion(std::ostream& output, const ConversionResult& result) {
+// A note for the engineer on standard error; nothing when there is none.
+void writeNote(std::ostream& errors, const std::string& note) {
+  if (note.empty()) return;
+  writeConsoleText(errors, note, ConsoleText::kUtf8);
+  errors.flush();
+}
+
+void reportConversion(std::ostream& output, std::ostream& errors, const ConversionResult& result,
+                      const std::string& folderText) {
   if (!result.sourceRead) {
     writeLine(output, kConsoleTexts.cannotOpenSource);
     return;
   }
-  if (!anyOutputFailed(result.exported)) {
-    writeLine(output, kConsoleTexts.finished);
+  if (result.noTendon) {
+    writeLine(output, kConsoleTexts.noTendon);
+    writeNote(errors, noTendonNote(result.whyNoTendon));
     return;
   }
-  writeLine(output, kConsoleTexts.writeFailed);
-  for (int file = 0; file < kOutputFileCount; ++file) {
-    if (result.exported.failed[file]) writeLine(output, outputFileShownName(file));
+  if (!anyOutputFailed(result.exported)) {
+    writeLine(output, kConsoleTexts.finished);
+  } else {
+    writeLine(output, kConsoleTexts.writeFailed);
+    for (int file = 0; file < kOutputFileCount; ++file) {
+      if (result.exported.failed[file]) writeLine(output, outputFileShownName(file));
+    }
+    if (result.exported.nothingWritten) {
+      writeNote(errors, outputsKeptNote());
+      return;
+    }
   }
+  writeNote(errors, lostLinesNote(result.lines, folderText));
 }
 
-void convertFolder(std::ostream& output, const FolderText& folder) {
+void convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder) {
   const std::string& folderText = folder.text;
   const FoundSource found =
       folder.tooLong ? FoundSource() : findSourceFile(folderText);
   if (found.shownPath.empty()) {
     writeLine(output, kConsoleTexts.notFound);
+    writeNote(errors, notFoundNote(found, folder.tooLong));
     return;
   }
   writeLine(output, kConsoleTexts.foundHeader);
   writeLine(output, found.shownPath, ConsoleText::kSystem);
+  writeNote(errors, passedOverNote(found));
   // Resolved before the working directory moves, so that a relative folder
   // text still names the file the user was shown.
   const std::string sourcePath = sourceOpenPath(folderText, found);
@@ -55,12 +76,12 @@ void convertFolder(std::ostream& output, const FolderText& folder) {
     writeLine(output, kConsoleTexts.cannotEnter);
     return;
   }
-  reportConversion(output, readSourceTendons(sourcePath));
+  reportConversion(output, errors, readSourceTendons(sourcePath), folderText);
 }
 
 }  // namespace
 
-int runConsoleDialogue(std::streambuf& input, std::ostream& output) {
+int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors) {
   writeLine(output, "");
   writeLine(output, kConsoleTexts.banner);
   writeLine(output, "");
@@ -70,6 +91,6 @@ int runConsoleDialogue(std::streambuf& input, std::ostream& output) {
     output.flush();
     if (!readFolderText(input, folder, longestFolderText())) return 0;
     if (!folder.quoted && !folder.tooLong && folder.text == "q") return 0;
-    convertFolder(output, folder);
+    convertFolder(output, errors, folder);
   }
 }

@@ -2,12 +2,19 @@
 
 #include <utility>
 
-
 ConversionResult readSourceTendons(const std::string& path, std::size_t blockSize) {
   ConversionResult result;
   TendonTable table;
-  if (!readSourceTable(path, table, blockSize)) return result;
+  if (!readSourceTable(path, table, result.lines, blockSize)) return result;
   result.sourceRead = true;
+  if (table.empty()) {
+    // A source that gives no tendon (saved as UTF-16, lines ending in
+    // carriage returns alone, not the project file at all) would empty the
+    // project's tendons: nothing is written.
+    result.noTendon = true;
+    result.whyNoTendon = explainNoTendon(path, result.lines.tendonLines);
+    return result;
+  }
   result.exported = exportTendons(std::move(table));
   return result;
 }

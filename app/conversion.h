@@ -10,12 +10,17 @@
 struct ConversionResult {
   // False when the source file could not be read; nothing was exported.
   bool sourceRead = false;
+  // The source gives no tendon: nothing was exported, and why.
+  bool noTendon = false;
+  NoTendonReason whyNoTendon = NoTendonReason::kNoTendonLine;
+  // How the source's lines were read.
+  SourceLineReport lines;
   ExportResult exported;
 };
 
 // One conversion: reads the source file at `path` (reader/) and, when it
-// could be read whole, exports its tendons into the working directory
-// (writer/). The one place that knows both. `blockSize` is the reader's;
+// could be read whole and gives at least one tendon, exports its tendons
+// into the working directory (writer/). The one place that knows both. `blockSize` is the reader's;
 // tests make it small.
 ConversionResult readSourceTendons(const std::string& path,
                                    std::size_t blockSize = kSourceReadBlock);

@@ -11,7 +11,8 @@ int main() {
   try {
     // A console window is read as characters; redirected input as bytes.
     const std::unique_ptr<std::streambuf> console = consoleInputBuffer();
-    return runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout);
+    return runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout,
+                              std::cerr);
   } catch (const std::exception& failure) {
     // Only exhausted memory gets here; the conversion is not finished.
     std::cerr << failure.what() << '\n';

@@ -2,15 +2,22 @@
 // export into files held in memory (platform/file_io_memory.cc), checked
 // after each run against the bytes that tests/expected_outputs builds from
 // the formats' formulas, independently of the writer:
+// - each output stands before the run as nothing, an empty file or a file
+//   of older bytes;
 // - every output that is not reported holds exactly its expected bytes;
-// - a failure planned for one output (its n-th open, write or close, or the
-//   creation of a missing "TextRec.dat") is reported for that file alone,
-//   and every other file is still written in full;
+// - a failure planned for one output is reported for that file alone: when
+//   it is an open (or the making of a missing output), nothing is written
+//   and every output is exactly as it was, one that did not exist still
+//   missing; when it is a write or a close, every other file is still
+//   written in full;
+// - a source that gives no tendon is not exported: every output is as it
+//   was;
 // - the source is read in blocks of a size taken from the input, so that
 //   lines cross blocks.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/conversion.h"
@@ -22,6 +29,8 @@
 namespace {
 
 constexpr std::size_t kNameTableSize = 200000;
+// More than a tendon block, so that an older data file left uncut shows.
+constexpr std::size_t kOlderOutputSize = 90000;
 const char kSourceName[] = "project/model.dbs";
 
 void check(bool condition, const char* what) {
@@ -31,9 +40,9 @@ void check(bool condition, const char* what) {
   }
 }
 
-std::string nameTablePattern() {
-  std::string bytes(kNameTableSize, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+std::string bytePattern(std::size_t size, int step, int start) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * step + start);
   return bytes;
 }
 
@@ -42,9 +51,12 @@ bool holds(const std::string& name, const ExpectedBytes& expected) {
   return written != nullptr && written->sameBytes(expected.sparse());
 }
 
+// What stands in an output's place before the run.
+enum class Before { kNothing, kEmptyFile, kOlderBytes };
+
 // What the input's bytes choose besides the source itself.
 struct RunPlan {
-  bool nameTableExists = true;
+  Before before[kOutputFileCount] = {};
   std::size_t blockSize = kSourceReadBlock;
   bool fails = false;
   int file = 0;
@@ -56,31 +68,37 @@ RunPlan planFor(const std::uint8_t* data, std::size_t size) {
   std::uint64_t hash = 1469598103934665603ull;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
   RunPlan plan;
-  plan.nameTableExists = hash % 2 == 0;
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    plan.before[f] = static_cast<Before>((hash >> (16 + 2 * f)) % 3);
+  }
   const std::size_t blockSizes[] = {kSourceReadBlock, 1, 7, 64, 4096};
   plan.blockSize = blockSizes[(hash >> 1) % 5];
   plan.fails = (hash >> 4) % 3 != 0;
   plan.file = static_cast<int>((hash >> 6) % kOutputFileCount);
   plan.operation = static_cast<MemoryOperation>((hash >> 8) % 4);
-  plan.nth = 1 + static_cast<int>((hash >> 10) % 3);
-  // A missing name table fails its first open by nature and is then made:
-  // a planned failure of that open would be no failure at all.
-  if (plan.file == kNameTableFile && !plan.nameTableExists &&
-      plan.operation == MemoryOperation::kOpen && plan.nth == 1) {
-    plan.nth = 2;
-  }
+  // Each output is opened and closed once; only writes come several times.
+  if (plan.operation == MemoryOperation::kWrite) plan.nth = 1 + static_cast<int>((hash >> 10) % 3);
   return plan;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string pattern = nameTablePattern();
+  static const std::string nameTableBytes = bytePattern(kNameTableSize, 7, 3);
+  static const std::string olderBytes = bytePattern(kOlderOutputSize, 13, 5);
   const std::string source(reinterpret_cast<const char*>(data), size);
   const RunPlan plan = planFor(data, size);
   resetMemoryFiles();
   putMemoryFile(kSourceName, source);
-  if (plan.nameTableExists) putMemoryFile(kOutputFileNames[kNameTableFile], pattern);
+  OutputBefore before[kOutputFileCount];
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (plan.before[f] == Before::kNothing) continue;
+    before[f].exists = true;
+    if (plan.before[f] == Before::kOlderBytes) {
+      before[f].bytes = f == kNameTableFile ? nameTableBytes : olderBytes;
+    }
+    putMemoryFile(kOutputFileNames[f], before[f].bytes);
+  }
   if (plan.fails) failMemoryOperation(kOutputFileNames[plan.file], plan.operation, plan.nth);
 
   const ConversionResult result = readSourceTendons(kSourceName, plan.blockSize);
@@ -88,31 +106,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The table the export must have written (the reference fuzzer judges
   // the reader itself).
   const TendonTable table = readTendonTableFromText(source);
+  check(table.size() <= 999, "at most 999 tendons");
+  check(result.noTendon == table.empty(), "nothing is exported exactly when no tendon is given");
   const bool failed = memoryFailureHappened();
+  const bool refusedAtOpen = failed && (plan.operation == MemoryOperation::kOpen ||
+                                        plan.operation == MemoryOperation::kCreate);
+  check(result.exported.nothingWritten == refusedAtOpen,
+        "nothing is written exactly when an output could not be opened");
   for (int f = 0; f < kOutputFileCount; ++f) {
     check(result.exported.failed[f] == (failed && f == plan.file),
           "exactly the file whose failure was planned is reported");
   }
 
-  check(table.size() <= 999, "at most 999 tendons");
-  const std::string before = plan.nameTableExists ? pattern : std::string();
-  const ExpectedBytes expected[kOutputFileCount] = {
-      expectedTendonDataBytes(table, false), expectedTendonDataBytes(table, true),
-      expectedNameTableBytes(table, before), ExpectedBytes()};
+  const bool leftAsItWas = result.noTendon || result.exported.nothingWritten;
   for (int f = 0; f < kOutputFileCount; ++f) {
-    if (result.exported.failed[f]) continue;
+    // A file whose write or close failed may hold anything.
+    if (result.exported.failed[f] && !leftAsItWas) continue;
     const std::string name = kOutputFileNames[f];
-    if (f == kScriptFile) {
-      check(memoryFileRange(name, 0, static_cast<std::size_t>(memoryFileSize(name))) ==
-                expectedScriptFile(table),
-            "the script holds one line per tendon");
+    const std::optional<ExpectedBytes> expected =
+        expectedOutputAfterExport(f, table, before[f], leftAsItWas);
+    if (expected) {
+      check(holds(name, *expected), leftAsItWas
+                                        ? "an output keeps its bytes when nothing is written"
+                                        : "an output that is not reported holds its expected bytes");
     } else {
-      check(holds(name, expected[f]), "an output that is not reported holds its expected bytes");
+      check(!memoryFileExists(name), "an output that did not exist is not left behind");
     }
-  }
-  if (failed && plan.file == kNameTableFile && plan.operation == MemoryOperation::kCreate) {
-    check(!memoryFileExists(kOutputFileNames[kNameTableFile]),
-          "a name table that could not be made does not exist");
   }
   // Nothing of this run outlives it, so libFuzzer's leak check has nothing
   // to look into.

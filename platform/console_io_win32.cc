@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gbk_text.h"
+#include "platform/wide_text_win32.h"
 
 namespace {
 
@@ -44,35 +45,49 @@ class ConsoleInput : public std::streambuf {
  protected:
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (ended_) return traits_type::eof();
-    wchar_t wide[kReadChunk];
-    DWORD read = 0;
-    if (!ReadConsoleW(console_, wide, kReadChunk, &read, nullptr) || read == 0) {
-      ended_ = true;
-      return traits_type::eof();
+    while (!ended_) {
+      wchar_t wide[kReadChunk];
+      DWORD read = 0;
+      if (!ReadConsoleW(console_, wide, kReadChunk, &read, nullptr) || read == 0) {
+        ended_ = true;
+        break;
+      }
+      std::wstring text(wide, read);
+      // Ctrl-Z then Enter at the start of a line ends the input, as Windows
+      // users expect of a console program.
+      if (atLineStart_ && text[0] == kEndOfInput) {
+        ended_ = true;
+        break;
+      }
+      atLineStart_ = text.back() == L'\n';
+      // A read may end between the two halves of a surrogate pair; the
+      // first waits for the second, so that the pair converts as the one
+      // character it is.
+      text.insert(0, heldBack_);
+      heldBack_.clear();
+      if (IS_HIGH_SURROGATE(text.back())) {
+        heldBack_ = text.back();
+        text.pop_back();
+      }
+      bytes_ = consoleCharactersToNarrow(text);
+      if (!bytes_.empty()) return handOn();
     }
-    std::wstring text(wide, read);
-    // Ctrl-Z then Enter at the start of a line ends the input, as Windows
-    // users expect of a console program.
-    if (atLineStart_ && !text.empty() && text[0] == kEndOfInput) {
-      ended_ = true;
-      return traits_type::eof();
-    }
-    atLineStart_ = text.back() == L'\n';
-    const int count = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                          nullptr, 0, nullptr, nullptr);
-    bytes_.assign(static_cast<std::size_t>(count > 0 ? count : 0), '\0');
-    if (count > 0) {
-      WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &bytes_[0], count,
-                          nullptr, nullptr);
-    }
-    if (bytes_.empty()) return underflow();
+    // A first half that no second half followed is a character of no code
+    // page.
+    if (heldBack_.empty()) return traits_type::eof();
+    bytes_ = consoleCharactersToNarrow(heldBack_);
+    heldBack_.clear();
+    return handOn();
+  }
+
+ private:
+  int_type handOn() {
     setg(&bytes_[0], &bytes_[0], &bytes_[0] + bytes_.size());
     return traits_type::to_int_type(*gptr());
   }
 
- private:
   HANDLE console_;
+  std::wstring heldBack_;
   std::string bytes_;
   bool ended_ = false;
   bool atLineStart_ = true;

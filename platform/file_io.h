@@ -114,6 +114,19 @@ PlatformFile openForUpdate(const std::string& name);
 // when it did not create it.
 bool createIfMissing(const std::string& name);
 
+// Opens `name` for writing, keeping its bytes; makes it only where nothing
+// of that name stands (not even a dangling link), and then sets `created`.
+PlatformFile openOutputKeepingBytes(const std::string& name, bool& created);
+
+// Cuts an open output to 0 bytes, only when it holds any: on ext4 a file
+// cut to 0 is written out at its close, which costs the largest projects
+// milliseconds. Marks the file failed when the cut fails.
+void emptyOutput(PlatformFile& file);
+
+// Removes the output `name` that this conversion made (a link is removed,
+// never followed). Returns false when it could not.
+bool removeCreatedOutput(const std::string& name);
+
 // Writes `size` bytes at the absolute `offset`; a gap before it reads as
 // zero bytes. Marks the file failed when the write fails or falls short.
 void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size);

@@ -155,6 +155,25 @@ bool createIfMissing(const std::string& name) {
   return true;
 }
 
+PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
+  created = false;
+  if (failsNow(name, MemoryOperation::kOpen)) return refused(FileFailure::kDenied);
+  if (fileSystem().files.count(name) == 0) {
+    if (failsNow(name, MemoryOperation::kCreate)) return refused(FileFailure::kDenied);
+    fileSystem().files[name] = MemoryFile();
+    created = true;
+  }
+  return opened(name, true);
+}
+
+void emptyOutput(PlatformFile& file) {
+  if (file.failed) return;
+  MemoryFile& bytes = fileSystem().files[fileSystem().open.at(file.handle).name];
+  if (bytes.size() > 0) bytes = MemoryFile();
+}
+
+bool removeCreatedOutput(const std::string& name) { return fileSystem().files.erase(name) != 0; }
+
 void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
   if (file.failed) return;
   const OpenFile& open = fileSystem().open.at(file.handle);

@@ -158,6 +158,30 @@ bool createIfMissing(const std::string& name) {
   return ::close(fd) == 0;
 }
 
+PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
+  created = false;
+  // O_EXCL makes the file only where nothing at all stands; one that
+  // appears between the two opens is opened as it stands on the next round.
+  for (int round = 0;; ++round) {
+    PlatformFile file = openOutput(name, O_WRONLY);
+    if (!file.failed || file.systemError != ENOENT || round == 2) return file;
+    PlatformFile made = openOutput(name, O_WRONLY | O_CREAT | O_EXCL);
+    if (!made.failed) {
+      created = true;
+      return made;
+    }
+    if (made.systemError != EEXIST) return made;
+  }
+}
+
+void emptyOutput(PlatformFile& file) {
+  std::uint64_t size = 0;
+  if (!fileSizeOf(file, size) || size == 0) return;
+  if (::ftruncate(static_cast<int>(file.handle), 0) != 0) markFailed(file, errno);
+}
+
+bool removeCreatedOutput(const std::string& name) { return ::unlink(name.c_str()) == 0; }
+
 void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
   if (file.failed) return;
   while (size > 0) {

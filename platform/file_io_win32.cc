@@ -39,7 +39,9 @@ void markFailed(PlatformFile& file, DWORD error) {
   file.failed = true;
 }
 
-PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition, DWORD flags) {
+// With OPEN_ALWAYS, `existed` tells whether the file stood before.
+PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition, DWORD flags,
+                      bool* existed = nullptr) {
   PlatformFile file;
   std::wstring path;
   if (!apiPath(name, path)) {
@@ -52,6 +54,7 @@ PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition,
     markFailed(file, GetLastError());
     return file;
   }
+  if (existed != nullptr) *existed = GetLastError() == ERROR_ALREADY_EXISTS;
   file.handle = reinterpret_cast<std::intptr_t>(handle);
   file.failed = false;
   return file;
@@ -59,14 +62,15 @@ PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition,
 
 // An output is opened on the reparse point itself, never through it, and
 // kept only when it is a plain file on a disk.
-PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition) {
+PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition,
+                        bool* existed = nullptr) {
   std::wstring wide;
   if (!utf8ToWide(name, wide)) {
     PlatformFile refused;
     markFailed(refused, ERROR_INVALID_NAME);
     return refused;
   }
-  PlatformFile file = openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT);
+  PlatformFile file = openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed);
   if (file.failed) return file;
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(handleOf(file)) != FILE_TYPE_DISK ||
@@ -210,6 +214,32 @@ bool createIfMissing(const std::string& name) {
   if (file.failed) return false;
   closeFile(file);
   return !file.failed;
+}
+
+PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
+  // OPEN_ALWAYS on the reparse point itself: a dangling link stands, so it
+  // is opened (and then refused) rather than made.
+  bool existed = true;
+  PlatformFile file = openOutput(name, GENERIC_WRITE, OPEN_ALWAYS, &existed);
+  created = !file.failed && !existed;
+  return file;
+}
+
+void emptyOutput(PlatformFile& file) {
+  std::uint64_t size = 0;
+  if (!fileSizeOf(file, size) || size == 0) return;
+  LARGE_INTEGER start = {};
+  if (!SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(handleOf(file))) {
+    markFailed(file, GetLastError());
+  }
+}
+
+bool removeCreatedOutput(const std::string& name) {
+  std::wstring wide;
+  std::wstring path;
+  if (!utf8ToWide(name, wide) || !apiPath(wide, path)) return false;
+  return DeleteFileW(path.c_str()) != 0;
 }
 
 void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {

@@ -13,6 +13,20 @@
 // one names nothing, so console input never needs to keep more.
 std::size_t longestFolderText();
 
+// Why a folder text gave no source project file, so that the user can be
+// told what to type instead.
+enum class SourceNotFound {
+  kNone,           // a source was found
+  kNoSuchFolder,   // nothing stands at the folder text
+  kIsFile,         // the folder text names a file, not a folder
+  kIsSourceFile,   // ... a regular file whose name ends in ".dbs": the file was typed, not its folder
+  kCannotList,     // the folder exists but cannot be listed; `systemReason` says why
+  kOtherCaseOnly,  // only names such as "X.DBS" or "x.Dbs"; `otherCaseNames` lists them
+  kNoSourceFile,   // a listable folder with no ".dbs" file at all (a sub-folder b.dbs is none)
+  kUnmappable,     // the text holds a zero byte, or bytes the code page does not spell
+  kTooLong,        // longer than any path the system takes
+};
+
 // The source project file a folder holds: the regular file, or link to one,
 // whose name ends in ".dbs" (case-sensitive). Of several, the greatest name
 // in code-unit order wins, so the choice does not depend on the file
@@ -26,10 +40,20 @@ struct FoundSource {
   // The names of the other source files there, which the choice passed
   // over, in code-unit order.
   std::vector<std::string> passedOver;
+
+  // Only when none is found: why, worked out after the listing, so that a
+  // folder with a source costs nothing more.
+  SourceNotFound whyNone = SourceNotFound::kNone;
+  // The system's words (English, no final full stop), for kCannotList.
+  std::string systemReason;
+  // For kOtherCaseOnly: the regular files whose names end in ".dbs" in
+  // other letter cases, narrow code page, in code-unit order.
+  std::vector<std::string> otherCaseNames;
 };
 
 // Looks in the folder `folderText` for the source project file. `shownPath`
-// stays empty when the folder holds none or cannot be listed.
+// stays empty when the folder holds none or cannot be listed, and `whyNone`
+// then says which.
 FoundSource findSourceFile(const std::string& folderText);
 
 // The path that opens `found` once the folder `folderText` has become the

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,17 @@ bool hasSourceExtension(std::string_view name) {
          name.substr(name.size() - kSourceExtension.size()) == kSourceExtension;
 }
 
+// ".DBS", ".Dbs" and the like: ASCII letters only, as the extension is.
+bool hasSourceExtensionInAnyCase(std::string_view name) {
+  if (name.size() < kSourceExtension.size()) return false;
+  const std::string_view end = name.substr(name.size() - kSourceExtension.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+    if (c != kSourceExtension[i]) return false;
+  }
+  return true;
+}
+
 std::string joinPath(const std::string& folder, std::string_view name) {
   std::string path = folder;
   if (!path.empty() && path.back() != '/') path += '/';
@@ -33,12 +45,80 @@ std::string joinPath(const std::string& folder, std::string_view name) {
 // The kind comes from the listing where it can; only links, and file
 // systems that do not report kinds, need a look at the entry itself (by its
 // name within the open folder, so that no path limit applies).
-bool isRegularEntry(DIR* folder, const dirent& entry) {
-  if (entry.d_type == DT_REG) return true;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+bool isRegularEntry(DIR* folder, const char* name, unsigned char type) {
+  if (type == DT_REG) return true;
+  if (type != DT_LNK && type != DT_UNKNOWN) return false;
   struct stat status;
-  if (::fstatat(::dirfd(folder), entry.d_name, &status, 0) != 0) return false;
+  if (::fstatat(::dirfd(folder), name, &status, 0) != 0) return false;
   return S_ISREG(status.st_mode);
+}
+
+// A name in another letter case, whose kind is looked at only when no
+// source is found.
+struct ListedName {
+  std::string name;
+  unsigned char type;
+};
+
+// Without the final full stop, as the Windows build gives its reasons.
+std::string systemWords(int error) {
+  std::string words = std::strerror(error);
+  while (!words.empty() && words.back() == '.') words.pop_back();
+  return words;
+}
+
+void cannotList(int error, FoundSource& found) {
+  found.whyNone = SourceNotFound::kCannotList;
+  found.systemReason = systemWords(error);
+}
+
+// Why a folder text that opendir refused (with `listError`) gives no
+// source: a look at what stands there.
+void explainUnlisted(const std::string& folderText, int listError, FoundSource& found) {
+  if (listError == ENAMETOOLONG) {
+    found.whyNone = SourceNotFound::kTooLong;
+    return;
+  }
+  // "model.dbs/" is as plainly the file as "model.dbs", though stat refuses
+  // a separator after a file's name.
+  std::string path = folderText;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      found.whyNone = SourceNotFound::kNoSuchFolder;
+    } else if (errno == ENAMETOOLONG) {
+      found.whyNone = SourceNotFound::kTooLong;
+    } else {
+      cannotList(listError, found);
+    }
+  } else if (S_ISDIR(status.st_mode)) {
+    cannotList(listError, found);
+  } else {
+    found.whyNone = S_ISREG(status.st_mode) && hasSourceExtension(path)
+                        ? SourceNotFound::kIsSourceFile
+                        : SourceNotFound::kIsFile;
+  }
+}
+
+// Why a folder that was listed (up to `listError`, 0 when to its end)
+// gives no source.
+void explainListed(DIR* folder, const std::vector<ListedName>& otherCase, int listError,
+                   FoundSource& found) {
+  // A listing cut short may have missed the source: say so rather than
+  // guess from what it saw.
+  if (listError != 0) {
+    cannotList(listError, found);
+    return;
+  }
+  for (const ListedName& listed : otherCase) {
+    if (isRegularEntry(folder, listed.name.c_str(), listed.type)) {
+      found.otherCaseNames.push_back(listed.name);
+    }
+  }
+  std::sort(found.otherCaseNames.begin(), found.otherCaseNames.end());
+  found.whyNone = found.otherCaseNames.empty() ? SourceNotFound::kNoSourceFile
+                                               : SourceNotFound::kOtherCaseOnly;
 }
 
 }  // namespace
@@ -50,16 +130,38 @@ std::size_t longestFolderText() {
 
 FoundSource findSourceFile(const std::string& folderText) {
   FoundSource found;
-  if (!canBePath(folderText) || folderText.size() > longestFolderText()) return found;
-  DIR* folder = ::opendir(folderText.c_str());
-  if (folder == nullptr) return found;
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(folder)) {
-    const std::string_view name = entry->d_name;
-    if (!hasSourceExtension(name)) continue;
-    if (!isRegularEntry(folder, *entry)) continue;
-    names.emplace_back(name);
+  if (folderText.size() > longestFolderText()) {
+    found.whyNone = SourceNotFound::kTooLong;
+    return found;
   }
+  if (!canBePath(folderText)) {
+    found.whyNone =
+        folderText.empty() ? SourceNotFound::kNoSuchFolder : SourceNotFound::kUnmappable;
+    return found;
+  }
+  DIR* folder = ::opendir(folderText.c_str());
+  if (folder == nullptr) {
+    explainUnlisted(folderText, errno, found);
+    return found;
+  }
+  std::vector<std::string> names;
+  std::vector<ListedName> otherCase;
+  int listError = 0;
+  while (true) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder);
+    if (entry == nullptr) {
+      listError = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (hasSourceExtension(name)) {
+      if (isRegularEntry(folder, entry->d_name, entry->d_type)) names.emplace_back(name);
+    } else if (hasSourceExtensionInAnyCase(name)) {
+      otherCase.push_back({std::string(name), entry->d_type});
+    }
+  }
+  if (names.empty()) explainListed(folder, otherCase, listError, found);
   ::closedir(folder);
   if (names.empty()) return found;
   std::sort(names.begin(), names.end());

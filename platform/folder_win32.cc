@@ -35,6 +35,17 @@ bool hasSourceExtension(const std::wstring& name) {
                       kSourceExtension) == 0;
 }
 
+// ".DBS", ".Dbs" and the like: ASCII letters only, as the extension is.
+bool hasSourceExtensionInAnyCase(const std::wstring& name) {
+  if (name.size() < kSourceExtensionLength) return false;
+  const std::size_t start = name.size() - kSourceExtensionLength;
+  for (std::size_t i = 0; i < kSourceExtensionLength; ++i) {
+    const wchar_t c = name[start + i];
+    if ((c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c) != kSourceExtension[i]) return false;
+  }
+  return true;
+}
+
 // A link or junction is followed to see whether it ends at a regular file.
 bool linkEndsAtRegularFile(const std::wstring& apiEntryPath) {
   const HANDLE handle =
@@ -48,24 +59,117 @@ bool linkEndsAtRegularFile(const std::wstring& apiEntryPath) {
   return regular;
 }
 
-bool isRegularEntry(const std::wstring& apiFolder, const WIN32_FIND_DATAW& entry) {
-  if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    return linkEndsAtRegularFile(apiFolder + L"\\" + entry.cFileName);
+bool isRegularEntry(const std::wstring& apiFolder, const std::wstring& name, DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    return linkEndsAtRegularFile(apiFolder + L"\\" + name);
   }
-  return (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 // A name the code page cannot spell is still shown, with '?' for what it
 // lacks; opening it then fails and is reported as an unreadable file.
-std::string shownAnsi(const std::wstring& wide) {
-  std::string text;
-  if (wideToAnsi(wide, text)) return text;
-  text.clear();
-  for (wchar_t c : wide) {
-    std::string one;
-    text += wideToAnsi(std::wstring(1, c), one) ? one : std::string("?");
+std::string shownAnsi(const std::wstring& wide) { return wideToAnsiStandingIn(wide, '?'); }
+
+// A name in another letter case, whose kind is looked at only when no
+// source is found.
+struct ListedName {
+  std::wstring name;
+  DWORD attributes;
+};
+
+// The longest path the system takes, in UTF-16 units.
+constexpr std::size_t kLongestWidePath = 32767;
+
+// In English, as the file errors are given, without the line end and the
+// final full stop.
+std::string systemWords(DWORD error) {
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<char*>(&text),
+      0, nullptr);
+  std::string words = length == 0 ? "error " + std::to_string(error) : std::string(text, length);
+  if (text != nullptr) LocalFree(text);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.')) {
+    words.pop_back();
   }
-  return text;
+  return words;
+}
+
+void cannotList(DWORD error, FoundSource& found) {
+  found.whyNone = SourceNotFound::kCannotList;
+  found.systemReason = systemWords(error);
+}
+
+// Why a folder that FindFirstFileExW refused (with `listError`) gives no
+// source: a look at what stands there, links followed.
+void explainUnlisted(const std::wstring& apiFolder, DWORD listError, FoundSource& found) {
+  if (listError == ERROR_FILENAME_EXCED_RANGE || apiFolder.size() > kLongestWidePath) {
+    found.whyNone = SourceNotFound::kTooLong;
+    return;
+  }
+  // "\\?\D:" alone would open the volume, not its root folder.
+  const std::wstring opened = apiFolder.back() == L':' ? apiFolder + L"\\" : apiFolder;
+  const HANDLE handle =
+      CreateFileW(opened.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    switch (GetLastError()) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
+      case ERROR_INVALID_NAME:
+      case ERROR_BAD_PATHNAME:
+      case ERROR_DIRECTORY:
+      case ERROR_INVALID_DRIVE:
+      case ERROR_BAD_NETPATH:
+      case ERROR_BAD_NET_NAME:
+        found.whyNone = SourceNotFound::kNoSuchFolder;
+        return;
+      case ERROR_FILENAME_EXCED_RANGE:
+        found.whyNone = SourceNotFound::kTooLong;
+        return;
+      default:
+        cannotList(listError, found);
+        return;
+    }
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(handle, &info);
+  const DWORD infoError = GetLastError();
+  CloseHandle(handle);
+  if (!known) {
+    cannotList(infoError, found);
+  } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    // An empty drive's root has not even "." and "..": its listing finds
+    // nothing at all, which is no failure.
+    if (listError == ERROR_FILE_NOT_FOUND) {
+      found.whyNone = SourceNotFound::kNoSourceFile;
+    } else {
+      cannotList(listError, found);
+    }
+  } else {
+    found.whyNone =
+        hasSourceExtension(apiFolder) ? SourceNotFound::kIsSourceFile : SourceNotFound::kIsFile;
+  }
+}
+
+// Why a folder that was listed (up to `listError`, ERROR_NO_MORE_FILES when
+// to its end) gives no source.
+void explainListed(const std::wstring& apiFolder, const std::vector<ListedName>& otherCase,
+                   DWORD listError, FoundSource& found) {
+  // A listing cut short may have missed the source: say so rather than
+  // guess from what it saw.
+  if (listError != ERROR_NO_MORE_FILES) {
+    cannotList(listError, found);
+    return;
+  }
+  std::vector<std::wstring> names;
+  for (const ListedName& listed : otherCase) {
+    if (isRegularEntry(apiFolder, listed.name, listed.attributes)) names.push_back(listed.name);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::wstring& name : names) found.otherCaseNames.push_back(shownAnsi(name));
+  found.whyNone = names.empty() ? SourceNotFound::kNoSourceFile : SourceNotFound::kOtherCaseOnly;
 }
 
 }  // namespace
@@ -78,10 +182,19 @@ std::size_t longestFolderText() {
 
 FoundSource findSourceFile(const std::string& folderText) {
   FoundSource found;
+  if (folderText.size() > longestFolderText()) {
+    found.whyNone = SourceNotFound::kTooLong;
+    return found;
+  }
   std::wstring folder;
   std::wstring apiFolder;
-  if (folderText.size() > longestFolderText() || !folderPathOf(folderText, folder) ||
-      !apiPath(folder, apiFolder)) {
+  if (folderText.find('\0') != std::string::npos || !folderPathOf(folderText, folder)) {
+    found.whyNone =
+        folderText.empty() ? SourceNotFound::kNoSuchFolder : SourceNotFound::kUnmappable;
+    return found;
+  }
+  if (!apiPath(folder, apiFolder)) {
+    found.whyNone = SourceNotFound::kNoSuchFolder;
     return found;
   }
   while (apiFolder.size() > 4 && apiFolder.back() == L'\\') apiFolder.pop_back();
@@ -89,16 +202,26 @@ FoundSource findSourceFile(const std::string& folderText) {
   const HANDLE listing = FindFirstFileExW((apiFolder + L"\\*").c_str(), FindExInfoBasic, &entry,
                                           FindExSearchNameMatch, nullptr,
                                           FIND_FIRST_EX_LARGE_FETCH);
-  if (listing == INVALID_HANDLE_VALUE) return found;
+  if (listing == INVALID_HANDLE_VALUE) {
+    explainUnlisted(apiFolder, GetLastError(), found);
+    return found;
+  }
   std::vector<std::wstring> names;
+  std::vector<ListedName> otherCase;
   do {
     const std::wstring name = entry.cFileName;
-    if (!hasSourceExtension(name)) continue;
-    if (!isRegularEntry(apiFolder, entry)) continue;
-    names.push_back(name);
+    if (hasSourceExtension(name)) {
+      if (isRegularEntry(apiFolder, name, entry.dwFileAttributes)) names.push_back(name);
+    } else if (hasSourceExtensionInAnyCase(name)) {
+      otherCase.push_back({name, entry.dwFileAttributes});
+    }
   } while (FindNextFileW(listing, &entry));
+  const DWORD listError = GetLastError();
   FindClose(listing);
-  if (names.empty()) return found;
+  if (names.empty()) {
+    explainListed(apiFolder, otherCase, listError, found);
+    return found;
+  }
   // wchar_t is 16 bits here, so this orders by UTF-16 code units.
   std::sort(names.begin(), names.end());
   const std::wstring best = names.back();

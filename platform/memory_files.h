@@ -27,7 +27,9 @@ std::string memoryFileRange(const std::string& name, std::uint64_t offset, std::
 // The file's bytes, or nullptr when there is no such file.
 const SparseBytes* memoryFileBytes(const std::string& name);
 
-// Operations that can be told to fail.
+// Operations that can be told to fail: any open of the file (of a missing
+// output too, before it is made), a write, a close, and the making of a
+// missing output.
 enum class MemoryOperation { kOpen, kWrite, kClose, kCreate };
 
 // Makes the `nth` (from 1) operation of kind `operation` on the file `name`

@@ -19,6 +19,31 @@ bool toWide(UINT codePage, const std::string& text, std::wstring& wide) {
                              count) == count;
 }
 
+// UTF-8 and GB18030 hold every character, and WideCharToMultiByte takes
+// neither WC_NO_BEST_FIT_CHARS nor a used-default flag for them: it fails
+// outright. A lone surrogate is all they refuse.
+bool ansiHoldsEveryCharacter() {
+  const UINT codePage = GetACP();
+  return codePage == CP_UTF8 || codePage == 54936;
+}
+
+// `count` wide characters in the ANSI code page, exactly: false when the code
+// page lacks one of them. No best-fit mapping: a character the code page
+// lacks must not turn into a look-alike that names another file.
+bool toAnsiExactly(const wchar_t* wide, int count, std::string& text) {
+  const bool everyCharacter = ansiHoldsEveryCharacter();
+  const DWORD flags = everyCharacter ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL usedDefault = FALSE;
+  BOOL* const usedDefaultFlag = everyCharacter ? nullptr : &usedDefault;
+  const int size =
+      WideCharToMultiByte(CP_ACP, flags, wide, count, nullptr, 0, nullptr, usedDefaultFlag);
+  if (size <= 0 || usedDefault) return false;
+  text.resize(static_cast<std::size_t>(size));
+  return WideCharToMultiByte(CP_ACP, flags, wide, count, &text[0], size, nullptr,
+                             usedDefaultFlag) == size &&
+         !usedDefault;
+}
+
 }  // namespace
 
 bool ansiToWide(const std::string& text, std::wstring& wide) {
@@ -33,17 +58,32 @@ bool wideToAnsi(const std::wstring& wide, std::string& text) {
   text.clear();
   if (wide.empty()) return true;
   if (wide.size() > static_cast<std::size_t>(INT_MAX)) return false;
-  const int size = static_cast<int>(wide.size());
-  BOOL usedDefault = FALSE;
-  // No best-fit mapping: a character the code page lacks must not turn into
-  // a look-alike that names another file.
-  const int count = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size,
-                                        nullptr, 0, nullptr, &usedDefault);
-  if (count <= 0 || usedDefault) return false;
-  text.resize(static_cast<std::size_t>(count));
-  return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, &text[0], count,
-                             nullptr, &usedDefault) == count &&
-         !usedDefault;
+  return toAnsiExactly(wide.data(), static_cast<int>(wide.size()), text);
+}
+
+std::string wideToAnsiStandingIn(const std::wstring& wide, char standIn) {
+  std::string text;
+  if (wideToAnsi(wide, text)) return text;
+  // The used-default flag does not say which character lacked a place, so
+  // go a character at a time, a surrogate pair being one character.
+  text.clear();
+  std::string one;
+  for (std::size_t i = 0; i < wide.size();) {
+    const std::size_t length =
+        IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]) ? 2
+                                                                                          : 1;
+    if (toAnsiExactly(&wide[i], static_cast<int>(length), one)) {
+      text += one;
+    } else {
+      text += standIn;
+    }
+    i += length;
+  }
+  return text;
+}
+
+std::string consoleCharactersToNarrow(const std::wstring& typed) {
+  return wideToAnsiStandingIn(typed, '\0');
 }
 
 bool fullPath(const std::wstring& path, std::wstring& full) {

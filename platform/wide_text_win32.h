@@ -10,6 +10,17 @@ bool ansiToWide(const std::string& text, std::wstring& wide);
 bool wideToAnsi(const std::wstring& wide, std::string& text);
 bool utf8ToWide(const std::string& text, std::wstring& wide);
 
+// `wide` in the ANSI code page with each character the code page lacks (a
+// lone surrogate too) replaced by `standIn`, never by a look-alike; every
+// other character converts exactly, whatever stands next to it.
+std::string wideToAnsiStandingIn(const std::wstring& wide, char standIn);
+
+// Typed console characters as the bytes the program reads. A character the
+// code page lacks becomes a zero byte: the word stays one word, and names
+// no folder, rather than the folder of a look-alike ("a-b" for a soft
+// hyphen between a and b).
+std::string consoleCharactersToNarrow(const std::wstring& typed);
+
 // `path` made absolute against the working directory (and, for a drive
 // alone such as D:, against that drive's current folder), with '\' as
 // separator and "." and ".." resolved. Returns false when it cannot be.

@@ -76,24 +76,27 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
     // compared with the table on the first thread as soon as it stands.
     const std::string path = found.shownPath;
     bool tableRead = false;
+    SourceLineReport lineReport;
     Findings outputFindings;
     std::thread reader([&] {
       // Half the cores at most: the line pass and the comparison run
       // beside it, and measured with all twelve the line pass took up to
       // twice as long.
       const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-      tableRead = readSourceTable(path, table, kSourceReadBlock,
+      tableRead = readSourceTable(path, table, lineReport, kSourceReadBlock,
                                   std::min(kMostSourceThreads, cores / 2));
       if (!tableRead) return;
       InspectOptions options;
-      options.source = &table;
+      // A source without tendons is no conversion of anything: the outputs
+      // are checked against each other only.
+      options.source = table.empty() ? nullptr : &table;
       options.keepPoints = keepPoints;
       result.project = inspectProject(files, options, say, outputFindings);
     });
     SourceAudit lines(result.sourceName, say, result.findings);
     const bool linesRead = !source.failed && lines.readLines(source);
     reader.join();
-    if (linesRead && tableRead) lines.finish(table);
+    if (linesRead && tableRead) lines.finish(table, lineReport);
     if (!linesRead || !tableRead) {
       UnreadableFile file{result.sourceName, source.failure, systemErrorText(source)};
       result.status = kAuditUnreadable;

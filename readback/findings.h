@@ -34,6 +34,8 @@ class Findings {
   static constexpr std::size_t kKeptPerKind = 1000;
 
   void add(Finding finding);
+  // Counts `more` findings of `kind` that are not kept.
+  void countOnly(FindingKind kind, std::uint64_t more) { counts_[static_cast<int>(kind)] += more; }
   // Adds every finding of `other`, kept or only counted.
   void addAll(const Findings& other);
   const std::vector<Finding>& kept() const { return kept_; }

@@ -6,14 +6,15 @@
 
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
+#include "reader/line_report.h"
 #include "readback/findings.h"
 
 struct SourceAuditState;
 
 // Goes through the source file line by line, as the converter reads it,
-// and reports into `findings` each line whose value does not reach the
-// outputs (lost) and what the engineer should know although nothing is lost
-// (notice). The lines are gone through without the converter's table, so
+// and reports into `findings` what the engineer should know although
+// nothing is lost (notice); the lines the converter's reader calls lost are
+// reported as it says. The lines are gone through without the converter's table, so
 // that both can be read at once; what needs the table is decided by finish.
 class SourceAudit {
  public:
@@ -24,8 +25,9 @@ class SourceAudit {
 
   // Returns false when the file cannot be read.
   bool readLines(PlatformFile& source);
-  // `table` is what the converter reads from the same file.
-  void finish(const TendonTable& table);
+  // `table` is what the converter reads from the same file, `lines` how it
+  // read its lines, from which the lost lines are reported.
+  void finish(const TendonTable& table, const SourceLineReport& lines);
 
  private:
   std::unique_ptr<SourceAuditState> state_;

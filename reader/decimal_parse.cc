@@ -100,7 +100,8 @@ const char* readDigits(const char* begin, const char* p, const char* end,
 
 }  // namespace
 
-double parseDecimalDouble(std::string_view text) {
+double parseDecimalDouble(std::string_view text, std::size_t& length) {
+  length = 0;
   const char* p = text.data();
   const char* const end = p + text.size();
   const bool negative = takeSign(p, end);
@@ -137,6 +138,7 @@ double parseDecimalDouble(std::string_view text) {
       exponent = 0;
     }
   }
+  length = static_cast<std::size_t>(p - text.data());
   if (shortExponent && digitCount <= kMaxMantissaDigits) {
     if (mantissa == 0) return negative ? -0.0 : 0.0;
     const long scale = exponent - fractionDigits;

@@ -60,7 +60,13 @@ inline bool parseDecimalInt(std::string_view text, std::int32_t& value) {
 std::size_t decimalNumberLength(std::string_view text, bool& hasExponent);
 
 // Reads the longest decimal floating-point number at the start of `text`
-// (no inf, nan or hex). Returns 0.0 when there is none.
-double parseDecimalDouble(std::string_view text);
+// (no inf, nan or hex). Returns 0.0 when there is none; `length` is how
+// many bytes the number took (0 when there is none).
+double parseDecimalDouble(std::string_view text, std::size_t& length);
+
+inline double parseDecimalDouble(std::string_view text) {
+  std::size_t length = 0;
+  return parseDecimalDouble(text, length);
+}
 
 #endif  // TENDON_READER_DECIMAL_PARSE_H_

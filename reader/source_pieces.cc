@@ -23,25 +23,11 @@ void renumberName(TendonRecord& record, std::int64_t sequenceNumber) {
 void mergeRecord(const TendonRecord& from, const SourceChangeLog& changes, std::size_t entry,
                  std::int64_t sequenceOffset, TendonRecord& into) {
   const unsigned fields = changes.fieldsSet[entry];
-  const auto set = [&](SourceField field) { return (fields & (1u << field)) != 0; };
-  if (set(kNameField)) {
-    into.Name = from.Name;
-    renumberName(into, sequenceOffset + changes.nameSequence[entry]);
+  for (const SourceKey& key : kSourceKeys) {
+    if ((fields & (1u << key.field)) == 0) continue;
+    copySourceField(key, from, into);
+    if (key.field == kNameField) renumberName(into, sequenceOffset + changes.nameSequence[entry]);
   }
-  if (set(kMField)) into.M = from.M;
-  if (set(kNWField)) into.nW = from.nW;
-  if (set(kNSField)) into.nS = from.nS;
-  if (set(kTubeTypeField)) into.TubeType = from.TubeType;
-  if (set(kDLField)) into.DL = from.DL;
-  if (set(kSKField)) into.SK = from.SK;
-  if (set(kAField)) into.A = from.A;
-  if (set(kMUField)) into.MU = from.MU;
-  if (set(kKField)) into.K = from.K;
-  if (set(kSRField)) into.SR = from.SR;
-  if (set(kBLTField)) into.bLT = from.bLT;
-  if (set(kBRTField)) into.bRT = from.bRT;
-  if (set(kBVLField)) into.bVL = from.bVL;
-  if (set(kBVRField)) into.bVR = from.bVR;
   const PointCoordinatesSet& coordinates = changes.pointsSet[entry];
   if (coordinates.none()) return;
   // A coordinate set in the piece is one of the points its record holds.
@@ -65,7 +51,51 @@ std::vector<SourcePiece> makeSourcePieces(std::size_t pieces) {
   return made;
 }
 
-TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces) {
+namespace {
+
+// What the pieces' readers tell of their lines, as one reader going through
+// the whole source would tell it: line numbers count on from the lines of
+// the pieces before, and the lines beyond their tendon's last X are decided
+// against the finished table.
+void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table,
+                      SourceLineReport& merged) {
+  merged = SourceLineReport();
+  std::int64_t lineOffset = 0;
+  for (SourcePiece& piece : pieces) {
+    SourceLineReport& report = piece.state.lineReport;
+    merged.tendonLines += report.tendonLines;
+    merged.lostCount += report.lostCount;
+    for (LostLine& lost : report.lost) {
+      if (merged.lost.size() >= SourceLineReport::kKeptLostLines) break;
+      lost.line += lineOffset;
+      merged.lost.push_back(std::move(lost));
+    }
+    for (NotCarriedKey& key : report.notCarried) {
+      const auto known = std::find_if(merged.notCarried.begin(), merged.notCarried.end(),
+                                      [&](const NotCarriedKey& k) { return k.key == key.key; });
+      if (known != merged.notCarried.end()) {
+        known->lines += key.lines;
+      } else if (merged.notCarried.size() < SourceLineReport::kKeptNotCarriedKeys) {
+        key.firstLine += lineOffset;
+        merged.notCarried.push_back(std::move(key));
+      } else {
+        merged.otherNotCarriedLines += key.lines;
+      }
+    }
+    merged.otherNotCarriedLines += report.otherNotCarriedLines;
+    lineOffset += report.lines;
+  }
+  merged.lines = lineOffset;
+  lineOffset = 0;
+  for (SourcePiece& piece : pieces) {
+    decideLinesBeyondX(piece.state.beyondX, table, lineOffset, merged);
+    lineOffset += piece.state.lineReport.lines;
+  }
+}
+
+}  // namespace
+
+TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines) {
   // Each piece's last line may still be waiting for its end.
   std::vector<TendonTable> parts;
   int highest = 0;
@@ -113,6 +143,7 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces) {
     }
     part = TendonTable();
   }
+  if (lines != nullptr) mergeLineReports(pieces, table, *lines);
   pieces.clear();
   return table;
 }
@@ -128,7 +159,8 @@ std::size_t lineStartAtOrAfter(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std::size_t>& cuts) {
+TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std::size_t>& cuts,
+                                    SourceLineReport* lines) {
   std::vector<std::size_t> starts = {0};
   for (std::size_t cut : cuts) starts.push_back(std::max(starts.back(), lineStartAtOrAfter(text, cut)));
   std::vector<SourcePiece> pieces = makeSourcePieces(starts.size());
@@ -136,7 +168,7 @@ TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std
     const std::size_t end = p + 1 < starts.size() ? starts[p + 1] : text.size();
     feedSourceBytes(pieces[p].state, text.data() + starts[p], end - starts[p]);
   }
-  return mergeSourcePieces(pieces);
+  return mergeSourcePieces(pieces, lines);
 }
 
 namespace {
@@ -184,7 +216,8 @@ bool readPiece(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char*
 }  // namespace
 
 bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
-                             std::size_t threads, std::size_t blockSize, TendonTable& table) {
+                             std::size_t threads, std::size_t blockSize, TendonTable& table,
+                             SourceLineReport& lines) {
   PlatformFile file = openForReading(path);
   if (file.failed) return false;
   std::vector<std::uint64_t> starts = {0};
@@ -216,6 +249,6 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
   for (std::size_t t = 0; t < std::min(threads, pieces); ++t) running.emplace_back(readPieces);
   for (std::thread& thread : running) thread.join();
   if (failed) return false;
-  table = mergeSourcePieces(read);
+  table = mergeSourcePieces(read, &lines);
   return true;
 }

@@ -31,13 +31,15 @@ struct SourcePiece {
 std::vector<SourcePiece> makeSourcePieces(std::size_t pieces);
 
 // Merges the pieces, each fed its whole lines in order, into the table of
-// the whole source. Each piece's memory is released as it is merged.
-TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces);
+// the whole source, and when asked, how its lines were read. Each piece's
+// memory is released as it is merged.
+TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines = nullptr);
 
 // The table of `text` read as the pieces that begin at the line starts at
 // or after `cuts` (offsets into `text`), read one after another: for
 // tests, which compare it with the table of the text read whole.
-TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std::size_t>& cuts);
+TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std::size_t>& cuts,
+                                    SourceLineReport* lines = nullptr);
 
 // Sources smaller than this are read by one reader: threads would cost more
 // than they save.
@@ -47,6 +49,7 @@ inline constexpr std::uint64_t kSmallestSourceInPieces = 8u << 20;
 // pieces by `threads` threads in blocks of `blockSize` bytes. Returns false
 // when the file cannot be read.
 bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
-                             std::size_t threads, std::size_t blockSize, TendonTable& table);
+                             std::size_t threads, std::size_t blockSize, TendonTable& table,
+                             SourceLineReport& lines);
 
 #endif  // TENDON_READER_SOURCE_PIECES_H_

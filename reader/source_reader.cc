@@ -17,10 +17,6 @@
 namespace {
 
 constexpr std::string_view kTdnMark = "TDN";
-constexpr std::string_view kGeometryKey = "VGeo";
-// "VGeo[" before the index text, "].X" after it.
-constexpr std::size_t kGeometryIndexStart = 5;
-constexpr std::size_t kGeometryKeyTail = 3;
 
 // Drops the first byte and the last two, as the source quotes names with
 // one mark before and two after.
@@ -31,8 +27,8 @@ std::string_view cutNameValue(std::string_view value) {
 }
 
 void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
-                  std::string_view value) {
-  const std::string_view name = cutNameValue(leadingToken(value));
+                  std::string_view token) {
+  const std::string_view name = cutNameValue(token);
   record.Name.assign(name.data(), name.size());
   record.numberedName = std::to_string(sequenceNumber);
   record.numberedName += '-';
@@ -40,9 +36,9 @@ void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
 }
 
 // Sets the coordinate that `axisMark` names (X, Y, anything else Z) of
-// point `index` (from 1) to the number `value` starts with. Returns the axis
-// set (0 x, 1 y, 2 z).
-int setPointCoordinate(TendonRecord& record, int index, char axisMark, std::string_view value) {
+// point `index` (from 1) to `coordinate`. Returns the axis set (0 x, 1 y,
+// 2 z).
+int setPointCoordinate(TendonRecord& record, int index, char axisMark, double coordinate) {
   const std::size_t entry = static_cast<std::size_t>(index - 1);
   if (record.points.size() <= entry) {
     // Grown in doublings rather than point by point; entries past the
@@ -51,7 +47,6 @@ int setPointCoordinate(TendonRecord& record, int index, char axisMark, std::stri
     record.points.resize(std::min<std::size_t>(doubled, kMaxTendonPoints));
   }
   TendonPoint& point = record.points[entry];
-  const double coordinate = parseDecimalDouble(value);
   switch (axisMark) {
     case 'X':
       point.x = coordinate;
@@ -66,85 +61,169 @@ int setPointCoordinate(TendonRecord& record, int index, char axisMark, std::stri
   }
 }
 
-// Returns the point index (from 1) and the axis set (0 x, 1 y, 2 z), or 0
-// when the line sets nothing.
-int readGeometryLine(TendonRecord& record, std::string_view key, std::string_view value,
-                     int& axis) {
-  const std::string_view indexText =
-      key.size() < kGeometryIndexStart + kGeometryKeyTail
-          ? key.substr(kGeometryIndexStart)
-          : key.substr(kGeometryIndexStart,
-                       key.size() - kGeometryIndexStart - kGeometryKeyTail);
-  std::int32_t index = 0;
-  if (!parseDecimalInt(indexText, index)) return 0;
-  if (index < 1 || index > kMaxTendonPoints) return 0;
-  axis = setPointCoordinate(record, index, key.back(), value);
-  return index;
-}
-
-// What one line set: a field, or a point's coordinate.
+// What one line set: a field, or a point's coordinate, and how it was read.
 struct LineEffect {
   int field = kNoField;
   int pointIndex = 0;  // from 1, for kPointField
   int axis = 0;
+  LineLoss loss = LineLoss::kNone;
+  const SourceKey* key = nullptr;  // the row that matched
+  std::string_view valueToken;
+  std::string_view readAs;  // a near miss: the key meant
 };
+
+// Whether the value token `token` ends where its number of `length` bytes
+// does; one ';' after it closes a statement in some writers of the format.
+LineLoss numberEnd(std::string_view token, std::size_t length) {
+  if (token.empty()) return LineLoss::kNoValue;
+  if (length == 0) return LineLoss::kNotANumber;
+  if (length == token.size() || (length + 1 == token.size() && token.back() == ';')) {
+    return LineLoss::kNone;
+  }
+  return LineLoss::kReadInPart;
+}
+
+// The length of [sign] digits at the start of `token`.
+std::size_t integerLength(std::string_view token) {
+  std::size_t at = 0;
+  if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
+  const std::size_t digits = at;
+  while (at < token.size() && isDecimalDigit(token[at])) ++at;
+  return at == digits ? 0 : at;
+}
+
+LineLoss readIntegerValue(std::string_view token, std::int32_t& value) {
+  const bool fits = parseDecimalInt(token, value);
+  const LineLoss end = numberEnd(token, integerLength(token));
+  if (end == LineLoss::kNone && !fits) return LineLoss::kBeyond32Bits;
+  return end;
+}
+
+// Reads the value of a key of the table into `record`.
+LineLoss readKeyValue(const SourceKey& key, TendonRecord& record, std::int64_t sequenceNumber,
+                      std::string_view token) {
+  switch (key.kind) {
+    case SourceValueKind::kName:
+      readNameLine(record, sequenceNumber, token);
+      return token.empty() ? LineLoss::kNoValue : LineLoss::kNone;
+    case SourceValueKind::kText:
+      (record.*key.textMember).assign(token.data(), token.size());
+      return LineLoss::kNone;
+    case SourceValueKind::kInteger:
+      return readIntegerValue(token, record.*key.integerMember);
+    case SourceValueKind::kFlag: {
+      std::int32_t value = 0;
+      LineLoss loss = readIntegerValue(token, value);
+      record.*key.flagMember = loss != LineLoss::kBeyond32Bits && value == 1;
+      if (loss == LineLoss::kNone && value != 0 && value != 1) loss = LineLoss::kFlagNotBinary;
+      return loss;
+    }
+    case SourceValueKind::kDouble: {
+      std::size_t length = 0;
+      record.*key.doubleMember = parseDecimalDouble(token, length);
+      return numberEnd(token, length);
+    }
+  }
+  return LineLoss::kNone;
+}
+
+char upperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool startsIgnoringCase(std::string_view text, std::string_view start) {
+  if (text.size() < start.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (upperByte(text[i]) != upperByte(start[i])) return false;
+  }
+  return true;
+}
+
+// Whether a point's key has the form "VGeo[" digits "]." and an axis mark
+// that says where its value goes: X, Y, or Z in either case.
+bool isPlainPointKey(std::string_view key) {
+  if (key.size() < kPointIndexStart + kPointKeyTail + 1 || key[kPointIndexStart - 1] != '[') {
+    return false;
+  }
+  const std::string_view index = pointIndexText(key);
+  for (char c : index) {
+    if (!isDecimalDigit(c)) return false;
+  }
+  const char axis = key.back();
+  return key[key.size() - 3] == ']' && key[key.size() - 2] == '.' &&
+         (axis == 'X' || axis == 'Y' || axis == 'Z' || axis == 'z');
+}
+
+// Sets the coordinate a point's key names; `effect` says which, and how it
+// was read.
+void readGeometryLine(TendonRecord& record, std::string_view key, std::string_view token,
+                      LineEffect& effect) {
+  std::int32_t index = 0;
+  if (!parseDecimalInt(pointIndexText(key), index)) {
+    effect.loss = LineLoss::kPointIndexNotNumber;
+    return;
+  }
+  effect.pointIndex = index;
+  if (index < 1 || index > kMaxTendonPoints) {
+    effect.loss = LineLoss::kPointOutOfRange;
+    return;
+  }
+  std::size_t length = 0;
+  const double coordinate = parseDecimalDouble(token, length);
+  effect.axis = setPointCoordinate(record, index, key.back(), coordinate);
+  effect.field = kPointField;
+  if (isPlainPointKey(key)) {
+    effect.loss = numberEnd(token, length);
+  } else if (key.find('=') != std::string_view::npos) {
+    effect.loss = LineLoss::kKeyGlued;
+    effect.readAs = kPointKeyStart;
+  } else {
+    effect.loss = LineLoss::kUnknownGeometry;
+  }
+}
+
+// A key that sets nothing, or sets something it probably did not mean:
+// the converted key it is a near miss of, or null when it is none.
+std::string_view nearMissOf(std::string_view key, LineLoss& loss) {
+  if (const SourceKey* row = findSourceKeyIgnoringCase(key)) {
+    loss = LineLoss::kKeyCase;
+    return row->carried ? row->text : std::string_view();
+  }
+  if (startsIgnoringCase(key, kPointKeyStart)) {
+    loss = LineLoss::kKeyCase;
+    return kPointKeyStart;
+  }
+  const std::size_t equals = key.find('=');
+  if (equals != std::string_view::npos) {
+    const std::string_view before = key.substr(0, equals);
+    loss = LineLoss::kKeyGlued;
+    if (startsIgnoringCase(before, kPointKeyStart)) return kPointKeyStart;
+    const SourceKey* row = findSourceKeyIgnoringCase(before);
+    if (row != nullptr && row->carried) return row->text;
+  }
+  loss = LineLoss::kNone;
+  return {};
+}
 
 // `value` is the line from its value token on, found once for whichever key
 // needs it.
 LineEffect readKeyLine(TendonRecord& record, std::int64_t sequenceNumber, std::string_view key,
                        std::string_view value) {
   LineEffect effect;
-  if (key.size() >= kGeometryIndexStart &&
-      key.substr(0, kGeometryKey.size()) == kGeometryKey) {
-    effect.pointIndex = readGeometryLine(record, key, value, effect.axis);
-    if (effect.pointIndex > 0) effect.field = kPointField;
-  } else if (key == "Name") {
-    readNameLine(record, sequenceNumber, value);
-    effect.field = kNameField;
-  } else if (key == "M") {
-    const std::string_view text = leadingToken(value);
-    record.M.assign(text.data(), text.size());
-    effect.field = kMField;
-  } else if (key == "nW") {
-    record.nW = tokenValueInt(value);
-    effect.field = kNWField;
-  } else if (key == "nS") {
-    record.nS = tokenValueInt(value);
-    effect.field = kNSField;
-  } else if (key == "TubeType") {
-    record.TubeType = tokenValueInt(value);
-    effect.field = kTubeTypeField;
-  } else if (key == "DL") {
-    record.DL = tokenValueInt(value);
-    effect.field = kDLField;
-  } else if (key == "SK") {
-    record.SK = parseDecimalDouble(value);
-    effect.field = kSKField;
-  } else if (key == "A") {
-    record.A = parseDecimalDouble(value);
-    effect.field = kAField;
-  } else if (key == "MU") {
-    record.MU = parseDecimalDouble(value);
-    effect.field = kMUField;
-  } else if (key == "K") {
-    record.K = parseDecimalDouble(value);
-    effect.field = kKField;
-  } else if (key == "SR") {
-    record.SR = parseDecimalDouble(value);
-    effect.field = kSRField;
-  } else if (key == "bLT") {
-    record.bLT = tokenValueFlag(value);
-    effect.field = kBLTField;
-  } else if (key == "bRT") {
-    record.bRT = tokenValueFlag(value);
-    effect.field = kBRTField;
-  } else if (key == "bVL") {
-    record.bVL = tokenValueFlag(value);
-    effect.field = kBVLField;
-  } else if (key == "bVR") {
-    record.bVR = tokenValueFlag(value);
-    effect.field = kBVRField;
+  effect.valueToken = leadingToken(value);
+  if (isPointKey(key)) {
+    readGeometryLine(record, key, effect.valueToken, effect);
+    return effect;
   }
+  if (const SourceKey* row = findSourceKey(key)) {
+    effect.key = row;
+    effect.field = row->field;
+    const LineLoss loss = readKeyValue(*row, record, sequenceNumber, effect.valueToken);
+    // A value no output holds loses nothing, however it is written.
+    if (row->carried) effect.loss = loss;
+    return effect;
+  }
+  LineLoss loss = LineLoss::kNone;
+  effect.readAs = nearMissOf(key, loss);
+  if (!effect.readAs.empty()) effect.loss = loss;
   return effect;
 }
 
@@ -192,62 +271,166 @@ TendonRecord& recordOf(SourceReaderState& state, std::size_t entry) {
   return table[index];
 }
 
-// `zeroAt` is the next zero byte at or after `data`, or the end of the
-// input; a line before it needs no search for one.
-void processLine(SourceReaderState& state, const char* data, std::size_t size,
-                 const char* zeroAt) {
-  if (zeroAt < data + size) {
-    // A line's text ends at its first zero byte.
-    size = static_cast<std::size_t>(zeroAt - data);
+// A line of the source as the reader holds it: its bytes, or (a line too
+// long to hold) its first three tokens.
+struct HeldLine {
+  std::string_view text;
+  bool tokensOnly = false;
+  bool returnThenText = false;  // for tokensOnly
+};
+
+// Whether a carriage return in `rest` (what follows a line's value token)
+// is followed by more text: a file whose lines end in carriage returns
+// alone reads as one line, and what follows the first statement is lost.
+bool textAfterReturn(std::string_view rest) {
+  for (std::size_t at = rest.find('\r'); at != std::string_view::npos; at = rest.find('\r', at + 1)) {
+    std::size_t next = at + 1;
+    while (next < rest.size() && isSourceSpace(rest[next])) ++next;
+    if (next < rest.size()) return true;
   }
-  readTendonLine(state, std::string_view(data, size));
+  return false;
 }
 
-// Only the first three tokens of a line decide what it sets: the key, the
-// ignored second token and the value.
-constexpr int kTokensThatMatter = 3;
+bool statementAfterReturn(const HeldLine& line, std::string_view value, std::string_view token) {
+  if (line.tokensOnly) return line.returnThenText;
+  const std::string_view rest = value.substr(token.size());
+  return !rest.empty() && textAfterReturn(rest);
+}
 
-// Adds the bytes [data, end) of an unfinished line to the pending line, kept
-// as its first three tokens with one space between them. Neither a run of
-// whitespace nor anything after the value token changes what the line sets,
-// so a line of any length costs only its tokens. A zero byte ends the text.
-void appendPendingText(PendingSourceLine& line, const char* data, const char* end) {
-  line.pending = true;
-  for (; data < end && !line.complete; ++data) {
-    const char c = *data;
-    if (c == '\0') {
-      line.complete = true;
-    } else if (isSourceSpace(c)) {
-      if (!line.inToken) continue;
-      line.inToken = false;
-      if (++line.tokens == kTokensThatMatter) {
-        line.complete = true;
-      } else {
-        line.text += ' ';
-      }
-    } else {
-      line.text += c;
-      line.inToken = true;
+std::string cutText(std::string_view text, std::size_t most) {
+  return std::string(text.substr(0, most));
+}
+
+// A line too long to hold whole is held as its first three tokens; it is
+// shown as them however it was read, so that a report does not depend on
+// where the blocks fell.
+constexpr std::size_t kHeldLineBytes = 4096;
+
+std::string shownLine(const HeldLine& line) {
+  if (line.tokensOnly || line.text.size() <= kHeldLineBytes) {
+    return cutText(line.text, SourceLineReport::kKeptLineBytes);
+  }
+  std::string tokens;
+  std::size_t at = 0;
+  for (int t = 0; t < 3 && tokens.size() < SourceLineReport::kKeptLineBytes; ++t) {
+    const std::string_view token = nextToken(line.text, at);
+    if (token.empty()) break;
+    if (t > 0) tokens += ' ';
+    tokens += token.substr(0, SourceLineReport::kKeptLineBytes);
+  }
+  return cutText(tokens, SourceLineReport::kKeptLineBytes);
+}
+
+// Counts a lost line and returns its entry to fill, or nullptr when enough
+// are kept already.
+LostLine* noteLost(SourceReaderState& state, LineLoss why, int tendon, const HeldLine& line) {
+  SourceLineReport& report = state.lineReport;
+  ++report.lostCount;
+  if (report.lost.size() >= SourceLineReport::kKeptLostLines) return nullptr;
+  report.lost.emplace_back();
+  LostLine& lost = report.lost.back();
+  lost.line = report.lines;
+  lost.tendon = tendon;
+  lost.why = why;
+  lost.text = shownLine(line);
+  return &lost;
+}
+
+void noteNotCarried(SourceReaderState& state, int tendon, std::string_view key, bool kept) {
+  SourceLineReport& report = state.lineReport;
+  key = key.substr(0, SourceLineReport::kKeptKeyBytes);
+  for (NotCarriedKey& known : report.notCarried) {
+    if (known.key == key) {
+      ++known.lines;
+      return;
     }
   }
+  if (report.notCarried.size() >= SourceLineReport::kKeptNotCarriedKeys) {
+    ++report.otherNotCarriedLines;
+    return;
+  }
+  report.notCarried.push_back({std::string(key), 1, report.lines, tendon, kept});
 }
 
-void processPendingLine(SourceReaderState& state, PendingSourceLine& line) {
-  const char* text = line.text.data();
-  const std::size_t length = line.text.size();
-  processLine(state, text, length, text + length);
-  line = PendingSourceLine();
+// Drops the kept lines beyond X that their tendon's X lines have reached
+// since: this reader's point counts only grow, and the final ones are at
+// least as large. Done only when the kept ones fill up, and no more often
+// than once in as many lines as are kept, so that it costs little.
+void tidyLinesBeyondX(SourceReaderState& state) {
+  LinesBeyondX& beyond = state.beyondX;
+  if (beyond.linesSinceTidy < static_cast<std::int64_t>(SourceLineReport::kKeptLostLines)) return;
+  beyond.linesSinceTidy = 0;
+  const std::size_t first = state.changes != nullptr ? state.changes->firstEntry : 0;
+  std::vector<LineBeyondX>& kept = beyond.kept;
+  kept.erase(std::remove_if(kept.begin(), kept.end(),
+                            [&](const LineBeyondX& line) {
+                              const std::size_t entry = static_cast<std::size_t>(line.tendon - 1);
+                              return entry >= first && entry - first < state.table.size() &&
+                                     state.table[entry - first].pointCount >= line.index;
+                            }),
+             kept.end());
 }
 
-const char* findZero(const char* from, const char* end) {
-  const void* zero = std::memchr(from, '\0', static_cast<std::size_t>(end - from));
-  return zero == nullptr ? end : static_cast<const char*>(zero);
+void noteLineBeyondX(SourceReaderState& state, int tendon, int index, std::string_view key,
+                     std::string_view token, const HeldLine& line) {
+  LinesBeyondX& beyond = state.beyondX;
+  ++beyond.linesSinceTidy;
+  if (beyond.counts.size() <= static_cast<std::size_t>(tendon)) beyond.counts.resize(tendon + 1);
+  std::vector<std::uint32_t>& counts = beyond.counts[static_cast<std::size_t>(tendon)];
+  if (counts.size() < static_cast<std::size_t>(index)) counts.resize(static_cast<std::size_t>(index), 0);
+  std::uint32_t& count = counts[static_cast<std::size_t>(index - 1)];
+  if (count < UINT32_MAX) ++count;
+  if (beyond.kept.size() >= SourceLineReport::kKeptLostLines) tidyLinesBeyondX(state);
+  if (beyond.kept.size() >= SourceLineReport::kKeptLostLines) return;
+  beyond.kept.push_back({state.lineReport.lines, tendon, index,
+                         cutText(key, SourceLineReport::kKeptKeyBytes),
+                         cutText(token, SourceLineReport::kKeptKeyBytes),
+                         shownLine(line)});
+}
+
+// Notes how a tendon line of tendon `tendon` (entry's record `record`) was
+// read, once its key has set what it sets.
+void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tendon,
+                        std::string_view key, std::string_view value, const LineEffect& effect,
+                        const TendonRecord& record) {
+  LineLoss loss = effect.loss;
+  if (loss == LineLoss::kNone && statementAfterReturn(line, value, effect.valueToken)) {
+    loss = LineLoss::kCarriageReturn;
+  }
+  if (loss != LineLoss::kNone) {
+    if (LostLine* lost = noteLost(state, loss, tendon, line)) {
+      lost->key = cutText(key, SourceLineReport::kKeptKeyBytes);
+      lost->token = cutText(effect.valueToken, SourceLineReport::kKeptKeyBytes);
+      lost->meant = std::string(effect.readAs);
+      lost->pointIndex = effect.pointIndex;
+    }
+    return;
+  }
+  if (effect.field == kNoField) {
+    noteNotCarried(state, tendon, key, false);
+    return;
+  }
+  if (effect.key != nullptr && !effect.key->carried) {
+    noteNotCarried(state, tendon, key, true);
+    return;
+  }
+  if (effect.field == kPointField && effect.axis != 0 && effect.pointIndex > record.pointCount) {
+    noteLineBeyondX(state, tendon, effect.pointIndex, key, effect.valueToken, line);
+  }
+}
+
+bool mentionsTendonIgnoringCase(std::string_view text) {
+  for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
+    if (at >= 3 && startsIgnoringCase(text.substr(at - 3), "tdn")) return true;
+  }
+  return false;
 }
 
 // Notes the prefix of a TDN line; returns the entry the line writes to, or
 // -1 for tendon 0, which is counted as a change but has no record to set.
 std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
                                int tendonNumber) {
+  ++state.lineReport.tendonLines;
   if (state.changes != nullptr && !state.changes->sawPrefix) {
     state.changes->sawPrefix = true;
     state.changes->firstPrefixDigits = digitCount;
@@ -269,41 +452,194 @@ void logLineEffect(SourceReaderState& state, std::size_t entry, const LineEffect
   }
 }
 
+void noteTendonZero(SourceReaderState& state, const HeldLine& line, std::string_view key) {
+  if (LostLine* lost = noteLost(state, LineLoss::kTendonZero, 0, line)) {
+    lost->key = cutText(key, SourceLineReport::kKeptKeyBytes);
+  }
+}
+
 // A point line of the common shape (reader/point_line.h), read without
-// looking at its tokens one by one.
-bool readPointLine(SourceReaderState& state, std::string_view line) {
+// looking at its tokens one by one. Its checks are the general way's for
+// that shape, taken only as far as the line needs them.
+bool readPointLine(SourceReaderState& state, const HeldLine& held) {
+  const std::string_view line = held.text;
   PointLine point;
   if (!matchPointLine(line, point)) return false;
   const std::int32_t current = enterTendonPrefix(state, point.tendonDigits, point.tendonNumber);
-  if (current < 0) return true;
+  const std::string_view key =
+      line.substr(point.prefixLength, point.tokenEnd - point.prefixLength);
+  if (current < 0) {
+    noteTendonZero(state, held, key);
+    return true;
+  }
   const std::size_t entry = static_cast<std::size_t>(current);
   TendonRecord& record = recordOf(state, entry);
-  if (point.index < 1 || point.index > kMaxTendonPoints) return true;
   LineEffect effect;
-  effect.field = kPointField;
   effect.pointIndex = point.index;
-  effect.axis = setPointCoordinate(record, point.index, point.axisMark,
-                                   lineValueTextAfter(line, point.tokenEnd));
+  if (point.index < 1 || point.index > kMaxTendonPoints) {
+    effect.loss = LineLoss::kPointOutOfRange;
+    classifyTendonLine(state, held, point.tendonNumber, key, {}, effect, record);
+    return true;
+  }
+  const std::string_view value = lineValueTextAfter(line, point.tokenEnd);
+  std::size_t length = 0;
+  const double coordinate = parseDecimalDouble(value, length);
+  effect.field = kPointField;
+  effect.axis = setPointCoordinate(record, point.index, point.axisMark, coordinate);
   logLineEffect(state, entry, effect);
+  const char axis = point.axisMark;
+  const bool plainAxis = axis == 'X' || axis == 'Y' || axis == 'Z' || axis == 'z';
+  // The common line ends with its number: then it is carried, and only a
+  // Y or Z line beyond the tendon's last X needs a note.
+  if (plainAxis && length > 0 && length == value.size() && !held.tokensOnly) {
+    if (effect.axis != 0 && point.index > record.pointCount) {
+      noteLineBeyondX(state, point.tendonNumber, point.index, key, value, held);
+    }
+    return true;
+  }
+  effect.valueToken = leadingToken(value);
+  effect.loss = plainAxis ? numberEnd(effect.valueToken, length) : LineLoss::kUnknownGeometry;
+  classifyTendonLine(state, held, point.tendonNumber, key, value, effect, record);
   return true;
+}
+
+void readLine(SourceReaderState& state, const HeldLine& held) {
+  ++state.lineReport.lines;
+  if (readPointLine(state, held)) return;
+  const std::string_view line = held.text;
+  std::size_t at = 0;
+  const std::string_view token = nextToken(line, at);
+  if (token.substr(0, kTdnMark.size()) != kTdnMark) {
+    // Lines that plainly mean a tendon, and are passed over.
+    if (mentionsTendonIgnoringCase(token)) {
+      if (LostLine* lost = noteLost(state, LineLoss::kPrefixCase, 0, held)) {
+        lost->key = cutText(token, SourceLineReport::kKeptKeyBytes);
+      }
+    }
+    return;
+  }
+  const TendonPrefixMatch prefix = findTendonPrefix(token);
+  if (!prefix.found) {
+    if (token.find("TDN[") != std::string_view::npos) {
+      if (LostLine* lost = noteLost(state, LineLoss::kNoPrefix, 0, held)) {
+        lost->key = cutText(token, SourceLineReport::kKeptKeyBytes);
+      }
+    }
+    return;
+  }
+  const std::int32_t current = enterTendonPrefix(state, prefix.digitCount, prefix.tendonNumber);
+  const std::string_view key = token.substr(prefix.position + prefix.length);
+  if (current < 0) {
+    noteTendonZero(state, held, key);
+    return;
+  }
+  const std::size_t entry = static_cast<std::size_t>(current);
+  TendonRecord& record = recordOf(state, entry);
+  const std::string_view value = lineValueTextAfter(line, at);
+  const LineEffect effect = readKeyLine(record, state.sequenceNumber, key, value);
+  logLineEffect(state, entry, effect);
+  classifyTendonLine(state, held, prefix.tendonNumber, key, value, effect, record);
+}
+
+// `zeroAt` is the next zero byte at or after `data`, or the end of the
+// input; a line before it needs no search for one.
+void processLine(SourceReaderState& state, const char* data, std::size_t size,
+                 const char* zeroAt) {
+  if (zeroAt < data + size) {
+    // A line's text ends at its first zero byte.
+    size = static_cast<std::size_t>(zeroAt - data);
+  }
+  readLine(state, HeldLine{std::string_view(data, size)});
+}
+
+// Only the first three tokens of a line decide what it sets: the key, the
+// ignored second token and the value.
+constexpr int kTokensThatMatter = 3;
+
+// Adds the bytes [data, end) of an unfinished line, held as its first three
+// tokens with one space between them. Neither a run of whitespace nor
+// anything after the value token changes what the line sets, so a line of
+// any length costs only its tokens; of the rest only a carriage return
+// followed by text is noted. A zero byte ends the text.
+void appendPendingTokens(PendingSourceLine& line, const char* data, const char* end) {
+  for (; data < end && !line.complete; ++data) {
+    const char c = *data;
+    if (c == '\0') {
+      line.complete = true;
+      line.ended = true;
+      return;
+    }
+    if (isSourceSpace(c)) {
+      if (!line.inToken) continue;
+      line.inToken = false;
+      if (++line.tokens == kTokensThatMatter) {
+        line.complete = true;
+        line.afterReturn = c == '\r';
+      } else {
+        line.text += ' ';
+      }
+    } else {
+      line.text += c;
+      line.inToken = true;
+    }
+  }
+  if (!line.complete || line.ended || line.returnThenText) return;
+  // After the value token only a carriage return followed by text still
+  // matters, up to a zero byte.
+  for (; data < end; ++data) {
+    const char c = *data;
+    if (c == '\0') {
+      line.ended = true;
+      return;
+    }
+    if (c == '\r') {
+      line.afterReturn = true;
+    } else if (line.afterReturn && !isSourceSpace(c)) {
+      line.returnThenText = true;
+      return;
+    }
+  }
+}
+
+void appendPendingText(PendingSourceLine& line, const char* data, const char* end) {
+  line.pending = true;
+  if (line.raw) {
+    if (line.text.size() + static_cast<std::size_t>(end - data) <= kHeldLineBytes) {
+      line.text.append(data, end);
+      return;
+    }
+    // Too long to hold: from here on only its tokens.
+    std::string held;
+    held.swap(line.text);
+    line.raw = false;
+    appendPendingTokens(line, held.data(), held.data() + held.size());
+  }
+  appendPendingTokens(line, data, end);
+}
+
+void processPendingLine(SourceReaderState& state, PendingSourceLine& line) {
+  std::string_view text = line.text;
+  if (line.raw) {
+    // The bytes up to the line feed: a carriage return before it is no
+    // part of the line, and the text ends at a zero byte.
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    text = text.substr(0, text.find('\0'));
+    readLine(state, HeldLine{text});
+  } else {
+    readLine(state, HeldLine{text, true, line.returnThenText});
+  }
+  line = PendingSourceLine();
+}
+
+const char* findZero(const char* from, const char* end) {
+  const void* zero = std::memchr(from, '\0', static_cast<std::size_t>(end - from));
+  return zero == nullptr ? end : static_cast<const char*>(zero);
 }
 
 }  // namespace
 
 void readTendonLine(SourceReaderState& state, std::string_view line) {
-  if (readPointLine(state, line)) return;
-  std::size_t at = 0;
-  const std::string_view token = nextToken(line, at);
-  if (token.substr(0, kTdnMark.size()) != kTdnMark) return;
-  const TendonPrefixMatch prefix = findTendonPrefix(token);
-  if (!prefix.found) return;
-  const std::int32_t current = enterTendonPrefix(state, prefix.digitCount, prefix.tendonNumber);
-  if (current < 0) return;
-  const std::size_t entry = static_cast<std::size_t>(current);
-  const LineEffect effect = readKeyLine(recordOf(state, entry), state.sequenceNumber,
-                                       token.substr(prefix.position + prefix.length),
-                                       lineValueTextAfter(line, at));
-  logLineEffect(state, entry, effect);
+  readLine(state, HeldLine{line});
 }
 
 void feedSourceBytes(SourceReaderState& state, const char* data,
@@ -337,14 +673,61 @@ TendonTable finishSourceReading(SourceReaderState& state) {
   return table;
 }
 
-TendonTable readTendonTableFromText(std::string_view text) {
-  SourceReaderState state;
-  feedSourceBytes(state, text.data(), text.size());
-  return finishSourceReading(state);
+void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
+                        std::int64_t lineOffset, SourceLineReport& report) {
+  const auto pointCountOf = [&](int tendon) {
+    const std::size_t entry = static_cast<std::size_t>(tendon - 1);
+    return entry < table.size() ? table[entry].pointCount : 0;
+  };
+  for (std::size_t tendon = 1; tendon < beyond.counts.size(); ++tendon) {
+    const std::vector<std::uint32_t>& counts = beyond.counts[tendon];
+    for (std::size_t i = static_cast<std::size_t>(pointCountOf(static_cast<int>(tendon)));
+         i < counts.size(); ++i) {
+      report.lostCount += counts[i];
+    }
+  }
+  // Both runs are in line order: merged, the first few stay in line order.
+  std::vector<LostLine> merged;
+  std::size_t at = 0;
+  const auto takeEarlier = [&](std::int64_t line) {
+    while (at < report.lost.size() && report.lost[at].line < line &&
+           merged.size() < SourceLineReport::kKeptLostLines) {
+      merged.push_back(std::move(report.lost[at++]));
+    }
+  };
+  for (const LineBeyondX& line : beyond.kept) {
+    const int pointCount = pointCountOf(line.tendon);
+    if (line.index <= pointCount) continue;
+    takeEarlier(line.line + lineOffset);
+    if (merged.size() >= SourceLineReport::kKeptLostLines) break;
+    LostLine lost;
+    lost.line = line.line + lineOffset;
+    lost.tendon = line.tendon;
+    lost.why = LineLoss::kBeyondLastX;
+    lost.key = line.key;
+    lost.token = line.token;
+    lost.pointIndex = line.index;
+    lost.pointCount = pointCount;
+    lost.text = line.text;
+    merged.push_back(std::move(lost));
+  }
+  takeEarlier(INT64_MAX);
+  report.lost = std::move(merged);
 }
 
-bool readSourceTable(const std::string& path, TendonTable& table, std::size_t blockSize,
-                     unsigned mostThreads) {
+TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lines) {
+  SourceReaderState state;
+  feedSourceBytes(state, text.data(), text.size());
+  TendonTable table = finishSourceReading(state);
+  if (lines != nullptr) {
+    *lines = std::move(state.lineReport);
+    decideLinesBeyondX(state.beyondX, table, 0, *lines);
+  }
+  return table;
+}
+
+bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
+                     std::size_t blockSize, unsigned mostThreads) {
   PlatformFile file = openForReading(path);
   if (file.failed) return false;
   // A piece holds only its own tendons, so pieces cost little memory, and
@@ -359,7 +742,7 @@ bool readSourceTable(const std::string& path, TendonTable& table, std::size_t bl
     // Half the block per piece, so that the threads together hold no more
     // read buffers than a few single readers.
     return readSourceTableInPieces(path, size, threads * kPiecesPerThread, threads,
-                                   std::max<std::size_t>(blockSize / 2, 1), table);
+                                   std::max<std::size_t>(blockSize / 2, 1), table, lines);
   }
   SourceReaderState state;
   // Left uninitialised: a small file touches only the pages it fills.
@@ -369,5 +752,16 @@ bool readSourceTable(const std::string& path, TendonTable& table, std::size_t bl
   });
   if (!read) return false;
   table = finishSourceReading(state);
+  lines = std::move(state.lineReport);
+  decideLinesBeyondX(state.beyondX, table, 0, lines);
   return true;
+}
+
+NoTendonReason explainNoTendon(const std::string& path, std::int64_t tendonLines) {
+  constexpr std::size_t kLookedAt = 64 << 10;
+  std::string start(kLookedAt, '\0');
+  PlatformFile file = openForReading(path);
+  const std::ptrdiff_t got = readAtOffset(file, 0, &start[0], start.size());
+  start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return noTendonReasonOf(start, tendonLines);
 }

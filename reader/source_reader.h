@@ -9,37 +9,45 @@
 #include <vector>
 
 #include "model/tendon_table.h"
+#include "reader/line_report.h"
+#include "reader/source_keys.h"
 
 // A line that a block of input left unfinished, kept as no more than its
 // first three tokens (only they decide what a line sets), and where that
 // stands.
 struct PendingSourceLine {
   bool pending = false;
+  // Held as its bytes while it is short (nearly every line a block cuts);
+  // a longer one is held as its first three tokens with one space between
+  // them, and `returnThenText` notes a carriage return followed by text
+  // after them, which is all its reading needs of the rest.
+  bool raw = true;
   std::string text;
   int tokens = 0;
   bool inToken = false;
   bool complete = false;
+  bool afterReturn = false;
+  bool returnThenText = false;
+  bool ended = false;  // at a zero byte: nothing after it counts
 };
 
-// The fields a line can set, as bits of SourceChangeLog::fieldsSet.
-enum SourceField {
-  kNoField = -1,
-  kNameField,  // Name and numberedName
-  kMField,
-  kNWField,
-  kNSField,
-  kTubeTypeField,
-  kDLField,
-  kSKField,
-  kAField,
-  kMUField,
-  kKField,
-  kSRField,
-  kBLTField,
-  kBRTField,
-  kBVLField,
-  kBVRField,
-  kPointField,  // a coordinate of a point, logged in pointsSet
+// A Y or Z line of a point that the tendon's X lines have not reached yet:
+// whether it is written is known only when the whole source has been read.
+struct LineBeyondX {
+  std::int64_t line = 0;
+  int tendon = 0;
+  int index = 0;
+  std::string key;
+  std::string token;
+  std::string text;
+};
+
+// Such lines: the first few with what their messages need, and all of them
+// counted by tendon and point (for the number lost, whatever is kept).
+struct LinesBeyondX {
+  std::vector<LineBeyondX> kept;
+  std::vector<std::vector<std::uint32_t>> counts;  // [tendon][index - 1]
+  std::int64_t linesSinceTidy = 0;
 };
 
 // Which coordinates of a tendon's points a piece's lines set. Coordinate k
@@ -117,6 +125,9 @@ class SourceReaderState {
   int highestTendonNumber = 0;
   // When set, what each line sets is noted there too.
   SourceChangeLog* changes = nullptr;
+  // How each line was read: carried, not carried or lost.
+  SourceLineReport lineReport;
+  LinesBeyondX beyondX;
 
  private:
   friend void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);
@@ -134,11 +145,20 @@ void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t siz
 
 // Processes the last line when the input did not end with a line feed, and
 // returns the table cut to the highest tendon number named (a piece's
-// table, which begins at its log's firstEntry, as it stands).
+// table, which begins at its log's firstEntry, as it stands). The state's
+// lines beyond their tendon's last X are then still to be decided
+// (decideLinesBeyondX), since a piece does not know the final point counts.
 TendonTable finishSourceReading(SourceReaderState& state);
 
-// The table of a whole source text held in memory.
-TendonTable readTendonTableFromText(std::string_view text);
+// Counts into `report` the lines of `beyond` that lie beyond the point
+// count of their tendon in the finished `table`, keeping the first few in
+// line order; `lineOffset` is added to their line numbers.
+void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
+                        std::int64_t lineOffset, SourceLineReport& report);
+
+// The table of a whole source text held in memory, and when asked, how
+// its lines were read.
+TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lines = nullptr);
 
 // Small enough that a block the kernel has just copied is still in the
 // cache when it is parsed, large enough that system calls do not count.
@@ -154,10 +174,15 @@ inline constexpr unsigned kMostSourceThreads = 12;
 
 // The table of the source file at `path` (narrow code page), read in blocks
 // of `blockSize` bytes (tests make them small, so that lines cross them), on
-// at most `mostThreads` threads. Returns false, leaving `table` alone, when
-// the file cannot be opened or a read fails.
-bool readSourceTable(const std::string& path, TendonTable& table,
+// at most `mostThreads` threads, with how its lines were read. Returns
+// false, leaving `table` alone, when the file cannot be opened or a read
+// fails.
+bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
                      std::size_t blockSize = kSourceReadBlock,
                      unsigned mostThreads = kMostSourceThreads);
+
+// Why the source at `path`, which gave no tendon, gives none, from its first
+// bytes; `tendonLines` is what its reading counted.
+NoTendonReason explainNoTendon(const std::string& path, std::int64_t tendonLines);
 
 #endif  // TENDON_READER_SOURCE_READER_H_

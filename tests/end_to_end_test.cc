@@ -141,16 +141,16 @@ TEST_F(EndToEnd, ALongPathIsNoObstacle) {
   expectConverted(folder, sampleProject().table);
 }
 
-TEST_F(EndToEnd, AnOutputThatCannotBeWrittenIsNamedAndTheRestWritten) {
+TEST_F(EndToEnd, OutputsThatCannotBeOpenedAreNamedAndNothingIsWritten) {
   const fs::path folder = makeProject("blocked");
   fs::create_directory(folder / "prestress.dat");
   fs::create_directory(folder / fs::u8path(kScriptName));
+  writeFileBytes(folder / "prestress2.dat", "earlier");
   EXPECT_EQ(run(folderText(folder) + "\n").output,
             shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
                   kWriteFailed + "prestress.dat\n" + kScriptName + "\n" + kPrompt));
-  const TendonTable table = sampleProject().table;
-  EXPECT_EQ(readFileBytes(folder / "prestress2.dat"), expectedTendonDataFile(table, false));
-  EXPECT_EQ(readFileBytes(folder / "TextRec.dat"), expectedNameTable(table, ""));
+  EXPECT_EQ(readFileBytes(folder / "prestress2.dat"), "earlier");
+  EXPECT_FALSE(fs::exists(folder / "TextRec.dat"));
 }
 
 TEST_F(EndToEnd, WindowsDrivesAndBothSeparators) {

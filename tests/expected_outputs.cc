@@ -89,3 +89,27 @@ std::string expectedScriptFile(const TendonTable& table) {
   }
   return script;
 }
+
+std::optional<ExpectedBytes> expectedOutputAfterExport(int index, const TendonTable& table,
+                                                       const OutputBefore& before,
+                                                       bool nothingWritten) {
+  if (nothingWritten) {
+    if (!before.exists) return std::nullopt;
+    ExpectedBytes file;
+    file.putBytes(0, before.bytes);
+    return file;
+  }
+  switch (index) {
+    case 0:
+      return expectedTendonDataBytes(table, false);
+    case 1:
+      return expectedTendonDataBytes(table, true);
+    case 2:
+      return expectedNameTableBytes(table, before.bytes);
+    default: {
+      ExpectedBytes file;
+      file.putBytes(0, expectedScriptFile(table));
+      return file;
+    }
+  }
+}

@@ -1,6 +1,7 @@
 #ifndef TENDON_TESTS_EXPECTED_OUTPUTS_H_
 #define TENDON_TESTS_EXPECTED_OUTPUTS_H_
 
+#include <optional>
 #include <string>
 
 #include "model/tendon_table.h"
@@ -22,5 +23,22 @@ ExpectedBytes expectedNameTableBytes(const TendonTable& table, const std::string
 std::string expectedNameSlot(const std::string& name);
 
 std::string expectedScriptFile(const TendonTable& table);
+
+// What stands where an output belongs before an export: nothing, or a file
+// holding `bytes`.
+struct OutputBefore {
+  bool exists = false;
+  std::string bytes;
+};
+
+// Output `index` (in the order the converter reports them: prestress2.dat,
+// prestress.dat, TextRec.dat, the script) after exporting `table` over
+// `before`, or nullopt where no file may stand. When nothing was written
+// (an output refused at its open) every output is exactly as it was;
+// otherwise the data files and the script are written anew and the name
+// table is updated in place (made when missing).
+std::optional<ExpectedBytes> expectedOutputAfterExport(int index, const TendonTable& table,
+                                                       const OutputBefore& before,
+                                                       bool nothingWritten);
 
 #endif  // TENDON_TESTS_EXPECTED_OUTPUTS_H_

@@ -1,5 +1,6 @@
 #include "writer/export_driver.h"
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -130,27 +131,74 @@ TEST(ExportDriver, ARerunReplacesTheDataAndScriptFiles) {
   EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(one));
 }
 
-TEST(ExportDriver, AFileThatCannotBeOpenedIsReportedAndTheOthersAreWritten) {
+TEST(ExportDriver, AnEmptyOutputIsNotCutAgain) {
+  // Cutting a file that holds nothing still marks it (on ext4 its close then
+  // writes it out); the time of its last write shows whether it was cut. An
+  // empty table writes no script line.
+  ScopedTempDir folder(true);
+  writeFileBytes(kScript, "");
+  const fs::file_time_type longAgo = fs::last_write_time(kScript) - std::chrono::hours(1);
+  fs::last_write_time(kScript, longAgo);
+  EXPECT_FALSE(anyOutputFailed(exportTendons(TendonTable{})));
+  EXPECT_EQ(readFileBytes(kScript), "");
+  EXPECT_EQ(fs::last_write_time(kScript), longAgo);
+}
+
+// What stands in each output's place before an export.
+struct FolderBefore {
+  const char* what;
+  OutputBefore outputs[kOutputFileCount];
+};
+
+const FolderBefore kFoldersBefore[] = {
+    {"no outputs yet", {}},
+    {"older outputs",
+     {{true, randomBytes(90000)}, {true, randomBytes(1000)}, {true, randomBytes(250000)},
+      {true, "older script\r\n"}}},
+    {"some outputs", {{true, ""}, {false, ""}, {false, ""}, {true, "older script\r\n"}}},
+};
+
+TEST(ExportDriver, AnOutputThatCannotBeOpenedLeavesEveryOutputAsItWas) {
   const TendonTable table = {tendon("A", 1, 4), tendon("B", 2, 2)};
-  for (int blocked = 0; blocked < kOutputFileCount; ++blocked) {
-    SCOPED_TRACE(kOutputFileNames[blocked]);
-    ScopedTempDir folder(true);
-    fs::create_directory(fs::u8path(kOutputFileNames[blocked]));
-    const ExportResult result = exportTendons(table);
-    for (int f = 0; f < kOutputFileCount; ++f) {
-      EXPECT_EQ(result.failed[f], f == blocked);
-    }
-    if (blocked != kTendonData2File) {
-      EXPECT_EQ(readFileBytes(kData2), expectedTendonDataFile(table, false));
-    }
-    if (blocked != kTendonDataFile) {
-      EXPECT_EQ(readFileBytes(kData), expectedTendonDataFile(table, true));
-    }
-    if (blocked != kNameTableFile) {
-      EXPECT_EQ(readFileBytes(kNames), expectedNameTable(table, ""));
-    }
-    if (blocked != kScriptFile) {
-      EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(table));
+  for (const FolderBefore& start : kFoldersBefore) {
+    for (int blocked = 0; blocked < kOutputFileCount; ++blocked) {
+      SCOPED_TRACE(std::string(start.what) + ", a folder in place of " +
+                   kOutputFileNames[blocked]);
+      ScopedTempDir folder(true);
+      const fs::path blockedPath = fs::u8path(kOutputFileNames[blocked]);
+      for (int f = 0; f < kOutputFileCount; ++f) {
+        if (f != blocked && start.outputs[f].exists) {
+          writeFileBytes(fs::u8path(kOutputFileNames[f]), start.outputs[f].bytes);
+        }
+      }
+      fs::create_directory(blockedPath);
+      const ExportResult result = exportTendons(table);
+      EXPECT_TRUE(result.nothingWritten);
+      for (int f = 0; f < kOutputFileCount; ++f) {
+        EXPECT_EQ(result.failed[f], f == blocked) << kOutputFileNames[f];
+      }
+      EXPECT_TRUE(fs::is_directory(blockedPath));
+      EXPECT_TRUE(fs::is_empty(blockedPath));
+      for (int f = 0; f < kOutputFileCount; ++f) {
+        if (f == blocked) continue;
+        const fs::path path = fs::u8path(kOutputFileNames[f]);
+        ASSERT_EQ(fs::exists(path), start.outputs[f].exists) << kOutputFileNames[f];
+        if (start.outputs[f].exists) {
+          EXPECT_EQ(readFileBytes(path), start.outputs[f].bytes) << kOutputFileNames[f];
+        }
+      }
+
+      // Once the way is clear, the same folder converts in full.
+      fs::remove(blockedPath);
+      const ExportResult cleared = exportTendons(table);
+      EXPECT_FALSE(cleared.nothingWritten);
+      EXPECT_FALSE(anyOutputFailed(cleared));
+      for (int f = 0; f < kOutputFileCount; ++f) {
+        const OutputBefore before = f == blocked ? OutputBefore{} : start.outputs[f];
+        EXPECT_EQ(readFileBytes(fs::u8path(kOutputFileNames[f])),
+                  expectedOutputAfterExport(f, table, before, false)->bytes())
+            << kOutputFileNames[f];
+      }
     }
   }
 }

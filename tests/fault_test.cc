@@ -29,14 +29,23 @@ class Faults : public ProgramRun {
   }
 };
 
-TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndKept) {
+TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndNothingIsWritten) {
   if (onWindows() || !canDropPrivileges()) {
     GTEST_SKIP() << "needs a user for whom a file can be read-only (not under Wine)";
   }
-  const TendonTable table = sampleProject().table;
+  // The others: two from an earlier conversion, two not there yet.
+  const std::string older[4] = {"older prestress2.dat", "", "", "older script\r\n"};
   for (int locked = 0; locked < 4; ++locked) {
     SCOPED_TRACE(kOutputs[locked]);
     const fs::path folder = makeProject("locked" + std::to_string(locked));
+    for (int other = 0; other < 4; ++other) {
+      if (other != locked && !older[other].empty()) {
+        // Writable for the unprivileged run, so that only the locked file
+        // is refused.
+        writeFileBytes(folder / fs::u8path(kOutputs[other]), older[other]);
+        fs::permissions(folder / fs::u8path(kOutputs[other]), fs::perms::all);
+      }
+    }
     const fs::path lockedFile = folder / fs::u8path(kOutputs[locked]);
     writeFileBytes(lockedFile, "held by another program");
     fs::permissions(lockedFile, fs::perms::owner_read | fs::perms::group_read |
@@ -46,8 +55,12 @@ TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndKept) {
     EXPECT_EQ(readFileBytes(lockedFile), "held by another program");
     for (int other = 0; other < 4; ++other) {
       if (other == locked) continue;
-      EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[other])), expectedOutput(other, table))
-          << kOutputs[other];
+      const fs::path path = folder / fs::u8path(kOutputs[other]);
+      if (older[other].empty()) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << kOutputs[other];
+      } else {
+        EXPECT_EQ(readFileBytes(path), older[other]) << kOutputs[other];
+      }
     }
   }
 }

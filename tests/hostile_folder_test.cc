@@ -78,7 +78,6 @@ std::vector<std::pair<std::string, std::string>> contentsOf(const fs::path& fold
 }
 
 TEST_F(HostileFolders, AnOutputThatIsNoRegularFileOfTheFolderIsRefusedAndLeftAlone) {
-  const TendonTable table = sampleProject().table;
   int n = 0;
   for (const Intruder& intruder : kIntruders) {
     SCOPED_TRACE(intruder.what);
@@ -89,6 +88,13 @@ TEST_F(HostileFolders, AnOutputThatIsNoRegularFileOfTheFolderIsRefusedAndLeftAlo
     }
     const fs::path folder = makeProject("p" + std::to_string(n));
     const fs::path outside = makeFolder("outside" + std::to_string(n++));
+    // The others: two from an earlier conversion, two not there yet.
+    const std::string older[4] = {"older prestress2.dat", "", "", "older script\r\n"};
+    for (int other = 0; other < 4; ++other) {
+      if (other != intruder.output && !older[other].empty()) {
+        writeFileBytes(folder / fs::u8path(kOutputs[other]), older[other]);
+      }
+    }
     const fs::path output = folder / fs::u8path(kOutputs[intruder.output]);
     intruder.make(folder, outside, output);
     const std::string sourceBefore = readFileBytes(folder / "model.dbs");
@@ -100,10 +106,15 @@ TEST_F(HostileFolders, AnOutputThatIsNoRegularFileOfTheFolderIsRefusedAndLeftAlo
     EXPECT_EQ(readFileBytes(folder / "model.dbs"), sourceBefore);
     EXPECT_EQ(contentsOf(outside), outsideBefore);
     EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(output)));
+    // Nothing is written when one output cannot be opened.
     for (int other = 0; other < 4; ++other) {
       if (other == intruder.output) continue;
-      EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[other])), expectedOutput(other, table))
-          << kOutputs[other];
+      const fs::path path = folder / fs::u8path(kOutputs[other]);
+      if (older[other].empty()) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << kOutputs[other];
+      } else {
+        EXPECT_EQ(readFileBytes(path), older[other]) << kOutputs[other];
+      }
     }
   }
 }

@@ -42,7 +42,7 @@ Inspection inspect(const fs::path& folder, const std::string& extra = "") {
 
 void convert(const fs::path& folder) {
   const std::string command =
-      "printf '%s\\nq\\n' '" + folder.string() + "' | " + TENDON_CONVERT_PATH + " > /dev/null";
+      "printf '%s\\nq\\n' '" + folder.string() + "' | " + TENDON_CONVERT_PATH + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -112,7 +112,12 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
       {"clean", base, 0, {}, 0},
       {"no blanks around =", base + "TDN[1].SK=5\n", 3, {{"lost", 3, 1}}, 1},
       {"key in the wrong case", base + "TDN[1].Sk = 5\n", 3, {{"lost", 3, 1}}, 1},
-      {"unknown key", base + "TDN[1].Force = 5\n", 3, {{"lost", 3, 1}}, 1},
+      {"a key no output has a place for", base + "TDN[1].Force = 5\nTDN[1].A = x\nTDN[1].Force = 6\n", 0,
+       {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
+      {"an axis mark in lower case", base + "TDN[1].VGeo[1].x = 5\n", 3, {{"lost", 3, 1}}, 1},
+      {"a carriage return inside a line", base + "TDN[1].SK = 5\rTDN[1].MU = 1\n", 3, {{"lost", 3, 1}}, 1},
+      {"a statement end", base + "TDN[1].nW = 5;\nTDN[1].SK = 1.5;\n", 0, {}, 0},
+      {"two statement ends", base + "TDN[1].nW = 5;;\n", 3, {{"lost", 3, 1}}, 1},
       {"not a number", base + "TDN[1].nW = abc\n", 3, {{"lost", 3, 1}}, 1},
       {"read in part", base + "TDN[1].MU = 1,5\nTDN[1].SK = 12abc\n", 3, {{"lost", 3, 1}, {"lost", 4, 1}}, 2},
       {"a flag that is not 0 or 1", base + "TDN[1].bLT = 2\n", 3, {{"lost", 3, 1}}, 1},
@@ -136,8 +141,6 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
        {{"notice", 1, 1}}, 1},
       {"beyond the range", base + "TDN[1].SK = 1e999\nTDN[1].K = 1e-999\n", 0,
        {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
-      {"no tendon at all", "nothing here\n", 0, {{"notice", 0, 0}}, 1},
-      {"UTF-16", std::string("\xFF\xFET\0D\0N\0", 8), 0, {{"notice", 0, 0}}, 1},
   };
   int n = 0;
   for (const SourceCase& c : cases) {
@@ -161,6 +164,87 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
                          << findings.dump(1);
     }
   }
+}
+
+// The converter's console (standard output) and its notes (standard error)
+// for one folder.
+struct Conversion {
+  std::string output;
+  std::string errors;
+};
+
+Conversion convertSaying(const fs::path& folder) {
+  const fs::path out = folder.parent_path() / "convert.out";
+  const fs::path err = folder.parent_path() / "convert.err";
+  const std::string command = "printf '%s\\nq\\n' '" + folder.string() + "' | " + TENDON_CONVERT_PATH +
+                              " > '" + out.string() + "' 2> '" + err.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  Conversion result{readFileBytes(out), readFileBytes(err)};
+  fs::remove(out);
+  fs::remove(err);
+  return result;
+}
+
+TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
+  struct NoTendon {
+    const char* what;
+    std::string source;
+    const char* reason;
+  };
+  const NoTendon cases[] = {
+      {"empty", "", "文件是空的"},
+      {"UTF-16", std::string("\xFF\xFET\0D\0N\0[\0" "1\0]\0.\0S\0K\0", 20), "UTF-16"},
+      {"carriage returns alone", "[Project]\rTDN[1].SK = 1\rTDN[1].nW = 2\r", "只以回车结束"},
+      {"no tendon line", "nothing here\n", "没有 TDN 行"},
+      {"tendon 0 only", "TDN[0].SK = 1\n", "钢束 0"},
+  };
+  int n = 0;
+  for (const NoTendon& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = project("none" + std::to_string(n++), kProject);
+    writeFileBytes(folder / "model.dbs", c.source);
+    auto before = snapshot(folder);
+    const Conversion conversion = convertSaying(folder);
+    EXPECT_NE(conversion.output.find("未在.dbs文件中找到钢束\n"), std::string::npos) << conversion.output;
+    EXPECT_EQ(conversion.output.find("转换完成"), std::string::npos) << conversion.output;
+    EXPECT_NE(conversion.errors.find(c.reason), std::string::npos) << conversion.errors;
+    EXPECT_EQ(snapshot(folder), before);
+    const Inspection result = inspect(folder, "--json --lang zh");
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
+  }
+}
+
+TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
+  const fs::path folder = root_.path() / "mistakes";
+  fs::create_directory(folder);
+  std::string source = "TDN[1].Name = xA1yy\nTDN[1].SK=1500\nTDN[1].nW = abc\nTDN[1].MU = 0,17\n"
+                       "TDN[1].Group = 2\nTDN[1].VGeo[1].X = 1\n";
+  for (int i = 0; i < 4; ++i) source += "TDN[1].Sk = 1\n";
+  writeFileBytes(folder / "model.dbs", source);
+  const Conversion conversion = convertSaying(folder);
+  // The console stays as it was; the notes go to standard error.
+  EXPECT_EQ(conversion.output.find("有 "), std::string::npos);
+  EXPECT_NE(conversion.output.find("转换完成！\n"), std::string::npos);
+  const std::string& notes = conversion.errors;
+  EXPECT_NE(notes.find("有 7 行没有按原样转换，前 5 行：\n"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("  第 2 行（钢束 1）：键“SK=1500”不对应任何字段（“=”两边要有空格）\n"), std::string::npos)
+      << notes;
+  EXPECT_NE(notes.find("  第 3 行（钢束 1）：nW：“abc” 不是数字：读作 0\n"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("  第 4 行（钢束 1）：MU：“0,17” 只读入一部分：0\n"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("  第 8 行"), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("  第 9 行"), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("Group"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("运行 tendon-inspect " + folder.string() + " 查看全部\n"), std::string::npos) << notes;
+  const Inspection result = inspect(folder, "--json");
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(nlohmann::json::parse(result.output)["counts"]["lost"], 7);
+
+  // A clean source says nothing more; several sources say which was taken.
+  writeFileBytes(folder / "model.dbs", "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n");
+  writeFileBytes(folder / "a.dbs", "TDN[1].SK = 1\n");
+  const Conversion clean = convertSaying(folder);
+  EXPECT_EQ(clean.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 model.dbs；未转换：a.dbs\n");
 }
 
 TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {

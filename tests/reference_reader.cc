@@ -244,3 +244,37 @@ std::string tableDifference(const TendonTable& a, const TendonTable& b) {
   }
   return std::string();
 }
+
+std::string lineReportDifference(const SourceLineReport& a, const SourceLineReport& b) {
+  const auto number = [](std::int64_t n) { return std::to_string(n); };
+  if (a.lines != b.lines) return "lines " + number(a.lines) + " against " + number(b.lines);
+  if (a.tendonLines != b.tendonLines) {
+    return "tendon lines " + number(a.tendonLines) + " against " + number(b.tendonLines);
+  }
+  if (a.lostCount != b.lostCount) return "lost " + number(a.lostCount) + " against " + number(b.lostCount);
+  if (a.lost.size() != b.lost.size()) {
+    return "kept lost lines " + number(static_cast<std::int64_t>(a.lost.size())) + " against " +
+           number(static_cast<std::int64_t>(b.lost.size()));
+  }
+  for (std::size_t i = 0; i < a.lost.size(); ++i) {
+    const LostLine& x = a.lost[i];
+    const LostLine& y = b.lost[i];
+    if (x.line != y.line || x.why != y.why || x.tendon != y.tendon || x.key != y.key ||
+        x.token != y.token || x.pointIndex != y.pointIndex || x.pointCount != y.pointCount ||
+        x.text != y.text) {
+      return "lost line " + number(x.line) + " (reason " + number(static_cast<int>(x.why)) +
+             ") against line " + number(y.line) + " (reason " + number(static_cast<int>(y.why)) + ")";
+    }
+  }
+  if (a.notCarried.size() != b.notCarried.size()) return "count of keys not carried";
+  for (std::size_t i = 0; i < a.notCarried.size(); ++i) {
+    const NotCarriedKey& x = a.notCarried[i];
+    const NotCarriedKey& y = b.notCarried[i];
+    if (x.key != y.key || x.lines != y.lines || x.firstLine != y.firstLine || x.kept != y.kept) {
+      return "key not carried " + x.key + " (" + number(x.lines) + " lines from " + number(x.firstLine) +
+             ") against " + y.key + " (" + number(y.lines) + " lines from " + number(y.firstLine) + ")";
+    }
+  }
+  if (a.otherNotCarriedLines != b.otherNotCarriedLines) return "other lines not carried";
+  return std::string();
+}

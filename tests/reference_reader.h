@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/tendon_table.h"
+#include "reader/line_report.h"
 
 // The source format read the plain way, as its definition states it, with
 // the mended rules: lines are read whole however long (a zero byte ends a
@@ -30,5 +31,9 @@ std::string recordDifference(const TendonRecord& a, const TendonRecord& b);
 
 // The first difference between two tables; "" when they are the same.
 std::string tableDifference(const TendonTable& a, const TendonTable& b);
+
+// The first difference between two readings of the same source's lines:
+// counts, and each kept lost line and key not carried; "" when the same.
+std::string lineReportDifference(const SourceLineReport& a, const SourceLineReport& b);
 
 #endif  // TENDON_TESTS_REFERENCE_READER_H_

@@ -203,13 +203,16 @@ TEST(ReferenceJudge, ALargeFileReadInPiecesOnThreadsGivesTheSameTable) {
   }
   const fs::path path = folder.path() / "model.dbs";
   writeFileBytes(path, source);
-  const TendonTable whole = readTendonTableFromText(source);
+  SourceLineReport wholeLines;
+  const TendonTable whole = readTendonTableFromText(source, &wholeLines);
   const std::pair<std::size_t, std::size_t> piecesAndThreads[] = {{2, 2}, {3, 3}, {4, 2}, {7, 3}, {12, 12}};
   for (const auto& [pieces, threads] : piecesAndThreads) {
     SCOPED_TRACE(std::to_string(pieces) + " pieces, " + std::to_string(threads) + " threads");
     TendonTable table;
-    ASSERT_TRUE(readSourceTableInPieces(path.string(), source.size(), pieces, threads, 4096, table));
+    SourceLineReport lines;
+    ASSERT_TRUE(readSourceTableInPieces(path.string(), source.size(), pieces, threads, 4096, table, lines));
     EXPECT_EQ(tableDifference(table, whole), "");
+    EXPECT_EQ(lineReportDifference(lines, wholeLines), "");
   }
 }
 

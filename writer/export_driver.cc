@@ -13,14 +13,25 @@
 
 namespace {
 
-// The name table file is the target's own and only updated; it is created
-// empty when the project has none yet.
-PlatformFile openNameTable() {
-  const std::string name = kOutputFileNames[kNameTableFile];
-  PlatformFile file = openForUpdate(name);
-  if (!file.failed) return file;
-  if (!createIfMissing(name)) return file;
-  return openForUpdate(name);
+// Every output is opened before any is emptied, so that one that cannot be
+// (held by another program, a folder in its place) leaves the project as
+// it was rather than half old, half new. Returns false, with the files that
+// this run made removed again, when any open failed.
+bool openAllOutputs(PlatformFile (&files)[kOutputFileCount], ExportResult& result) {
+  bool created[kOutputFileCount] = {};
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    files[f] = openOutputKeepingBytes(kOutputFileNames[f], created[f]);
+    result.failed[f] = files[f].failed;
+  }
+  if (!anyOutputFailed(result)) return true;
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    closeFile(files[f]);
+    // One that cannot be removed stays behind empty; nothing better is
+    // left to do with it.
+    if (created[f]) removeCreatedOutput(kOutputFileNames[f]);
+  }
+  result.nothingWritten = true;
+  return false;
 }
 
 // The two runs of name slots never meet (format/name_table_layout.h), so
@@ -45,11 +56,19 @@ bool anyOutputFailed(const ExportResult& result) {
 }
 
 ExportResult exportTendons(TendonTable table) {
-  PlatformFile data2 = createForWriting(kOutputFileNames[kTendonData2File]);
-  PlatformFile data = createForWriting(kOutputFileNames[kTendonDataFile]);
-  PlatformFile nameTable = openNameTable();
+  ExportResult result;
+  PlatformFile opened[kOutputFileCount];
+  if (!openAllOutputs(opened, result)) return result;
+  // The name table is the target's own and only updated; the others are
+  // written anew.
+  PlatformFile data2 = std::move(opened[kTendonData2File]);
+  PlatformFile data = std::move(opened[kTendonDataFile]);
+  PlatformFile nameTable = std::move(opened[kNameTableFile]);
   ScriptWriter script;
-  script.file = createForWriting(kOutputFileNames[kScriptFile]);
+  script.file = std::move(opened[kScriptFile]);
+  emptyOutput(data2);
+  emptyOutput(data);
+  emptyOutput(script.file);
 
   TendonBlock block = makeTendonBlock();
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -76,7 +95,6 @@ ExportResult exportTendons(TendonTable table) {
   flushScriptLines(script);
 
   PlatformFile* const files[kOutputFileCount] = {&data2, &data, &nameTable, &script.file};
-  ExportResult result;
   for (int f = 0; f < kOutputFileCount; ++f) {
     closeFile(*files[f]);
     result.failed[f] = files[f]->failed;

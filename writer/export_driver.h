@@ -9,13 +9,17 @@
 struct ExportResult {
   // Set for each file whose open, a write or whose close failed.
   std::array<bool, kOutputFileCount> failed{};
+  // Set when an output could not be opened (`failed` then names exactly
+  // those): no file was written, and the folder is as it was.
+  bool nothingWritten = false;
 };
 
 bool anyOutputFailed(const ExportResult& result);
 
-// Writes `table` into the four output files of the working directory. Every
-// file that can be written is written in full, whatever befalls the others;
-// the result tells which could not.
+// Writes `table` into the four output files of the working directory, or
+// none of them when any cannot be opened. Once all are open, every file
+// that can be written is written in full, whatever befalls the others; the
+// result tells which could not.
 ExportResult exportTendons(TendonTable table);
 
 #endif  // TENDON_WRITER_EXPORT_DRIVER_H_

@@ -1,0 +1,86 @@
+#include "app/engineer_notes.h"
+
+#include <algorithm>
+
+#include "platform/gbk_text.h"
+#include "reader/source_line_texts.h"
+
+namespace {
+
+// Lost lines shown on the console; the inspector shows every one.
+constexpr std::size_t kShownLostLines = 5;
+
+std::string shown(const std::string& narrow) { return narrowTextToUtf8(narrow); }
+
+// A folder as a command argument that can be pasted back.
+std::string asArgument(const std::string& folderText) {
+  const std::string text = shown(folderText);
+  if (text.find_first_of(" \t") == std::string::npos && !text.empty()) return text;
+  return "\"" + text + "\"";
+}
+
+std::string nameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : "、") + shown(name);
+  return list;
+}
+
+}  // namespace
+
+std::string lostLinesNote(const SourceLineReport& lines, const std::string& folderText) {
+  if (lines.lostCount == 0) return std::string();
+  std::string note = "有 " + std::to_string(lines.lostCount) + " 行没有按原样转换";
+  const std::size_t shownCount = std::min(kShownLostLines, lines.lost.size());
+  note += lines.lostCount > static_cast<std::int64_t>(shownCount)
+              ? "，前 " + std::to_string(shownCount) + " 行：\n"
+              : "：\n";
+  for (std::size_t i = 0; i < shownCount; ++i) {
+    const LostLine& lost = lines.lost[i];
+    note += "  第 " + std::to_string(lost.line) + " 行";
+    if (lost.tendon > 0) note += "（钢束 " + std::to_string(lost.tendon) + "）";
+    note += "：" + lostLineText(lost, true) + "\n";
+  }
+  note += "运行 tendon-inspect " + asArgument(folderText) + " 查看全部\n";
+  return note;
+}
+
+std::string passedOverNote(const FoundSource& found) {
+  if (found.passedOver.empty()) return std::string();
+  return "文件夹中有 " + std::to_string(found.passedOver.size() + 1) + " 个 .dbs 文件，转换的是名称最大的 " +
+         shown(found.entryName) + "；未转换：" + nameList(found.passedOver) + "\n";
+}
+
+std::string notFoundNote(const FoundSource& found, bool folderTextTooLong) {
+  if (folderTextTooLong) return "文件夹路径太长，系统不能接受\n";
+  switch (found.whyNone) {
+    case SourceNotFound::kNone:
+      break;
+    case SourceNotFound::kNoSuchFolder:
+      return "该文件夹不存在\n";
+    case SourceNotFound::kIsFile:
+      return "输入的是一个文件，不是文件夹\n";
+    case SourceNotFound::kIsSourceFile:
+      return "输入的是 .dbs 文件本身：请输入它所在的文件夹\n";
+    case SourceNotFound::kCannotList:
+      return "无法列出该文件夹的内容" +
+             (found.systemReason.empty() ? std::string() : "（" + found.systemReason + "）") + "\n";
+    case SourceNotFound::kOtherCaseOnly:
+      return "文件夹中只有扩展名大小写不同的文件（" + nameList(found.otherCaseNames) +
+             "）：扩展名必须是小写的 .dbs\n";
+    case SourceNotFound::kNoSourceFile:
+      return "该文件夹中没有 .dbs 文件\n";
+    case SourceNotFound::kUnmappable:
+      return "文件夹路径中有系统代码页无法表示的字符\n";
+    case SourceNotFound::kTooLong:
+      return "文件夹路径太长，系统不能接受\n";
+  }
+  return std::string();
+}
+
+std::string noTendonNote(NoTendonReason reason) {
+  return "没有写入任何文件，输出文件保持原样：" + noTendonText(reason, true) + "\n";
+}
+
+std::string outputsKeptNote() {
+  return "没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后重新转换\n";
+}

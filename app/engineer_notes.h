@@ -1,0 +1,30 @@
+#ifndef TENDON_APP_ENGINEER_NOTES_H_
+#define TENDON_APP_ENGINEER_NOTES_H_
+
+#include <string>
+
+#include "platform/folder.h"
+#include "reader/line_report.h"
+
+// What the engineer must also know of a conversion, beside the dialogue on
+// standard output that scripts read: written on standard error, which a
+// console shows in the same window. Chinese, UTF-8, each line ending in a
+// line feed; "" when there is nothing to say.
+
+// Lines the conversion lost: how many, the first few, and how to see all.
+// `folderText` is the folder as typed (narrow code page).
+std::string lostLinesNote(const SourceLineReport& lines, const std::string& folderText);
+
+// Which of several source files was taken, and which were passed over.
+std::string passedOverNote(const FoundSource& found);
+
+// Why no source file was found in the folder.
+std::string notFoundNote(const FoundSource& found, bool folderTextTooLong);
+
+// Why nothing was written for a source that gives no tendon.
+std::string noTendonNote(NoTendonReason reason);
+
+// That no output was written because one could not be opened.
+std::string outputsKeptNote();
+
+#endif  // TENDON_APP_ENGINEER_NOTES_H_

@@ -1,0 +1,20 @@
+#ifndef TENDON_READER_SOURCE_LINE_TEXTS_H_
+#define TENDON_READER_SOURCE_LINE_TEXTS_H_
+
+#include <string>
+
+#include "reader/line_report.h"
+
+// What the reader's report says to an engineer, in English or Chinese
+// (UTF-8): the converter and the inspector tell it in the same words.
+
+// Why a line is lost, in a few words.
+std::string lostLineText(const LostLine& lost, bool chinese);
+
+// A key no output has a place for, with its count of lines.
+std::string notCarriedText(const NotCarriedKey& key, bool chinese);
+
+// Why a source gives no tendon.
+std::string noTendonText(NoTendonReason reason, bool chinese);
+
+#endif  // TENDON_READER_SOURCE_LINE_TEXTS_H_

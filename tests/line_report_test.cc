@@ -1,0 +1,277 @@
+// How the reader tells each line: carried, not carried (a key no output has
+// a place for) or lost with its reason, the same however the source is cut
+// into blocks or pieces.
+#include "reader/line_report.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "reader/source_line_texts.h"
+#include "reader/source_pieces.h"
+#include "reader/source_reader.h"
+#include "tests/reference_reader.h"
+
+namespace {
+
+// Tendon 1 with a name and point 1, before the line under test (line 3).
+const std::string kBase = "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n";
+
+SourceLineReport linesOf(const std::string& source) {
+  SourceLineReport lines;
+  readTendonTableFromText(source, &lines);
+  return lines;
+}
+
+// The same source fed in blocks of `block` bytes, so that lines cross them.
+SourceLineReport linesInBlocks(const std::string& source, std::size_t block) {
+  SourceReaderState state;
+  for (std::size_t at = 0; at < source.size(); at += block) {
+    feedSourceBytes(state, source.data() + at, std::min(block, source.size() - at));
+  }
+  const TendonTable table = finishSourceReading(state);
+  SourceLineReport lines = std::move(state.lineReport);
+  decideLinesBeyondX(state.beyondX, table, 0, lines);
+  return lines;
+}
+
+struct LineCase {
+  std::string line;
+  LineLoss why;  // kNone: not lost
+  const char* notCarried = nullptr;  // the key noted as not carried, if any
+};
+
+void expectLine(const LineCase& c) {
+  const std::string source = kBase + c.line + "\n";
+  const SourceLineReport lines = linesOf(source);
+  if (c.why == LineLoss::kNone) {
+    EXPECT_EQ(lines.lostCount, 0) << (lines.lost.empty() ? "" : lostLineText(lines.lost[0], false));
+  } else {
+    ASSERT_EQ(lines.lostCount, 1);
+    ASSERT_EQ(lines.lost.size(), 1u);
+    EXPECT_EQ(lines.lost[0].why, c.why) << lostLineText(lines.lost[0], false);
+    EXPECT_EQ(lines.lost[0].line, 3);
+    EXPECT_FALSE(lostLineText(lines.lost[0], false).empty());
+    EXPECT_FALSE(lostLineText(lines.lost[0], true).empty());
+  }
+  if (c.notCarried == nullptr) {
+    EXPECT_TRUE(lines.notCarried.empty()) << lines.notCarried[0].key;
+  } else {
+    ASSERT_EQ(lines.notCarried.size(), 1u);
+    EXPECT_EQ(lines.notCarried[0].key, c.notCarried);
+    EXPECT_EQ(lines.notCarried[0].firstLine, 3);
+  }
+  for (std::size_t block : {1, 7}) {
+    EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), lines), "") << "blocks of " << block;
+  }
+}
+
+TEST(LineReport, CarriedLinesLoseNothing) {
+  const LineCase cases[] = {
+      {"TDN[1].SK = 1500", LineLoss::kNone},
+      {"TDN[1].nW = 5;", LineLoss::kNone},
+      {"TDN[1].SK = 1.5;", LineLoss::kNone},
+      {"TDN[1].SK\t=\t1.5e3", LineLoss::kNone},
+      {"TDN[1].SK = 5 ; what follows the value is no part of it", LineLoss::kNone},
+      {"TDN[1].SK = 5\r", LineLoss::kNone},
+      {"  TDN[1].DL = -7", LineLoss::kNone},
+      {"TDN[1].bLT = 1", LineLoss::kNone},
+      {"TDN[1].bRT = 0", LineLoss::kNone},
+      {"TDN[1].nS = +3", LineLoss::kNone},
+      {"TDN[1].Name = \"N\";", LineLoss::kNone},
+      {"TDN[1].VGeo[1].Y = 2", LineLoss::kNone},
+      {"TDN[1].VGeo[1].Z = -2.5", LineLoss::kNone},
+      {"TDN[1].VGeo[1].z = 2", LineLoss::kNone},
+      {"TDN[1].VGeo[01].Y = 2", LineLoss::kNone},
+      {"TDN[1].VGeo[1].Y = 2 ", LineLoss::kNone},
+      {"TDNx.TDN[1].SK = 2", LineLoss::kNone},
+      {"other program data", LineLoss::kNone},
+      {"", LineLoss::kNone},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    expectLine(c);
+  }
+}
+
+TEST(LineReport, KeysNoOutputHoldsAreNotedNotLost) {
+  const LineCase cases[] = {
+      {"TDN[1].Group = 2", LineLoss::kNone, "Group"},
+      {"TDN[1].A = abc", LineLoss::kNone, "A"},
+      {"TDN[1].M = x", LineLoss::kNone, "M"},
+      {"TDN[1].TubeType = 1,5", LineLoss::kNone, "TubeType"},
+      {"TDN[1].bVL = 7", LineLoss::kNone, "bVL"},
+      {"TDN[1].bVR", LineLoss::kNone, "bVR"},
+      {"TDN[1].tubetype = 3", LineLoss::kNone, "tubetype"},
+      {"TDN[1].Group=2", LineLoss::kNone, "Group=2"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    expectLine(c);
+  }
+  // Once per distinct key, with its count and its first line.
+  const SourceLineReport lines =
+      linesOf(kBase + "TDN[1].Group = 1\nTDN[2].A = 1\nTDN[2].Group = 2\nTDN[3].Group = 3\n");
+  ASSERT_EQ(lines.notCarried.size(), 2u);
+  EXPECT_EQ(lines.notCarried[0].key, "Group");
+  EXPECT_EQ(lines.notCarried[0].lines, 3);
+  EXPECT_EQ(lines.notCarried[0].firstLine, 3);
+  EXPECT_EQ(lines.notCarried[0].firstTendon, 1);
+  EXPECT_FALSE(lines.notCarried[0].kept);
+  EXPECT_EQ(lines.notCarried[1].key, "A");
+  EXPECT_TRUE(lines.notCarried[1].kept);
+}
+
+TEST(LineReport, NearMissesOfConvertedKeysAreLost) {
+  const LineCase cases[] = {
+      {"TDN[1].Sk = 5", LineLoss::kKeyCase},
+      {"TDN[1].sK = 5", LineLoss::kKeyCase},
+      {"TDN[1].name = xAyy", LineLoss::kKeyCase},
+      {"TDN[1].vgeo[1].X = 5", LineLoss::kKeyCase},
+      {"TDN[1].SK=1500", LineLoss::kKeyGlued},
+      {"TDN[1].Sk=1500", LineLoss::kKeyGlued},
+      {"TDN[1].SK= 1500", LineLoss::kKeyGlued},
+      {"TDN[1].VGeo[1].Y=5", LineLoss::kKeyGlued},
+      {"TDN[1].VGeo[1].x = 5", LineLoss::kUnknownGeometry},
+      {"TDN[1].VGeo[1].y = 5", LineLoss::kUnknownGeometry},
+      {"TDN[1].VGeo[1].W = 5", LineLoss::kUnknownGeometry},
+      {"TDN[1].VGeo[1]].Y = 5", LineLoss::kUnknownGeometry},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    expectLine(c);
+  }
+  EXPECT_EQ(linesOf(kBase + "TDN[1].Sk = 5\n").lost[0].meant, "SK");
+}
+
+TEST(LineReport, EveryValueKindIsCheckedForEveryConvertedKey) {
+  // The keys whose values reach the outputs, and what each kind of bad value
+  // is called; a point's coordinate is a value like the others.
+  const char* const keys[] = {"nW", "nS", "DL", "SK", "MU", "K", "SR", "bLT", "bRT", "VGeo[1].Y"};
+  const std::pair<const char*, LineLoss> values[] = {
+      {" = abc", LineLoss::kNotANumber}, {" = -x", LineLoss::kNotANumber},
+      {" = 5abc", LineLoss::kReadInPart}, {" = 0,17", LineLoss::kReadInPart},
+      {" = 1;;", LineLoss::kReadInPart}, {" = 1;x", LineLoss::kReadInPart},
+      {"", LineLoss::kNoValue},           {" =", LineLoss::kNoValue},
+  };
+  for (const char* key : keys) {
+    for (const auto& [value, why] : values) {
+      const std::string line = std::string("TDN[1].") + key + value;
+      SCOPED_TRACE(line);
+      expectLine({line, why});
+    }
+  }
+  const LineCase others[] = {
+      {"TDN[1].Name", LineLoss::kNoValue},
+      {"TDN[1].nW = 99999999999", LineLoss::kBeyond32Bits},
+      {"TDN[1].DL = -2147483649", LineLoss::kBeyond32Bits},
+      {"TDN[1].bLT = 2", LineLoss::kFlagNotBinary},
+      {"TDN[1].bRT = -1", LineLoss::kFlagNotBinary},
+      {"TDN[1].bLT = 99999999999", LineLoss::kBeyond32Bits},
+  };
+  for (const LineCase& c : others) {
+    SCOPED_TRACE(c.line);
+    expectLine(c);
+  }
+}
+
+TEST(LineReport, LinesThatSetNothingTheyMeanAreLost) {
+  const LineCase cases[] = {
+      {"TDN[1].VGeo[a].X = 1", LineLoss::kPointIndexNotNumber},
+      {"TDN[1].VGeo[].X = 1", LineLoss::kPointIndexNotNumber},
+      {"TDN[1].VGeoX = 1", LineLoss::kPointIndexNotNumber},
+      {"TDN[1].VGeo[0].X = 1", LineLoss::kPointOutOfRange},
+      {"TDN[1].VGeo[981].Y = 1", LineLoss::kPointOutOfRange},
+      {"TDN[1].VGeo[1000].X = 1", LineLoss::kPointOutOfRange},
+      {"TDN[1].VGeo[-3].X = 1", LineLoss::kPointOutOfRange},
+      {"TDN[1].VGeo[5].Y = 1", LineLoss::kBeyondLastX},
+      {"TDN[1].VGeo[2].Z = 1", LineLoss::kBeyondLastX},
+      {"TDN[0].SK = 1", LineLoss::kTendonZero},
+      {"TDN[0].VGeo[1].X = 1", LineLoss::kTendonZero},
+      {"tdn[1].SK = 1", LineLoss::kPrefixCase},
+      {"Tdn[1].SK = 1", LineLoss::kPrefixCase},
+      {"TDN[1234].SK = 1", LineLoss::kNoPrefix},
+      {"TDN[].SK = 1", LineLoss::kNoPrefix},
+      {"TDN[1].SK = 5\rTDN[1].MU = 0.2", LineLoss::kCarriageReturn},
+      {"TDN[1].Group = 5\rTDN[1].MU = 0.2", LineLoss::kCarriageReturn},
+      {"TDN[1].VGeo[1].Y = 5\rTDN[1].VGeo[2].X = 1", LineLoss::kCarriageReturn},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    expectLine(c);
+  }
+}
+
+TEST(LineReport, AYOrZLineIsDecidedByTheTendonsLastX) {
+  // An X line further on reaches it: nothing is lost.
+  EXPECT_EQ(linesOf(kBase + "TDN[1].VGeo[5].Y = 1\nTDN[1].VGeo[5].X = 2\n").lostCount, 0);
+  // Another tendon's X does not.
+  const SourceLineReport lines =
+      linesOf(kBase + "TDN[1].VGeo[3].Y = 1\nTDN[2].VGeo[3].X = 2\nTDN[1].VGeo[2].X = 2\n");
+  ASSERT_EQ(lines.lost.size(), 1u);
+  EXPECT_EQ(lines.lost[0].why, LineLoss::kBeyondLastX);
+  EXPECT_EQ(lines.lost[0].pointIndex, 3);
+  EXPECT_EQ(lines.lost[0].pointCount, 2);
+  // Kept in line order among the other lost lines.
+  const SourceLineReport mixed =
+      linesOf(kBase + "TDN[1].Sk = 1\nTDN[1].VGeo[4].Y = 1\nTDN[1].Sk = 2\n");
+  ASSERT_EQ(mixed.lost.size(), 3u);
+  EXPECT_EQ(mixed.lost[0].line, 3);
+  EXPECT_EQ(mixed.lost[1].line, 4);
+  EXPECT_EQ(mixed.lost[1].why, LineLoss::kBeyondLastX);
+  EXPECT_EQ(mixed.lost[2].line, 5);
+}
+
+TEST(LineReport, LongLinesAreReadWhole) {
+  const std::string padding(70000, ' ');
+  const LineCase cases[] = {
+      {"TDN[1].SK" + padding + "= 5", LineLoss::kNone},
+      {"TDN[1].SK =" + padding + "5abc", LineLoss::kReadInPart},
+      {"TDN[1].SK = 5" + padding + "\r" + padding + "TDN[1].MU = 1", LineLoss::kCarriageReturn},
+      {"TDN[1].SK = 5" + padding + "\r" + padding, LineLoss::kNone},
+      {"TDN[1].SK = 5" + padding + std::string(1, '\0') + "\rTDN[1].MU = 1", LineLoss::kNone},
+      {"TDN[1].Group = 5" + padding + "x", LineLoss::kNone, "Group"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 20));
+    expectLine(c);
+  }
+}
+
+TEST(LineReport, ManyLostLinesAreCountedButFewKept) {
+  std::string source = kBase;
+  const int many = static_cast<int>(SourceLineReport::kKeptLostLines) + 50;
+  for (int i = 0; i < many; ++i) source += "TDN[1].Sk = 1\nTDN[1].VGeo[900].Z = 1\nTDN[1].Name = x\n";
+  const SourceLineReport lines = linesOf(source);
+  EXPECT_EQ(lines.lostCount, 2 * many);
+  ASSERT_EQ(lines.lost.size(), SourceLineReport::kKeptLostLines);
+  for (std::size_t i = 1; i < lines.lost.size(); ++i) EXPECT_LT(lines.lost[i - 1].line, lines.lost[i].line);
+  EXPECT_EQ(lines.lost[1].why, LineLoss::kBeyondLastX);
+  EXPECT_EQ(lineReportDifference(linesInBlocks(source, 4096), lines), "");
+}
+
+TEST(LineReport, PiecesTellTheLinesAsOneReaderDoes) {
+  std::string source;
+  for (int n = 1; n <= 30; ++n) {
+    const std::string p = "TDN[" + std::to_string(n) + "].";
+    source += p + "Name = x" + std::to_string(n) + "yy\n" + p + "Group = 1\n";
+    // Y and Z before their X, so that a cut between them leaves a piece
+    // whose Y lines only a later piece's X reaches.
+    for (int i = 1; i <= 20; ++i) {
+      const std::string point = p + "VGeo[" + std::to_string(i) + "].";
+      source += point + "Y = 1\n" + point + "Z = 2\n" + point + "X = 3\n";
+    }
+    if (n % 4 == 0) source += p + "VGeo[30].Y = 1\n" + p + "Sk = 1\n";
+    if (n % 9 == 0) source += "TDN[" + std::to_string(n - 3) + "].VGeo[25].Y = 1\n";
+  }
+  const SourceLineReport whole = linesOf(source);
+  EXPECT_GT(whole.lostCount, 10);
+  for (std::size_t cut = 0; cut < source.size(); cut += 97) {
+    SourceLineReport lines;
+    readTendonTableInPieces(source, {cut, cut + 1500, cut + 6000}, &lines);
+    ASSERT_EQ(lineReportDifference(lines, whole), "") << "cut at " << cut;
+  }
+}
+
+}  // namespace
