@@ -116,6 +116,7 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   result.peakKilobytes = usage.ru_maxrss;
   result.output = readFileBytes(scratch / "out");
+  result.errors = readFileBytes(scratch / "err");
   return result;
 }
 

@@ -29,12 +29,15 @@ inline const std::string kFinished = "转换完成！\n";
 inline const std::string kCannotOpen = "无法打开.dbs文件\n";
 inline const std::string kCannotEnter = "无法进入该文件夹\n";
 inline const std::string kWriteFailed = "以下文件写入失败:\n";
+inline const std::string kNoTendon = "未在.dbs文件中找到钢束\n";
 inline const std::string kScriptName = "砼智能化钢束脚本.txt";
 inline const std::string kStart = "\n" + kBanner + "\n\n";
 
 struct RunResult {
   int status = -1;
   std::string output;
+  // Standard error: the notes for the engineer.
+  std::string errors;
   // Peak resident memory of the program, in KiB.
   long peakKilobytes = 0;
 };
