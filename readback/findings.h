@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,12 +52,26 @@ class Findings {
   std::array<std::uint64_t, kFindingKinds> counts_{};
 };
 
+// The values of a message's named places: {"count", "3"} fills "{count}".
+using MessagePlaces = std::initializer_list<std::pair<const char*, std::string>>;
+
+// `text` with each "{name}" replaced by the value of the place of that name;
+// a brace that opens no known place stays as it is.
+std::string fillPlaces(const std::string& text, MessagePlaces places);
+
 // The language of the inspector's texts.
 struct Language {
   bool chinese = false;
   // `english` or `chinese` (both UTF-8), as the language asks.
   std::string say(const std::string& english, const std::string& chinese) const {
     return this->chinese ? chinese : english;
+  }
+  // A whole sentence in each language, with named places, so that each
+  // language orders its words as it needs: say("{file} holds {count}",
+  // "{file} 中有 {count}", {{"file", name}, {"count", n}}).
+  std::string say(const std::string& english, const std::string& chinese,
+                  MessagePlaces places) const {
+    return fillPlaces(this->chinese ? chinese : english, places);
   }
 };
 

@@ -1,0 +1,35 @@
+#include "readback/findings.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Findings, MessagesFillTheirNamedPlacesInEitherLanguage) {
+  const MessagePlaces places = {{"file", "prestress.dat"}, {"count", "3"}};
+  const Language english{false};
+  const Language chinese{true};
+  EXPECT_EQ(english.say("{file} holds {count} tendons", "{file} 中有 {count} 根钢束", places),
+            "prestress.dat holds 3 tendons");
+  EXPECT_EQ(chinese.say("{file} holds {count} tendons", "{count} 根钢束在 {file} 中", places),
+            "3 根钢束在 prestress.dat 中");
+  // A value is never read as a template, and an unknown place stays.
+  EXPECT_EQ(fillPlaces("{a}{b}{c}", {{"a", "{b}"}, {"b", "x"}}), "{b}x{c}");
+  EXPECT_EQ(fillPlaces("{ open", {}), "{ open");
+  EXPECT_EQ(fillPlaces("", {}), "");
+}
+
+TEST(Findings, KeepAFewOfEachKindAndCountThemAll) {
+  Findings findings;
+  for (std::size_t i = 0; i < Findings::kKeptPerKind + 5; ++i) {
+    findings.add({FindingKind::kLost, "model.dbs", static_cast<std::int64_t>(i + 1), 1, "t", ""});
+  }
+  findings.countOnly(FindingKind::kLost, 7);
+  findings.add({FindingKind::kNotice, "", 0, 0, "n", ""});
+  EXPECT_EQ(findings.count(FindingKind::kLost), Findings::kKeptPerKind + 12);
+  EXPECT_EQ(findings.kept().size(), Findings::kKeptPerKind + 1);
+  EXPECT_EQ(findings.total(), Findings::kKeptPerKind + 13);
+}
+
+}  // namespace
