@@ -46,8 +46,9 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
 
 std::string passedOverNote(const FoundSource& found) {
   if (found.passedOver.empty()) return std::string();
-  return "文件夹中有 " + std::to_string(found.passedOver.size() + 1) + " 个 .dbs 文件，转换的是名称最大的 " +
-         shown(found.entryName) + "；未转换：" + nameList(found.passedOver) + "\n";
+  return "文件夹中有 " + std::to_string(found.passedOver.size() + 1) +
+         " 个 .dbs 文件，转换的是名称最大的 " + shown(found.entryName) + "；未转换：" +
+         nameList(found.passedOver) + "\n";
 }
 
 std::string notFoundNote(const FoundSource& found, bool folderTextTooLong) {
@@ -82,5 +83,6 @@ std::string noTendonNote(NoTendonReason reason) {
 }
 
 std::string outputsKeptNote() {
-  return "没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后重新转换\n";
+  return "没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后重新转"
+         "换\n";
 }

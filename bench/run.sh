@@ -17,10 +17,16 @@ jobs="$(nproc)"
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTENDON_BUILD_TESTS=OFF > /dev/null
 cmake --build build/bench -j "$jobs" > /dev/null
 scratch="$root/build/bench-scratch"
+# A workload is made again whenever the generator changed, so that a changed
+# generator is never benchmarked on the inputs of the one before.
+generator_sum="$(sha256sum build/bench/bench/generate-workload | cut -d' ' -f1)"
 for workload in typical large max; do
   mkdir -p "$scratch/$workload"
-  if [ ! -f "$scratch/$workload/model.dbs" ]; then
+  if [ ! -f "$scratch/$workload/model.dbs" ] ||
+     [ "$(cat "$scratch/$workload/generator.sha256" 2>/dev/null)" != "$generator_sum" ]; then
+    rm -f "$scratch/$workload"/*
     build/bench/bench/generate-workload "$workload" "$scratch/$workload"
+    echo "$generator_sum" > "$scratch/$workload/generator.sha256"
   fi
 done
 echo "source sizes: $(du -h "$scratch/typical/model.dbs" | cut -f1) typical, $(du -h "$scratch/large/model.dbs" | cut -f1) large, $(du -h "$scratch/max/model.dbs" | cut -f1) max"

@@ -88,13 +88,15 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
       // Past a screenful the rest is folded, so that the drawings stay near.
       if (shown++ == kUnfoldedFindings) {
         out += "<details class=\"more\"><summary>" +
-               html(say.say(std::to_string(count - kUnfoldedFindings) + " more", "另外 " +
-                            std::to_string(count - kUnfoldedFindings) + " 条")) +
+               html(say.say("{more} more", "另外 {more} 条",
+                            {{"more", std::to_string(count - kUnfoldedFindings)}})) +
                "</summary>\n";
       }
       std::string where = f.file;
       if (f.line > 0) where += ":" + std::to_string(f.line);
-      if (f.tendon > 0) where += (where.empty() ? "" : " ") + say.say("tendon ", "钢束 ") + std::to_string(f.tendon);
+      if (f.tendon > 0) {
+        where += (where.empty() ? "" : " ") + say.say("tendon {n}", "钢束 {n}", {{"n", std::to_string(f.tendon)}});
+      }
       out += "<div class=\"finding " + std::string(findingKindName(kind)) + "\"><span class=\"where\">" +
              html(where) + (where.empty() ? "" : ": ") + "</span>" + html(f.text) + "</div>\n";
       if (!f.lineText.empty()) out += "<pre class=\"line\">" + html(f.lineText) + "</pre>\n";
@@ -102,8 +104,8 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
     if (shown > kUnfoldedFindings) out += "</details>\n";
     if (count > shown) {
       out += "<p class=\"explain\">" +
-             html(say.say("... and " + std::to_string(count - shown) + " more (see --json for counts)",
-                          "…… 另有 " + std::to_string(count - shown) + " 条")) +
+             html(say.say("... and {more} more (see --json for counts)", "…… 另有 {more} 条",
+                          {{"more", std::to_string(count - shown)}})) +
              "</p>\n";
     }
   }
@@ -164,8 +166,9 @@ void writeDrawings(const AuditResult& audit, const Language& say, std::ostream& 
   for (const InspectedTendon* t : all) {
     out += "<details class=\"tendon\" data-tendon=\"" + std::to_string(t->number) + "\"" +
            (all.size() <= 10 ? " open" : "") + "><summary>" + std::to_string(t->number) + "  " +
-           html(gbkToUtf8(t->name)) + " (" + std::to_string(t->points.size()) + say.say(" points", " 个点") +
-           ")</summary>\n" + drawTendons({t}, TendonView::kElevation, single, say) +
+           html(gbkToUtf8(t->name)) + " " +
+           say.say("({count} points)", "（{count} 个点）", {{"count", std::to_string(t->points.size())}}) +
+           "</summary>\n" + drawTendons({t}, TendonView::kElevation, single, say) +
            drawTendons({t}, TendonView::kPlan, single, say) + "</details>\n";
     // Written out tendon by tendon: the page of a large project is large.
     page << out;
@@ -179,7 +182,8 @@ void writeHtmlReport(const AuditResult& audit, const std::string& folder, const 
                      const Language& say, std::ostream& page) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"" + say.say("en", "zh-CN") +
                     "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                    html(say.say("Tendon conversion report: ", "钢束转换报告：") + narrowTextToUtf8(folder)) +
+                    html(say.say("Tendon conversion report: {folder}", "钢束转换报告：{folder}",
+                                 {{"folder", narrowTextToUtf8(folder)}})) +
                     "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<h1>" +
                     html(say.say("Tendon conversion report", "钢束转换报告")) + "</h1>\n";
   writeSummary(audit, folder, madeAt, say, out);

@@ -97,7 +97,7 @@ std::string place(const Finding& f, const Language& say) {
   if (f.line > 0) where += ":" + std::to_string(f.line);
   if (f.tendon > 0) {
     if (!where.empty()) where += " ";
-    where += say.say("tendon ", "钢束 ") + std::to_string(f.tendon);
+    where += say.say("tendon {n}", "钢束 {n}", {{"n", std::to_string(f.tendon)}});
   }
   return where.empty() ? std::string() : where + ": ";
 }
@@ -105,36 +105,32 @@ std::string place(const Finding& f, const Language& say) {
 }  // namespace
 
 std::string auditVerdict(const AuditResult& audit, const Language& say) {
-  const std::string tendons = std::to_string(audit.project.tendons.size());
   const Findings& f = audit.findings;
+  const MessagePlaces places = {{"tendons", std::to_string(audit.project.tendons.size())},
+                                {"source", audit.sourceName},
+                                {"lost", std::to_string(f.count(FindingKind::kLost))},
+                                {"damaged", std::to_string(f.count(FindingKind::kDamaged))},
+                                {"mismatch", std::to_string(f.count(FindingKind::kMismatch))},
+                                {"notices", std::to_string(f.count(FindingKind::kNotice))}};
   std::string text;
   switch (audit.status) {
     case kAuditAgrees:
       text = audit.sourceName.empty()
-                 ? say.say(tendons + " tendons, the four files agree",
-                           tendons + " 根钢束，四个文件一致")
-                 : say.say(tendons + " tendons, the outputs are the faithful conversion of " +
-                               audit.sourceName,
-                           tendons + " 根钢束，输出文件与 " + audit.sourceName + " 的转换结果完全一致");
+                 ? say.say("{tendons} tendons, the four files agree", "{tendons} 根钢束，四个文件一致", places)
+                 : say.say("{tendons} tendons, the outputs are the faithful conversion of {source}",
+                           "{tendons} 根钢束，输出文件与 {source} 的转换结果完全一致", places);
       break;
     case kAuditLostLines:
-      text = say.say(tendons + " tendons, the outputs are the faithful conversion of " +
-                         audit.sourceName + ", but " + std::to_string(f.count(FindingKind::kLost)) +
-                         " source lines are lost",
-                     tendons + " 根钢束，输出文件与 " + audit.sourceName + " 的转换结果一致，但有 " +
-                         std::to_string(f.count(FindingKind::kLost)) + " 行源数据丢失");
+      text = say.say("{tendons} tendons, the outputs are the faithful conversion of {source}, but {lost} source "
+                     "lines are lost",
+                     "{tendons} 根钢束，输出文件与 {source} 的转换结果一致，但有 {lost} 行源数据丢失", places);
       break;
     default:
-      text = say.say("the outputs do not agree: " + std::to_string(f.count(FindingKind::kDamaged)) +
-                         " damaged, " + std::to_string(f.count(FindingKind::kMismatch)) + " mismatch",
-                     "输出文件不一致：损坏 " + std::to_string(f.count(FindingKind::kDamaged)) + " 处，不符 " +
-                         std::to_string(f.count(FindingKind::kMismatch)) + " 处");
+      text = say.say("the outputs do not agree: {damaged} damaged, {mismatch} mismatch",
+                     "输出文件不一致：损坏 {damaged} 处，不符 {mismatch} 处", places);
       break;
   }
-  if (f.count(FindingKind::kNotice) > 0) {
-    text += say.say(" (" + std::to_string(f.count(FindingKind::kNotice)) + " notices)",
-                    "（" + std::to_string(f.count(FindingKind::kNotice)) + " 条提示）");
-  }
+  if (f.count(FindingKind::kNotice) > 0) text += say.say(" ({notices} notices)", "（{notices} 条提示）", places);
   return text;
 }
 
@@ -209,13 +205,74 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
       if (!f.lineText.empty()) out << "      | " << f.lineText << '\n';
     }
     if (count > kScreenful) {
-      out << "  " << say.say("... and " + std::to_string(count - kScreenful) + " more",
-                             "…… 另有 " + std::to_string(count - kScreenful) + " 条")
+      out << "  "
+          << say.say("... and {more} more", "…… 另有 {more} 条", {{"more", std::to_string(count - kScreenful)}})
           << '\n';
     }
   }
   out << '\n' << auditVerdict(audit, say) << '\n';
 }
+
+namespace {
+
+void appendJsonTendon(std::string& json, const InspectedTendon& t) {
+  json += "{\"number\": " + std::to_string(t.number) + ", \"name\": ";
+  appendJsonString(json, gbkToUtf8(t.name));
+  json += ", \"pointCount\": ";
+  appendJsonNumber(json, t.pointCount);
+  json += ", \"attributes\": [";
+  for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
+    if (i > 0) json += ", ";
+    json += "{\"slot\": " + std::to_string(kAttributeSlots[i].offset / kSlotSize + 1) + ", \"label\": ";
+    appendJsonString(json, kAttributeSlots[i].label);
+    json += ", \"value\": ";
+    appendJsonNumber(json, t.attributes[i]);
+    json += "}";
+  }
+  json += "]";
+  json += ", \"scriptName\": ";
+  appendJsonString(json, gbkToUtf8(t.scriptName));
+  json += ", \"nS\": ";
+  appendJsonString(json, t.scriptStrands);
+  json += "}";
+}
+
+void appendJsonCounts(std::string& json, const Findings& findings) {
+  json += "{";
+  for (int k = 0; k < kFindingKinds; ++k) {
+    const FindingKind kind = static_cast<FindingKind>(k);
+    if (k > 0) json += ", ";
+    json += std::string("\"") + findingKindName(kind) + "\": " + std::to_string(findings.count(kind));
+  }
+  json += "}";
+}
+
+void appendJsonFinding(std::string& json, const Finding& f) {
+  json += std::string("{\"kind\": \"") + findingKindName(f.kind) + "\", \"file\": ";
+  appendJsonStringOrNull(json, f.file);
+  json += ", \"line\": " + (f.line > 0 ? std::to_string(f.line) : std::string("null"));
+  json += ", \"tendon\": " + (f.tendon > 0 ? std::to_string(f.tendon) : std::string("null"));
+  json += ", \"text\": ";
+  appendJsonString(json, f.text);
+  json += ", \"lineText\": ";
+  appendJsonStringOrNull(json, f.lineText);
+  json += "}";
+}
+
+// `items` as a JSON array, one item a line.
+template <typename Items, typename Append>
+void appendJsonList(std::string& json, const Items& items, Append append) {
+  json += "[";
+  bool first = true;
+  for (const auto& item : items) {
+    json += first ? "\n  " : ",\n  ";
+    first = false;
+    append(json, item);
+  }
+  json += "]";
+}
+
+}  // namespace
 
 void writeAuditJson(const AuditResult& audit, const std::string& folder, std::ostream& out) {
   std::string json = "{\"folder\": ";
@@ -225,52 +282,12 @@ void writeAuditJson(const AuditResult& audit, const std::string& folder, std::os
   json += ", \"status\": " + std::to_string(audit.status);
   json += ", \"error\": ";
   appendJsonStringOrNull(json, audit.error);
-  json += ", \"tendons\": [";
-  bool first = true;
-  for (const InspectedTendon& t : audit.project.tendons) {
-    json += first ? "\n  {" : ",\n  {";
-    first = false;
-    json += "\"number\": " + std::to_string(t.number) + ", \"name\": ";
-    appendJsonString(json, gbkToUtf8(t.name));
-    json += ", \"pointCount\": ";
-    appendJsonNumber(json, t.pointCount);
-    json += ", \"attributes\": [";
-    for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
-      if (i > 0) json += ", ";
-      json += "{\"slot\": " + std::to_string(kAttributeSlots[i].offset / kSlotSize + 1) + ", \"label\": ";
-      appendJsonString(json, kAttributeSlots[i].label);
-      json += ", \"value\": ";
-      appendJsonNumber(json, t.attributes[i]);
-      json += "}";
-    }
-    json += "]";
-    json += ", \"scriptName\": ";
-    appendJsonString(json, gbkToUtf8(t.scriptName));
-    json += ", \"nS\": ";
-    appendJsonString(json, t.scriptStrands);
-    json += "}";
-  }
-  json += "], \"counts\": {";
-  for (int k = 0; k < kFindingKinds; ++k) {
-    const FindingKind kind = static_cast<FindingKind>(k);
-    if (k > 0) json += ", ";
-    json += std::string("\"") + findingKindName(kind) + "\": " + std::to_string(audit.findings.count(kind));
-  }
-  json += "}, \"findings\": [";
-  first = true;
-  for (const Finding& f : audit.findings.kept()) {
-    json += first ? "\n  {" : ",\n  {";
-    first = false;
-    json += std::string("\"kind\": \"") + findingKindName(f.kind) + "\", \"file\": ";
-    appendJsonStringOrNull(json, f.file);
-    json += ", \"line\": " + (f.line > 0 ? std::to_string(f.line) : std::string("null"));
-    json += ", \"tendon\": " + (f.tendon > 0 ? std::to_string(f.tendon) : std::string("null"));
-    json += ", \"text\": ";
-    appendJsonString(json, f.text);
-    json += ", \"lineText\": ";
-    appendJsonStringOrNull(json, f.lineText);
-    json += "}";
-  }
-  json += "]}\n";
+  json += ", \"tendons\": ";
+  appendJsonList(json, audit.project.tendons, appendJsonTendon);
+  json += ", \"counts\": ";
+  appendJsonCounts(json, audit.findings);
+  json += ", \"findings\": ";
+  appendJsonList(json, audit.findings.kept(), appendJsonFinding);
+  json += "}\n";
   out << json;
 }

@@ -2,8 +2,8 @@
 
 NoTendonReason noTendonReasonOf(std::string_view start, std::int64_t tendonLines) {
   if (start.empty()) return NoTendonReason::kEmpty;
-  if (start.size() >= 2 && ((start[0] == '\xFF' && start[1] == '\xFE') ||
-                            (start[0] == '\xFE' && start[1] == '\xFF'))) {
+  if (start.size() >= 2 &&
+      ((start[0] == '\xFF' && start[1] == '\xFE') || (start[0] == '\xFE' && start[1] == '\xFF'))) {
     return NoTendonReason::kUtf16;
   }
   std::size_t zeros = 0;

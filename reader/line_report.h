@@ -18,21 +18,21 @@
 // Why a line is lost.
 enum class LineLoss : std::uint8_t {
   kNone,
-  kKeyCase,             // a converted key in another case: "Sk" for "SK"
-  kKeyGlued,            // the key glued to '=' or its value: "SK=1500"
-  kUnknownGeometry,     // a point key whose axis mark is not X, Y or Z: read as z
-  kNoValue,             // the line has no value token: read as 0 or empty
-  kNotANumber,          // read as 0
-  kReadInPart,          // the number stops before the token ends
-  kBeyond32Bits,        // an integer that does not fit: saturated
-  kFlagNotBinary,       // a flag other than 0 or 1: read as clear
-  kPointIndexNotNumber, // the point key's index is no number: sets nothing
-  kPointOutOfRange,     // a point index outside 1 to 980: sets nothing
-  kBeyondLastX,         // a Y or Z line beyond the tendon's last X: not written
-  kTendonZero,          // tendon number 0 has no place
-  kPrefixCase,          // "tdn[2]." and the like: not a tendon line
-  kNoPrefix,            // "TDN[" without a prefix of 1 to 3 digits
-  kCarriageReturn,      // a carriage return inside the line, text after it not read
+  kKeyCase,              // a converted key in another case: "Sk" for "SK"
+  kKeyGlued,             // the key glued to '=' or its value: "SK=1500"
+  kUnknownGeometry,      // a point key whose axis mark is not X, Y or Z: read as z
+  kNoValue,              // the line has no value token: read as 0 or empty
+  kNotANumber,           // read as 0
+  kReadInPart,           // the number stops before the token ends
+  kBeyond32Bits,         // an integer that does not fit: saturated
+  kFlagNotBinary,        // a flag other than 0 or 1: read as clear
+  kPointIndexNotNumber,  // the point key's index is no number: sets nothing
+  kPointOutOfRange,      // a point index outside 1 to 980: sets nothing
+  kBeyondLastX,          // a Y or Z line beyond the tendon's last X: not written
+  kTendonZero,           // tendon number 0 has no place
+  kPrefixCase,           // "tdn[2]." and the like: not a tendon line
+  kNoPrefix,             // "TDN[" without a prefix of 1 to 3 digits
+  kCarriageReturn,       // a carriage return inside the line, text after it not read
 };
 
 // A lost line, with what its message needs.
@@ -40,13 +40,13 @@ struct LostLine {
   std::int64_t line = 0;  // from 1
   int tendon = 0;         // 0 when the line names none
   LineLoss why = LineLoss::kNone;
-  std::string key;        // the key (cut), or the first token of a passed-over line
-  std::string token;      // the value token (cut)
-  std::string meant;      // the key that was probably meant, for near misses
-  std::string readAs;     // what the value was read as, when that says something
-  int pointIndex = 0;     // for point lines
-  int pointCount = 0;     // for kBeyondLastX: the tendon's last X
-  std::string text;       // the line as written (cut), narrow code page
+  std::string key;     // the key (cut), or the first token of a passed-over line
+  std::string token;   // the value token (cut)
+  std::string meant;   // the key that was probably meant, for near misses
+  std::string readAs;  // what the value was read as, when that says something
+  int pointIndex = 0;  // for point lines
+  int pointCount = 0;  // for kBeyondLastX: the tendon's last X
+  std::string text;    // the line as written (cut), narrow code page
 };
 
 // A key no output has a place for, once per distinct key.
@@ -77,10 +77,10 @@ struct SourceLineReport {
   // One more than a report shows, so that it can tell a line was cut.
   static constexpr std::size_t kKeptLineBytes = 161;
 
-  std::int64_t lines = 0;           // lines read
-  std::int64_t tendonLines = 0;     // lines with a tendon prefix
-  std::int64_t lostCount = 0;       // every lost line, kept or not
-  std::vector<LostLine> lost;       // the first kKeptLostLines, in line order
+  std::int64_t lines = 0;                 // lines read
+  std::int64_t tendonLines = 0;           // lines with a tendon prefix
+  std::int64_t lostCount = 0;             // every lost line, kept or not
+  std::vector<LostLine> lost;             // the first kKeptLostLines, in line order
   std::vector<NotCarriedKey> notCarried;  // in the order of their first lines
   // Lines of keys beyond the kKeptNotCarriedKeys distinct ones.
   std::int64_t otherNotCarriedLines = 0;

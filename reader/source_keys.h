@@ -56,7 +56,8 @@ struct SourceKey {
 };
 
 inline constexpr SourceKey kSourceKeys[] = {
-    {"Name", kNameField, SourceValueKind::kName, true, &TendonRecord::Name, nullptr, nullptr, nullptr},
+    {"Name", kNameField, SourceValueKind::kName, true, &TendonRecord::Name, nullptr, nullptr,
+     nullptr},
     {"M", kMField, SourceValueKind::kText, false, &TendonRecord::M, nullptr, nullptr, nullptr},
     {"nW", kNWField, SourceValueKind::kInteger, true, nullptr, &TendonRecord::nW, nullptr, nullptr},
     {"nS", kNSField, SourceValueKind::kInteger, true, nullptr, &TendonRecord::nS, nullptr, nullptr},
@@ -70,8 +71,10 @@ inline constexpr SourceKey kSourceKeys[] = {
     {"SR", kSRField, SourceValueKind::kDouble, true, nullptr, nullptr, &TendonRecord::SR, nullptr},
     {"bLT", kBLTField, SourceValueKind::kFlag, true, nullptr, nullptr, nullptr, &TendonRecord::bLT},
     {"bRT", kBRTField, SourceValueKind::kFlag, true, nullptr, nullptr, nullptr, &TendonRecord::bRT},
-    {"bVL", kBVLField, SourceValueKind::kFlag, false, nullptr, nullptr, nullptr, &TendonRecord::bVL},
-    {"bVR", kBVRField, SourceValueKind::kFlag, false, nullptr, nullptr, nullptr, &TendonRecord::bVR},
+    {"bVL", kBVLField, SourceValueKind::kFlag, false, nullptr, nullptr, nullptr,
+     &TendonRecord::bVL},
+    {"bVR", kBVRField, SourceValueKind::kFlag, false, nullptr, nullptr, nullptr,
+     &TendonRecord::bVR},
 };
 inline constexpr int kSourceKeyCount = static_cast<int>(sizeof kSourceKeys / sizeof kSourceKeys[0]);
 static_assert(kSourceKeyCount == kPointField, "one row for each field but the points");

@@ -29,7 +29,8 @@ std::string shortest(double value) {
 // What the value token was read as, by the key's kind.
 std::string readAs(const LostLine& lost) {
   const SourceKey* key = findSourceKey(lost.key);
-  if (key != nullptr && (key->kind == SourceValueKind::kInteger || key->kind == SourceValueKind::kFlag)) {
+  if (key != nullptr &&
+      (key->kind == SourceValueKind::kInteger || key->kind == SourceValueKind::kFlag)) {
     const std::int32_t value = tokenValueInt(lost.token);
     if (key->kind == SourceValueKind::kFlag) return value == 1 ? "1" : "0";
     return std::to_string(value);
@@ -49,16 +50,17 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
     case LineLoss::kNone:
       break;
     case LineLoss::kKeyCase:
-      return say("the key ", "键") + quoted(say, lost.key) + say(" sets nothing (keys are case-sensitive: ",
-                                                               "不对应任何字段（键区分大小写：应为 ") +
+      return say("the key ", "键") + quoted(say, lost.key) +
+             say(" sets nothing (keys are case-sensitive: ",
+                 "不对应任何字段（键区分大小写：应为 ") +
              lost.meant + say("?)", "？）");
     case LineLoss::kKeyGlued:
       return say("the key ", "键") + quoted(say, lost.key) +
              say(" sets nothing (write blanks around '=')", "不对应任何字段（“=”两边要有空格）");
     case LineLoss::kUnknownGeometry: {
       const char axis = lost.key.empty() ? 'Z' : lost.key.back();
-      std::string text = key + colon + say("read as the Z of point ", "按点 ") + std::to_string(lost.pointIndex) +
-                         say("", " 的 Z 读入");
+      std::string text = key + colon + say("read as the Z of point ", "按点 ") +
+                         std::to_string(lost.pointIndex) + say("", " 的 Z 读入");
       if (axis == 'x' || axis == 'y') {
         text += say(" (axis marks are capitals: ", "（坐标轴标记要大写：应为 ") +
                 std::string(1, static_cast<char>(axis - 'a' + 'A')) + say("?)", "？）");
@@ -66,21 +68,24 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return text;
     }
     case LineLoss::kNoValue:
-      if (lost.key == "Name") return say("Name has no value: the name is empty", "Name 没有值：名称为空");
+      if (lost.key == "Name")
+        return say("Name has no value: the name is empty", "Name 没有值：名称为空");
       return key + say(" has no value: read as 0", " 没有值：读作 0");
     case LineLoss::kNotANumber:
-      return key + colon + quoted(say, lost.token) + say(" is not a number: read as 0", " 不是数字：读作 0");
+      return key + colon + quoted(say, lost.token) +
+             say(" is not a number: read as 0", " 不是数字：读作 0");
     case LineLoss::kReadInPart:
-      return key + colon + quoted(say, lost.token) + say(" is read only in part, as ", " 只读入一部分：") +
-             readAs(lost);
+      return key + colon + quoted(say, lost.token) +
+             say(" is read only in part, as ", " 只读入一部分：") + readAs(lost);
     case LineLoss::kBeyond32Bits:
-      return key + colon + quoted(say, lost.token) + say(" is beyond 32 bits: read as ", " 超出 32 位整数：读作 ") +
-             readAs(lost);
+      return key + colon + quoted(say, lost.token) +
+             say(" is beyond 32 bits: read as ", " 超出 32 位整数：读作 ") + readAs(lost);
     case LineLoss::kFlagNotBinary:
-      return key + say(": a flag is 0 or 1; ", "：标志只能是 0 或 1；") + std::to_string(tokenValueInt(lost.token)) +
-             say(" is read as 0", " 读作 0");
+      return key + say(": a flag is 0 or 1; ", "：标志只能是 0 或 1；") +
+             std::to_string(tokenValueInt(lost.token)) + say(" is read as 0", " 读作 0");
     case LineLoss::kPointIndexNotNumber:
-      return key + say(": the point index is not a number: the line sets nothing", "：点号不是数字：本行不起作用");
+      return key + say(": the point index is not a number: the line sets nothing",
+                       "：点号不是数字：本行不起作用");
     case LineLoss::kPointOutOfRange:
       return key + say(": point ", "：点 ") + std::to_string(lost.pointIndex) +
              say(" is outside 1 to 980: the line sets nothing", " 超出 1 至 980：本行不起作用");
@@ -89,7 +94,8 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
              say(" lies beyond the tendon's last X line (point ", " 在该钢束最后一个 X 行（点 ") +
              std::to_string(lost.pointCount) + say("): not written", "）之后：不写入");
     case LineLoss::kTendonZero:
-      return say("tendon number 0 has no place: the line sets nothing", "钢束号 0 没有位置：本行不起作用");
+      return say("tendon number 0 has no place: the line sets nothing",
+                 "钢束号 0 没有位置：本行不起作用");
     case LineLoss::kPrefixCase:
       return say("passed over: a tendon line's first token begins with TDN in capitals",
                  "被跳过：钢束行的第一个词必须以大写 TDN 开头");
@@ -98,9 +104,11 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
                  "被跳过：没有 1 至 3 位数字的钢束前缀 TDN[n].：") +
              quoted(say, lost.key);
     case LineLoss::kCarriageReturn:
-      return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
-                 "carriage returns alone?)",
-                 "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
+      return say(
+          "a carriage return inside the line: what follows it is not read (do the file's lines end "
+          "in "
+          "carriage returns alone?)",
+          "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
   }
   return std::string();
 }
@@ -110,11 +118,13 @@ std::string notCarriedText(const NotCarriedKey& key, bool chinese) {
   const std::string count = std::to_string(key.lines);
   if (key.kept) {
     return say("not carried over: ", "未转换：") + quoted(say, key.key) +
-           say(" is read, but no output has a field for it (", " 会读入，但输出文件中没有它的位置（共 ") + count +
-           say(" lines, the first here)", " 行，第一行在此）");
+           say(" is read, but no output has a field for it (",
+               " 会读入，但输出文件中没有它的位置（共 ") +
+           count + say(" lines, the first here)", " 行，第一行在此）");
   }
-  return say("not carried over: the outputs have no field for ", "未转换：输出文件中没有") + quoted(say, key.key) +
-         say(" (", " 的位置（共 ") + count + say(" lines, the first here)", " 行，第一行在此）");
+  return say("not carried over: the outputs have no field for ", "未转换：输出文件中没有") +
+         quoted(say, key.key) + say(" (", " 的位置（共 ") + count +
+         say(" lines, the first here)", " 行，第一行在此）");
 }
 
 std::string noTendonText(NoTendonReason reason, bool chinese) {
@@ -128,8 +138,10 @@ std::string noTendonText(NoTendonReason reason, bool chinese) {
     case NoTendonReason::kNotText:
       return say("it does not look like text", "它看起来不是文本文件");
     case NoTendonReason::kReturnsOnly:
-      return say("its lines end in carriage returns alone, and the converter reads lines that end in line feeds",
-                 "它的行只以回车结束，而转换程序按换行分行");
+      return say(
+          "its lines end in carriage returns alone, and the converter reads lines that end in line "
+          "feeds",
+          "它的行只以回车结束，而转换程序按换行分行");
     case NoTendonReason::kOnlyTendonZero:
       return say("its TDN lines all name tendon 0, and tendons are numbered from 1",
                  "其中的 TDN 行都属于钢束 0，而钢束从 1 开始编号");

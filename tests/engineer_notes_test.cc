@@ -26,8 +26,9 @@ class EngineerNotes : public ProgramRun {
 
 TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
   const fs::path folder = makeFolder("mistakes");
-  std::string source = "TDN[1].Name = xA1yy\r\nTDN[1].SK=1500\r\nTDN[1].nW = abc\r\nTDN[1].MU = 0,17\r\n"
-                       "TDN[1].Group = 2\r\nTDN[1].VGeo[1].X = 1\r\nTDN[1].VGeo[4].Y = 1\r\n";
+  std::string source =
+      "TDN[1].Name = xA1yy\r\nTDN[1].SK=1500\r\nTDN[1].nW = abc\r\nTDN[1].MU = 0,17\r\n"
+      "TDN[1].Group = 2\r\nTDN[1].VGeo[1].X = 1\r\nTDN[1].VGeo[4].Y = 1\r\n";
   for (int i = 0; i < 3; ++i) source += "TDN[1].Sk = 1\r\n";
   writeFileBytes(folder / "model.dbs", source);
   const RunResult result = run(folderText(folder) + "\n");
@@ -39,7 +40,8 @@ TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
                   "  第 4 行（钢束 1）：MU：“0,17” 只读入一部分：0\n"
                   "  第 7 行（钢束 1）：VGeo[4].Y：点 4 在该钢束最后一个 X 行（点 1）之后：不写入\n"
                   "  第 8 行（钢束 1）：键“Sk”不对应任何字段（键区分大小写：应为 SK？）\n"
-                  "运行 tendon-inspect " + folderText(folder) + " 查看全部\n"));
+                  "运行 tendon-inspect " +
+                  folderText(folder) + " 查看全部\n"));
 }
 
 TEST_F(EngineerNotes, ACleanConversionSaysNothingMore) {
@@ -54,7 +56,8 @@ TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
   writeFileBytes(folder / "a.dbs", sampleProject().source);
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder, "b.dbs") + kPrompt));
-  EXPECT_EQ(result.errors, shown("文件夹中有 2 个 .dbs 文件，转换的是名称最大的 b.dbs；未转换：a.dbs\n"));
+  EXPECT_EQ(result.errors,
+            shown("文件夹中有 2 个 .dbs 文件，转换的是名称最大的 b.dbs；未转换：a.dbs\n"));
 }
 
 TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
@@ -70,7 +73,8 @@ TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
   const Case cases[] = {
       {folderText(root_.path() / "missing"), "该文件夹不存在\n"},
       {folderText(empty), "该文件夹中没有 .dbs 文件\n"},
-      {folderText(upper), "文件夹中只有扩展名大小写不同的文件（MODEL.DBS、b.Dbs）：扩展名必须是小写的 .dbs\n"},
+      {folderText(upper),
+       "文件夹中只有扩展名大小写不同的文件（MODEL.DBS、b.Dbs）：扩展名必须是小写的 .dbs\n"},
       {folderText(project / "model.dbs"), "输入的是 .dbs 文件本身：请输入它所在的文件夹\n"},
   };
   for (const Case& c : cases) {
@@ -89,9 +93,13 @@ TEST_F(EngineerNotes, ASourceWithoutTendonsWritesNothing) {
   };
   const Case cases[] = {
       {"empty", "", "文件是空的"},
-      {"UTF-16", std::string("\xFF\xFET\0D\0N\0[\0" "1\0]\0.\0S\0K\0", 20),
+      {"UTF-16",
+       std::string("\xFF\xFET\0D\0N\0[\0"
+                   "1\0]\0.\0S\0K\0",
+                   20),
        "它像是 UTF-16 文本；请另存为 GBK（ANSI）文本"},
-      {"carriage returns alone", "[PROJECT]\rTDN[1].SK = 1\r", "它的行只以回车结束，而转换程序按换行分行"},
+      {"carriage returns alone", "[PROJECT]\rTDN[1].SK = 1\r",
+       "它的行只以回车结束，而转换程序按换行分行"},
       {"no tendon line", "[PROJECT]\r\nVersion = 3.2\r\n", "其中没有 TDN 行"},
   };
   int n = 0;
@@ -106,7 +114,8 @@ TEST_F(EngineerNotes, ASourceWithoutTendonsWritesNothing) {
     EXPECT_EQ(result.output,
               shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
                     kNoTendon + kPrompt));
-    EXPECT_EQ(result.errors, shown(std::string("没有写入任何文件，输出文件保持原样：") + c.reason + "\n"));
+    EXPECT_EQ(result.errors,
+              shown(std::string("没有写入任何文件，输出文件保持原样：") + c.reason + "\n"));
     EXPECT_EQ(snapshot(folder), before);
   }
 }
@@ -115,10 +124,11 @@ TEST_F(EngineerNotes, AnOutputRefusedAtOpenSaysTheOthersWereKept) {
   const fs::path folder = makeProject("held");
   fs::create_directory(folder / "prestress.dat");
   const RunResult result = run(folderText(folder) + "\n");
-  EXPECT_EQ(result.output, shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") +
-                                 "\n" + kWriteFailed + "prestress.dat\n" + kPrompt));
-  EXPECT_EQ(result.errors,
-            shown("没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后重新转换\n"));
+  EXPECT_EQ(result.output,
+            shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
+                  kWriteFailed + "prestress.dat\n" + kPrompt));
+  EXPECT_EQ(result.errors, shown("没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序"
+                                 "中打开：请关闭它后重新转换\n"));
 }
 
 }  // namespace

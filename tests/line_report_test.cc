@@ -38,7 +38,7 @@ SourceLineReport linesInBlocks(const std::string& source, std::size_t block) {
 
 struct LineCase {
   std::string line;
-  LineLoss why;  // kNone: not lost
+  LineLoss why;                      // kNone: not lost
   const char* notCarried = nullptr;  // the key noted as not carried, if any
 };
 
@@ -63,7 +63,8 @@ void expectLine(const LineCase& c) {
     EXPECT_EQ(lines.notCarried[0].firstLine, 3);
   }
   for (std::size_t block : {1, 7}) {
-    EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), lines), "") << "blocks of " << block;
+    EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), lines), "")
+        << "blocks of " << block;
   }
 }
 
@@ -150,9 +151,9 @@ TEST(LineReport, EveryValueKindIsCheckedForEveryConvertedKey) {
   // is called; a point's coordinate is a value like the others.
   const char* const keys[] = {"nW", "nS", "DL", "SK", "MU", "K", "SR", "bLT", "bRT", "VGeo[1].Y"};
   const std::pair<const char*, LineLoss> values[] = {
-      {" = abc", LineLoss::kNotANumber}, {" = -x", LineLoss::kNotANumber},
+      {" = abc", LineLoss::kNotANumber},  {" = -x", LineLoss::kNotANumber},
       {" = 5abc", LineLoss::kReadInPart}, {" = 0,17", LineLoss::kReadInPart},
-      {" = 1;;", LineLoss::kReadInPart}, {" = 1;x", LineLoss::kReadInPart},
+      {" = 1;;", LineLoss::kReadInPart},  {" = 1;x", LineLoss::kReadInPart},
       {"", LineLoss::kNoValue},           {" =", LineLoss::kNoValue},
   };
   for (const char* key : keys) {
@@ -242,11 +243,13 @@ TEST(LineReport, LongLinesAreReadWhole) {
 TEST(LineReport, ManyLostLinesAreCountedButFewKept) {
   std::string source = kBase;
   const int many = static_cast<int>(SourceLineReport::kKeptLostLines) + 50;
-  for (int i = 0; i < many; ++i) source += "TDN[1].Sk = 1\nTDN[1].VGeo[900].Z = 1\nTDN[1].Name = x\n";
+  for (int i = 0; i < many; ++i)
+    source += "TDN[1].Sk = 1\nTDN[1].VGeo[900].Z = 1\nTDN[1].Name = x\n";
   const SourceLineReport lines = linesOf(source);
   EXPECT_EQ(lines.lostCount, 2 * many);
   ASSERT_EQ(lines.lost.size(), SourceLineReport::kKeptLostLines);
-  for (std::size_t i = 1; i < lines.lost.size(); ++i) EXPECT_LT(lines.lost[i - 1].line, lines.lost[i].line);
+  for (std::size_t i = 1; i < lines.lost.size(); ++i)
+    EXPECT_LT(lines.lost[i - 1].line, lines.lost[i].line);
   EXPECT_EQ(lines.lost[1].why, LineLoss::kBeyondLastX);
   EXPECT_EQ(lineReportDifference(linesInBlocks(source, 4096), lines), "");
 }
