@@ -31,18 +31,19 @@ void writeNote(std::ostream& errors, const std::string& note) {
   errors.flush();
 }
 
-void reportConversion(std::ostream& output, std::ostream& errors, const ConversionResult& result,
-                      const std::string& folderText) {
+FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
+                               const ConversionResult& result, const std::string& folderText) {
   if (!result.sourceRead) {
     writeLine(output, kConsoleTexts.cannotOpenSource);
-    return;
+    return FolderOutcome::kNotConverted;
   }
   if (result.noTendon) {
     writeLine(output, kConsoleTexts.noTendon);
     writeNote(errors, noTendonNote(result.whyNoTendon));
-    return;
+    return FolderOutcome::kNotConverted;
   }
-  if (!anyOutputFailed(result.exported)) {
+  const bool failed = anyOutputFailed(result.exported);
+  if (!failed) {
     writeLine(output, kConsoleTexts.finished);
   } else {
     writeLine(output, kConsoleTexts.writeFailed);
@@ -51,20 +52,30 @@ void reportConversion(std::ostream& output, std::ostream& errors, const Conversi
     }
     if (result.exported.nothingWritten) {
       writeNote(errors, outputsKeptNote());
-      return;
+      return FolderOutcome::kNotConverted;
     }
   }
   writeNote(errors, lostLinesNote(result.lines, folderText));
+  if (failed) return FolderOutcome::kNotConverted;
+  return result.lines.lostCount > 0 ? FolderOutcome::kConvertedWithLoss : FolderOutcome::kConverted;
 }
 
-void convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder) {
+}  // namespace
+
+void writeBanner(std::ostream& output) {
+  writeLine(output, "");
+  writeLine(output, kConsoleTexts.banner);
+  writeLine(output, "");
+}
+
+FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder) {
   const std::string& folderText = folder.text;
   const FoundSource found =
       folder.tooLong ? FoundSource() : findSourceFile(folderText);
   if (found.shownPath.empty()) {
     writeLine(output, kConsoleTexts.notFound);
     writeNote(errors, notFoundNote(found, folder.tooLong));
-    return;
+    return FolderOutcome::kNotConverted;
   }
   writeLine(output, kConsoleTexts.foundHeader);
   writeLine(output, found.shownPath, ConsoleText::kSystem);
@@ -74,17 +85,13 @@ void convertFolder(std::ostream& output, std::ostream& errors, const FolderText&
   const std::string sourcePath = sourceOpenPath(folderText, found);
   if (!changeWorkingDirectory(folderText)) {
     writeLine(output, kConsoleTexts.cannotEnter);
-    return;
+    return FolderOutcome::kNotConverted;
   }
-  reportConversion(output, errors, readSourceTendons(sourcePath), folderText);
+  return reportConversion(output, errors, readSourceTendons(sourcePath), folderText);
 }
 
-}  // namespace
-
 int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors) {
-  writeLine(output, "");
-  writeLine(output, kConsoleTexts.banner);
-  writeLine(output, "");
+  writeBanner(output);
   FolderText folder;
   while (true) {
     writeConsoleText(output, kConsoleTexts.prompt, ConsoleText::kProgram);

@@ -4,6 +4,22 @@
 #include <ostream>
 #include <streambuf>
 
+#include "app/folder_text.h"
+
+// What became of one folder.
+enum class FolderOutcome {
+  kConverted,          // every output written, nothing lost
+  kConvertedWithLoss,  // written, but some source line did not reach the outputs as written
+  kNotConverted,       // no source found, unreadable, no tendon, an output failed
+};
+
+// The empty line, the banner and the empty line the program starts with.
+void writeBanner(std::ostream& output);
+
+// Converts the folder as if it had been typed at the prompt: the same texts
+// on `output`, the notes on `errors`.
+FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder);
+
 // The whole dialogue: the banner, then folder after folder until "q" or the
 // end of `input`. Each folder's source project file is converted into that
 // folder, which stays the working directory afterwards. Returns the exit

@@ -2,17 +2,54 @@
 #include <iostream>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/console_dialogue.h"
 #include "platform/console_io.h"
 #include "platform/process.h"
+#include "platform/user_language.h"
 
-int main() {
+namespace {
+
+void print(std::ostream& out, const std::string& utf8) {
+  writeConsoleText(out, utf8, ConsoleText::kUtf8);
+  out.flush();
+}
+
+int run(int argc, char** argv) {
+  const CommandLine line = parseCommandLine(commandLineArguments(argc, argv));
+  switch (line.kind) {
+    case CommandLine::kDialogue:
+      break;
+    case CommandLine::kHelp:
+      print(std::cout, helpText(userPrefersChinese()));
+      return 0;
+    case CommandLine::kVersion:
+      print(std::cout, versionText(userPrefersChinese()));
+      return 0;
+    case CommandLine::kUnknownOption:
+      print(std::cerr, helpText(userPrefersChinese()));
+      return kBadArguments;
+    case CommandLine::kFolders: {
+      const int status = convertFolders(line.folders, std::cout, std::cerr);
+      if (waitBeforeClosing(consoleProcessCount())) {
+        print(std::cerr, waitText());
+        waitForEnter();
+      }
+      return status;
+    }
+  }
+  // A console window is read as characters; redirected input as bytes.
+  const std::unique_ptr<std::streambuf> console = consoleInputBuffer();
+  return runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout,
+                            std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   prepareProcessForFileErrors();
   try {
-    // A console window is read as characters; redirected input as bytes.
-    const std::unique_ptr<std::streambuf> console = consoleInputBuffer();
-    return runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout,
-                              std::cerr);
+    return run(argc, argv);
   } catch (const std::exception& failure) {
     // Only exhausted memory gets here; the conversion is not finished.
     std::cerr << failure.what() << '\n';

@@ -62,13 +62,15 @@ int main(int argc, char** argv) {
   }
   PlatformFile script = createForWriting(name(kScriptFile));
 
-  const std::size_t geometryEnd = tendonDataBlockEnd(points);
-  std::vector<char> bytes(geometryEnd, 1);
+  // The extents of each block that the converter writes, in its order.
+  const BlockExtent extent2 = kTendonData2Extent;
+  const BlockExtent extent = tendonDataExtent(points);
+  std::vector<char> bytes(extent.end, 1);
   for (int n = 1; n <= tendons; ++n) {
-    writeAtOffset(data2, tendonBlockOffset(n) + kAttributesBegin, bytes.data(),
-                  kAttributesEnd - kAttributesBegin);
-    writeAtOffset(data, tendonBlockOffset(n) + kPointCountOffset, bytes.data(),
-                  geometryEnd - kPointCountOffset);
+    writeAtOffset(data2, tendonBlockOffset(n) + extent2.begin, bytes.data(),
+                  extent2.end - extent2.begin);
+    writeAtOffset(data, tendonBlockOffset(n) + extent.begin, bytes.data(),
+                  extent.end - extent.begin);
   }
   writeAtOffset(data2, kTendonCountOffset, bytes.data(), kSlotSize);
   writeAtOffset(data, kTendonCountOffset, bytes.data(), kSlotSize);

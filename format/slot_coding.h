@@ -5,16 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/byte_order.h"
+
 // A slot of a tendon data file: one IEEE-754 double, stored little-endian
 // whatever the host. Encoding and decoding stand side by side so that the
 // writer and every reader of the files share one definition.
 inline constexpr std::size_t kSlotSize = 8;
-
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-inline constexpr bool kSlotHostIsBigEndian = true;
-#else
-inline constexpr bool kSlotHostIsBigEndian = false;
-#endif
 
 // One copy of the eight bytes on a little-endian host (the compiler turns
 // a loop of byte shifts into a slow sequence of them), swapped first on a
@@ -23,14 +19,14 @@ inline void encodeSlot(char* at, double value) {
   static_assert(sizeof(std::uint64_t) == sizeof(double), "a slot is one double");
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  if constexpr (kSlotHostIsBigEndian) bits = __builtin_bswap64(bits);
+  if constexpr (kHostIsBigEndian) bits = byteSwapped(bits);
   std::memcpy(at, &bits, sizeof bits);
 }
 
 inline double decodeSlot(const char* at) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, at, sizeof bits);
-  if constexpr (kSlotHostIsBigEndian) bits = __builtin_bswap64(bits);
+  if constexpr (kHostIsBigEndian) bits = byteSwapped(bits);
   double value = 0.0;
   std::memcpy(&value, &bits, sizeof value);
   return value;

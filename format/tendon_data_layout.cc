@@ -7,18 +7,12 @@ double force(const TendonRecord& r) { return ((r.SK * kStrandArea) * strands(r))
 double friction(const TendonRecord& r) { return r.MU; }
 double wobble(const TendonRecord& r) { return r.K; }
 double mode(const TendonRecord& r) { return static_cast<double>(tensioningMode(r)); }
-double elasticModulus(const TendonRecord&) { return 1.95e8; }
 double area(const TendonRecord& r) { return (strands(r) * kStrandArea) / 1000000.0; }
 double controlStress(const TendonRecord& r) { return r.SK; }
 double anchorSlip(const TendonRecord& r) {
   return static_cast<double>(tensioningMode(r) == 3 ? r.DL / 2 : r.DL);
 }
-double one(const TendonRecord&) { return 1.0; }
-double two(const TendonRecord&) { return 2.0; }
-double nine(const TendonRecord&) { return 9.0; }
-double zero(const TendonRecord&) { return 0.0; }
 double relaxation(const TendonRecord& r) { return r.SR / 10.0; }
-double strength(const TendonRecord&) { return 1860.0; }
 
 }  // namespace
 
@@ -27,24 +21,24 @@ int tensioningMode(const TendonRecord& record) {
   return record.bRT ? 3 : 1;
 }
 
-const AttributeSlot kAttributeSlots[17] = {
+const AttributeSlot kAttributeSlots[kAttributeSlotCount] = {
     {kForceOffset, "force", force},
     {kFrictionOffset, "MU", friction},
     {kWobbleOffset, "K", wobble},
     {kTensioningModeOffset, "tensioning mode", mode},
-    {kElasticModulusOffset, "elastic modulus", elasticModulus},
+    {kElasticModulusOffset, "elastic modulus", nullptr, 1.95e8},
     {kAreaOffset, "area", area},
     {kControlStressOffset, "SK", controlStress},
     {kAnchorSlipOffset, "DL", anchorSlip},
-    {kUnitFactorOffset, "constant 1.0", one},
+    {kUnitFactorOffset, "constant 1.0", nullptr, 1.0},
     {kStrandCountOffset, "nW", strands},
-    {kDuctKindOffset, "constant 2.0", two},
-    {kStrandKindOffset, "constant 9.0", nine},
+    {kDuctKindOffset, "constant 2.0", nullptr, 2.0},
+    {kStrandKindOffset, "constant 9.0", nullptr, 9.0},
     {kSecondControlStressOffset, "SK (second)", controlStress},
-    {kReservedZeroOffset, "constant 0.0", zero},
+    {kReservedZeroOffset, "constant 0.0", nullptr, 0.0},
     {kRelaxationOffset, "SR/10", relaxation},
-    {kStrengthOffset, "constant 1860.0", strength},
-    {kLastAttributeOffset, "constant 0.0", zero},
+    {kStrengthOffset, "constant 1860.0", nullptr, 1860.0},
+    {kLastAttributeOffset, "constant 0.0", nullptr, 0.0},
 };
 
 int writtenPointCount(std::int32_t pointCount) {

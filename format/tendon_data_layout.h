@@ -54,6 +54,10 @@ inline constexpr std::size_t kLastAttributeOffset = 1096;
 // exactly these bytes of each block.
 inline constexpr std::size_t kAttributesBegin = kForceOffset;
 inline constexpr std::size_t kAttributesEnd = kLastAttributeOffset + kSlotSize;
+static_assert(kAttributesBegin < kGeometryMarkOffset && kTendonNumberOffset < kAttributesEnd &&
+                  kGeometryZeroOffset < kAttributesEnd,
+              "three geometry marks lie inside the attribute extent, which is why each data "
+              "file's bytes of a block are built apart (format/tendon_block_coding.h)");
 
 inline constexpr std::size_t kGeometryBegin = 1600;
 inline constexpr std::size_t kGeometrySlotSize = 80;
@@ -76,15 +80,29 @@ int tensioningMode(const TendonRecord& record);
 // One attribute slot: where it is, what a reader calls it, and what it holds
 // for a record. The value functions round each product before the next
 // factor, in the order the target program computes it; regrouping would
-// move the last bit.
+// move the last bit. A constant slot has no value function: it holds
+// `constant` whatever the tendon, so a reader knows what it must hold even
+// without the source.
 struct AttributeSlot {
   std::size_t offset;
   const char* label;
-  double (*value)(const TendonRecord& record);
+  double (*value)(const TendonRecord& record) = nullptr;
+  double constant = 0.0;
 };
 
+// How many attribute slots a block has.
+inline constexpr std::size_t kAttributeSlotCount = 17;
+
 // Every attribute slot, in offset order.
-extern const AttributeSlot kAttributeSlots[17];
+extern const AttributeSlot kAttributeSlots[kAttributeSlotCount];
+
+// True for a slot the layout fixes whatever the tendon (1.95e8, 1860.0, ...).
+inline bool isConstantSlot(const AttributeSlot& slot) { return slot.value == nullptr; }
+
+// What `slot` holds for `record`.
+inline double attributeValue(const AttributeSlot& slot, const TendonRecord& record) {
+  return isConstantSlot(slot) ? slot.constant : slot.value(record);
+}
 
 // Points a block holds for `pointCount`: within 0..kMaxTendonPoints.
 int writtenPointCount(std::int32_t pointCount);
@@ -101,6 +119,21 @@ inline std::size_t geometrySlotOffset(int pointIndex) {
 // End of the bytes of a block that "prestress.dat" holds, for a tendon with
 // `writtenPoints` points, counted from the start of the block.
 std::size_t tendonDataBlockEnd(int writtenPoints);
+
+// A run of bytes of a block, [begin, end), counted from its start.
+struct BlockExtent {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// What "prestress2.dat" holds of every block: the attribute extent.
+inline constexpr BlockExtent kTendonData2Extent{kAttributesBegin, kAttributesEnd};
+
+// What "prestress.dat" holds of a block whose tendon has `writtenPoints`
+// points: from the point count to the end of the last point.
+inline BlockExtent tendonDataExtent(int writtenPoints) {
+  return {kPointCountOffset, tendonDataBlockEnd(writtenPoints)};
+}
 
 // File sizes the layout gives for `tendonCount` tendons, the last of which
 // has `lastWrittenPoints` points.

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "reader/decimal_parse.h"
-#include "reader/source_pieces.h"
 #include "reader/source_reader.h"
 #include "reader/token_scan.h"
 #include "tests/reference_reader.h"
+#include "tests/source_pieces_support.h"
 
 namespace {
 

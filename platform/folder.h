@@ -61,6 +61,19 @@ FoundSource findSourceFile(const std::string& folderText);
 // Returns "" when that cannot be done.
 std::string sourceOpenPath(const std::string& folderText, const FoundSource& found);
 
+// The folder of the file that `fileText` names: the text before its last
+// separator (the separator kept where it is the root, "D:" kept for a
+// drive), or "." when it has none.
+std::string folderOfFile(const std::string& fileText);
+
+// The path of the file `utf8Name` in the folder `folderText`, in the narrow
+// code page; "" when the name cannot be spelt there.
+std::string pathInFolder(const std::string& folderText, const std::string& utf8Name);
+
+// The working directory as a folder text that changeWorkingDirectory takes
+// back; "" when it cannot be had as one.
+std::string currentFolderText();
+
 // Makes the folder the process's working directory. Returns false, leaving
 // the working directory as it was, when it cannot.
 bool changeWorkingDirectory(const std::string& folderText);

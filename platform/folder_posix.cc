@@ -181,3 +181,20 @@ std::string sourceOpenPath(const std::string&, const FoundSource& found) {
 bool changeWorkingDirectory(const std::string& folderText) {
   return canBePath(folderText) && ::chdir(folderText.c_str()) == 0;
 }
+
+std::string folderOfFile(const std::string& fileText) {
+  std::string text = fileText;
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  const std::size_t slash = text.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : text.substr(0, slash);
+}
+
+std::string currentFolderText() {
+  std::vector<char> buffer(PATH_MAX);
+  return ::getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data()) : std::string();
+}
+
+std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
+  return joinPath(folderText, utf8Name);
+}

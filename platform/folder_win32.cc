@@ -258,3 +258,42 @@ bool changeWorkingDirectory(const std::string& folderText) {
   if (!folderPathOf(folderText, folder)) return false;
   return SetCurrentDirectoryW(folder.c_str()) != 0;
 }
+
+std::string folderOfFile(const std::string& fileText) {
+  // On characters, so that the trail byte 0x5C of a GBK character is never
+  // taken for a separator.
+  std::wstring text;
+  if (!ansiToWide(fileText, text)) return fileText;
+  while (text.size() > 1 && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
+  const std::size_t cut = text.find_last_of(L"\\/:");
+  std::wstring folder;
+  if (cut == std::wstring::npos) {
+    folder = L".";
+  } else if (text[cut] == L':' || cut == 0 || (cut == 2 && text[1] == L':')) {
+    folder = text.substr(0, cut + 1);
+  } else {
+    folder = text.substr(0, cut);
+  }
+  std::string narrow;
+  return wideToAnsi(folder, narrow) ? narrow : fileText;
+}
+
+std::string currentFolderText() {
+  const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+  if (needed == 0) return std::string();
+  std::wstring folder(needed, L'\0');
+  const DWORD length = GetCurrentDirectoryW(needed, &folder[0]);
+  if (length == 0 || length >= needed) return std::string();
+  folder.resize(length);
+  std::string narrow;
+  return wideToAnsi(folder, narrow) ? narrow : std::string();
+}
+
+std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
+  std::wstring folder;
+  std::wstring name;
+  if (!folderPathOf(folderText, folder) || !utf8ToWide(utf8Name, name)) return std::string();
+  if (needsSeparator(folder)) folder += L'\\';
+  std::string path;
+  return wideToAnsi(folder + name, path) ? path : std::string();
+}

@@ -1,9 +1,28 @@
 #ifndef TENDON_PLATFORM_PROCESS_H_
 #define TENDON_PLATFORM_PROCESS_H_
 
+#include <string>
+#include <vector>
+
 // Prepares the process for its file work: a write beyond a file-size limit
 // then fails and is reported like any other failed write, instead of ending
 // the program with a signal (POSIX's SIGXFSZ). Nothing to do on Windows.
 void prepareProcessForFileErrors();
+
+// The arguments the program was started with, after its own name, in the
+// narrow code page. On Windows they are read as characters (the narrow argv
+// is made with best-fit mapping, which can turn a folder's name into another
+// folder's) and converted as typed console text is: a character the code
+// page lacks becomes a zero byte, so that the argument names nothing.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
+
+// How many processes share this process's console window: 1 when the window
+// was made for it alone (a double-click, a folder dropped onto the program),
+// more when it was started from a command prompt or a script. 0 where there
+// is no console window of the kind (POSIX, or output to a pipe).
+unsigned consoleProcessCount();
+
+// Waits until the user presses Enter (or the input ends).
+void waitForEnter();
 
 #endif  // TENDON_PLATFORM_PROCESS_H_

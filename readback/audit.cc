@@ -8,6 +8,7 @@
 #include "platform/gbk_text.h"
 #include "reader/source_reader.h"
 #include "readback/source_audit.h"
+#include "readback/source_preview.h"
 
 namespace {
 
@@ -55,8 +56,10 @@ std::string unreadableProjectError(const std::string& folder, const FoundSource&
     return say.say("nothing to inspect: {folder} holds no .dbs file and no output files",
                    "没有可检查的内容：{folder} 中既没有 .dbs 文件，也没有输出文件", {{"folder", folderShown}});
   }
-  return say.say("the folder has not been converted yet: {folder} holds {source} but none of the four output files",
-                 "该文件夹尚未转换：{folder} 中有 {source}，但没有四个输出文件中的任何一个",
+  return say.say("the folder has not been converted yet: {folder} holds {source} but none of the four output "
+                 "files (tendon-inspect --preview {folder} checks the source before converting)",
+                 "该文件夹尚未转换：{folder} 中有 {source}，但没有四个输出文件中的任何一个"
+                 "（tendon-inspect --preview {folder} 可在转换前检查源文件）",
                  {{"folder", folderShown}, {"source", narrowTextToUtf8(found.entryName)}});
 }
 
@@ -128,11 +131,58 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
   return true;
 }
 
+// The source alone, as a conversion would carry it: its lines, and the
+// tendons it would write. False, with the error in `result`, when it
+// cannot be read.
+bool previewSource(const std::string& folder, const FoundSource& found, const Language& say,
+                   bool keepPoints, AuditResult& result) {
+  result.sourceName = narrowTextToUtf8(found.entryName);
+  result.preview = true;
+  PlatformFile source = openInFolderForReading(folder, result.sourceName);
+  TendonTable table;
+  SourceLineReport lineReport;
+  SourceAudit lines(result.sourceName, say, result.findings);
+  const bool linesRead = !source.failed && lines.readLines(source);
+  if (!linesRead || !readSourceTable(found.shownPath, table, lineReport)) {
+    const UnreadableFile file{result.sourceName, source.failure, systemErrorText(source)};
+    result.status = kAuditUnreadable;
+    result.error = say.say("cannot read the source file {file} in {folder}: {reason}",
+                           "无法读取源文件 {file}（位于 {folder}）：{reason}",
+                           {{"file", result.sourceName},
+                            {"folder", narrowTextToUtf8(folder)},
+                            {"reason", reasonFor(file, say)}});
+    return false;
+  }
+  lines.finish(table, lineReport);
+  result.project = previewProject(table, keepPoints);
+  noteSourceSurroundings(found, result.sourceName, false, 0, ProjectFiles(), say, result.findings);
+  result.findings.add({FindingKind::kNotice, "", 0, 0,
+                       say.say("preview: the source alone, as a conversion would carry it; no output "
+                               "file was read",
+                               "预览：只检查源文件，按转换的方式读取；没有读取输出文件"),
+                       ""});
+  return true;
+}
+
 }  // namespace
 
-AuditResult auditFolder(const std::string& folder, const Language& say, bool keepPoints) {
+AuditResult auditFolder(const std::string& folder, const Language& say, bool keepPoints,
+                        bool preview) {
   AuditResult result;
   const FoundSource found = findSourceFile(folder);
+  if (preview) {
+    if (found.shownPath.empty()) {
+      result.status = kAuditUnreadable;
+      result.error = say.say("nothing to preview: {folder} holds no .dbs file",
+                             "没有可预览的内容：{folder} 中没有 .dbs 文件",
+                             {{"folder", narrowTextToUtf8(folder)}});
+      return result;
+    }
+    if (!previewSource(folder, found, say, keepPoints, result)) return result;
+    result.findings.sortByLine();
+    result.status = statusOf(result.findings);
+    return result;
+  }
   ProjectFiles files;
   UnreadableFile unreadable;
   if (!openProjectFiles(folder, files, unreadable)) {

@@ -18,6 +18,8 @@ struct AuditResult {
   std::string error;
   // The source file's name (UTF-8), "" when the folder has none.
   std::string sourceName;
+  // Only the source was read: the tendons are those a conversion would write.
+  bool preview = false;
   InspectedProject project;
   Findings findings;
 };
@@ -25,7 +27,9 @@ struct AuditResult {
 // Audits the project folder `folder` (narrow code page): finds the source
 // file as the converter does, reads it as the converter does, reads the four
 // outputs back, and compares. `keepPoints` keeps every stored point for the
-// drawings.
-AuditResult auditFolder(const std::string& folder, const Language& language, bool keepPoints);
+// drawings. With `preview`, only the source is read, and the tendons are
+// those a conversion would write: a folder can be checked before converting.
+AuditResult auditFolder(const std::string& folder, const Language& language, bool keepPoints,
+                        bool preview = false);
 
 #endif  // TENDON_READBACK_AUDIT_H_

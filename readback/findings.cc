@@ -58,6 +58,14 @@ std::string shortestText(double value) {
   return std::string(text, written.ptr);
 }
 
+std::string readableText(double value) {
+  constexpr int kReadableDigits = 10;
+  char text[64];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, kReadableDigits);
+  return std::string(text, written.ptr);
+}
+
 std::string fillPlaces(const std::string& text, MessagePlaces places) {
   std::string filled;
   filled.reserve(text.size());

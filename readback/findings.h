@@ -79,4 +79,9 @@ struct Language {
 // same double.
 std::string shortestText(double value);
 
+// A double as a table shows it to a reader: rounded to 10 significant
+// digits, more than any input of a project carries, so that the last bit of
+// a computed value (2423.9098000000004) does not show as noise.
+std::string readableText(double value);
+
 #endif  // TENDON_READBACK_FINDINGS_H_

@@ -131,7 +131,13 @@ void writeTable(const AuditResult& audit, const Language& say, std::string& out)
   for (const std::string& h : headers) out += "<th>" + html(h) + "</th>";
   out += "</tr>\n";
   for (const InspectedTendon& t : audit.project.tendons) {
-    const auto n = [&](double v) { return "<td class=\"n\">" + html(shortestText(v)) + "</td>"; };
+    // Rounded for reading; the exact value, as the file holds it, on hover.
+    const auto n = [&](double v) {
+      const std::string exact = shortestText(v);
+      const std::string shown = readableText(v);
+      return "<td class=\"n\"" + (shown == exact ? std::string() : " title=\"" + html(exact) + "\"") +
+             ">" + html(shown) + "</td>";
+    };
     out += "<tr><td class=\"n\">" + std::to_string(t.number) + "</td><td>" + html(gbkToUtf8(t.name)) +
            "</td>" + n(t.pointCount) + n(attributeAt(t, kStrandCountOffset)) +
            n(attributeAt(t, kControlStressOffset)) + n(attributeAt(t, kForceOffset)) +

@@ -1,8 +1,9 @@
-// tendon-inspect FOLDER [--json] [--lang zh|en] [--svg FILE] [--html FILE] [--csv FILE]
+// tendon-inspect FOLDER [--preview] [--json] [--lang zh|en] [--svg FILE] [--html FILE] [--csv FILE]
 // Audits a converted project folder: reads its source file as the converter
 // does, reads the four outputs back, and reports what agrees, what does not
 // and which source lines did not reach the outputs; can draw the tendons.
-// It only reads the project folder.
+// It only reads the project folder, except that a folder dropped onto the
+// program (its console window made for it alone) gets its report page.
 // Exit status: 0 the outputs agree (notices allowed), 1 damaged or
 // mismatch, 2 a file cannot be read or there is nothing to inspect, 3 the
 // outputs are faithful but some source line is lost.
@@ -11,9 +12,12 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/console_io.h"
+#include "platform/folder.h"
 #include "platform/gbk_text.h"
+#include "platform/process.h"
 #include "platform/user_language.h"
 #include "readback/audit.h"
 #include "readback/html_report.h"
@@ -24,10 +28,14 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: tendon-inspect FOLDER [--json] [--lang zh|en] [--svg FILE] [--html FILE] "
-               "[--csv FILE]\n";
+  std::cerr << "usage: tendon-inspect FOLDER [--preview] [--json] [--lang zh|en] [--svg FILE] "
+               "[--html FILE] [--csv FILE]\n";
   return kAuditUnreadable;
 }
+
+// The report page a folder dropped onto the program gets, named so that it
+// is plainly a report.
+constexpr char kDroppedReportName[] = "钢束检查报告.html";
 
 // Texts go to the console in its encoding: UTF-8 here, the ANSI code page
 // on Windows.
@@ -59,41 +67,46 @@ bool writeFile(const std::string& name, const Language& language, bool quiet, Wr
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
   std::string folder;
   std::string svgFile;
   std::string htmlFile;
   std::string csvFile;
   bool json = false;
-  Language language;
-  language.chinese = userPrefersChinese();
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--svg" && i + 1 < argc) {
-      svgFile = argv[++i];
-    } else if (arg == "--html" && i + 1 < argc) {
-      htmlFile = argv[++i];
-    } else if (arg == "--csv" && i + 1 < argc) {
-      csvFile = argv[++i];
+  bool preview = false;
+};
+
+bool parseOptions(const std::vector<std::string>& arguments, Options& options, Language& language) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (arg == "--svg" && hasValue) {
+      options.svgFile = arguments[++i];
+    } else if (arg == "--html" && hasValue) {
+      options.htmlFile = arguments[++i];
+    } else if (arg == "--csv" && hasValue) {
+      options.csvFile = arguments[++i];
     } else if (arg == "--json") {
-      json = true;
-    } else if (arg == "--lang" && i + 1 < argc && (std::string(argv[i + 1]) == "zh" ||
-                                                   std::string(argv[i + 1]) == "en")) {
-      language.chinese = std::string(argv[++i]) == "zh";
-    } else if (folder.empty() && arg.rfind("--", 0) != 0) {
-      folder = arg;
+      options.json = true;
+    } else if (arg == "--preview") {
+      options.preview = true;
+    } else if (arg == "--lang" && hasValue && (arguments[i + 1] == "zh" || arguments[i + 1] == "en")) {
+      language.chinese = arguments[++i] == "zh";
+    } else if (options.folder.empty() && arg.rfind("--", 0) != 0) {
+      options.folder = arg;
     } else {
-      return usage();
+      return false;
     }
   }
-  if (folder.empty()) return usage();
+  return !options.folder.empty();
+}
 
-  const bool drawings = !svgFile.empty() || !htmlFile.empty() || !csvFile.empty();
-  const AuditResult audit = auditFolder(folder, language, drawings);
+int inspect(const Options& options, const Language& language) {
+  const bool drawings = !options.svgFile.empty() || !options.htmlFile.empty() || !options.csvFile.empty();
+  const std::string& folder = options.folder;
+  const AuditResult audit = auditFolder(folder, language, drawings, options.preview);
   if (!audit.error.empty()) print(std::cerr, audit.error + "\n");
-  if (json) {
+  if (options.json) {
     // JSON is UTF-8 on every platform.
     writeAuditJson(audit, folder, std::cout);
     std::cout.flush();
@@ -104,19 +117,40 @@ int main(int argc, char** argv) {
   }
   if (audit.status == kAuditUnreadable) return audit.status;
   bool written = true;
-  if (!svgFile.empty()) {
-    written &= writeFile(svgFile, language, json, [&](std::ostream& out) {
+  const bool quiet = options.json;
+  if (!options.svgFile.empty()) {
+    written &= writeFile(options.svgFile, language, quiet, [&](std::ostream& out) {
       writeTendonSvg(audit.project, narrowTextToUtf8(folder), language, out);
     });
   }
-  if (!htmlFile.empty()) {
-    written &= writeFile(htmlFile, language, json, [&](std::ostream& out) {
+  if (!options.htmlFile.empty()) {
+    written &= writeFile(options.htmlFile, language, quiet, [&](std::ostream& out) {
       writeHtmlReport(audit, folder, now(), language, out);
     });
   }
-  if (!csvFile.empty()) {
-    written &= writeFile(csvFile, language, json,
+  if (!options.csvFile.empty()) {
+    written &= writeFile(options.csvFile, language, quiet,
                          [&](std::ostream& out) { writeTendonCsv(audit.project, out); });
   }
   return written ? audit.status : kAuditUnreadable;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  Language language;
+  language.chinese = userPrefersChinese();
+  const std::vector<std::string> arguments = commandLineArguments(argc, argv);
+  if (!parseOptions(arguments, options, language)) return usage();
+  // A folder dropped onto the program: its report page goes into the
+  // folder, and the window stays open for the engineer to read.
+  const bool dropped = arguments.size() == 1 && consoleProcessCount() == 1;
+  if (dropped) options.htmlFile = pathInFolder(options.folder, kDroppedReportName);
+  const int status = inspect(options, language);
+  if (dropped) {
+    print(std::cerr, "按回车键关闭窗口\n");
+    waitForEnter();
+  }
+  return status;
 }

@@ -7,6 +7,7 @@
 #include "format/name_table_layout.h"
 #include "format/script_format.h"
 #include "format/slot_coding.h"
+#include "format/tendon_block_coding.h"
 #include "platform/gbk_text.h"
 
 namespace {
@@ -18,6 +19,12 @@ const std::string kScript = kOutputFileNames[kScriptFile];
 
 std::string number(std::int64_t n) { return std::to_string(n); }
 
+// The number a slot is known by in the messages: its place in the file's
+// sequence of slots, counted from 1 as docs/formats.md counts them.
+std::string slotNumber(std::size_t offset) {
+  return number(static_cast<std::int64_t>(offset / kSlotSize + 1));
+}
+
 // A piece of a file read into memory, with the reads that ran past its end
 // remembered, so that each shortfall is blamed on the file that is short.
 struct FilePiece {
@@ -25,13 +32,20 @@ struct FilePiece {
   std::uint64_t start = 0;
   bool complete = true;
 
-  double slot(std::uint64_t offset) {
-    if (offset < start || offset - start + kSlotSize > bytes.size()) {
+  // The `size` bytes at file offset `offset` (not before `start`). Where the
+  // piece ends first, it is known incomplete, and what lies beyond its last
+  // whole slot reads as zero, as a slot that cannot be read does, so that a
+  // report still shows what the file holds.
+  const char* at(std::uint64_t offset, std::size_t size) {
+    const std::size_t end = static_cast<std::size_t>(offset - start) + size;
+    if (end > bytes.size()) {
       complete = false;
-      return 0.0;
+      bytes.resize(bytes.size() / kSlotSize * kSlotSize);
+      bytes.resize(end, '\0');
     }
-    return decodeSlot(bytes.data() + (offset - start));
+    return bytes.data() + (offset - start);
   }
+  double slot(std::uint64_t offset) { return decodeSlot(at(offset, kSlotSize)); }
 };
 
 FilePiece readPiece(PlatformFile& file, std::uint64_t offset, std::size_t size) {
@@ -59,11 +73,6 @@ struct Inspection {
   void mismatch(const std::string& file, int tendon, const std::string& text) {
     findings.add({FindingKind::kMismatch, file, 0, tendon, text, ""});
   }
-  std::string tendonName(int n) const { return say.say("tendon ", "钢束 ") + number(n); }
-  std::string slotName(std::size_t offset, const char* label) const {
-    return say.say("slot ", "槽 ") + number(static_cast<std::int64_t>(offset / kSlotSize + 1)) +
-           " (" + label + ")";
-  }
 };
 
 // The header slots of both files; returns the count to read, or -1 when the
@@ -84,104 +93,148 @@ int checkHeader(Inspection& in, InspectedProject& project) {
     const bool firstWrong =
         !isTendonCount(project.headerCount) ||
         (isTendonCount(count2) && source != nullptr && count2 == static_cast<double>(source->size()));
-    in.damaged(firstWrong ? kData : kData2, 0,
-               say.say("header count ", "首槽钢束数 ") + shortestText(count2) +
-                   say.say(" differs from prestress.dat's ", "与 prestress.dat 的 ") +
-                   shortestText(project.headerCount) + say.say("", " 不同"));
+    in.damaged(
+        firstWrong ? kData : kData2, 0,
+        say.say("header count {count2} differs from prestress.dat's {count}",
+                "首槽钢束数 {count2} 与 prestress.dat 的 {count} 不同",
+                {{"count2", shortestText(count2)}, {"count", shortestText(project.headerCount)}}));
   }
   if (!isTendonCount(project.headerCount)) {
     in.damaged(kData, 0,
-               say.say("header count ", "首槽钢束数 ") + shortestText(project.headerCount) +
-                   say.say(" is not a tendon count (0 to 999)", " 不是钢束数（0 至 999）"));
+               say.say("header count {count} is not a tendon count (0 to {most})",
+                       "首槽钢束数 {count} 不是钢束数（0 至 {most}）",
+                       {{"count", shortestText(project.headerCount)},
+                        {"most", number(kHighestTendonNumber)}}));
     return -1;
   }
   return static_cast<int>(project.headerCount);
 }
 
-// The attribute slots of tendon n, read from prestress.dat and each compared
-// with its copy in prestress2.dat; then the tendon number and the finite
-// values.
-// A slot the layout fixes whatever the tendon (1.95e8, 1860.0, ...).
-bool isConstantSlot(const AttributeSlot& slot) {
-  TendonRecord probe;
-  probe.nW = 7;
-  probe.SK = 1395;
-  probe.MU = 0.25;
-  probe.K = 0.0015;
-  probe.bLT = true;
-  probe.DL = 6;
-  probe.SR = 3;
-  return sameSlotBits(slot.value(probe), slot.value(TendonRecord{}));
+// A data file that ends before the attribute extent of tendon n is whole.
+void endsInsideAttributes(Inspection& in, const std::string& file, int n) {
+  in.damaged(file, n,
+             in.say.say("ends inside the attributes of tendon {n}",
+                        "在以下钢束的属性中结束：钢束 {n}", {{"n", number(n)}}));
 }
 
-void checkAttributes(Inspection& in, FilePiece& data, FilePiece& data2, InspectedTendon& t,
-                     const TendonRecord* source) {
-  const Language& say = in.say;
-  const std::uint64_t block = tendonBlockOffset(t.number);
-  t.pointCount = data.slot(block + kPointCountOffset);
-  for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
-    t.attributes[i] = data.slot(block + kAttributeSlots[i].offset);
-  }
-  const double numberSlot = data.slot(block + kTendonNumberOffset);
+// Reads tendon n's point count and attribute slots out of its block of
+// prestress.dat and checks the tendon number there; returns false when the
+// file ends before them.
+bool readAttributes(Inspection& in, FilePiece& data, InspectedTendon& t) {
+  const char* const bytes = data.at(tendonBlockOffset(t.number), kAttributesEnd);
+  const GeometryMarks marks = decodeGeometryMarks(bytes);
+  t.pointCount = marks.pointCount;
+  t.attributes = decodeTendonAttributes(bytes);
   if (!data.complete) {
-    in.damaged(kData, t.number,
-               say.say("ends inside the attributes of ", "在以下钢束的属性中结束：") +
-                   in.tendonName(t.number));
-  } else if (numberSlot != t.number) {
-    in.damaged(kData, t.number,
-               in.slotName(kTendonNumberOffset, "tendon number") +
-                   say.say(": holds ", "：存有 ") + shortestText(numberSlot));
+    endsInsideAttributes(in, kData, t.number);
+    return false;
   }
+  if (marks.tendonNumber != t.number) {
+    in.damaged(kData, t.number,
+               in.say.say("slot {slot} (tendon number): holds {value}",
+                          "槽 {slot} (tendon number)：存有 {value}",
+                          {{"slot", slotNumber(kTendonNumberOffset)},
+                           {"value", shortestText(marks.tendonNumber)}}));
+  }
+  return true;
+}
+
+// One attribute slot of tendon n, its copy in prestress.dat (`first`)
+// against the one in prestress2.dat and both against what the slot must
+// hold: the source's value, or the layout's for a constant slot; without
+// either, only the two copies are compared.
+void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, double second, int n,
+                        const TendonRecord* source) {
+  const Language& say = in.say;
+  const bool known = source != nullptr || isConstantSlot(a);
+  const double expected = source != nullptr ? attributeValue(a, *source) : a.constant;
+  if (!sameSlotBits(first, second)) {
+    // The copy that differs from what the slot must hold is the damaged
+    // one; where that cannot be known, the copy in prestress2.dat.
+    const bool firstWrong = known && sameSlotBits(second, expected);
+    in.damaged(
+        firstWrong ? kData : kData2, n,
+        say.say("slot {slot} ({label}): prestress2.dat holds {second}, prestress.dat {first}",
+                "槽 {slot} ({label})：prestress2.dat 存有 {second}，prestress.dat 存有 {first}",
+                {{"slot", slotNumber(a.offset)},
+                 {"label", a.label},
+                 {"second", shortestText(second)},
+                 {"first", shortestText(first)}}));
+    if (firstWrong || !known || sameSlotBits(first, expected)) return;
+  }
+  if (!known || sameSlotBits(first, expected)) return;
+  const std::string text = say.say(
+      "{label}: a conversion of the source writes {expected}, prestress.dat holds {held}",
+      "{label}：按源文件转换应写入 {expected}，prestress.dat 存有 {held}",
+      {{"label", a.label}, {"expected", shortestText(expected)}, {"held", shortestText(first)}});
+  // A constant of the layout that does not hold is damage, whatever the
+  // source says.
+  if (isConstantSlot(a)) {
+    in.damaged(kData, n, text);
+  } else {
+    in.mismatch(kData, n, text);
+  }
+}
+
+// Attribute slots of tendon n that hold no finite number. An infinity the
+// source gives is converted faithfully; only one that nothing explains is
+// damage.
+void checkFiniteAttributes(Inspection& in, const InspectedTendon& t, const TendonRecord* source) {
   for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
     const AttributeSlot& a = kAttributeSlots[i];
-    const double second = data2.slot(block + a.offset);
-    if (!data2.complete) {
-      in.damaged(kData2, t.number,
-                 say.say("ends inside the attributes of ", "在以下钢束的属性中结束：") +
-                     in.tendonName(t.number));
-      break;
-    }
-    if (!data.complete) continue;
-    const double first = t.attributes[i];
-    const bool known = source != nullptr || isConstantSlot(a);
-    const double expected = source != nullptr ? a.value(*source) : a.value(TendonRecord{});
-    if (!sameSlotBits(first, second)) {
-      // The copy that differs from what the slot must hold is the damaged
-      // one; where that cannot be known, the copy in prestress2.dat.
-      const bool firstWrong = known && sameSlotBits(second, expected);
-      in.damaged(firstWrong ? kData : kData2, t.number,
-                 in.slotName(a.offset, a.label) + say.say(": prestress2.dat holds ", "：prestress2.dat 存有 ") +
-                     shortestText(second) + say.say(", prestress.dat ", "，prestress.dat 存有 ") +
-                     shortestText(first));
-      if (firstWrong || !known || sameSlotBits(first, expected)) continue;
-    }
-    if (known && !sameSlotBits(first, expected)) {
-      const std::string text = std::string(a.label) +
-                               say.say(": a conversion of the source writes ", "：按源文件转换应写入 ") +
-                               shortestText(expected) +
-                               say.say(", prestress.dat holds ", "，prestress.dat 存有 ") +
-                               shortestText(first);
-      // A constant of the layout that does not hold is damage, whatever the
-      // source says.
-      if (isConstantSlot(a)) {
-        in.damaged(kData, t.number, text);
-      } else {
-        in.mismatch(kData, t.number, text);
-      }
+    const bool faithful =
+        source != nullptr && sameSlotBits(t.attributes[i], attributeValue(a, *source));
+    if (std::isfinite(t.attributes[i]) || faithful) continue;
+    in.damaged(kData, t.number,
+               in.say.say("slot {slot} ({label}): not a finite number ({value})",
+                          "槽 {slot} ({label})：不是有限数（{value}）",
+                          {{"slot", slotNumber(a.offset)},
+                           {"label", a.label},
+                           {"value", shortestText(t.attributes[i])}}));
+  }
+}
+
+// The attribute slots of tendon n, read from prestress.dat, each compared
+// with its copy in prestress2.dat; then the finite values.
+void checkAttributes(Inspection& in, FilePiece& data, FilePiece& data2, InspectedTendon& t,
+                     const TendonRecord* source) {
+  const bool read = readAttributes(in, data, t);
+  const TendonAttributes second =
+      decodeTendonAttributes(data2.at(tendonBlockOffset(t.number), kAttributesEnd));
+  if (!data2.complete) endsInsideAttributes(in, kData2, t.number);
+  if (!read) return;
+  // A copy cut short is not compared: its zeros are no values.
+  if (data2.complete) {
+    for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
+      checkAttributeSlot(in, kAttributeSlots[i], t.attributes[i], second[i], t.number, source);
     }
   }
-  if (!data.complete) return;
-  for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
-    // An infinity the source gives is converted faithfully; only one that
-    // nothing explains is damage.
-    const bool faithful =
-        source != nullptr && sameSlotBits(t.attributes[i], kAttributeSlots[i].value(*source));
-    if (!std::isfinite(t.attributes[i]) && !faithful) {
-      in.damaged(kData, t.number,
-                 in.slotName(kAttributeSlots[i].offset, kAttributeSlots[i].label) +
-                     say.say(": not a finite number (", "：不是有限数（") +
-                     shortestText(t.attributes[i]) + say.say(")", "）"));
-    }
+  checkFiniteAttributes(in, t, source);
+}
+
+// Point i of tendon n against the source's: each coordinate compared as
+// stored, and shown as the source gives it.
+void checkPoint(Inspection& in, int n, int i, const TendonPoint& stored, const TendonPoint& given) {
+  const TendonPoint expected = storedPoint(given);
+  struct Coordinate {
+    const char* axis;
+    double expected, stored, givenShown, storedShown;
+  };
+  const Coordinate coordinates[] = {
+      {"x", expected.x, stored.x, given.x, stored.x},
+      {"y", expected.y, stored.y, given.y, sourceY(stored.y)},
+      {"z", expected.z, stored.z, given.z, stored.z},
+  };
+  for (const Coordinate& c : coordinates) {
+    if (sameSlotBits(c.expected, c.stored)) continue;
+    in.mismatch(
+        kData, n,
+        in.say.say("point {point} {axis}: the source gives {source}, prestress.dat holds {held}",
+                   "点 {point} {axis}：源文件为 {source}，prestress.dat 存有 {held}",
+                   {{"point", number(i + 1)},
+                    {"axis", c.axis},
+                    {"source", shortestText(c.givenShown)},
+                    {"held", shortestText(c.storedShown)}}));
   }
 }
 
@@ -190,54 +243,44 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, const Te
   const Language& say = in.say;
   const bool wholeCount = t.pointCount >= 0 && t.pointCount == std::floor(t.pointCount);
   if (!wholeCount || t.pointCount > kMaxTendonPoints) {
-    in.damaged(kData, t.number,
-               in.slotName(kPointCountOffset, "point count") + ": " +
-                   shortestText(t.pointCount) +
-                   say.say(" points do not fit the 980 a block holds", " 个点超出一个块的 980 个点"));
+    in.damaged(
+        kData, t.number,
+        say.say("slot {slot} (point count): {count} points do not fit the {most} a block holds",
+                "槽 {slot} (point count): {count} 个点超出一个块的 {most} 个点",
+                {{"slot", slotNumber(kPointCountOffset)},
+                 {"count", shortestText(t.pointCount)},
+                 {"most", number(kMaxTendonPoints)}}));
     return;
   }
   if (source != nullptr && t.pointCount != source->pointCount) {
-    in.mismatch(kData, t.number,
-                say.say("point count: the source gives ", "点数：源文件为 ") +
-                    number(source->pointCount) + say.say(", prestress.dat holds ", "，prestress.dat 存有 ") +
-                    shortestText(t.pointCount));
+    in.mismatch(
+        kData, t.number,
+        say.say("point count: the source gives {source}, prestress.dat holds {held}",
+                "点数：源文件为 {source}，prestress.dat 存有 {held}",
+                {{"source", number(source->pointCount)}, {"held", shortestText(t.pointCount)}}));
   }
   const std::uint64_t block = tendonBlockOffset(t.number);
   for (int i = 0; i < static_cast<int>(t.pointCount); ++i) {
-    const std::uint64_t at = block + geometrySlotOffset(i);
-    const TendonPoint p{data.slot(at), data.slot(at + kSlotSize), data.slot(at + 2 * kSlotSize)};
+    const char* const slot = data.at(block + geometrySlotOffset(i), kGeometryValuesSize);
     if (!data.complete) {
-      in.damaged(kData, t.number,
-                 say.say("ends inside point ", "在点 ") + number(i + 1) + say.say(" of ", "（") +
-                     in.tendonName(t.number) + say.say("", "）中结束"));
+      in.damaged(
+          kData, t.number,
+          say.say("ends inside point {point} of tendon {n}", "在点 {point}（钢束 {n}）中结束",
+                  {{"point", number(i + 1)}, {"n", number(t.number)}}));
       return;
     }
+    const TendonPoint p = decodeGeometrySlot(slot);
     ++t.storedPoints;
-    const bool faithful = source != nullptr && i < source->pointCount &&
-                          sameSlotBits(p.x, tendonPointAt(*source, i).x) &&
-                          sameSlotBits(p.y, tendonPointAt(*source, i).y * -1.0) &&
-                          sameSlotBits(p.z, tendonPointAt(*source, i).z);
+    const bool given = source != nullptr && i < source->pointCount;
+    const TendonPoint expected = given ? storedPoint(tendonPointAt(*source, i)) : TendonPoint{};
+    const bool faithful = given && sameSlotBits(p.x, expected.x) && sameSlotBits(p.y, expected.y) &&
+                          sameSlotBits(p.z, expected.z);
     if ((!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) && !faithful) {
       in.damaged(kData, t.number,
-                 say.say("point ", "点 ") + number(i + 1) +
-                     say.say(": not a finite coordinate", "：坐标不是有限数"));
+                 say.say("point {point}: not a finite coordinate", "点 {point}：坐标不是有限数",
+                         {{"point", number(i + 1)}}));
     }
-    if (source != nullptr && i < source->pointCount) {
-      const TendonPoint expected = tendonPointAt(*source, i);
-      const std::pair<const char*, std::pair<double, double>> coordinates[] = {
-          {"x", {expected.x, p.x}}, {"y", {expected.y * -1.0, p.y}}, {"z", {expected.z, p.z}}};
-      for (const auto& c : coordinates) {
-        if (sameSlotBits(c.second.first, c.second.second)) continue;
-        // y is shown as the source gives it; the file stores it times -1.
-        const bool y = c.first[0] == 'y';
-        in.mismatch(kData, t.number,
-                    say.say("point ", "点 ") + number(i + 1) + " " +
-                        c.first + say.say(": the source gives ", "：源文件为 ") +
-                        shortestText(y ? expected.y : c.second.first) +
-                        say.say(", prestress.dat holds ", "，prestress.dat 存有 ") +
-                        shortestText(y ? c.second.second * -1.0 : c.second.second));
-      }
-    }
+    if (given) checkPoint(in, t.number, i, p, tendonPointAt(*source, i));
     if (in.options.keepPoints) t.points.push_back(p);
   }
 }
@@ -260,8 +303,8 @@ bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
   const std::size_t at = kNameSlotSize * static_cast<std::size_t>(t.number - 1);
   if (at + kNameSlotSize > slots.second.bytes.size()) {
     in.damaged(kNames, t.number,
-               in.say.say("ends before the name slots of ", "在以下钢束的名称槽之前结束：") +
-                   in.tendonName(t.number));
+               in.say.say("ends before the name slots of tendon {n}",
+                          "在以下钢束的名称槽之前结束：钢束 {n}", {{"n", number(t.number)}}));
     return false;
   }
   t.name = std::string(decodeNameSlot(slots.first.bytes.data() + at));
@@ -274,10 +317,10 @@ bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
     encodeNameSlot(source->Name, expected);
     if (decodeNameSlot(expected) != t.name) {
       in.mismatch(kNames, t.number,
-                  in.say.say("name: the source gives \"", "名称：源文件为“") +
-                      gbkToUtf8(std::string(decodeNameSlot(expected))) +
-                      in.say.say("\", TextRec.dat holds \"", "”，TextRec.dat 存有“") +
-                      gbkToUtf8(t.name) + in.say.say("\"", "”"));
+                  in.say.say("name: the source gives \"{source}\", TextRec.dat holds \"{held}\"",
+                             "名称：源文件为“{source}”，TextRec.dat 存有“{held}”",
+                             {{"source", gbkToUtf8(std::string(decodeNameSlot(expected)))},
+                              {"held", gbkToUtf8(t.name)}}));
     }
   }
   return true;
@@ -318,8 +361,9 @@ void checkScript(Inspection& in, const std::string& line, bool named, InspectedT
   const Language& say = in.say;
   ScriptLineFields fields;
   if (!parseScriptLine(line, fields)) {
-    in.damaged(kScript, t.number,
-               say.say("line ", "第 ") + number(t.number) + say.say(" is not name,0,nS", " 行不是 名称,0,nS"));
+    in.damaged(
+        kScript, t.number,
+        say.say("line {n} is not name,0,nS", "第 {n} 行不是 名称,0,nS", {{"n", number(t.number)}}));
   }
   t.hasScriptLine = true;
   t.scriptName = std::string(fields.numberedName);
@@ -327,28 +371,29 @@ void checkScript(Inspection& in, const std::string& line, bool named, InspectedT
   std::string_view name;
   if (!nameOfNumberedName(fields.numberedName, name)) {
     in.damaged(kScript, t.number,
-               say.say("line ", "第 ") + number(t.number) +
-                   say.say(" does not start with a sequence number and '-': \"", " 行不以序号和“-”开头：“") +
-                   gbkToUtf8(t.scriptName) + say.say("\"", "”"));
+               say.say("line {n} does not start with a sequence number and '-': \"{line}\"",
+                       "第 {n} 行不以序号和“-”开头：“{line}”",
+                       {{"n", number(t.number)}, {"line", gbkToUtf8(t.scriptName)}}));
   } else if (named) {
     // The name slot holds what the slot keeps of the script's name.
     char expected[kNameSlotSize];
     encodeNameSlot(name, expected);
     if (decodeNameSlot(expected) != t.name) {
       in.damaged(kScript, t.number,
-                 say.say("script line names \"", "脚本行名称为“") +
-                     gbkToUtf8(t.scriptName) + say.say("\", the name slot holds \"", "”，名称槽存有“") +
-                     gbkToUtf8(t.name) + say.say("\"", "”"));
+                 say.say("script line names \"{script}\", the name slot holds \"{slot}\"",
+                         "脚本行名称为“{script}”，名称槽存有“{slot}”",
+                         {{"script", gbkToUtf8(t.scriptName)}, {"slot", gbkToUtf8(t.name)}}));
     }
   }
   if (source != nullptr) {
     const std::string expected = scriptLine(*source);
     const std::string_view wanted(expected.data(), expected.size() - kScriptLineEnd.size());
     if (wanted != line) {
-      in.mismatch(kScript, t.number,
-                  say.say("a conversion of the source writes \"", "按源文件转换应写入“") +
-                      gbkToUtf8(std::string(wanted)) + say.say("\", the script holds \"", "”，脚本中为“") +
-                      gbkToUtf8(line) + say.say("\"", "”"));
+      in.mismatch(
+          kScript, t.number,
+          say.say("a conversion of the source writes \"{expected}\", the script holds \"{held}\"",
+                  "按源文件转换应写入“{expected}”，脚本中为“{held}”",
+                  {{"expected", gbkToUtf8(std::string(wanted))}, {"held", gbkToUtf8(line)}}));
     }
   }
 }
@@ -358,19 +403,23 @@ void checkSizes(Inspection& in, const InspectedProject& project, int tendons) {
   const std::uint64_t size2 = tendonData2FileSize(count);
   const Language& say = in.say;
   if (in.files.sizes[kTendonData2File] != size2) {
-    in.damaged(kData2, 0,
-               number(static_cast<std::int64_t>(in.files.sizes[kTendonData2File])) +
-                   say.say(" bytes where ", " 字节，而 ") + number(tendons) +
-                   say.say(" tendons give ", " 根钢束应为 ") + number(static_cast<std::int64_t>(size2)));
+    in.damaged(
+        kData2, 0,
+        say.say("{size} bytes where {tendons} tendons give {expected}",
+                "{size} 字节，而 {tendons} 根钢束应为 {expected}",
+                {{"size", number(static_cast<std::int64_t>(in.files.sizes[kTendonData2File]))},
+                 {"tendons", number(tendons)},
+                 {"expected", number(static_cast<std::int64_t>(size2))}}));
   }
   const int lastPoints = project.tendons.empty() ? 0 : project.tendons.back().storedPoints;
   const std::uint64_t size1 = tendonDataFileSize(count, lastPoints);
   if (in.files.sizes[kTendonDataFile] != size1) {
-    in.damaged(kData, 0,
-               number(static_cast<std::int64_t>(in.files.sizes[kTendonDataFile])) +
-                   say.say(" bytes where the header count and the last tendon's points give ",
-                           " 字节，而首槽钢束数和最后一根钢束的点数应为 ") +
-                   number(static_cast<std::int64_t>(size1)));
+    in.damaged(
+        kData, 0,
+        say.say("{size} bytes where the header count and the last tendon's points give {expected}",
+                "{size} 字节，而首槽钢束数和最后一根钢束的点数应为 {expected}",
+                {{"size", number(static_cast<std::int64_t>(in.files.sizes[kTendonDataFile]))},
+                 {"expected", number(static_cast<std::int64_t>(size1))}}));
   }
 }
 
@@ -406,18 +455,23 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
   if (tendons < 0) return project;
   const TendonTable* source = options.source;
   if (source != nullptr && source->size() != static_cast<std::size_t>(tendons)) {
-    in.mismatch(kData, 0,
-                language.say("the outputs hold ", "输出文件中有 ") + number(tendons) +
-                    language.say(" tendons, a conversion of the source gives ", " 根钢束，按源文件转换应有 ") +
-                    number(static_cast<std::int64_t>(source->size())));
+    in.mismatch(
+        kData, 0,
+        language.say(
+            "the outputs hold {tendons} tendons, a conversion of the source gives {expected}",
+            "输出文件中有 {tendons} 根钢束，按源文件转换应有 {expected}",
+            {{"tendons", number(tendons)},
+             {"expected", number(static_cast<std::int64_t>(source->size()))}}));
   }
   std::string script;
   if (!readWholeFile(files.files[kScriptFile], script)) script.clear();
   const std::vector<std::string> lines = splitScript(script, in);
   if (lines.size() != static_cast<std::size_t>(tendons)) {
-    in.damaged(kScript, 0,
-               number(static_cast<std::int64_t>(lines.size())) + language.say(" lines for ", " 行，而钢束有 ") +
-                   number(tendons) + language.say(" tendons", " 根"));
+    in.damaged(
+        kScript, 0,
+        language.say("{lines} lines for {tendons} tendons", "{lines} 行，而钢束有 {tendons} 根",
+                     {{"lines", number(static_cast<std::int64_t>(lines.size()))},
+                      {"tendons", number(tendons)}}));
   }
   const NameSlots names = readNameSlots(files.files[kNameTableFile], tendons);
   for (int n = 1; n <= tendons; ++n) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "format/output_files.h"
+#include "format/tendon_block_coding.h"
 #include "format/tendon_data_layout.h"
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
@@ -32,19 +33,17 @@ struct UnreadableFile {
 // the first file that cannot be opened, when one cannot.
 bool openProjectFiles(const std::string& folder, ProjectFiles& files, UnreadableFile& unreadable);
 
-inline constexpr std::size_t kAttributeSlotCount = std::size(kAttributeSlots);
-
 // One tendon as the files hold it, slot values as stored.
 struct InspectedTendon {
   int number = 0;
   std::string name;  // first name slot, up to its first zero byte (GBK)
   double pointCount = 0;
   // prestress.dat's attribute slots, in the order of kAttributeSlots.
-  std::array<double, kAttributeSlotCount> attributes{};
+  TendonAttributes attributes{};
   bool hasScriptLine = false;
   std::string scriptName;     // numbered name of the script line
   std::string scriptStrands;  // its nS field, as written
-  // The stored points (y is the source's y times -1), when asked for.
+  // The stored points (y as stored: see sourceY), when asked for.
   std::vector<TendonPoint> points;
   int storedPoints = 0;  // how many the block holds, kept or not
 };

@@ -215,6 +215,28 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
   }
 }
 
+// The points up to the tendon's last X that no X line names, the first ten
+// listed.
+void notePointsWithoutX(Audit& a, int n, const TendonTrace& trace, const TendonRecord& record) {
+  const Language& say = a.say;
+  std::vector<int> gaps;
+  std::size_t gapCount = 0;
+  for (int p = 1; p <= record.pointCount; ++p) {
+    const std::size_t slot = static_cast<std::size_t>(p - 1) * 3;
+    if (slot >= trace.coordinateLine.size() || trace.coordinateLine[slot] == 0) {
+      if (gaps.size() < 10) gaps.push_back(p);
+      ++gapCount;
+    }
+  }
+  if (gapCount > 0) {
+    std::string list;
+    for (int p : gaps) list += (list.empty() ? "" : ", ") + std::to_string(p);
+    if (gapCount > gaps.size()) list += ", …";
+    a.notice(n, std::to_string(gapCount) + say.say(" points have no X line (", " 个点没有 X 行（") + list +
+                    say.say("): written as zeros", "）：写为 0"));
+  }
+}
+
 void noteTendons(Audit& a, const TendonTable& table) {
   const Language& say = a.say;
   a.lineNumber = 0;
@@ -235,23 +257,70 @@ void noteTendons(Audit& a, const TendonTable& table) {
                               " 段中，所以其编号名称取 Name 行所在段的序号（") +
                       gbkToUtf8(record.numberedName) + say.say(")", "）"));
     }
-    std::vector<int> gaps;
-    std::size_t gapCount = 0;
-    for (int p = 1; p <= record.pointCount; ++p) {
-      const std::size_t slot = static_cast<std::size_t>(p - 1) * 3;
-      if (slot >= trace.coordinateLine.size() || trace.coordinateLine[slot] == 0) {
-        if (gaps.size() < 10) gaps.push_back(p);
-        ++gapCount;
-      }
+    notePointsWithoutX(a, n, trace, record);
+  }
+}
+
+// A line that a block leaves unfinished waits here, up to a bound; lines
+// inside a block are audited where they stand.
+struct CarriedLine {
+  std::string text;
+  bool carrying = false;
+};
+
+// Audits one line; `text` already ends at its first zero byte.
+void auditText(Audit& a, std::string_view text) {
+  ++a.lineNumber;
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  a.line = text;
+  auditLine(a, text);
+}
+
+void auditCarried(Audit& a, CarriedLine& carried) {
+  const std::string_view text = carried.text;
+  auditText(a, text.substr(0, std::min(text.size(), text.find('\0'))));
+  carried.text.clear();
+  carried.carrying = false;
+}
+
+void carry(CarriedLine& carried, const char* data, std::size_t size) {
+  const std::size_t room = kKeptLineBytes > carried.text.size() ? kKeptLineBytes - carried.text.size() : 0;
+  carried.text.append(data, std::min(room, size));
+  carried.carrying = true;
+}
+
+// Audits the lines that the block [data, data + size) ends, the line
+// carried from the blocks before first.
+void auditBlock(Audit& a, CarriedLine& carried, const char* data, std::size_t size) {
+  if (a.start.size() < kStartBytes) a.start.append(data, std::min(size, kStartBytes - a.start.size()));
+  const char* const end = data + size;
+  // One search for a zero byte per block, not per line.
+  const char* zeroAt = static_cast<const char*>(std::memchr(data, '\0', size));
+  if (zeroAt == nullptr) zeroAt = end;
+  while (data < end) {
+    const char* feed = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+    if (feed == nullptr) {
+      carry(carried, data, static_cast<std::size_t>(end - data));
+      break;
     }
-    if (gapCount > 0) {
-      std::string list;
-      for (int p : gaps) list += (list.empty() ? "" : ", ") + std::to_string(p);
-      if (gapCount > gaps.size()) list += ", …";
-      a.notice(n, std::to_string(gapCount) + say.say(" points have no X line (", " 个点没有 X 行（") + list +
-                      say.say("): written as zeros", "）：写为 0"));
+    if (carried.carrying) {
+      carry(carried, data, static_cast<std::size_t>(feed - data));
+      auditCarried(a, carried);
+    } else {
+      const char* stop = zeroAt < feed ? zeroAt : feed;
+      auditText(a, std::string_view(data, static_cast<std::size_t>(stop - data)));
+    }
+    data = feed + 1;
+    if (zeroAt < data) {
+      zeroAt = static_cast<const char*>(std::memchr(data, '\0', static_cast<std::size_t>(end - data)));
+      if (zeroAt == nullptr) zeroAt = end;
     }
   }
+}
+
+// The last line, when the source does not end with a line feed.
+void auditLastLine(Audit& a, CarriedLine& carried) {
+  if (carried.carrying && !carried.text.empty()) auditCarried(a, carried);
 }
 
 }  // namespace
@@ -267,59 +336,24 @@ SourceAudit::~SourceAudit() = default;
 
 bool SourceAudit::readLines(PlatformFile& source) {
   Audit& a = state_->audit;
-  // A line that a block leaves unfinished waits here, up to a bound; lines
-  // inside a block are audited where they stand.
-  std::string carried;
-  bool carrying = false;
-  // `text` already ends at its first zero byte.
-  const auto auditText = [&](std::string_view text) {
-    ++a.lineNumber;
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    a.line = text;
-    auditLine(a, text);
-  };
-  const auto auditCarried = [&]() {
-    const std::string_view text = carried;
-    auditText(text.substr(0, std::min(text.size(), text.find('\0'))));
-    carried.clear();
-    carrying = false;
-  };
-  const auto carry = [&](const char* data, std::size_t size) {
-    const std::size_t room = kKeptLineBytes > carried.size() ? kKeptLineBytes - carried.size() : 0;
-    carried.append(data, std::min(room, size));
-    carrying = true;
-  };
+  CarriedLine carried;
   // The reader's block, for the reason it gives.
   std::vector<char> block(kSourceReadBlock);
   const bool read = readInBlocks(source, block.data(), block.size(), [&](const char* data, std::size_t size) {
-    if (a.start.size() < kStartBytes) a.start.append(data, std::min(size, kStartBytes - a.start.size()));
-    const char* const end = data + size;
-    // One search for a zero byte per block, not per line.
-    const char* zeroAt = static_cast<const char*>(std::memchr(data, '\0', size));
-    if (zeroAt == nullptr) zeroAt = end;
-    while (data < end) {
-      const char* feed = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
-      if (feed == nullptr) {
-        carry(data, static_cast<std::size_t>(end - data));
-        break;
-      }
-      if (carrying) {
-        carry(data, static_cast<std::size_t>(feed - data));
-        auditCarried();
-      } else {
-        const char* stop = zeroAt < feed ? zeroAt : feed;
-        auditText(std::string_view(data, static_cast<std::size_t>(stop - data)));
-      }
-      data = feed + 1;
-      if (zeroAt < data) {
-        zeroAt = static_cast<const char*>(std::memchr(data, '\0', static_cast<std::size_t>(end - data)));
-        if (zeroAt == nullptr) zeroAt = end;
-      }
-    }
+    auditBlock(a, carried, data, size);
   });
   if (!read) return false;
-  if (carrying && !carried.empty()) auditCarried();
+  auditLastLine(a, carried);
   return true;
+}
+
+void SourceAudit::readLinesFromText(std::string_view text, std::size_t blockSize) {
+  Audit& a = state_->audit;
+  CarriedLine carried;
+  for (std::size_t at = 0; at < text.size(); at += blockSize) {
+    auditBlock(a, carried, text.data() + at, std::min(blockSize, text.size() - at));
+  }
+  auditLastLine(a, carried);
 }
 
 void SourceAudit::finish(const TendonTable& table, const SourceLineReport& lines) {

@@ -1,8 +1,10 @@
 #ifndef TENDON_READBACK_SOURCE_AUDIT_H_
 #define TENDON_READBACK_SOURCE_AUDIT_H_
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
@@ -25,6 +27,9 @@ class SourceAudit {
 
   // Returns false when the file cannot be read.
   bool readLines(PlatformFile& source);
+  // The same for a source held in memory, given in blocks of `blockSize`
+  // bytes, so that tests can make lines cross them.
+  void readLinesFromText(std::string_view text, std::size_t blockSize);
   // `table` is what the converter reads from the same file, `lines` how it
   // read its lines, from which the lost lines are reported.
   void finish(const TendonTable& table, const SourceLineReport& lines);

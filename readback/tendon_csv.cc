@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "format/tendon_block_coding.h"
 #include "platform/gbk_text.h"
 
 namespace {
@@ -36,8 +37,8 @@ void writeTendonCsv(const InspectedProject& project, std::ostream& out) {
     if (t.points.empty()) csv += head + ",,,," + attributes + "\r\n";
     for (std::size_t i = 0; i < t.points.size(); ++i) {
       const TendonPoint& p = t.points[i];
-      csv += head + std::to_string(i + 1) + "," + shortestText(p.x) + "," + shortestText(p.y * -1.0) +
-             "," + shortestText(p.z) + "," + attributes + "\r\n";
+      csv += head + std::to_string(i + 1) + "," + shortestText(p.x) + "," +
+             shortestText(sourceY(p.y)) + "," + shortestText(p.z) + "," + attributes + "\r\n";
     }
     if (csv.size() > (1u << 16)) {
       out << csv;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 
+#include "format/tendon_block_coding.h"
 #include "platform/gbk_text.h"
 
 namespace {
@@ -28,10 +29,13 @@ struct Range {
   bool empty() const { return !(low <= high); }
 };
 
-double sourceY(const TendonPoint& p) { return p.y * -1.0; }
-
+// The vertical coordinate of a view: y as the source gives it, or z.
 double along(const TendonPoint& p, TendonView view) {
-  return view == TendonView::kElevation ? sourceY(p) : p.z;
+  return view == TendonView::kElevation ? sourceY(p.y) : p.z;
+}
+
+const char* viewName(TendonView view) {
+  return view == TendonView::kElevation ? "elevation" : "plan";
 }
 
 // A round step (1, 2 or 5 times a power of ten) giving about `count` ticks.
@@ -125,6 +129,101 @@ Frame frameFor(const std::vector<const InspectedTendon*>& tendons, TendonView vi
   return f;
 }
 
+// The <svg> element's opening tag and the plot's frame.
+void appendViewOpening(std::string& out, const Frame& f, TendonView view,
+                       const DrawingOptions& options) {
+  const double height = kTopMargin + f.plotHeight + kBottomMargin;
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"view " + std::string(viewName(view)) +
+         "-view\" width=\"" + number(options.width) + "\" height=\"" + number(height) +
+         "\" viewBox=\"0 0 " + number(options.width) + " " + number(height) + "\">\n";
+  out += "<rect class=\"plot\" x=\"" + number(kLeftMargin) + "\" y=\"" + number(kTopMargin) +
+         "\" width=\"" + number(f.plotWidth) + "\" height=\"" + number(f.plotHeight) + "\"/>\n";
+}
+
+// Grid lines and ticks at round values, across and up.
+void appendGrid(std::string& out, const Frame& f) {
+  for (double u = f.u.low; u <= f.u.high + f.uStep * 1e-6; u += f.uStep) {
+    const double x = f.screenX(u);
+    out += "<line class=\"grid\" x1=\"" + number(x) + "\" y1=\"" + number(kTopMargin) + "\" x2=\"" +
+           number(x) + "\" y2=\"" + number(kTopMargin + f.plotHeight) + "\"/>";
+    out += "<text class=\"tick\" x=\"" + number(x) + "\" y=\"" + number(kTopMargin + f.plotHeight + 14) +
+           "\" text-anchor=\"middle\">" + tickText(u, f.uStep) + "</text>\n";
+  }
+  for (double v = f.v.low; v <= f.v.high + f.vStep * 1e-6; v += f.vStep) {
+    const double y = f.screenY(v);
+    out += "<line class=\"grid\" x1=\"" + number(kLeftMargin) + "\" y1=\"" + number(y) + "\" x2=\"" +
+           number(kLeftMargin + f.plotWidth) + "\" y2=\"" + number(y) + "\"/>";
+    out += "<text class=\"tick\" x=\"" + number(kLeftMargin - 6) + "\" y=\"" + number(y + 4) +
+           "\" text-anchor=\"end\">" + tickText(v, f.vStep) + "</text>\n";
+  }
+}
+
+// The axes' names and the note that tells the view and its exaggeration.
+void appendAxisTexts(std::string& out, const Frame& f, TendonView view, const Language& say) {
+  const bool elevation = view == TendonView::kElevation;
+  out += "<text class=\"axis\" x=\"" + number(kLeftMargin + f.plotWidth) + "\" y=\"" +
+         number(kTopMargin + f.plotHeight + 32) + "\" text-anchor=\"end\">x (m)</text>\n";
+  out += "<text class=\"axis\" x=\"" + number(kLeftMargin - 56) + "\" y=\"" + number(kTopMargin - 10) +
+         "\">" + (elevation ? "y (m)" : "z (m)") + "</text>\n";
+  const MessagePlaces factor = {{"factor", number(f.exaggeration)}};
+  const std::string note =
+      elevation
+          ? say.say("elevation, vertical scale ×{factor}", "立面, 竖向比例放大 {factor} 倍", factor)
+          : say.say("plan, vertical scale ×{factor}", "平面, 竖向比例放大 {factor} 倍", factor);
+  out += "<text class=\"note\" x=\"" + number(kLeftMargin + f.plotWidth) + "\" y=\"" +
+         number(kTopMargin - 10) + "\" text-anchor=\"end\">" + xmlEscaped(note) + "</text>\n";
+}
+
+// One tendon as a path whose numbers are the coordinates themselves, placed
+// by a transform, and its label.
+void appendTendonPath(std::string& out, const InspectedTendon& t, const Frame& f, TendonView view,
+                      const DrawingOptions& options) {
+  const bool elevation = view == TendonView::kElevation;
+  out += "<path class=\"" + std::string(viewName(view)) + "\" data-tendon=\"" +
+         std::to_string(t.number) + "\" transform=\"matrix(" + number(f.sx) + " 0 0 " +
+         number(-f.sy) + " " + number(kLeftMargin - f.u.low * f.sx) + " " +
+         number(kTopMargin + f.v.high * f.sy) + ")\" d=\"";
+  bool first = true;
+  // The label goes to the lowest point of an elevation (tendons mostly
+  // meet at their ends) and to the end of a plan.
+  const TendonPoint* labelAt = nullptr;
+  for (const TendonPoint& p : t.points) {
+    const double b = along(p, view);
+    if (!std::isfinite(p.x) || !std::isfinite(b)) continue;
+    out += (first ? "M" : " L") + number(p.x) + " " + number(b);
+    first = false;
+    if (labelAt == nullptr || !elevation || b < along(*labelAt, view)) labelAt = &p;
+  }
+  out += "\"><title>" + std::to_string(t.number) + "  " + xmlEscaped(gbkToUtf8(t.name)) +
+         "</title></path>\n";
+  if (labelAt == nullptr) return;
+  std::string label = std::to_string(t.number);
+  if (options.names) label += "  " + gbkToUtf8(t.name);
+  out += "<text class=\"label\" x=\"" + number(f.screenX(labelAt->x) + 4) + "\" y=\"" +
+         number(f.screenY(along(*labelAt, view)) + (elevation ? 12 : -4)) + "\">" +
+         xmlEscaped(label) + "</text>\n";
+}
+
+// A small circle per point of a tendon's elevation, titled with the tendon,
+// the point and its coordinates as the source gives them.
+void appendPointTitles(std::string& out, const InspectedTendon& t, const Frame& f,
+                       const Language& say) {
+  for (std::size_t i = 0; i < t.points.size(); ++i) {
+    const TendonPoint& p = t.points[i];
+    const double y = sourceY(p.y);
+    if (!std::isfinite(p.x) || !std::isfinite(y)) continue;
+    const std::string title = say.say("tendon {n}, point {point}: x = {x}, y = {y}, z = {z}",
+                                      "钢束 {n}，点 {point}: x = {x}, y = {y}, z = {z}",
+                                      {{"n", std::to_string(t.number)},
+                                       {"point", std::to_string(i + 1)},
+                                       {"x", number(p.x)},
+                                       {"y", number(y)},
+                                       {"z", number(p.z)}});
+    out += "<circle class=\"point\" cx=\"" + pixels(f.screenX(p.x)) + "\" cy=\"" +
+           pixels(f.screenY(y)) + "\" r=\"2.5\"><title>" + title + "</title></circle>\n";
+  }
+}
+
 }  // namespace
 
 std::string xmlEscaped(const std::string& utf8) {
@@ -145,80 +244,16 @@ std::string xmlEscaped(const std::string& utf8) {
 
 std::string drawTendons(const std::vector<const InspectedTendon*>& tendons, TendonView view,
                         const DrawingOptions& options, const Language& say) {
-  const bool elevation = view == TendonView::kElevation;
   const Frame f = frameFor(tendons, view, options);
-  const double height = kTopMargin + f.plotHeight + kBottomMargin;
-  const char* kind = elevation ? "elevation" : "plan";
   std::string out;
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"view " + std::string(kind) +
-         "-view\" width=\"" + number(options.width) + "\" height=\"" + number(height) +
-         "\" viewBox=\"0 0 " + number(options.width) + " " + number(height) + "\">\n";
-  out += "<rect class=\"plot\" x=\"" + number(kLeftMargin) + "\" y=\"" + number(kTopMargin) +
-         "\" width=\"" + number(f.plotWidth) + "\" height=\"" + number(f.plotHeight) + "\"/>\n";
-  // Grid and ticks at round values.
-  for (double u = f.u.low; u <= f.u.high + f.uStep * 1e-6; u += f.uStep) {
-    const double x = f.screenX(u);
-    out += "<line class=\"grid\" x1=\"" + number(x) + "\" y1=\"" + number(kTopMargin) + "\" x2=\"" +
-           number(x) + "\" y2=\"" + number(kTopMargin + f.plotHeight) + "\"/>";
-    out += "<text class=\"tick\" x=\"" + number(x) + "\" y=\"" + number(kTopMargin + f.plotHeight + 14) +
-           "\" text-anchor=\"middle\">" + tickText(u, f.uStep) + "</text>\n";
-  }
-  for (double v = f.v.low; v <= f.v.high + f.vStep * 1e-6; v += f.vStep) {
-    const double y = f.screenY(v);
-    out += "<line class=\"grid\" x1=\"" + number(kLeftMargin) + "\" y1=\"" + number(y) + "\" x2=\"" +
-           number(kLeftMargin + f.plotWidth) + "\" y2=\"" + number(y) + "\"/>";
-    out += "<text class=\"tick\" x=\"" + number(kLeftMargin - 6) + "\" y=\"" + number(y + 4) +
-           "\" text-anchor=\"end\">" + tickText(v, f.vStep) + "</text>\n";
-  }
-  out += "<text class=\"axis\" x=\"" + number(kLeftMargin + f.plotWidth) + "\" y=\"" +
-         number(kTopMargin + f.plotHeight + 32) + "\" text-anchor=\"end\">x (m)</text>\n";
-  out += "<text class=\"axis\" x=\"" + number(kLeftMargin - 56) + "\" y=\"" + number(kTopMargin - 10) +
-         "\">" + (elevation ? "y (m)" : "z (m)") + "</text>\n";
-  out += "<text class=\"note\" x=\"" + number(kLeftMargin + f.plotWidth) + "\" y=\"" +
-         number(kTopMargin - 10) + "\" text-anchor=\"end\">" +
-         xmlEscaped(elevation ? say.say("elevation", "立面") : say.say("plan", "平面")) + ", " +
-         xmlEscaped(say.say("vertical scale ×", "竖向比例放大 ") + number(f.exaggeration) +
-                    say.say("", " 倍")) +
-         "</text>\n";
-  // The tendons: each path's numbers are the coordinates themselves.
+  appendViewOpening(out, f, view, options);
+  appendGrid(out, f);
+  appendAxisTexts(out, f, view, say);
   for (const InspectedTendon* t : tendons) {
-    out += "<path class=\"" + std::string(kind) + "\" data-tendon=\"" + std::to_string(t->number) +
-           "\" transform=\"matrix(" + number(f.sx) + " 0 0 " + number(-f.sy) + " " +
-           number(kLeftMargin - f.u.low * f.sx) + " " + number(kTopMargin + f.v.high * f.sy) + ")\" d=\"";
-    bool first = true;
-    // The label goes to the lowest point of an elevation (tendons mostly
-    // meet at their ends) and to the end of a plan.
-    const TendonPoint* labelAt = nullptr;
-    for (const TendonPoint& p : t->points) {
-      const double b = along(p, view);
-      if (!std::isfinite(p.x) || !std::isfinite(b)) continue;
-      out += (first ? "M" : " L") + number(p.x) + " " + number(b);
-      first = false;
-      if (labelAt == nullptr || !elevation || b < along(*labelAt, view)) labelAt = &p;
-    }
-    const TendonPoint* last = labelAt;
-    out += "\"><title>" + std::to_string(t->number) + "  " + xmlEscaped(gbkToUtf8(t->name)) +
-           "</title></path>\n";
-    if (last != nullptr) {
-      std::string label = std::to_string(t->number);
-      if (options.names) label += "  " + gbkToUtf8(t->name);
-      out += "<text class=\"label\" x=\"" + number(f.screenX(last->x) + 4) + "\" y=\"" +
-             number(f.screenY(along(*last, view)) + (elevation ? 12 : -4)) + "\">" + xmlEscaped(label) +
-             "</text>\n";
-    }
+    appendTendonPath(out, *t, f, view, options);
     // One view of each tendon carries the points to hover (the plan shows
     // the same points): the page grows by one small element per point.
-    if (!options.pointTitles || !elevation) continue;
-    for (std::size_t i = 0; i < t->points.size(); ++i) {
-      const TendonPoint& p = t->points[i];
-      const double b = along(p, view);
-      if (!std::isfinite(p.x) || !std::isfinite(b)) continue;
-      out += "<circle class=\"point\" cx=\"" + pixels(f.screenX(p.x)) + "\" cy=\"" +
-             pixels(f.screenY(b)) + "\" r=\"2.5\"><title>" + say.say("tendon ", "钢束 ") +
-             std::to_string(t->number) + say.say(", point ", "，点 ") + std::to_string(i + 1) +
-             ": x = " + number(p.x) + ", y = " + number(sourceY(p)) + ", z = " + number(p.z) +
-             "</title></circle>\n";
-    }
+    if (options.pointTitles && view == TendonView::kElevation) appendPointTitles(out, *t, f, say);
   }
   out += "</svg>\n";
   return out;
@@ -251,7 +286,8 @@ void writeTendonSvg(const InspectedProject& project, const std::string& title, c
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"" << number(height)
       << "\" viewBox=\"0 0 960 " << number(height) << "\">\n<style>\n"
-      << "text { font-family: 'Noto Sans CJK SC', 'Microsoft YaHei', SimHei, sans-serif; fill: #222; "
+      << "text { font-family: 'Noto Sans CJK SC', 'Microsoft YaHei', SimHei, sans-serif; fill: "
+         "#222; "
          "font-size: 11px; }\n"
       << ".title { font-size: 18px; font-weight: bold; }\n.note { fill: #555; }\n"
       << ".tick { fill: #666; font-size: 10px; }\n.axis { fill: #444; font-style: italic; }\n"
@@ -261,11 +297,14 @@ void writeTendonSvg(const InspectedProject& project, const std::string& title, c
       << ".elevation { stroke: #c0392b; }\n.plan { stroke: #2471a3; }\n"
       << ".point { fill: #333; fill-opacity: 0.35; }\n.label { font-size: 10px; }\n</style>\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-      << "<text class=\"title\" x=\"20\" y=\"28\">" << xmlEscaped(title) << " \xE2\x80\x94 "
-      << project.tendons.size() << say.say(" tendons", " 根钢束") << "</text>\n"
+      << "<text class=\"title\" x=\"20\" y=\"28\">"
+      << say.say("{title} \xE2\x80\x94 {count} tendons", "{title} \xE2\x80\x94 {count} 根钢束",
+                 {{"title", xmlEscaped(title)}, {"count", std::to_string(project.tendons.size())}})
+      << "</text>\n"
       << "<text class=\"note\" x=\"20\" y=\"46\">"
-      << xmlEscaped(say.say("y as the source gives it (prestress.dat stores y × −1); all views on one scale",
-                            "y 按源文件方向绘制（prestress.dat 中存为 y × −1）；所有视图比例相同"))
+      << xmlEscaped(say.say(
+             "y as the source gives it (prestress.dat stores y × −1); all views on one scale",
+             "y 按源文件方向绘制（prestress.dat 中存为 y × −1）；所有视图比例相同"))
       << "</text>\n"
       << body << "</svg>\n";
 }

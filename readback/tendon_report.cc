@@ -30,7 +30,7 @@ std::size_t displayWidth(const std::string& utf8) {
 }
 
 Cell textCell(const std::string& utf8) { return {utf8, displayWidth(utf8)}; }
-Cell numberCell(double value) { return textCell(shortestText(value)); }
+Cell numberCell(double value) { return textCell(readableText(value)); }
 
 void printTendonTable(const InspectedProject& project, const Language& say, std::ostream& out) {
   const std::vector<std::string> headers = {
@@ -113,6 +113,19 @@ std::string auditVerdict(const AuditResult& audit, const Language& say) {
                                 {"mismatch", std::to_string(f.count(FindingKind::kMismatch))},
                                 {"notices", std::to_string(f.count(FindingKind::kNotice))}};
   std::string text;
+  if (audit.preview && audit.status != kAuditDisagrees) {
+    text = audit.status == kAuditAgrees
+               ? say.say("{tendons} tendons: a conversion of {source} would carry every line (preview, no "
+                         "output read)",
+                         "{tendons} 根钢束：转换 {source} 时每一行都会按原样转换（预览，未读取输出文件）",
+                         places)
+               : say.say("{tendons} tendons: a conversion of {source} would lose {lost} source lines (preview, no "
+                         "output read)",
+                         "{tendons} 根钢束：转换 {source} 时将有 {lost} 行源数据丢失（预览，未读取输出文件）",
+                         places);
+    if (f.count(FindingKind::kNotice) > 0) text += say.say(" ({notices} notices)", "（{notices} 条提示）", places);
+    return text;
+  }
   switch (audit.status) {
     case kAuditAgrees:
       text = audit.sourceName.empty()

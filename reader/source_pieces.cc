@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -44,11 +45,7 @@ void mergeRecord(const TendonRecord& from, const SourceChangeLog& changes, std::
 }  // namespace
 
 std::vector<SourcePiece> makeSourcePieces(std::size_t pieces) {
-  // Each reader logs into its own piece; the vector is never resized, so the
-  // pieces stay where the readers point.
-  std::vector<SourcePiece> made(pieces);
-  for (SourcePiece& piece : made) piece.state.changes = &piece.changes;
-  return made;
+  return std::vector<SourcePiece>(pieces);
 }
 
 namespace {
@@ -111,7 +108,7 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
   int lastNumber = 0;
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const SourcePiece& piece = pieces[p];
-    const SourceChangeLog& changes = piece.changes;
+    const SourceChangeLog& changes = *piece.state.changes;
     // The piece's first TDN line is a change only when its prefix differs
     // from the one the pieces before ended with.
     const bool continues = havePrefix && changes.sawPrefix &&
@@ -146,29 +143,6 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
   if (lines != nullptr) mergeLineReports(pieces, table, *lines);
   pieces.clear();
   return table;
-}
-
-namespace {
-
-// The start of the first line that begins at or after `offset`.
-std::size_t lineStartAtOrAfter(std::string_view text, std::size_t offset) {
-  if (offset == 0 || offset >= text.size()) return std::min(offset, text.size());
-  const std::size_t feed = text.find('\n', offset - 1);
-  return feed == std::string_view::npos ? text.size() : feed + 1;
-}
-
-}  // namespace
-
-TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std::size_t>& cuts,
-                                    SourceLineReport* lines) {
-  std::vector<std::size_t> starts = {0};
-  for (std::size_t cut : cuts) starts.push_back(std::max(starts.back(), lineStartAtOrAfter(text, cut)));
-  std::vector<SourcePiece> pieces = makeSourcePieces(starts.size());
-  for (std::size_t p = 0; p < starts.size(); ++p) {
-    const std::size_t end = p + 1 < starts.size() ? starts[p + 1] : text.size();
-    feedSourceBytes(pieces[p].state, text.data() + starts[p], end - starts[p]);
-  }
-  return mergeSourcePieces(pieces, lines);
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "model/tendon_table.h"
@@ -21,10 +20,9 @@
 // it repeats the prefix that the pieces before it ended with. Where two
 // pieces set the same field, the later piece wins, as the later line does.
 
-// One piece being read: its reader and what the reader set.
+// One piece being read: its reader, which logs what it set.
 struct SourcePiece {
-  SourceReaderState state{TendonTable()};
-  SourceChangeLog changes;
+  SourceReaderState state = SourceReaderState::forPiece();
 };
 
 // Makes `pieces` readers ready to read one piece each.
@@ -34,12 +32,6 @@ std::vector<SourcePiece> makeSourcePieces(std::size_t pieces);
 // the whole source, and when asked, how its lines were read. Each piece's
 // memory is released as it is merged.
 TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines = nullptr);
-
-// The table of `text` read as the pieces that begin at the line starts at
-// or after `cuts` (offsets into `text`), read one after another: for
-// tests, which compare it with the table of the text read whole.
-TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std::size_t>& cuts,
-                                    SourceLineReport* lines = nullptr);
 
 // Sources smaller than this are read by one reader: threads would cost more
 // than they save.

@@ -251,21 +251,21 @@ void logEffect(SourceChangeLog& log, std::size_t entry, const LineEffect& effect
 // line names a lower one.
 TendonRecord& recordOf(SourceReaderState& state, std::size_t entry) {
   TendonTable& table = state.table;
-  SourceChangeLog* const log = state.changes;
   std::size_t index = entry;
-  if (log != nullptr) {
-    if (table.empty()) log->firstEntry = entry;
-    if (entry < log->firstEntry) {
-      const std::size_t more = log->firstEntry - entry;
+  if (state.changes) {
+    SourceChangeLog& log = *state.changes;
+    if (table.empty()) log.firstEntry = entry;
+    if (entry < log.firstEntry) {
+      const std::size_t more = log.firstEntry - entry;
       table.insert(table.begin(), more, TendonRecord());
-      if (!log->fieldsSet.empty()) {
-        log->fieldsSet.insert(log->fieldsSet.begin(), more, 0);
-        log->pointsSet.insert(log->pointsSet.begin(), more, {});
-        log->nameSequence.insert(log->nameSequence.begin(), more, 0);
+      if (!log.fieldsSet.empty()) {
+        log.fieldsSet.insert(log.fieldsSet.begin(), more, 0);
+        log.pointsSet.insert(log.pointsSet.begin(), more, {});
+        log.nameSequence.insert(log.nameSequence.begin(), more, 0);
       }
-      log->firstEntry = entry;
+      log.firstEntry = entry;
     }
-    index = entry - log->firstEntry;
+    index = entry - log.firstEntry;
   }
   if (table.size() <= index) table.resize(index + 1);
   return table[index];
@@ -360,7 +360,7 @@ void tidyLinesBeyondX(SourceReaderState& state) {
   LinesBeyondX& beyond = state.beyondX;
   if (beyond.linesSinceTidy < static_cast<std::int64_t>(SourceLineReport::kKeptLostLines)) return;
   beyond.linesSinceTidy = 0;
-  const std::size_t first = state.changes != nullptr ? state.changes->firstEntry : 0;
+  const std::size_t first = state.changes ? state.changes->firstEntry : 0;
   std::vector<LineBeyondX>& kept = beyond.kept;
   kept.erase(std::remove_if(kept.begin(), kept.end(),
                             [&](const LineBeyondX& line) {
@@ -431,7 +431,7 @@ bool mentionsTendonIgnoringCase(std::string_view text) {
 std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
                                int tendonNumber) {
   ++state.lineReport.tendonLines;
-  if (state.changes != nullptr && !state.changes->sawPrefix) {
+  if (state.changes && !state.changes->sawPrefix) {
     state.changes->sawPrefix = true;
     state.changes->firstPrefixDigits = digitCount;
     state.changes->firstPrefixNumber = tendonNumber;
@@ -447,7 +447,7 @@ std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
 }
 
 void logLineEffect(SourceReaderState& state, std::size_t entry, const LineEffect& effect) {
-  if (state.changes != nullptr && effect.field != kNoField) {
+  if (state.changes && effect.field != kNoField) {
     logEffect(*state.changes, entry - state.changes->firstEntry, effect, state.sequenceNumber);
   }
 }
@@ -498,7 +498,15 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
     return true;
   }
   effect.valueToken = leadingToken(value);
-  effect.loss = plainAxis ? numberEnd(effect.valueToken, length) : LineLoss::kUnknownGeometry;
+  if (plainAxis) {
+    effect.loss = numberEnd(effect.valueToken, length);
+  } else if (axis == '=') {
+    // As the general way tells a point key with '=' in it.
+    effect.loss = LineLoss::kKeyGlued;
+    effect.readAs = kPointKeyStart;
+  } else {
+    effect.loss = LineLoss::kUnknownGeometry;
+  }
   classifyTendonLine(state, held, point.tendonNumber, key, value, effect, record);
   return true;
 }
@@ -669,7 +677,7 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
 TendonTable finishSourceReading(SourceReaderState& state) {
   if (state.pending_.pending) processPendingLine(state, state.pending_);
   TendonTable table = std::move(state.table);
-  if (state.changes == nullptr) table.resize(static_cast<std::size_t>(state.highestTendonNumber));
+  if (!state.changes) table.resize(static_cast<std::size_t>(state.highestTendonNumber));
   return table;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,13 +101,15 @@ struct SourceChangeLog {
   int firstPrefixNumber = 0;
 };
 
-// What the reader knows while it goes through one source file.
+// What the reader knows while it goes through one source file, or one
+// piece of it.
 class SourceReaderState {
  public:
   SourceReaderState() = default;
-  // A reader whose table starts as `initial` (a piece's reader starts empty
-  // and holds only the tendons its lines name).
-  explicit SourceReaderState(TendonTable initial) : table(std::move(initial)) {}
+  // The reader of one piece of a large source (reader/source_pieces.h): its
+  // table starts empty and holds only the tendons its lines name, from the
+  // log's firstEntry on, and it logs what each line sets.
+  static SourceReaderState forPiece() { return SourceReaderState(TendonTable(), SourceChangeLog()); }
 
   TendonTable table = createTendonTable();
   // The tendon prefix of the latest TDN line, held as its digits' count and
@@ -123,13 +126,15 @@ class SourceReaderState {
   std::int64_t sequenceNumber = 0;
   // Highest tendon number any TDN line named; the length of the result.
   int highestTendonNumber = 0;
-  // When set, what each line sets is noted there too.
-  SourceChangeLog* changes = nullptr;
+  // Held only by a piece's reader: what each line set, for the merge.
+  std::optional<SourceChangeLog> changes;
   // How each line was read: carried, not carried or lost.
   SourceLineReport lineReport;
   LinesBeyondX beyondX;
 
  private:
+  SourceReaderState(TendonTable initial, SourceChangeLog log)
+      : table(std::move(initial)), changes(std::move(log)) {}
   friend void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);
   friend TendonTable finishSourceReading(SourceReaderState& state);
   PendingSourceLine pending_;

@@ -20,6 +20,17 @@ TEST(Findings, MessagesFillTheirNamedPlacesInEitherLanguage) {
   EXPECT_EQ(fillPlaces("", {}), "");
 }
 
+TEST(Findings, TablesShowValuesWithoutTheNoiseOfTheirLastBit) {
+  // ((1395 x 139) x 12.5) / 1000 and the like carry a last bit no input has.
+  EXPECT_EQ(readableText(2423.9098000000004), "2423.9098");
+  EXPECT_EQ(readableText(0.00041700000000000005), "0.000417");
+  EXPECT_EQ(readableText(1.95e8), "195000000");
+  EXPECT_EQ(readableText(1860), "1860");
+  EXPECT_EQ(readableText(-0.0), "-0");
+  EXPECT_EQ(readableText(0.1234567891234), "0.1234567891");
+  EXPECT_EQ(shortestText(2423.9098000000004), "2423.9098000000004");
+}
+
 TEST(Findings, KeepAFewOfEachKindAndCountThemAll) {
   Findings findings;
   for (std::size_t i = 0; i < Findings::kKeptPerKind + 5; ++i) {

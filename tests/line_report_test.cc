@@ -1,6 +1,6 @@
 // How the reader tells each line: carried, not carried (a key no output has
 // a place for) or lost with its reason, the same however the source is cut
-// into blocks or pieces.
+// into blocks (into pieces: source_pieces_test.cc).
 #include "reader/line_report.h"
 
 #include <string>
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "reader/source_line_texts.h"
-#include "reader/source_pieces.h"
 #include "reader/source_reader.h"
 #include "tests/reference_reader.h"
 
@@ -252,29 +251,6 @@ TEST(LineReport, ManyLostLinesAreCountedButFewKept) {
     EXPECT_LT(lines.lost[i - 1].line, lines.lost[i].line);
   EXPECT_EQ(lines.lost[1].why, LineLoss::kBeyondLastX);
   EXPECT_EQ(lineReportDifference(linesInBlocks(source, 4096), lines), "");
-}
-
-TEST(LineReport, PiecesTellTheLinesAsOneReaderDoes) {
-  std::string source;
-  for (int n = 1; n <= 30; ++n) {
-    const std::string p = "TDN[" + std::to_string(n) + "].";
-    source += p + "Name = x" + std::to_string(n) + "yy\n" + p + "Group = 1\n";
-    // Y and Z before their X, so that a cut between them leaves a piece
-    // whose Y lines only a later piece's X reaches.
-    for (int i = 1; i <= 20; ++i) {
-      const std::string point = p + "VGeo[" + std::to_string(i) + "].";
-      source += point + "Y = 1\n" + point + "Z = 2\n" + point + "X = 3\n";
-    }
-    if (n % 4 == 0) source += p + "VGeo[30].Y = 1\n" + p + "Sk = 1\n";
-    if (n % 9 == 0) source += "TDN[" + std::to_string(n - 3) + "].VGeo[25].Y = 1\n";
-  }
-  const SourceLineReport whole = linesOf(source);
-  EXPECT_GT(whole.lostCount, 10);
-  for (std::size_t cut = 0; cut < source.size(); cut += 97) {
-    SourceLineReport lines;
-    readTendonTableInPieces(source, {cut, cut + 1500, cut + 6000}, &lines);
-    ASSERT_EQ(lineReportDifference(lines, whole), "") << "cut at " << cut;
-  }
 }
 
 }  // namespace

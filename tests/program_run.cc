@@ -99,6 +99,7 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   } else {
     command += TENDON_CONVERT_PATH;
   }
+  for (const std::string& argument : options.arguments) command += " " + quoted(argument);
   const fs::path in = options.inputFile.empty() ? scratch / "in" : options.inputFile;
   command += " < " + quoted(in) + " > " + quoted(scratch / "out") + " 2> " +
              quoted(scratch / "err");

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,8 @@ struct RunOptions {
   // When set, standard input comes from this file instead: input too large
   // to hold in the test, whose memory a forked child would count as its own.
   fs::path inputFile;
+  // The program's arguments (UTF-8; GBK for the Windows program).
+  std::vector<std::string> arguments;
 };
 
 std::string environmentText(const char* name);

@@ -247,6 +247,41 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(clean.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 model.dbs；未转换：a.dbs\n");
 }
 
+TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
+  const fs::path folder = root_.path() / "unconverted";
+  fs::create_directory(folder);
+  writeFileBytes(folder / "model.dbs", kProject);
+  const auto before = snapshot(folder);
+  // Without --preview a folder not converted yet cannot be inspected, and
+  // the message says how to check it.
+  Inspection result = inspect(folder);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.errors.find("--preview"), std::string::npos) << result.errors;
+  result = inspect(folder, "--preview --json");
+  EXPECT_EQ(result.status, 0) << result.output;
+  const nlohmann::json document = nlohmann::json::parse(result.output);
+  ASSERT_EQ(document["tendons"].size(), 2u);
+  EXPECT_EQ(document["tendons"][0]["scriptName"], "1-\u94a2\u675fN1");
+  EXPECT_EQ(document["tendons"][0]["attributes"][0]["value"], 1395.0 * 139.0 * 9 / 1000.0);
+  // The same numbers as the audit after converting.
+  writeFileBytes(folder / "model.dbs", std::string(kProject) + "TDN[2].Sk = 1\n");
+  result = inspect(folder, "--preview --lang en --html '" + (root_.path() / "p.html").string() + "'");
+  EXPECT_EQ(result.status, 3) << result.output;
+  EXPECT_NE(result.output.find("would lose 1 source lines"), std::string::npos) << result.output;
+  EXPECT_TRUE(fs::exists(root_.path() / "p.html"));
+  auto after = snapshot(folder);
+  after.erase("model.dbs");
+  auto kept = before;
+  kept.erase("model.dbs");
+  EXPECT_EQ(after, kept);
+  convert(folder);
+  const Inspection converted = inspect(folder, "--json");
+  EXPECT_EQ(converted.status, 3);
+  const Inspection preview = inspect(folder, "--preview --json");
+  EXPECT_EQ(nlohmann::json::parse(converted.output)["tendons"],
+            nlohmann::json::parse(preview.output)["tendons"]);
+}
+
 TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {
   const fs::path folder = project("changed", kProject);
   std::string source = readFileBytes(folder / "model.dbs");

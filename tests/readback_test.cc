@@ -144,10 +144,27 @@ TEST(Inspect, ListsEveryDamageWithTheFileItIsBlamedOn) {
       found = found || (f.kind == FindingKind::kDamaged && f.file == damage.blamed &&
                         f.text.find(damage.expected) != std::string::npos);
       // Nothing is blamed on a file that was not touched.
-      if (f.kind == FindingKind::kDamaged) EXPECT_EQ(f.file, damage.blamed) << f.text;
+      if (f.kind == FindingKind::kDamaged) {
+        EXPECT_EQ(f.file, damage.blamed) << f.text;
+      }
     }
     EXPECT_TRUE(found) << allFindings(result);
   }
+}
+
+TEST(Inspect, AConstantOfTheLayoutThatDoesNotHoldIsDamageNotAMismatch) {
+  // Slot 123 holds 9.0 in every block whatever the source says; changed in
+  // both files alike, the files still agree with each other.
+  const ConvertedFolder converted(kSource);
+  for (const char* name : {"prestress.dat", "prestress2.dat"}) {
+    std::string bytes = readFileBytes(converted.file(name));
+    putDouble(bytes, 80000 + 976, 8);
+    writeFileBytes(converted.file(name), bytes);
+  }
+  const AuditResult result = audit(converted);
+  EXPECT_EQ(result.status, kAuditDisagrees);
+  EXPECT_EQ(result.findings.count(FindingKind::kMismatch), 0u) << allFindings(result);
+  EXPECT_GT(result.findings.count(FindingKind::kDamaged), 0u) << allFindings(result);
 }
 
 TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {

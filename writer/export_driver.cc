@@ -1,12 +1,10 @@
 #include "writer/export_driver.h"
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "format/name_table_layout.h"
-#include "format/tendon_data_layout.h"
 #include "platform/file_io.h"
 #include "writer/script_line.h"
 #include "writer/tendon_block.h"
@@ -70,27 +68,16 @@ ExportResult exportTendons(TendonTable table) {
   emptyOutput(data);
   emptyOutput(script.file);
 
-  TendonBlock block = makeTendonBlock();
+  TendonBlockBuffers blocks;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const TendonRecord& record = table[i];
-    const int tendonNumber = static_cast<int>(i) + 1;
-    const std::uint64_t blockOffset = tendonBlockOffset(tendonNumber);
-
-    writeTendonAttributes(record, block);
-    writeAtOffset(data2, blockOffset + kAttributesBegin, block.data() + kAttributesBegin,
-                  kAttributesEnd - kAttributesBegin);
-    writeTendonGeometry(record, tendonNumber, block);
-    const std::size_t end = geometryExtentEnd(record);
-    writeAtOffset(data, blockOffset + kPointCountOffset, block.data() + kPointCountOffset,
-                  end - kPointCountOffset);
-    writeScriptLine(script, record);
+    writeTendonBlock(table[i], static_cast<int>(i) + 1, blocks, data2, data);
+    writeScriptLine(script, table[i]);
   }
   // The count goes in only once every block stands: a conversion cut short
   // (killed, power lost) leaves data files whose count slot is still the
   // zero of an emptied file, so they claim no tendon they do not hold.
-  const double tendonCount = static_cast<double>(table.size());
-  writeSlot(data2, 1, tendonCount);
-  writeSlot(data, 1, tendonCount);
+  writeTendonCount(data2, table.size());
+  writeTendonCount(data, table.size());
   writeNameSlots(nameTable, table);
   flushScriptLines(script);
 

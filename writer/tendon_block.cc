@@ -1,53 +1,31 @@
 #include "writer/tendon_block.h"
 
-#include <cstring>
+#include <cstdint>
 
 #include "format/slot_coding.h"
-
-TendonBlock makeTendonBlock() { return TendonBlock(kTendonBlockSize, 0); }
+#include "format/tendon_block_coding.h"
 
 namespace {
 
-void put(TendonBlock& block, std::size_t offset, double value) {
-  encodeSlot(block.data() + offset, value);
+void writeExtent(PlatformFile& file, std::uint64_t blockOffset, const std::vector<char>& block,
+                 BlockExtent extent) {
+  writeAtOffset(file, blockOffset + extent.begin, block.data() + extent.begin,
+                extent.end - extent.begin);
 }
 
 }  // namespace
 
-void writeTendonAttributes(const TendonRecord& record, TendonBlock& block) {
-  // The extent goes to "prestress2.dat" as it stands, so geometry marks that
-  // a previous tendon left in a reused block must not stay in it.
-  std::memset(block.data() + kAttributesBegin, 0, kAttributesEnd - kAttributesBegin);
-  for (const AttributeSlot& slot : kAttributeSlots) {
-    put(block, slot.offset, slot.value(record));
-  }
+void writeTendonBlock(const TendonRecord& record, int tendonNumber, TendonBlockBuffers& buffers,
+                      PlatformFile& data2, PlatformFile& data) {
+  const std::uint64_t blockOffset = tendonBlockOffset(tendonNumber);
+  encodeTendonAttributes(record, buffers.data2.data());
+  writeExtent(data2, blockOffset, buffers.data2, kTendonData2Extent);
+  const BlockExtent extent = encodeTendonBlock(record, tendonNumber, buffers.data.data());
+  writeExtent(data, blockOffset, buffers.data, extent);
 }
 
-void writeTendonGeometry(const TendonRecord& record, int tendonNumber, TendonBlock& block) {
-  put(block, kPointCountOffset, static_cast<double>(record.pointCount));
-  put(block, kGeometryMarkOffset, kGeometryMarkValue);
-  put(block, kTendonNumberOffset, static_cast<double>(tendonNumber));
-  put(block, kGeometryZeroOffset, 0.0);
-  const int points = writtenPointCount(record.pointCount);
-  // Held once: stores through a char pointer could otherwise be taken to
-  // change the block's own pointer, which is then read again for each.
-  char* const bytes = block.data();
-  for (int i = 0; i < points; ++i) {
-    const TendonPoint point = tendonPointAt(record, i);
-    char* const at = bytes + geometrySlotOffset(i);
-    encodeSlot(at, point.x);
-    // The target's vertical axis points the other way; -0.0 is intended.
-    encodeSlot(at + kSlotSize, point.y * -1.0);
-    encodeSlot(at + 2 * kSlotSize, point.z);
-  }
-}
-
-std::size_t geometryExtentEnd(const TendonRecord& record) {
-  return tendonDataBlockEnd(writtenPointCount(record.pointCount));
-}
-
-void writeSlot(PlatformFile& file, int slot, double value) {
+void writeTendonCount(PlatformFile& file, std::size_t count) {
   char bytes[kSlotSize];
-  encodeSlot(bytes, value);
-  writeAtOffset(file, static_cast<std::uint64_t>(slot - 1) * kSlotSize, bytes, kSlotSize);
+  encodeSlot(bytes, static_cast<double>(count));
+  writeAtOffset(file, kTendonCountOffset, bytes, kSlotSize);
 }

@@ -8,25 +8,21 @@
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
 
-// One tendon block held in memory (format/tendon_data_layout.h); each write
-// only fills slots, so a block reused from tendon to tendon keeps zero
-// wherever nothing is ever written.
-using TendonBlock = std::vector<char>;
-TendonBlock makeTendonBlock();
+// The buffers tendon blocks are built in (format/tendon_block_coding.h),
+// reused from tendon to tendon: one for each data file, so that what one
+// file gets never passes through the other's bytes.
+struct TendonBlockBuffers {
+  std::vector<char> data = std::vector<char>(kTendonBlockSize);  // "prestress.dat"
+  std::vector<char> data2 = std::vector<char>(kAttributesEnd);   // "prestress2.dat"
+};
 
-// Fills the attribute extent of `block` from `record`: its attribute slots,
-// and zero in every other byte of the extent.
-void writeTendonAttributes(const TendonRecord& record, TendonBlock& block);
+// Writes block n of `record` into both data files, one positioned write
+// each: "prestress2.dat" gets the attribute extent, "prestress.dat" its own
+// extent of the block.
+void writeTendonBlock(const TendonRecord& record, int tendonNumber, TendonBlockBuffers& buffers,
+                      PlatformFile& data2, PlatformFile& data);
 
-// Fills the geometry marks and geometry slots of `block` for tendon n.
-// Writes at most kMaxTendonPoints points; missing points are zero.
-void writeTendonGeometry(const TendonRecord& record, int tendonNumber, TendonBlock& block);
-
-// End of the bytes that writeTendonGeometry and writeTendonAttributes cover
-// together, counted from the start of the block.
-std::size_t geometryExtentEnd(const TendonRecord& record);
-
-// Writes `value` into slot `slot` (from 1) of a tendon data file.
-void writeSlot(PlatformFile& file, int slot, double value);
+// Writes `count` into the tendon count slot of a tendon data file.
+void writeTendonCount(PlatformFile& file, std::size_t count);
 
 #endif  // TENDON_WRITER_TENDON_BLOCK_H_

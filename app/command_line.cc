@@ -1,0 +1,90 @@
+#include "app/command_line.h"
+
+#include "app/console_dialogue.h"
+#include "app/folder_text.h"
+#include "platform/folder.h"
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h" || argument == "/?") {
+      line.kind = CommandLine::kHelp;
+      return line;
+    }
+    if (argument == "--version") {
+      line.kind = CommandLine::kVersion;
+      return line;
+    }
+    if (argument.rfind("--", 0) == 0) {
+      line.kind = CommandLine::kUnknownOption;
+      line.unknownOption = argument;
+      return line;
+    }
+    line.folders.push_back(argument);
+  }
+  if (!line.folders.empty()) line.kind = CommandLine::kFolders;
+  return line;
+}
+
+int convertFolders(const std::vector<std::string>& folders, std::ostream& output,
+                   std::ostream& errors) {
+  writeBanner(output);
+  int status = kAllConverted;
+  // Each relative folder is taken from where the program was started, as
+  // a command's arguments are, not from the folder converted before it.
+  const std::string start = currentFolderText();
+  for (const std::string& argument : folders) {
+    if (!start.empty()) changeWorkingDirectory(start);
+    FolderText folder;
+    folder.tooLong = argument.size() > longestFolderText();
+    folder.text = folder.tooLong ? std::string() : argument;
+    // A .dbs file dropped onto the program by mistake still converts the
+    // project it belongs to.
+    if (!folder.tooLong && findSourceFile(argument).whyNone == SourceNotFound::kIsSourceFile) {
+      folder.text = folderOfFile(argument);
+    }
+    switch (convertFolder(output, errors, folder)) {
+      case FolderOutcome::kConverted:
+        break;
+      case FolderOutcome::kConvertedWithLoss:
+        if (status == kAllConverted) status = kSomeLinesLost;
+        break;
+      case FolderOutcome::kNotConverted:
+        status = kSomeNotConverted;
+        break;
+    }
+  }
+  return status;
+}
+
+bool waitBeforeClosing(unsigned consoleProcesses) { return consoleProcesses == 1; }
+
+std::string helpText(bool chinese) {
+  if (chinese) {
+    return "用法：tendon-convert [文件夹...]\n"
+           "  不带参数：逐个输入 KORVANTE 项目文件夹，把其中 .dbs 文件的钢束转换进去，输入 q 退出。\n"
+           "  带文件夹：依次转换每个文件夹（也可以给出其中的 .dbs 文件），然后退出；\n"
+           "            把文件夹拖到程序图标上也是这样。\n"
+           "退出状态：0 全部转换，没有丢失；3 已转换，但有行没有按原样转换；\n"
+           "          1 有文件夹没有转换（未找到、无法读取、没有钢束、输出文件写入失败）。\n"
+           "  --help     显示本说明\n"
+           "  --version  显示版本\n";
+  }
+  return "usage: tendon-convert [FOLDER...]\n"
+         "  Without arguments: asks for KORVANTE project folders one after another and converts\n"
+         "  the tendons of the .dbs file in each; q ends.\n"
+         "  With folders: converts each folder (or the folder of a .dbs file given), then ends;\n"
+         "  a folder dropped onto the program does the same.\n"
+         "Exit status: 0 every folder converted, nothing lost; 3 converted, but some lines did\n"
+         "  not reach the outputs as written; 1 some folder not converted (not found, unreadable,\n"
+         "  no tendon, an output failed).\n"
+         "  --help     this text\n"
+         "  --version  the program's version\n";
+}
+
+std::string versionText(bool chinese) {
+  return std::string(chinese ? "tendon-convert 版本 " : "tendon-convert version ") + TENDON_VERSION +
+         "\n";
+}
+
+std::string waitText() { return "按回车键关闭窗口\n"; }

@@ -1,0 +1,183 @@
+// A source read as pieces of whole lines, each by its own reader, and
+// merged: the same table and the same account of its lines as one reader
+// going through it whole, wherever the cuts fall.
+#include "reader/source_pieces.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "reader/source_reader.h"
+#include "tests/reference_reader.h"
+#include "tests/source_pieces_support.h"
+#include "tests/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SourcePieces, PiecesThatSplitATendonMergeToTheWholeTable) {
+  // Tendon 2's lines in three pieces; a piece that repeats the prefix the
+  // piece before ended with; a piece with no TDN line; a key set in two
+  // pieces (the later wins); a Name line late in a later piece.
+  const std::string source =
+      "TDN[1].Name = xA1yy\nTDN[2].Name = xB2yy\nTDN[2].SK = 1\n"  // piece 1
+      "TDN[2].SK = 2\nTDN[2].VGeo[3].X = 3\n"                   // piece 2 repeats TDN[2].
+      "other = 1\n"                                              // piece 3: no TDN line
+      "TDN[2].VGeo[1].Y = 4\nTDN[3].nS = 5\nTDN[2].Name = xC2yy\n";  // piece 4
+  const std::size_t second = source.find("TDN[2].SK = 2");
+  const std::size_t third = source.find("other");
+  const std::size_t fourth = source.find("TDN[2].VGeo[1].Y");
+  const TendonTable whole = readTendonTableFromText(source);
+  EXPECT_EQ(tableDifference(readTendonTableInPieces(source, {second, third, fourth}), whole), "");
+  EXPECT_EQ(whole[1].numberedName, "4-C2");
+  EXPECT_EQ(whole[1].SK, 2.0);
+}
+
+// A piece notes the coordinates it set as a count while its lines set them
+// in order, and as bits once they do not: cut everywhere, with coordinates
+// set in order, set again, skipped and set backwards.
+TEST(SourcePieces, PointsSplitAtEveryLineMergeToTheWholeTable) {
+  std::string source = "TDN[1].Name = xAyy\n";
+  for (int i = 1; i <= 12; ++i) {
+    for (const char* axis : {"X", "Y", "Z"}) {
+      source += "TDN[1].VGeo[" + std::to_string(i) + "]." + axis + " = " + std::to_string(i) + axis[0] + "\n";
+    }
+  }
+  source += "TDN[1].VGeo[3].Y = 7.5\nTDN[1].VGeo[2].Y = 8.5\nTDN[1].VGeo[20].Z = 9.5\n";
+  source += "TDN[1].VGeo[14].X = 1.5\nTDN[1].VGeo[13].X = 2.5\nTDN[2].VGeo[1].Z = 3.5\n";
+  // A later piece's count must not reach the coordinate an earlier piece set.
+  // (points 1 to 3 in order leave room for 4 in the later piece's record).
+  std::string counted = "TDN[1].VGeo[4].X = 5\n";
+  for (int i = 1; i <= 3; ++i) {
+    for (const char* axis : {"X", "Y", "Z"}) counted += "TDN[1].VGeo[" + std::to_string(i) + "]." + axis + " = 1\n";
+  }
+  EXPECT_EQ(tableDifference(readTendonTableInPieces(counted, {counted.find("TDN[1].VGeo[1]")}),
+                            readTendonTableFromText(counted)),
+            "");
+  const TendonTable whole = readTendonTableFromText(source);
+  for (std::size_t cut = source.find('\n') + 1; cut < source.size(); cut = source.find('\n', cut) + 1) {
+    for (std::size_t second = cut; second < source.size(); second = source.find('\n', second) + 1) {
+      ASSERT_EQ(tableDifference(readTendonTableInPieces(source, {cut, second}), whole), "")
+          << "cut at " << cut << " and " << second;
+    }
+  }
+}
+
+TEST(SourcePieces, PiecesTellTheLinesAsOneReaderDoes) {
+  std::string source;
+  for (int n = 1; n <= 30; ++n) {
+    const std::string p = "TDN[" + std::to_string(n) + "].";
+    source += p + "Name = x" + std::to_string(n) + "yy\n" + p + "Group = 1\n";
+    // Y and Z before their X, so that a cut between them leaves a piece
+    // whose Y lines only a later piece's X reaches.
+    for (int i = 1; i <= 20; ++i) {
+      const std::string point = p + "VGeo[" + std::to_string(i) + "].";
+      source += point + "Y = 1\n" + point + "Z = 2\n" + point + "X = 3\n";
+    }
+    if (n % 4 == 0) source += p + "VGeo[30].Y = 1\n" + p + "Sk = 1\n";
+    if (n % 9 == 0) source += "TDN[" + std::to_string(n - 3) + "].VGeo[25].Y = 1\n";
+  }
+  SourceLineReport whole;
+  readTendonTableFromText(source, &whole);
+  EXPECT_GT(whole.lostCount, 10);
+  for (std::size_t cut = 0; cut < source.size(); cut += 97) {
+    SourceLineReport lines;
+    readTendonTableInPieces(source, {cut, cut + 1500, cut + 6000}, &lines);
+    ASSERT_EQ(lineReportDifference(lines, whole), "") << "cut at " << cut;
+  }
+}
+
+// A piece holds its own reader and log: pieces moved by a growing vector,
+// or copied, still merge to the whole table.
+TEST(SourcePieces, PiecesMovedOrCopiedWhileReadMergeToTheWholeTable) {
+  const std::string texts[] = {"TDN[2].Name = xByy\nTDN[2].SK = 1\n", "TDN[2].VGeo[1].X = 4\n",
+                               "TDN[1].Name = xAyy\nTDN[2].SK = 2\n"};
+  std::vector<SourcePiece> pieces;
+  std::string source;
+  for (const std::string& text : texts) {
+    pieces.emplace_back();
+    feedSourceBytes(pieces.back().state, text.data(), text.size());
+    source += text;
+  }
+  const TendonTable whole = readTendonTableFromText(source);
+  std::vector<SourcePiece> copied = pieces;
+  EXPECT_EQ(tableDifference(mergeSourcePieces(copied), whole), "");
+  EXPECT_EQ(tableDifference(mergeSourcePieces(pieces), whole), "");
+  EXPECT_EQ(whole[0].numberedName, "2-A");
+}
+
+// Reads `source` from a file as `pieces` pieces on `threads` threads and
+// expects the table and the lines of the source read whole.
+void expectReadInPiecesAsWhole(const fs::path& path, const std::string& source, std::size_t pieces,
+                               std::size_t threads) {
+  writeFileBytes(path, source);
+  SourceLineReport wholeLines;
+  const TendonTable whole = readTendonTableFromText(source, &wholeLines);
+  TendonTable table;
+  SourceLineReport lines;
+  ASSERT_TRUE(readSourceTableInPieces(path.string(), source.size(), pieces, threads, 4096, table, lines));
+  EXPECT_EQ(tableDifference(table, whole), "");
+  EXPECT_EQ(lineReportDifference(lines, wholeLines), "");
+}
+
+TEST(SourcePieces, ALargeFileReadInPiecesOnThreadsGivesTheSameTable) {
+  ScopedTempDir folder;
+  std::string source;
+  std::mt19937_64 random(5);
+  for (int n = 1; n <= 40; ++n) {
+    const std::string p = "TDN[" + std::to_string(n) + "].";
+    source += p + "Name = x" + std::to_string(n) + "yy\r\n" + p + "SK = " + std::to_string(n) + ".5\r\n";
+    for (int i = 1; i <= 300; ++i) {
+      source += p + "VGeo[" + std::to_string(i) + "].X = " + std::to_string(random() % 100000) + "e-3\r\n";
+    }
+    if (n % 7 == 0) source += "TDN[1].nS = " + std::to_string(n) + "\r\n";  // tendon 1 again
+  }
+  const std::pair<std::size_t, std::size_t> piecesAndThreads[] = {{2, 2}, {3, 3}, {4, 2}, {7, 3}, {12, 12}};
+  for (const auto& [pieces, threads] : piecesAndThreads) {
+    SCOPED_TRACE(std::to_string(pieces) + " pieces, " + std::to_string(threads) + " threads");
+    expectReadInPiecesAsWhole(folder.path() / "model.dbs", source, pieces, threads);
+  }
+}
+
+// The file is cut at even offsets and each cut moved on to the next line
+// start, which may lie more than one search window further, or nowhere.
+TEST(SourcePieces, CutsInsideLongLinesOrTheLastLineStartNoPieceThere) {
+  const std::string tendon = "TDN[1].Name = xAyy\nTDN[1].VGeo[1].X = 1\nTDN[1].VGeo[2].Y = 2\n";
+  const std::string longLine = "TDN[2].SK = 5 " + std::string(200 << 10, 'x') + "\n";
+  const std::string longLast = "TDN[3].Name = x" + std::string(150 << 10, 'n') + "yy";
+  struct CutCase {
+    const char* what;
+    std::string source;
+    std::size_t pieces;
+  };
+  const CutCase cases[] = {
+      {"a line longer than the search window", tendon + longLine + tendon, 5},
+      {"a long last line without a line feed", tendon + longLast, 6},
+      {"one line without a line feed", longLast, 3},
+      {"more pieces than lines", tendon, 12},
+      {"one byte", "\n", 4},
+  };
+  ScopedTempDir folder;
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectReadInPiecesAsWhole(folder.path() / "model.dbs", c.source, c.pieces, 3);
+  }
+}
+
+TEST(SourcePieces, AFileThatCannotBeOpenedIsNotRead) {
+  ScopedTempDir folder;
+  TendonTable table(1);
+  table[0].SK = 7;
+  SourceLineReport lines;
+  EXPECT_FALSE(readSourceTableInPieces((folder.path() / "missing.dbs").string(), 1 << 20, 4, 2, 4096,
+                                       table, lines));
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table[0].SK, 7.0);
+}
+
+}  // namespace
