@@ -27,7 +27,7 @@ const char* outputFileShownName(int file) {
 // A note for the engineer on standard error; nothing when there is none.
 void writeNote(std::ostream& errors, const std::string& note) {
   if (note.empty()) return;
-  writeConsoleText(errors, note, ConsoleText::kUtf8);
+  writeConsoleText(errors, visibleControlBytes(note), ConsoleText::kUtf8);
   errors.flush();
 }
 
@@ -78,7 +78,7 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
     return FolderOutcome::kNotConverted;
   }
   writeLine(output, kConsoleTexts.foundHeader);
-  writeLine(output, found.shownPath, ConsoleText::kSystem);
+  writeLine(output, visibleControlBytes(found.shownPath), ConsoleText::kSystem);
   writeNote(errors, passedOverNote(found));
   // Resolved before the working directory moves, so that a relative folder
   // text still names the file the user was shown.

@@ -21,6 +21,12 @@ enum class ConsoleText {
 // ANSI code page on Windows.
 void writeConsoleText(std::ostream& out, const std::string& text, ConsoleText kind);
 
+// `text` with its control bytes (below 0x20 but tab and line feed, and
+// 0x7F) written as visible escapes ("\x1B"): a name or a line from a file
+// must not recolour, hide or overwrite what a terminal shows after it. In
+// UTF-8 and GBK alike no such byte is part of another character.
+std::string visibleControlBytes(const std::string& text);
+
 // A buffer over standard input when it is a console window (Windows): it
 // reads typed or pasted characters and gives them in the ANSI code page,
 // and Ctrl-Z then Enter at the start of a line ends the input. nullptr

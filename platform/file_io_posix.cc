@@ -80,7 +80,27 @@ std::string systemErrorText(const PlatformFile& file) {
 }
 
 PlatformFile openForReading(const std::string& path) {
-  return fromDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without waiting for a FIFO's writer, and only a regular file is kept:
+  // a FIFO or a device where a project file belongs would hang the reader
+  // or feed it without end.
+  PlatformFile file = fromDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.failed) return file;
+  const int fd = static_cast<int>(file.handle);
+  struct stat status;
+  if (::fstat(fd, &status) != 0) {
+    markFailed(file, errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    file.failure = FileFailure::kNotRegularFile;
+    file.failed = true;
+  } else {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
+  if (file.failed) {
+    ::close(fd);
+    file.handle = -1;
+  }
+  return file;
 }
 
 PlatformFile openInFolderForReading(const std::string& folder, const std::string& name) {

@@ -105,6 +105,26 @@ std::string systemErrorText(const PlatformFile& file) {
   return result;
 }
 
+namespace {
+
+// Only a file on a disk is read: a device or a pipe where a project file
+// belongs would hang the reader or feed it without end.
+PlatformFile keptIfDiskFile(PlatformFile file) {
+  if (file.failed) return file;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handleOf(file)) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handleOf(file), &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    CloseHandle(handleOf(file));
+    file.handle = -1;
+    file.failed = true;
+    file.failure = FileFailure::kNotRegularFile;
+  }
+  return file;
+}
+
+}  // namespace
+
 PlatformFile openForReading(const std::string& path) {
   std::wstring wide;
   if (!ansiToWide(path, wide)) {
@@ -112,7 +132,7 @@ PlatformFile openForReading(const std::string& path) {
     markFailed(refused, ERROR_INVALID_NAME);
     return refused;
   }
-  return openWide(wide, GENERIC_READ, OPEN_EXISTING, 0);
+  return keptIfDiskFile(openWide(wide, GENERIC_READ, OPEN_EXISTING, 0));
 }
 
 PlatformFile openInFolderForReading(const std::string& folder, const std::string& name) {
@@ -127,7 +147,7 @@ PlatformFile openInFolderForReading(const std::string& folder, const std::string
       wideFolder.back() != L':') {
     wideFolder += L'\\';
   }
-  return openWide(wideFolder + wideName, GENERIC_READ, OPEN_EXISTING, 0);
+  return keptIfDiskFile(openWide(wideFolder + wideName, GENERIC_READ, OPEN_EXISTING, 0));
 }
 
 std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {

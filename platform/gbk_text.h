@@ -13,8 +13,13 @@ std::string gbkToUtf8(const std::string& gbk, bool* allGbk = nullptr);
 
 // A text in the system's narrow code page (a folder typed or given on the
 // command line) as UTF-8: converted from the ANSI code page on Windows,
-// already UTF-8 elsewhere.
+// taken as UTF-8 elsewhere (what is not, as U+FFFD).
 std::string narrowTextToUtf8(const std::string& text);
+
+// `text` with each byte that does not belong to a well-formed UTF-8
+// character replaced by U+FFFD: whatever the inspector writes is valid
+// UTF-8, even for names of another encoding.
+std::string validUtf8(const std::string& text);
 
 // A UTF-8 text (an output file's name, a message) as the console shows it:
 // in the ANSI code page on Windows (what is not there becomes '?'),

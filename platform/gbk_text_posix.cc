@@ -38,6 +38,6 @@ bool GbkCharacterConverter::append(char lead, char trail, std::string& utf8) {
   return true;
 }
 
-std::string narrowTextToUtf8(const std::string& text) { return text; }
+std::string narrowTextToUtf8(const std::string& text) { return validUtf8(text); }
 
 std::string utf8ForConsole(const std::string& utf8) { return utf8; }

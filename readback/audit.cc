@@ -1,6 +1,7 @@
 #include "readback/audit.h"
 
 #include <algorithm>
+#include <exception>
 #include <thread>
 #include <utility>
 
@@ -20,6 +21,10 @@ std::string reasonFor(const UnreadableFile& file, const Language& say) {
       break;
     case FileFailure::kDenied:
       reason = say.say("no permission to read it", "没有读取权限");
+      break;
+    case FileFailure::kNotRegularFile:
+      reason = say.say("not a regular file (a FIFO, a device or a folder stands there)",
+                       "不是普通文件（该处是管道、设备或文件夹）");
       break;
     default:
       reason = say.say("unreadable", "无法读取");
@@ -89,7 +94,9 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
 bool auditSource(const std::string& folder, const FoundSource& found, ProjectFiles& files,
                  const Language& say, bool keepPoints, AuditResult& result) {
   result.sourceName = narrowTextToUtf8(found.entryName);
-  PlatformFile source = openInFolderForReading(folder, result.sourceName);
+  // By the path the reader takes too, not by the shown name: a name that is
+  // not UTF-8 is shown with U+FFFD, which names no file.
+  PlatformFile source = openForReading(found.shownPath);
   std::int64_t sourceTime = 0;
   const bool timed = modificationTimeOf(source, sourceTime);
   const std::string path = found.shownPath;
@@ -97,24 +104,38 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
   bool tableRead = false;
   SourceLineReport lineReport;
   Findings outputFindings;
+  // A failure on the reading thread (memory, a thread that cannot start)
+  // comes back to this one, where it ends the program as any other would.
+  std::exception_ptr readerFailure;
   std::thread reader([&] {
-    // Half the cores at most: the line pass and the comparison run beside
-    // it, and measured with all twelve the line pass took up to twice as
-    // long.
-    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-    tableRead = readSourceTable(path, table, lineReport, kSourceReadBlock,
-                                std::min(kMostSourceThreads, cores / 2));
-    if (!tableRead) return;
-    InspectOptions options;
-    // A source without tendons is no conversion of anything: the outputs
-    // are checked against each other only.
-    options.source = table.empty() ? nullptr : &table;
-    options.keepPoints = keepPoints;
-    result.project = inspectProject(files, options, say, outputFindings);
+    try {
+      // Half the cores at most: the line pass and the comparison run
+      // beside it, and measured with all twelve the line pass took up to
+      // twice as long.
+      const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+      tableRead = readSourceTable(path, table, lineReport, kSourceReadBlock,
+                                  std::min(kMostSourceThreads, cores / 2));
+      if (!tableRead) return;
+      InspectOptions options;
+      // A source without tendons is no conversion of anything: the outputs
+      // are checked against each other only.
+      options.source = table.empty() ? nullptr : &table;
+      options.keepPoints = keepPoints;
+      result.project = inspectProject(files, options, say, outputFindings);
+    } catch (...) {
+      readerFailure = std::current_exception();
+    }
   });
   SourceAudit lines(result.sourceName, say, result.findings);
-  const bool linesRead = !source.failed && lines.readLines(source);
+  bool linesRead = false;
+  try {
+    linesRead = !source.failed && lines.readLines(source);
+  } catch (...) {
+    reader.join();
+    throw;
+  }
   reader.join();
+  if (readerFailure) std::rethrow_exception(readerFailure);
   if (!linesRead || !tableRead) {
     const UnreadableFile file{result.sourceName, source.failure, systemErrorText(source)};
     result.status = kAuditUnreadable;
@@ -138,7 +159,7 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
                    bool keepPoints, AuditResult& result) {
   result.sourceName = narrowTextToUtf8(found.entryName);
   result.preview = true;
-  PlatformFile source = openInFolderForReading(folder, result.sourceName);
+  PlatformFile source = openForReading(found.shownPath);
   TendonTable table;
   SourceLineReport lineReport;
   SourceAudit lines(result.sourceName, say, result.findings);

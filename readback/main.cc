@@ -105,7 +105,7 @@ int inspect(const Options& options, const Language& language) {
   const bool drawings = !options.svgFile.empty() || !options.htmlFile.empty() || !options.csvFile.empty();
   const std::string& folder = options.folder;
   const AuditResult audit = auditFolder(folder, language, drawings, options.preview);
-  if (!audit.error.empty()) print(std::cerr, audit.error + "\n");
+  if (!audit.error.empty()) print(std::cerr, visibleControlBytes(audit.error) + "\n");
   if (options.json) {
     // JSON is UTF-8 on every platform.
     writeAuditJson(audit, folder, std::cout);
@@ -113,7 +113,14 @@ int inspect(const Options& options, const Language& language) {
   } else if (audit.status != kAuditUnreadable) {
     std::ostringstream report;
     printAuditReport(audit, language, report);
-    print(std::cout, report.str());
+    print(std::cout, visibleControlBytes(report.str()));
+  }
+  // A report that did not reach its reader (a full disk, a closed output)
+  // is no verdict.
+  if (!std::cout) {
+    print(std::cerr, language.say("cannot write the report to standard output\n",
+                                  "无法把报告写到标准输出\n"));
+    return kAuditUnreadable;
   }
   if (audit.status == kAuditUnreadable) return audit.status;
   bool written = true;
@@ -130,14 +137,12 @@ int inspect(const Options& options, const Language& language) {
   }
   if (!options.csvFile.empty()) {
     written &= writeFile(options.csvFile, language, quiet,
-                         [&](std::ostream& out) { writeTendonCsv(audit.project, out); });
+                         [&](std::ostream& out) { writeTendonCsv(audit.project, language, out); });
   }
   return written ? audit.status : kAuditUnreadable;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   Options options;
   Language language;
   language.chinese = userPrefersChinese();
@@ -153,4 +158,17 @@ int main(int argc, char** argv) {
     waitForEnter();
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& failure) {
+    // Only exhausted memory or a thread that cannot start gets here: there
+    // is no verdict.
+    std::cerr << failure.what() << '\n';
+    return kAuditUnreadable;
+  }
 }

@@ -1,5 +1,6 @@
 #include "readback/project_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -24,6 +25,20 @@ std::string number(std::int64_t n) { return std::to_string(n); }
 std::string slotNumber(std::size_t offset) {
   return number(static_cast<std::int64_t>(offset / kSlotSize + 1));
 }
+
+// A text from a file, shown in a finding: at most a screen's width of it,
+// with its length said when it is longer.
+std::string shownText(const std::string& gbk, const Language& say) {
+  constexpr std::size_t kShownBytes = 100;
+  if (gbk.size() <= kShownBytes) return gbkToUtf8(gbk);
+  return say.say("{start}… ({size} bytes)", "{start}…（共 {size} 字节）",
+                 {{"start", gbkToUtf8(gbk.substr(0, kShownBytes))},
+                  {"size", number(static_cast<std::int64_t>(gbk.size()))}});
+}
+
+// The most a script file of the largest project can plausibly hold: 999
+// lines of a long numbered name each. What lies beyond is not read.
+constexpr std::uint64_t kMostScriptBytes = 4u << 20;
 
 // A piece of a file read into memory, with the reads that ran past its end
 // remembered, so that each shortfall is blamed on the file that is short.
@@ -299,7 +314,7 @@ NameSlots readNameSlots(PlatformFile& names, int tendons) {
 
 // Both name slots of tendon n; returns false when the file ends before them.
 bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
-                const TendonRecord* source) {
+                const TendonRecord* source, bool& slotsAgree) {
   const std::size_t at = kNameSlotSize * static_cast<std::size_t>(t.number - 1);
   if (at + kNameSlotSize > slots.second.bytes.size()) {
     in.damaged(kNames, t.number,
@@ -307,8 +322,19 @@ bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
                           "在以下钢束的名称槽之前结束：钢束 {n}", {{"n", number(t.number)}}));
     return false;
   }
-  t.name = std::string(decodeNameSlot(slots.first.bytes.data() + at));
-  if (slots.first.bytes.compare(at, kNameSlotSize, slots.second.bytes, at, kNameSlotSize) != 0) {
+  const char* const slot = slots.first.bytes.data() + at;
+  t.name = std::string(decodeNameSlot(slot));
+  // A name shorter than its slot is filled with zero bytes.
+  for (std::size_t k = t.name.size(); k < kNameSlotSize; ++k) {
+    if (slot[k] == '\0') continue;
+    in.damaged(kNames, t.number,
+               in.say.say("the first name slot holds bytes after its name's end",
+                          "第一个名称槽在名称结束后还有字节"));
+    break;
+  }
+  slotsAgree =
+      slots.first.bytes.compare(at, kNameSlotSize, slots.second.bytes, at, kNameSlotSize) == 0;
+  if (!slotsAgree) {
     in.damaged(kNames, t.number,
                in.say.say("the second name slot differs from the first", "第二个名称槽与第一个不同"));
   }
@@ -356,9 +382,13 @@ bool nameOfNumberedName(std::string_view numbered, std::string_view& name) {
 }
 
 // The script line of tendon n against its name slot and the source.
-void checkScript(Inspection& in, const std::string& line, bool named, InspectedTendon& t,
-                 const TendonRecord* source) {
+void checkScript(Inspection& in, const std::string& line, bool named, bool slotsAgree,
+                 InspectedTendon& t, const TendonRecord* source) {
   const Language& say = in.say;
+  // The line a conversion of the source writes, without its line end.
+  const std::string converted = source != nullptr ? scriptLine(*source) : std::string();
+  const std::string_view wanted(converted.data(),
+                                source != nullptr ? converted.size() - kScriptLineEnd.size() : 0);
   ScriptLineFields fields;
   if (!parseScriptLine(line, fields)) {
     in.damaged(
@@ -367,35 +397,110 @@ void checkScript(Inspection& in, const std::string& line, bool named, InspectedT
   }
   t.hasScriptLine = true;
   t.scriptName = std::string(fields.numberedName);
-  t.scriptStrands = std::string(fields.strands);
+  // Shown and written as UTF-8 everywhere: a damaged field may hold any byte.
+  t.scriptStrands = gbkToUtf8(std::string(fields.strands));
   std::string_view name;
   if (!nameOfNumberedName(fields.numberedName, name)) {
     in.damaged(kScript, t.number,
                say.say("line {n} does not start with a sequence number and '-': \"{line}\"",
                        "第 {n} 行不以序号和“-”开头：“{line}”",
-                       {{"n", number(t.number)}, {"line", gbkToUtf8(t.scriptName)}}));
+                       {{"n", number(t.number)}, {"line", shownText(t.scriptName, say)}}));
   } else if (named) {
-    // The name slot holds what the slot keeps of the script's name.
+    // The name slot holds what the slot keeps of the script's name. Where
+    // they differ, the file that is wrong is the one that disagrees with
+    // the source, or without one, the one that disagrees with the two
+    // other copies of the name (the two name slots).
     char expected[kNameSlotSize];
     encodeNameSlot(name, expected);
-    if (decodeNameSlot(expected) != t.name) {
-      in.damaged(kScript, t.number,
+    const bool scriptAsConverted = source != nullptr && line == wanted;
+    const bool blameable = source != nullptr || slotsAgree;
+    if (decodeNameSlot(expected) != t.name && blameable) {
+      in.damaged(scriptAsConverted ? kNames : kScript, t.number,
                  say.say("script line names \"{script}\", the name slot holds \"{slot}\"",
                          "脚本行名称为“{script}”，名称槽存有“{slot}”",
-                         {{"script", gbkToUtf8(t.scriptName)}, {"slot", gbkToUtf8(t.name)}}));
+                         {{"script", shownText(t.scriptName, say)}, {"slot", gbkToUtf8(t.name)}}));
     }
   }
   if (source != nullptr) {
-    const std::string expected = scriptLine(*source);
-    const std::string_view wanted(expected.data(), expected.size() - kScriptLineEnd.size());
     if (wanted != line) {
       in.mismatch(
           kScript, t.number,
           say.say("a conversion of the source writes \"{expected}\", the script holds \"{held}\"",
                   "按源文件转换应写入“{expected}”，脚本中为“{held}”",
-                  {{"expected", gbkToUtf8(std::string(wanted))}, {"held", gbkToUtf8(line)}}));
+                  {{"expected", shownText(std::string(wanted), say)}, {"held", shownText(line, say)}}));
     }
   }
+}
+
+// A byte range of a block, from its start.
+struct ByteRange {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// The bytes of block n that the layout writes into a data file: the count
+// slot (block 1 only), the attribute slots, and for "prestress.dat" the
+// geometry marks and the first `points` geometry slots. Every other byte
+// of the block is zero in a file the converter wrote.
+std::vector<ByteRange> writtenRanges(bool geometry, int n, int points) {
+  std::vector<ByteRange> ranges;
+  if (n == 1) ranges.push_back({kTendonCountOffset, kTendonCountOffset + kSlotSize});
+  std::vector<std::size_t> slots;
+  for (const AttributeSlot& a : kAttributeSlots) slots.push_back(a.offset);
+  if (geometry) {
+    slots.insert(slots.end(), {kPointCountOffset, kGeometryMarkOffset, kTendonNumberOffset});
+  }
+  std::sort(slots.begin(), slots.end());
+  for (std::size_t offset : slots) ranges.push_back({offset, offset + kSlotSize});
+  for (int i = 0; geometry && i < points; ++i) {
+    const std::size_t at = geometrySlotOffset(i);
+    ranges.push_back({at, at + kGeometryValuesSize});
+  }
+  return ranges;
+}
+
+// Reports the bytes of block n of `file` (read as `block`, as far as the
+// file reaches) that the layout leaves zero and the file does not.
+void checkUnwrittenBytes(Inspection& in, const std::string& file, const std::string& block, int n,
+                         const std::vector<ByteRange>& written) {
+  std::size_t first = block.size();
+  std::size_t count = 0;
+  std::size_t at = 0;
+  const auto scan = [&](std::size_t end) {
+    end = std::min(end, block.size());
+    for (; at < end; ++at) {
+      if (block[at] == '\0') continue;
+      if (count++ == 0) first = at;
+    }
+  };
+  for (const ByteRange& range : written) {
+    scan(range.begin);
+    at = std::max(at, std::min(range.end, block.size()));
+  }
+  scan(block.size());
+  if (count == 0) return;
+  in.damaged(file, n,
+             in.say.say("{count} bytes of block {n} that the layout leaves zero are not, the first "
+                        "at byte {offset} of the block",
+                        "块 {n} 中有 {count} 个按格式应为 0 的字节不是 0，第一个在块内第 {offset} 字节",
+                        {{"count", number(static_cast<std::int64_t>(count))},
+                         {"n", number(n)},
+                         {"offset", number(static_cast<std::int64_t>(first))}}));
+}
+
+// The geometry mark the layout writes as 1.0 into every block of
+// "prestress.dat".
+void checkGeometryMark(Inspection& in, const FilePiece& data, int n) {
+  const std::size_t at = kGeometryMarkOffset;
+  if (data.bytes.size() < at + kSlotSize) return;
+  const double mark = decodeSlot(data.bytes.data() + at);
+  if (sameSlotBits(mark, kGeometryMarkValue)) return;
+  in.damaged(kData, n,
+             in.say.say("slot {slot} (geometry mark): holds {value} where the layout writes {expected}",
+                        "槽 {slot} (geometry mark)：存有 {value}，按格式应为 {expected}",
+                        {{"slot", slotNumber(at)},
+                         {"value", shortestText(mark)},
+                         {"expected", shortestText(kGeometryMarkValue)}}));
 }
 
 void checkSizes(Inspection& in, const InspectedProject& project, int tendons) {
@@ -463,9 +568,19 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
             {{"tendons", number(tendons)},
              {"expected", number(static_cast<std::int64_t>(source->size()))}}));
   }
-  std::string script;
-  if (!readWholeFile(files.files[kScriptFile], script)) script.clear();
+  std::string script(static_cast<std::size_t>(std::min(files.sizes[kScriptFile], kMostScriptBytes)), '\0');
+  const std::ptrdiff_t got = readAtOffset(files.files[kScriptFile], 0, &script[0], script.size());
+  script.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+  if (files.sizes[kScriptFile] > kMostScriptBytes) {
+    in.damaged(kScript, 0,
+               language.say("{size} bytes, more than any project's script lines hold: only the first "
+                            "{most} are read",
+                            "{size} 字节，超过任何项目的脚本行所能有的长度：只读取前 {most} 字节",
+                            {{"size", number(static_cast<std::int64_t>(files.sizes[kScriptFile]))},
+                             {"most", number(static_cast<std::int64_t>(kMostScriptBytes))}}));
+  }
   const std::vector<std::string> lines = splitScript(script, in);
+  script = std::string();
   if (lines.size() != static_cast<std::size_t>(tendons)) {
     in.damaged(
         kScript, 0,
@@ -477,7 +592,7 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
   for (int n = 1; n <= tendons; ++n) {
     const std::uint64_t block = tendonBlockOffset(n);
     FilePiece data = readPiece(files.files[kTendonDataFile], block, kTendonBlockSize);
-    FilePiece data2 = readPiece(files.files[kTendonData2File], block, kAttributesEnd);
+    FilePiece data2 = readPiece(files.files[kTendonData2File], block, kTendonBlockSize);
     const TendonRecord* record =
         source != nullptr && static_cast<std::size_t>(n) <= source->size() ? &(*source)[n - 1]
                                                                            : nullptr;
@@ -485,9 +600,13 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
     t.number = n;
     checkAttributes(in, data, data2, t, record);
     if (data.complete) checkGeometry(in, data, t, record);
-    const bool named = checkNames(in, names, t, record);
+    checkGeometryMark(in, data, n);
+    checkUnwrittenBytes(in, kData, data.bytes, n, writtenRanges(true, n, t.storedPoints));
+    checkUnwrittenBytes(in, kData2, data2.bytes, n, writtenRanges(false, n, 0));
+    bool slotsAgree = true;
+    const bool named = checkNames(in, names, t, record, slotsAgree);
     if (static_cast<std::size_t>(n) <= lines.size()) {
-      checkScript(in, lines[static_cast<std::size_t>(n) - 1], named, t, record);
+      checkScript(in, lines[static_cast<std::size_t>(n) - 1], named, slotsAgree, t, record);
     }
     project.tendons.push_back(std::move(t));
   }

@@ -42,7 +42,7 @@ struct InspectedTendon {
   TendonAttributes attributes{};
   bool hasScriptLine = false;
   std::string scriptName;     // numbered name of the script line
-  std::string scriptStrands;  // its nS field, as written
+  std::string scriptStrands;  // its nS field, as written (UTF-8)
   // The stored points (y as stored: see sourceY), when asked for.
   std::vector<TendonPoint> points;
   int storedPoints = 0;  // how many the block holds, kept or not

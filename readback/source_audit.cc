@@ -64,6 +64,18 @@ struct Audit {
     findings.add({kind, file, lineNumber, tendon, text, shownLine()});
   }
   void notice(int tendon, const std::string& text) { report(FindingKind::kNotice, tendon, text); }
+  // A number beyond or below a double's range is written as an infinity or
+  // zero, unless the line is lost: those notices wait for the reader's
+  // word on the lines (the first few kept, the rest counted).
+  std::vector<Finding> rangeNotices;
+  std::uint64_t moreRangeNotices = 0;
+  void rangeNotice(int tendon, const std::string& text) {
+    if (rangeNotices.size() < Findings::kKeptPerKind) {
+      rangeNotices.push_back({FindingKind::kNotice, file, lineNumber, tendon, text, shownLine()});
+    } else {
+      ++moreRangeNotices;
+    }
+  }
   std::string quoted(std::string_view text) const {
     return say.say("\"", "“") + gbkToUtf8(std::string(text.substr(0, kShownLineBytes))) +
            say.say("\"", "”");
@@ -87,17 +99,17 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
   constexpr std::size_t kDigitsThatAlwaysFit = 300;
   if (length == 0 || (!exponent && length <= kDigitsThatAlwaysFit)) return;
   const double value = parseDecimalDouble(token);
+  const MessagePlaces places = {
+      {"key", gbkToUtf8(std::string(key))}, {"token", a.quoted(token)}, {"value", shortestText(value)}};
   if (std::isinf(value)) {
-    a.notice(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) +
-                         say.say(" is beyond the range of a double: written as ", " 超出双精度范围：写为 ") +
-                         shortestText(value));
+    a.rangeNotice(tendon, say.say("{key}: {token} is beyond the range of a double: written as {value}",
+                                  "{key}：{token} 超出双精度范围：写为 {value}", places));
   } else if (value == 0.0) {
     const std::string_view digits = token.substr(0, length);
     const std::size_t exponentAt = digits.find_first_of("eE");
     if (digits.substr(0, exponentAt).find_first_of("123456789") != std::string_view::npos) {
-      a.notice(tendon, std::string(key) + say.say(": ", "：") + a.quoted(token) +
-                           say.say(" is below the range of a double: written as zero",
-                                   " 低于双精度范围：写为 0"));
+      a.rangeNotice(tendon, say.say("{key}: {token} is below the range of a double: written as zero",
+                                    "{key}：{token} 低于双精度范围：写为 0", places));
     }
   }
 }
@@ -110,21 +122,23 @@ void checkName(Audit& a, int tendon, std::string_view token) {
   bool allGbk = true;
   const std::string shown = gbkToUtf8(std::string(name), &allGbk);
   if (!allGbk) {
-    a.notice(tendon, say.say("the name holds bytes that are not GBK: ", "名称中有不是 GBK 的字节：") + shown);
+    a.notice(tendon, say.say("the name holds bytes that are not GBK: {name}", "名称中有不是 GBK 的字节：{name}",
+                             {{"name", shown}}));
   }
   const std::size_t kept = nameSlotLength(name);
   if (kept < name.size()) {
-    a.notice(tendon, say.say("the name is cut to fit its 20-byte slot: ", "名称被截断以适应 20 字节的名称槽：") +
-                         say.say("\"", "“") + gbkToUtf8(std::string(name.substr(0, kept))) +
-                         say.say("\" of \"", "”，原为“") + shown + say.say("\"", "”"));
+    a.notice(tendon, say.say("the name is cut to fit its 20-byte slot: \"{kept}\" of \"{name}\"",
+                             "名称被截断以适应 20 字节的名称槽：“{kept}”，原为“{name}”",
+                             {{"kept", gbkToUtf8(std::string(name.substr(0, kept)))}, {"name", shown}}));
   }
 }
 
 template <typename LineNumber>
 void noteRepeat(Audit& a, int tendon, LineNumber& earlier, std::string_view key) {
   if (earlier != 0) {
-    a.notice(tendon, std::string(key) + a.say.say(" is given twice: line ", " 出现两次：第 ") + std::to_string(earlier) +
-                         a.say.say(" is overridden by this line", " 行被本行覆盖"));
+    a.notice(tendon, a.say.say("{key} is given twice: line {earlier} is overridden by this line",
+                               "{key} 出现两次：第 {earlier} 行被本行覆盖",
+                               {{"key", gbkToUtf8(std::string(key))}, {"earlier", std::to_string(earlier)}}));
   }
   constexpr std::int64_t kLargest = std::numeric_limits<LineNumber>::max();
   earlier = static_cast<LineNumber>(std::min(a.lineNumber, kLargest));
@@ -195,6 +209,17 @@ void auditLine(Audit& a, std::string_view line) {
 // no output has a place for.
 void reportLineReading(Audit& a, const SourceLineReport& lines) {
   const Language& say = a.say;
+  // A coordinate beyond its tendon's last X is not written: no notice says
+  // how it is written.
+  std::vector<std::int64_t> lostLines;
+  for (const LostLine& lost : lines.lost) {
+    if (lost.why == LineLoss::kBeyondLastX) lostLines.push_back(lost.line);
+  }
+  for (Finding& notice : a.rangeNotices) {
+    if (!std::binary_search(lostLines.begin(), lostLines.end(), notice.line)) a.findings.add(std::move(notice));
+  }
+  a.findings.countOnly(FindingKind::kNotice, a.moreRangeNotices);
+  a.rangeNotices.clear();
   for (const LostLine& lost : lines.lost) {
     std::string shown = gbkToUtf8(lost.text.substr(0, kShownLineBytes));
     if (lost.text.size() > kShownLineBytes) shown += "…";
@@ -208,9 +233,9 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
   }
   if (lines.otherNotCarriedLines > 0) {
     a.findings.add({FindingKind::kNotice, a.file, 0, 0,
-                    say.say("not carried over: ", "未转换：另有 ") + std::to_string(lines.otherNotCarriedLines) +
-                        say.say(" more lines of other keys the outputs have no field for",
-                                " 行其他键，输出文件中没有它们的位置"),
+                    say.say("not carried over: {count} more lines of other keys the outputs have no field for",
+                            "未转换：另有 {count} 行其他键，输出文件中没有它们的位置",
+                            {{"count", std::to_string(lines.otherNotCarriedLines)}}),
                     ""});
   }
 }
@@ -232,8 +257,9 @@ void notePointsWithoutX(Audit& a, int n, const TendonTrace& trace, const TendonR
     std::string list;
     for (int p : gaps) list += (list.empty() ? "" : ", ") + std::to_string(p);
     if (gapCount > gaps.size()) list += ", …";
-    a.notice(n, std::to_string(gapCount) + say.say(" points have no X line (", " 个点没有 X 行（") + list +
-                    say.say("): written as zeros", "）：写为 0"));
+    a.notice(n, say.say("{count} points have no X line ({list}): written as zeros",
+                        "{count} 个点没有 X 行（{list}）：写为 0",
+                        {{"count", std::to_string(gapCount)}, {"list", list}}));
   }
 }
 
@@ -252,10 +278,10 @@ void noteTendons(Audit& a, const TendonTable& table) {
     if (trace.keyLine[0] == 0) a.notice(n, say.say("no Name line: the name is empty", "没有 Name 行：名称为空"));
     if (record.pointCount == 0) a.notice(n, say.say("no geometry: the tendon has no points", "没有几何：该钢束没有点"));
     if (trace.runs > 1) {
-      a.notice(n, say.say("its lines stand in ", "它的行分在 ") + std::to_string(trace.runs) +
-                      say.say(" runs, so its numbered name carries the number of the run of its Name line (",
-                              " 段中，所以其编号名称取 Name 行所在段的序号（") +
-                      gbkToUtf8(record.numberedName) + say.say(")", "）"));
+      a.notice(n, say.say("its lines stand in {runs} runs, so its numbered name carries the number of "
+                          "the run of its Name line ({name})",
+                          "它的行分在 {runs} 段中，所以其编号名称取 Name 行所在段的序号（{name}）",
+                          {{"runs", std::to_string(trace.runs)}, {"name", gbkToUtf8(record.numberedName)}}));
     }
     notePointsWithoutX(a, n, trace, record);
   }
@@ -365,8 +391,8 @@ void SourceAudit::finish(const TendonTable& table, const SourceLineReport& lines
     // The converter writes nothing for such a source, so whatever outputs
     // the folder holds are no conversion of it.
     a.report(FindingKind::kMismatch, 0,
-             a.say.say("the source gives no tendon, so the converter writes nothing for it: ",
-                       "源文件中没有钢束，转换程序不会为它写入任何文件：") +
-                 noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say.chinese));
+             a.say.say("the source gives no tendon, so the converter writes nothing for it: {reason}",
+                       "源文件中没有钢束，转换程序不会为它写入任何文件：{reason}",
+                       {{"reason", noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say.chinese)}}));
   }
 }

@@ -1,32 +1,49 @@
 #include "readback/tendon_csv.h"
 
 #include <string>
+#include <string_view>
 
 #include "format/tendon_block_coding.h"
 #include "platform/gbk_text.h"
 
 namespace {
 
-// A field as RFC 4180 wants it: quoted when it holds a comma, a quote or a
-// line end, with quotes doubled.
+// A text field as RFC 4180 wants it: quoted when it holds a comma, a quote
+// or a line end, with quotes doubled. A spreadsheet runs a cell that begins
+// with = + - @ (or a tab or CR before them) as a formula, quoted or not: such
+// a text gets a leading ' so that it stays text. Numbers are never fields.
 std::string field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string cell = text;
+  if (!cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos) {
+    cell.insert(0, 1, '\'');
+  }
+  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
   std::string quoted = "\"";
-  for (char c : text) {
+  for (char c : cell) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
   return quoted + "\"";
 }
 
+// The nS field of a script line as a cell: a number when it is one (as the
+// converter writes it), text otherwise.
+std::string strandsCell(const std::string& strands) {
+  std::size_t at = strands.size() > 1 && strands[0] == '-' ? 1 : 0;
+  bool digits = at < strands.size();
+  for (; at < strands.size(); ++at) digits = digits && strands[at] >= '0' && strands[at] <= '9';
+  return digits ? strands : field(strands);
+}
+
 }  // namespace
 
-void writeTendonCsv(const InspectedProject& project, std::ostream& out) {
+void writeTendonCsv(const InspectedProject& project, const Language& say, std::ostream& out) {
   std::string csv = "\xEF\xBB\xBF";
-  csv += "tendon,name,point,x,y,z,nW,nS,SK,MU,K,DL,SR/10,tensioning mode,force,area\r\n";
+  csv += say.say("tendon,name,point,x,y,z,nW,nS,SK,MU,K,DL,SR/10,tensioning mode,force,area\r\n",
+                 "钢束,名称,点,x,y,z,nW,nS,SK,MU,K,DL,SR/10,张拉方式,张拉力,面积\r\n");
   for (const InspectedTendon& t : project.tendons) {
     const std::string attributes =
-        shortestText(attributeAt(t, kStrandCountOffset)) + "," + field(t.scriptStrands) + "," +
+        shortestText(attributeAt(t, kStrandCountOffset)) + "," + strandsCell(t.scriptStrands) + "," +
         shortestText(attributeAt(t, kControlStressOffset)) + "," +
         shortestText(attributeAt(t, kFrictionOffset)) + "," + shortestText(attributeAt(t, kWobbleOffset)) +
         "," + shortestText(attributeAt(t, kAnchorSlipOffset)) + "," +

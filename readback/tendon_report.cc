@@ -151,7 +151,8 @@ namespace {
 
 void appendJsonString(std::string& out, const std::string& utf8) {
   out += '"';
-  for (unsigned char c : utf8) {
+  // Whatever a caller hands over, the document stays valid UTF-8.
+  for (unsigned char c : validUtf8(utf8)) {
     switch (c) {
       case '"':
         out += "\\\"";

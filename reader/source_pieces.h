@@ -33,10 +33,6 @@ std::vector<SourcePiece> makeSourcePieces(std::size_t pieces);
 // memory is released as it is merged.
 TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines = nullptr);
 
-// Sources smaller than this are read by one reader: threads would cost more
-// than they save.
-inline constexpr std::uint64_t kSmallestSourceInPieces = 8u << 20;
-
 // The table of the file at `path`, `size` bytes long, read as `pieces`
 // pieces by `threads` threads in blocks of `blockSize` bytes. Returns false
 // when the file cannot be read.

@@ -735,7 +735,7 @@ TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lin
 }
 
 bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
-                     std::size_t blockSize, unsigned mostThreads) {
+                     std::size_t blockSize, unsigned mostThreads, std::uint64_t smallestInPieces) {
   PlatformFile file = openForReading(path);
   if (file.failed) return false;
   // A piece holds only its own tendons, so pieces cost little memory, and
@@ -744,9 +744,11 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
   std::uint64_t size = 0;
   const unsigned cores = std::thread::hardware_concurrency();
   const unsigned threadsHere = std::min(cores, mostThreads);
-  if (fileSizeOf(file, size) && size >= kSmallestSourceInPieces && threadsHere >= 2) {
-    const std::size_t threads =
-        std::min<std::uint64_t>(threadsHere, size / (kSmallestSourceInPieces / 2));
+  if (fileSizeOf(file, size) && size >= smallestInPieces && threadsHere >= 2) {
+    // A thread for each half of the threshold, so that each has a piece
+    // worth its start.
+    const std::size_t threads = std::min<std::uint64_t>(
+        threadsHere, size / std::max<std::uint64_t>(smallestInPieces / 2, 1));
     // Half the block per piece, so that the threads together hold no more
     // read buffers than a few single readers.
     return readSourceTableInPieces(path, size, threads * kPiecesPerThread, threads,

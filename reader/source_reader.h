@@ -177,14 +177,21 @@ inline constexpr std::size_t kSourceReadBlock = 64 << 10;
 // twelve in 37 ms, against 30 ms for reading the bytes alone.
 inline constexpr unsigned kMostSourceThreads = 12;
 
+// Sources smaller than this are read by one reader: threads would cost more
+// than they save.
+inline constexpr std::uint64_t kSmallestSourceInPieces = 8u << 20;
+
 // The table of the source file at `path` (narrow code page), read in blocks
 // of `blockSize` bytes (tests make them small, so that lines cross them), on
-// at most `mostThreads` threads, with how its lines were read. Returns
+// at most `mostThreads` threads, with how its lines were read; a file of
+// `smallestInPieces` bytes or more is read in pieces (reader/source_pieces.h:
+// fuzzers make it small, so that small inputs take that way too). Returns
 // false, leaving `table` alone, when the file cannot be opened or a read
 // fails.
 bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
                      std::size_t blockSize = kSourceReadBlock,
-                     unsigned mostThreads = kMostSourceThreads);
+                     unsigned mostThreads = kMostSourceThreads,
+                     std::uint64_t smallestInPieces = kSmallestSourceInPieces);
 
 // Why the source at `path`, which gave no tendon, gives none, from its first
 // bytes; `tendonLines` is what its reading counted.

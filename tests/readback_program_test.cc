@@ -2,6 +2,7 @@
 // table of sources, each with the findings it must give and the exit
 // status, through the converter and the inspector; the JSON read back by a
 // JSON parser; messages on standard error.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -280,6 +281,54 @@ TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
   const Inspection preview = inspect(folder, "--preview --json");
   EXPECT_EQ(nlohmann::json::parse(converted.output)["tendons"],
             nlohmann::json::parse(preview.output)["tendons"]);
+}
+
+TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
+  // A FIFO in an output's place: refused at once, naming the file.
+  const fs::path fifo = project("fifo", kProject);
+  fs::remove(fifo / "prestress.dat");
+  ASSERT_EQ(::mkfifo((fifo / "prestress.dat").c_str(), 0600), 0);
+  const std::string timed = std::string("timeout 20 ") + TENDON_INSPECT_PATH + " '" + fifo.string() +
+                            "' > /dev/null 2> '" + (root_.path() / "fifo.err").string() + "'";
+  const int raw = std::system(timed.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  EXPECT_NE(readFileBytes(root_.path() / "fifo.err").find("prestress.dat"), std::string::npos);
+
+  // Control bytes of a name are shown as escapes, and no byte that is not
+  // UTF-8 leaves the inspector: not the name, not the script's nS field.
+  const fs::path hostile =
+      project("hostile", "TDN[1].Name = x\x1b[8mhidden\xB8yy\nTDN[1].VGeo[1].X = 1\n");
+  std::string script = readFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"));
+  script.replace(script.find(",0,0"), 4, ",0,\xB8\xD6");
+  writeFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"), script);
+  const Inspection shownOnConsole = inspect(hostile, "--lang en");
+  EXPECT_EQ(shownOnConsole.output.find('\x1b'), std::string::npos) << shownOnConsole.output;
+  EXPECT_NE(shownOnConsole.output.find("\\x1B[8m"), std::string::npos) << shownOnConsole.output;
+  const Inspection json = inspect(hostile, "--json");
+  EXPECT_NO_THROW(nlohmann::json::parse(json.output)) << json.output;
+
+  // A report that cannot be written is no verdict.
+  const fs::path clean = project("clean", kProject);
+  const std::string full = std::string(TENDON_INSPECT_PATH) + " '" + clean.string() +
+                           "' --json > /dev/full 2> /dev/null";
+  const int fullRaw = std::system(full.c_str());
+  EXPECT_EQ(WIFEXITED(fullRaw) ? WEXITSTATUS(fullRaw) : -1, 2);
+}
+
+TEST_F(InspectProgram, SpreadsheetCellsNeverRunAsFormulas) {
+  const fs::path folder = project("formulas",
+                                  "TDN[1].Name = x=cmd|'/Ccalc'!A0yy\nTDN[1].VGeo[1].X = 1\n"
+                                  "TDN[2].Name = x-1+2yy\nTDN[3].Name = x@SUM(1)yy\n");
+  const fs::path csv = root_.path() / "f.csv";
+  inspect(folder, "--lang en --csv '" + csv.string() + "'");
+  const std::string text = readFileBytes(csv);
+  EXPECT_NE(text.find(",'=cmd|'/Ccalc'!A0,"), std::string::npos) << text;
+  EXPECT_NE(text.find(",'-1+2,"), std::string::npos) << text;
+  EXPECT_NE(text.find(",'@SUM(1),"), std::string::npos) << text;
+  // Numbers stay numbers.
+  EXPECT_NE(text.find("A0,1,1,0,0,"), std::string::npos) << text;
+  const Inspection chinese = inspect(folder, "--lang zh --csv '" + csv.string() + "'");
+  EXPECT_NE(readFileBytes(csv).find("钢束,名称,点"), std::string::npos);
 }
 
 TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {

@@ -167,6 +167,84 @@ TEST(Inspect, AConstantOfTheLayoutThatDoesNotHoldIsDamageNotAMismatch) {
   EXPECT_GT(result.findings.count(FindingKind::kDamaged), 0u) << allFindings(result);
 }
 
+TEST(Inspect, NoByteTheLayoutLeavesZeroMayHoldAnythingElse) {
+  // 123 written where the layout writes nothing (or zero), each alone: the
+  // folder is no faithful conversion any more, and only that file is
+  // blamed. Tendon 1 has three points, tendon 2 none, tendon 3 two.
+  struct Place {
+    const char* file;
+    std::uint64_t offset;
+  };
+  const Place places[] = {
+      {"prestress2.dat", 800},    {"prestress2.dat", 856},   {"prestress2.dat", 904},
+      {"prestress2.dat", 1600},   {"prestress2.dat", 5000},  {"prestress2.dat", 80000 + 1040},
+      {"prestress.dat", 8},       {"prestress.dat", 808},    {"prestress.dat", 1088},
+      {"prestress.dat", 1040},    {"prestress.dat", 1600 + 24}, {"prestress.dat", 1600 + 3 * 80},
+      {"prestress.dat", 60000},   {"prestress.dat", 80000},  {"prestress.dat", 80000 + 1600},
+      {"prestress.dat", 856},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(std::string(place.file) + " at " + std::to_string(place.offset));
+    const ConvertedFolder converted(kSource);
+    std::string bytes = readFileBytes(converted.file(place.file));
+    ASSERT_LT(place.offset + 8, bytes.size());
+    putDouble(bytes, place.offset, 123);
+    writeFileBytes(converted.file(place.file), bytes);
+    const AuditResult result = audit(converted);
+    EXPECT_EQ(result.status, kAuditDisagrees) << allFindings(result);
+    for (const Finding& f : result.findings.kept()) {
+      if (f.kind == FindingKind::kDamaged) {
+        EXPECT_EQ(f.file, place.file) << f.text;
+      }
+    }
+  }
+  // Bytes after a name's end in its slot are zero too.
+  const ConvertedFolder converted(kSource);
+  std::string names = readFileBytes(converted.file("TextRec.dat"));
+  names.replace(20000 + 20 + 6, 4, "JUNK");
+  names.replace(180000 + 20 + 6, 4, "JUNK");
+  writeFileBytes(converted.file("TextRec.dat"), names);
+  const AuditResult result = audit(converted);
+  EXPECT_EQ(result.status, kAuditDisagrees) << allFindings(result);
+}
+
+TEST(Inspect, ANameSlotChangedIsBlamedOnTheNameTableNotTheIntactScript) {
+  const ConvertedFolder converted(kSource);
+  std::string names = readFileBytes(converted.file("TextRec.dat"));
+  names[20000 + 20] = 'Y';  // tendon 2's first name slot: "YT2"
+  writeFileBytes(converted.file("TextRec.dat"), names);
+  const AuditResult result = audit(converted);
+  EXPECT_EQ(result.status, kAuditDisagrees);
+  for (const Finding& f : result.findings.kept()) {
+    EXPECT_NE(f.file, "砼智能化钢束脚本.txt") << f.text;
+  }
+}
+
+TEST(Inspect, AScriptFileOfAnySizeIsReadOnlyAsFarAsScriptsGo) {
+  const ConvertedFolder converted(kSource);
+  std::string script = readFileBytes(converted.file("砼智能化钢束脚本.txt"));
+  script += std::string(5u << 20, 'x') + "\r\n";
+  writeFileBytes(converted.file("砼智能化钢束脚本.txt"), script);
+  const AuditResult result = audit(converted);
+  EXPECT_EQ(result.status, kAuditDisagrees);
+  bool said = false;
+  for (const Finding& f : result.findings.kept()) {
+    said = said || f.text.find("only the first 4194304 are read") != std::string::npos;
+    // No finding repeats a line of megabytes.
+    EXPECT_LT(f.text.size(), 1000u);
+  }
+  EXPECT_TRUE(said) << allFindings(result);
+}
+
+TEST(Inspect, AValueThatIsNotWrittenIsNotSaidToBeWrittenAsInfinity) {
+  const ConvertedFolder converted(std::string(kSource) + "TDN[3].VGeo[7].Y = 1e400\n");
+  const AuditResult result = audit(converted);
+  EXPECT_EQ(result.status, kAuditLostLines) << allFindings(result);
+  for (const Finding& f : result.findings.kept()) {
+    EXPECT_EQ(f.text.find("written as inf"), std::string::npos) << f.text;
+  }
+}
+
 TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
   // Tendons 1 and 3 only: tendon 2 is written as an empty tendon, ",0,0".
   const ConvertedFolder converted("TDN[1].Name = xA1yy\nTDN[3].Name = xA3yy\nTDN[3].nS = 2\n");

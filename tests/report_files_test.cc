@@ -82,7 +82,7 @@ TEST(ReportFiles, TheCsvReadsBackToTheSourcesCoordinatesExactly) {
   ScopedTempDir folder;
   const AuditResult audit = auditOf(folder);
   std::ostringstream out;
-  writeTendonCsv(audit.project, out);
+  writeTendonCsv(audit.project, Language{false}, out);
   const std::string csv = out.str();
   ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");  // for Excel
   const auto records = parseCsv(csv.substr(3));
