@@ -26,6 +26,27 @@ std::string slotNumber(std::size_t offset) {
   return number(static_cast<std::int64_t>(offset / kSlotSize + 1));
 }
 
+// What an attribute slot is called in the report's language.
+std::string slotLabel(const AttributeSlot& slot, const Language& say) {
+  if (!say.chinese) return slot.label;
+  struct Named {
+    std::size_t offset;
+    const char* chinese;
+  };
+  static constexpr Named kChinese[] = {
+      {kForceOffset, "张拉力"},          {kTensioningModeOffset, "张拉方式"},
+      {kElasticModulusOffset, "弹性模量"}, {kAreaOffset, "面积"},
+      {kUnitFactorOffset, "常数 1.0"},     {kDuctKindOffset, "常数 2.0"},
+      {kStrandKindOffset, "常数 9.0"},     {kSecondControlStressOffset, "SK（第二处）"},
+      {kReservedZeroOffset, "常数 0.0"},   {kStrengthOffset, "常数 1860.0"},
+      {kLastAttributeOffset, "常数 0.0"},
+  };
+  for (const Named& named : kChinese) {
+    if (named.offset == slot.offset) return named.chinese;
+  }
+  return slot.label;  // MU, K, SK, DL, nW, SR/10 read the same in both
+}
+
 // A text from a file, shown in a finding: at most a screen's width of it,
 // with its length said when it is longer.
 std::string shownText(const std::string& gbk, const Language& say) {
@@ -147,7 +168,7 @@ bool readAttributes(Inspection& in, FilePiece& data, InspectedTendon& t) {
   if (marks.tendonNumber != t.number) {
     in.damaged(kData, t.number,
                in.say.say("slot {slot} (tendon number): holds {value}",
-                          "槽 {slot} (tendon number)：存有 {value}",
+                          "槽 {slot}（钢束号）：存有 {value}",
                           {{"slot", slotNumber(kTendonNumberOffset)},
                            {"value", shortestText(marks.tendonNumber)}}));
   }
@@ -170,9 +191,9 @@ void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, do
     in.damaged(
         firstWrong ? kData : kData2, n,
         say.say("slot {slot} ({label}): prestress2.dat holds {second}, prestress.dat {first}",
-                "槽 {slot} ({label})：prestress2.dat 存有 {second}，prestress.dat 存有 {first}",
+                "槽 {slot}（{label}）：prestress2.dat 存有 {second}，prestress.dat 存有 {first}",
                 {{"slot", slotNumber(a.offset)},
-                 {"label", a.label},
+                 {"label", slotLabel(a, say)},
                  {"second", shortestText(second)},
                  {"first", shortestText(first)}}));
     if (firstWrong || !known || sameSlotBits(first, expected)) return;
@@ -181,7 +202,7 @@ void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, do
   const std::string text = say.say(
       "{label}: a conversion of the source writes {expected}, prestress.dat holds {held}",
       "{label}：按源文件转换应写入 {expected}，prestress.dat 存有 {held}",
-      {{"label", a.label}, {"expected", shortestText(expected)}, {"held", shortestText(first)}});
+      {{"label", slotLabel(a, say)}, {"expected", shortestText(expected)}, {"held", shortestText(first)}});
   // A constant of the layout that does not hold is damage, whatever the
   // source says.
   if (isConstantSlot(a)) {
@@ -202,9 +223,9 @@ void checkFiniteAttributes(Inspection& in, const InspectedTendon& t, const Tendo
     if (std::isfinite(t.attributes[i]) || faithful) continue;
     in.damaged(kData, t.number,
                in.say.say("slot {slot} ({label}): not a finite number ({value})",
-                          "槽 {slot} ({label})：不是有限数（{value}）",
+                          "槽 {slot}（{label}）：不是有限数（{value}）",
                           {{"slot", slotNumber(a.offset)},
-                           {"label", a.label},
+                           {"label", slotLabel(a, in.say)},
                            {"value", shortestText(t.attributes[i])}}));
   }
 }
@@ -261,7 +282,7 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, const Te
     in.damaged(
         kData, t.number,
         say.say("slot {slot} (point count): {count} points do not fit the {most} a block holds",
-                "槽 {slot} (point count): {count} 个点超出一个块的 {most} 个点",
+                "槽 {slot}（点数）：{count} 个点超出一个块能容纳的 {most} 个点",
                 {{"slot", slotNumber(kPointCountOffset)},
                  {"count", shortestText(t.pointCount)},
                  {"most", number(kMaxTendonPoints)}}));
@@ -497,7 +518,7 @@ void checkGeometryMark(Inspection& in, const FilePiece& data, int n) {
   if (sameSlotBits(mark, kGeometryMarkValue)) return;
   in.damaged(kData, n,
              in.say.say("slot {slot} (geometry mark): holds {value} where the layout writes {expected}",
-                        "槽 {slot} (geometry mark)：存有 {value}，按格式应为 {expected}",
+                        "槽 {slot}（几何标记）：存有 {value}，按格式应为 {expected}",
                         {{"slot", slotNumber(at)},
                          {"value", shortestText(mark)},
                          {"expected", shortestText(kGeometryMarkValue)}}));

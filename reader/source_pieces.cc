@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -206,22 +208,41 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
   // at most.
   std::atomic<std::size_t> nextPiece{0};
   std::atomic<bool> failed{false};
+  // The first failure a thread meets (exhausted memory) is raised again
+  // here, once every thread has ended, as on a single thread.
+  std::mutex failureLock;
+  std::exception_ptr failure;
   const auto readPieces = [&] {
-    // Its own handle (reads through one handle may wait for each other) and
-    // its own block, left uninitialised: a small file touches only the pages
-    // it fills.
-    PlatformFile own = openForReading(path);
-    const std::unique_ptr<char[]> block(new char[blockSize]);
-    if (own.failed) failed = true;
-    for (std::size_t p = nextPiece++; p < pieces && !failed; p = nextPiece++) {
-      // The last piece reads to the end of the file, however long it is now.
-      const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
-      if (!readPiece(own, starts[p], end, block.get(), blockSize, read[p])) failed = true;
+    try {
+      // Its own handle (reads through one handle may wait for each other)
+      // and its own block, left uninitialised: a small file touches only
+      // the pages it fills.
+      PlatformFile own = openForReading(path);
+      const std::unique_ptr<char[]> block(new char[blockSize]);
+      if (own.failed) failed = true;
+      for (std::size_t p = nextPiece++; p < pieces && !failed; p = nextPiece++) {
+        // The last piece reads to the end of the file, however long it is
+        // now.
+        const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
+        if (!readPiece(own, starts[p], end, block.get(), blockSize, read[p])) failed = true;
+      }
+    } catch (...) {
+      failed = true;
+      const std::lock_guard<std::mutex> hold(failureLock);
+      if (!failure) failure = std::current_exception();
     }
   };
   std::vector<std::thread> running;
-  for (std::size_t t = 0; t < std::min(threads, pieces); ++t) running.emplace_back(readPieces);
+  try {
+    for (std::size_t t = 0; t < std::min(threads, pieces); ++t) running.emplace_back(readPieces);
+  } catch (...) {
+    // A thread that cannot start: those that did are waited for first.
+    failed = true;
+    for (std::thread& thread : running) thread.join();
+    throw;
+  }
   for (std::thread& thread : running) thread.join();
+  if (failure) std::rethrow_exception(failure);
   if (failed) return false;
   table = mergeSourcePieces(read, &lines);
   return true;
