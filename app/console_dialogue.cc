@@ -87,7 +87,7 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
     writeLine(output, kConsoleTexts.cannotEnter);
     return FolderOutcome::kNotConverted;
   }
-  return reportConversion(output, errors, readSourceTendons(sourcePath), folderText);
+  return reportConversion(output, errors, convertSourceFile(sourcePath), folderText);
 }
 
 int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-ConversionResult readSourceTendons(const std::string& path, std::size_t blockSize) {
+ConversionResult convertSourceFile(const std::string& path, std::size_t blockSize) {
   ConversionResult result;
   TendonTable table;
   if (!readSourceTable(path, table, result.lines, blockSize)) return result;

@@ -20,9 +20,9 @@ struct ConversionResult {
 
 // One conversion: reads the source file at `path` (reader/) and, when it
 // could be read whole and gives at least one tendon, exports its tendons
-// into the working directory (writer/). The one place that knows both. `blockSize` is the reader's;
-// tests make it small.
-ConversionResult readSourceTendons(const std::string& path,
+// into the working directory (writer/). The one place that knows both.
+// `blockSize` is the reader's; tests make it small.
+ConversionResult convertSourceFile(const std::string& path,
                                    std::size_t blockSize = kSourceReadBlock);
 
 #endif  // TENDON_APP_CONVERSION_H_

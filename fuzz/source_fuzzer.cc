@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (plan.fails) failMemoryOperation(kOutputFileNames[plan.file], plan.operation, plan.nth);
 
-  const ConversionResult result = readSourceTendons(kSourceName, plan.blockSize);
+  const ConversionResult result = convertSourceFile(kSourceName, plan.blockSize);
   check(result.sourceRead, "a readable source is read");
   // The table the export must have written (the reference fuzzer judges
   // the reader itself).

@@ -60,6 +60,25 @@ PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition,
   return file;
 }
 
+// `file` when it is a file on a disk that has none of `refused` among its
+// attributes; otherwise closed and failed as no regular file.
+PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
+  if (file.failed) return file;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handleOf(file)) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handleOf(file), &info) || (info.dwFileAttributes & refused) != 0) {
+    CloseHandle(handleOf(file));
+    file.handle = -1;
+    file.failed = true;
+    file.failure = FileFailure::kNotRegularFile;
+  }
+  return file;
+}
+
+// A file is read only when it is on a disk: a device or a pipe where a
+// project file belongs would hang the reader or feed it without end.
+constexpr DWORD kNotReadable = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+
 // An output is opened on the reparse point itself, never through it, and
 // kept only when it is a plain file on a disk.
 PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition,
@@ -70,19 +89,9 @@ PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition
     markFailed(refused, ERROR_INVALID_NAME);
     return refused;
   }
-  PlatformFile file = openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed);
-  if (file.failed) return file;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(handleOf(file)) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(handleOf(file), &info) ||
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY |
-                                FILE_ATTRIBUTE_DEVICE)) != 0) {
-    CloseHandle(handleOf(file));
-    file.handle = -1;
-    file.failed = true;
-    file.failure = FileFailure::kNotRegularFile;
-  }
-  return file;
+  return keptIfDiskFile(
+      openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed),
+      kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 }  // namespace
@@ -105,26 +114,6 @@ std::string systemErrorText(const PlatformFile& file) {
   return result;
 }
 
-namespace {
-
-// Only a file on a disk is read: a device or a pipe where a project file
-// belongs would hang the reader or feed it without end.
-PlatformFile keptIfDiskFile(PlatformFile file) {
-  if (file.failed) return file;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(handleOf(file)) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(handleOf(file), &info) ||
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-    CloseHandle(handleOf(file));
-    file.handle = -1;
-    file.failed = true;
-    file.failure = FileFailure::kNotRegularFile;
-  }
-  return file;
-}
-
-}  // namespace
-
 PlatformFile openForReading(const std::string& path) {
   std::wstring wide;
   if (!ansiToWide(path, wide)) {
@@ -132,7 +121,7 @@ PlatformFile openForReading(const std::string& path) {
     markFailed(refused, ERROR_INVALID_NAME);
     return refused;
   }
-  return keptIfDiskFile(openWide(wide, GENERIC_READ, OPEN_EXISTING, 0));
+  return keptIfDiskFile(openWide(wide, GENERIC_READ, OPEN_EXISTING, 0), kNotReadable);
 }
 
 PlatformFile openInFolderForReading(const std::string& folder, const std::string& name) {
@@ -147,7 +136,8 @@ PlatformFile openInFolderForReading(const std::string& folder, const std::string
       wideFolder.back() != L':') {
     wideFolder += L'\\';
   }
-  return keptIfDiskFile(openWide(wideFolder + wideName, GENERIC_READ, OPEN_EXISTING, 0));
+  return keptIfDiskFile(openWide(wideFolder + wideName, GENERIC_READ, OPEN_EXISTING, 0),
+                        kNotReadable);
 }
 
 std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {

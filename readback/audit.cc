@@ -87,6 +87,19 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
   }
 }
 
+// The verdict on a source that cannot be read, with the cause `source`
+// keeps.
+void sourceUnreadable(const std::string& folder, const PlatformFile& source, const Language& say,
+                      AuditResult& result) {
+  const UnreadableFile file{result.sourceName, source.failure, systemErrorText(source)};
+  result.status = kAuditUnreadable;
+  result.error = say.say("cannot read the source file {file} in {folder}: {reason}",
+                         "无法读取源文件 {file}（位于 {folder}）：{reason}",
+                         {{"file", result.sourceName},
+                          {"folder", narrowTextToUtf8(folder)},
+                          {"reason", reasonFor(file, say)}});
+}
+
 // Reads the source exactly as the converter reads it and, at the same time
 // on a second thread, line by line for what each line did; the outputs are
 // compared with the table on the first thread as soon as it stands.
@@ -137,13 +150,7 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
   reader.join();
   if (readerFailure) std::rethrow_exception(readerFailure);
   if (!linesRead || !tableRead) {
-    const UnreadableFile file{result.sourceName, source.failure, systemErrorText(source)};
-    result.status = kAuditUnreadable;
-    result.error = say.say("cannot read the source file {file} in {folder}: {reason}",
-                           "无法读取源文件 {file}（位于 {folder}）：{reason}",
-                           {{"file", result.sourceName},
-                            {"folder", narrowTextToUtf8(folder)},
-                            {"reason", reasonFor(file, say)}});
+    sourceUnreadable(folder, source, say, result);
     return false;
   }
   lines.finish(table, lineReport);
@@ -165,13 +172,7 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
   SourceAudit lines(result.sourceName, say, result.findings);
   const bool linesRead = !source.failed && lines.readLines(source);
   if (!linesRead || !readSourceTable(found.shownPath, table, lineReport)) {
-    const UnreadableFile file{result.sourceName, source.failure, systemErrorText(source)};
-    result.status = kAuditUnreadable;
-    result.error = say.say("cannot read the source file {file} in {folder}: {reason}",
-                           "无法读取源文件 {file}（位于 {folder}）：{reason}",
-                           {{"file", result.sourceName},
-                            {"folder", narrowTextToUtf8(folder)},
-                            {"reason", reasonFor(file, say)}});
+    sourceUnreadable(folder, source, say, result);
     return false;
   }
   lines.finish(table, lineReport);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(Conversion, AFileThatCannotBeOpenedIsReportedNotExported) {
   ScopedTempDir folder(true);
-  const ConversionResult result = readSourceTendons((folder.path() / "missing.dbs").string());
+  const ConversionResult result = convertSourceFile((folder.path() / "missing.dbs").string());
   EXPECT_FALSE(result.sourceRead);
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "prestress.dat"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "TextRec.dat"));
