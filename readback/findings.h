@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/message_places.h"
+
 // What the inspector found, in four kinds:
 // - damaged: the four files disagree with each other or with the layout;
 // - mismatch: the files do not hold what a conversion of the source writes;
@@ -51,13 +53,6 @@ class Findings {
   std::vector<Finding> kept_;
   std::array<std::uint64_t, kFindingKinds> counts_{};
 };
-
-// The values of a message's named places: {"count", "3"} fills "{count}".
-using MessagePlaces = std::initializer_list<std::pair<const char*, std::string>>;
-
-// `text` with each "{name}" replaced by the value of the place of that name;
-// a brace that opens no known place stays as it is.
-std::string fillPlaces(const std::string& text, MessagePlaces places);
 
 // The language of the inspector's texts.
 struct Language {

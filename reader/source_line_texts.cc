@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "model/message_places.h"
 #include "platform/gbk_text.h"
 #include "reader/decimal_parse.h"
 #include "reader/line_value.h"
@@ -13,6 +14,9 @@ struct Say {
   bool chinese;
   std::string operator()(const char* english, const char* chinese) const {
     return this->chinese ? chinese : english;
+  }
+  std::string operator()(const char* english, const char* chinese, MessagePlaces places) const {
+    return fillPlaces(this->chinese ? chinese : english, places);
   }
 };
 
@@ -44,87 +48,80 @@ std::string keyShown(const LostLine& lost) { return gbkToUtf8(lost.key); }
 
 std::string lostLineText(const LostLine& lost, bool chinese) {
   const Say say{chinese};
-  const std::string key = keyShown(lost);
-  const std::string colon = say(": ", "：");
+  const MessagePlaces places = {{"key", keyShown(lost)},
+                                {"quotedKey", quoted(say, lost.key)},
+                                {"token", quoted(say, lost.token)},
+                                {"meant", lost.meant},
+                                {"point", std::to_string(lost.pointIndex)},
+                                {"last", std::to_string(lost.pointCount)}};
   switch (lost.why) {
     case LineLoss::kNone:
       break;
     case LineLoss::kKeyCase:
-      return say("the key ", "键") + quoted(say, lost.key) +
-             say(" sets nothing (keys are case-sensitive: ",
-                 "不对应任何字段（键区分大小写：应为 ") +
-             lost.meant + say("?)", "？）");
+      return say("the key {quotedKey} sets nothing (keys are case-sensitive: {meant}?)",
+                 "键{quotedKey}不对应任何字段（键区分大小写：应为 {meant}？）", places);
     case LineLoss::kKeyGlued:
-      return say("the key ", "键") + quoted(say, lost.key) +
-             say(" sets nothing (write blanks around '=')", "不对应任何字段（“=”两边要有空格）");
+      return say("the key {quotedKey} sets nothing (write blanks around '=')",
+                 "键{quotedKey}不对应任何字段（“=”两边要有空格）", places);
     case LineLoss::kUnknownGeometry: {
       const char axis = lost.key.empty() ? 'Z' : lost.key.back();
-      std::string text = key + colon + say("read as the Z of point ", "按点 ") +
-                         std::to_string(lost.pointIndex) + say("", " 的 Z 读入");
       if (axis == 'x' || axis == 'y') {
-        text += say(" (axis marks are capitals: ", "（坐标轴标记要大写：应为 ") +
-                std::string(1, static_cast<char>(axis - 'a' + 'A')) + say("?)", "？）");
+        return say("{key}: read as the Z of point {point} (axis marks are capitals: {upper}?)",
+                   "{key}：按点 {point} 的 Z 读入（坐标轴标记要大写：应为 {upper}？）",
+                   {{"key", keyShown(lost)},
+                    {"point", std::to_string(lost.pointIndex)},
+                    {"upper", std::string(1, static_cast<char>(axis - 'a' + 'A'))}});
       }
-      return text;
+      return say("{key}: read as the Z of point {point}", "{key}：按点 {point} 的 Z 读入", places);
     }
     case LineLoss::kNoValue:
-      if (lost.key == "Name")
-        return say("Name has no value: the name is empty", "Name 没有值：名称为空");
-      return key + say(" has no value: read as 0", " 没有值：读作 0");
+      if (lost.key == "Name") return say("Name has no value: the name is empty", "Name 没有值：名称为空");
+      return say("{key} has no value: read as 0", "{key} 没有值：读作 0", places);
     case LineLoss::kNotANumber:
-      return key + colon + quoted(say, lost.token) +
-             say(" is not a number: read as 0", " 不是数字：读作 0");
+      return say("{key}: {token} is not a number: read as 0", "{key}：{token} 不是数字：读作 0", places);
     case LineLoss::kReadInPart:
-      return key + colon + quoted(say, lost.token) +
-             say(" is read only in part, as ", " 只读入一部分：") + readAs(lost);
+      return say("{key}: {token} is read only in part, as {value}", "{key}：{token} 只读入一部分：{value}",
+                 {{"key", keyShown(lost)}, {"token", quoted(say, lost.token)}, {"value", readAs(lost)}});
     case LineLoss::kBeyond32Bits:
-      return key + colon + quoted(say, lost.token) +
-             say(" is beyond 32 bits: read as ", " 超出 32 位整数：读作 ") + readAs(lost);
+      return say("{key}: {token} is beyond 32 bits: read as {value}", "{key}：{token} 超出 32 位整数：读作 {value}",
+                 {{"key", keyShown(lost)}, {"token", quoted(say, lost.token)}, {"value", readAs(lost)}});
     case LineLoss::kFlagNotBinary:
-      return key + say(": a flag is 0 or 1; ", "：标志只能是 0 或 1；") +
-             std::to_string(tokenValueInt(lost.token)) + say(" is read as 0", " 读作 0");
+      return say("{key}: a flag is 0 or 1; {value} is read as 0", "{key}：标志只能是 0 或 1；{value} 读作 0",
+                 {{"key", keyShown(lost)}, {"value", std::to_string(tokenValueInt(lost.token))}});
     case LineLoss::kPointIndexNotNumber:
-      return key + say(": the point index is not a number: the line sets nothing",
-                       "：点号不是数字：本行不起作用");
+      return say("{key}: the point index is not a number: the line sets nothing",
+                 "{key}：点号不是数字：本行不起作用", places);
     case LineLoss::kPointOutOfRange:
-      return key + say(": point ", "：点 ") + std::to_string(lost.pointIndex) +
-             say(" is outside 1 to 980: the line sets nothing", " 超出 1 至 980：本行不起作用");
+      return say("{key}: point {point} is outside 1 to 980: the line sets nothing",
+                 "{key}：点 {point} 超出 1 至 980：本行不起作用", places);
     case LineLoss::kBeyondLastX:
-      return key + say(": point ", "：点 ") + std::to_string(lost.pointIndex) +
-             say(" lies beyond the tendon's last X line (point ", " 在该钢束最后一个 X 行（点 ") +
-             std::to_string(lost.pointCount) + say("): not written", "）之后：不写入");
+      return say("{key}: point {point} lies beyond the tendon's last X line (point {last}): not written",
+                 "{key}：点 {point} 在该钢束最后一个 X 行（点 {last}）之后：不写入", places);
     case LineLoss::kTendonZero:
-      return say("tendon number 0 has no place: the line sets nothing",
-                 "钢束号 0 没有位置：本行不起作用");
+      return say("tendon number 0 has no place: the line sets nothing", "钢束号 0 没有位置：本行不起作用");
     case LineLoss::kPrefixCase:
       return say("passed over: a tendon line's first token begins with TDN in capitals",
                  "被跳过：钢束行的第一个词必须以大写 TDN 开头");
     case LineLoss::kNoPrefix:
-      return say("passed over: no tendon prefix TDN[n]. with 1 to 3 digits in ",
-                 "被跳过：没有 1 至 3 位数字的钢束前缀 TDN[n].：") +
-             quoted(say, lost.key);
+      return say("passed over: no tendon prefix TDN[n]. with 1 to 3 digits in {quotedKey}",
+                 "被跳过：没有 1 至 3 位数字的钢束前缀 TDN[n].：{quotedKey}", places);
     case LineLoss::kCarriageReturn:
-      return say(
-          "a carriage return inside the line: what follows it is not read (do the file's lines end "
-          "in "
-          "carriage returns alone?)",
-          "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
+      return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
+                 "carriage returns alone?)",
+                 "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
   }
   return std::string();
 }
 
 std::string notCarriedText(const NotCarriedKey& key, bool chinese) {
   const Say say{chinese};
-  const std::string count = std::to_string(key.lines);
+  const MessagePlaces places = {{"key", quoted(say, key.key)}, {"count", std::to_string(key.lines)}};
   if (key.kept) {
-    return say("not carried over: ", "未转换：") + quoted(say, key.key) +
-           say(" is read, but no output has a field for it (",
-               " 会读入，但输出文件中没有它的位置（共 ") +
-           count + say(" lines, the first here)", " 行，第一行在此）");
+    return say("not carried over: {key} is read, but no output has a field for it ({count} lines, the first here)",
+               "未转换：{key} 会读入，但输出文件中没有它的位置（共 {count} 行，第一行在此）", places);
   }
-  return say("not carried over: the outputs have no field for ", "未转换：输出文件中没有") +
-         quoted(say, key.key) + say(" (", " 的位置（共 ") + count +
-         say(" lines, the first here)", " 行，第一行在此）");
+  return say("not carried over: the outputs have no field for {key} ({count} lines, the first here)",
+             "未转换：输出文件中没有{key}的位置（共 {count} 行，第一行在此）", places);
 }
 
 std::string noTendonText(NoTendonReason reason, bool chinese) {
@@ -133,15 +130,12 @@ std::string noTendonText(NoTendonReason reason, bool chinese) {
     case NoTendonReason::kEmpty:
       return say("the file is empty", "文件是空的");
     case NoTendonReason::kUtf16:
-      return say("it looks like UTF-16 text; save it as GBK (ANSI) text",
-                 "它像是 UTF-16 文本；请另存为 GBK（ANSI）文本");
+      return say("it looks like UTF-16 text; save it as GBK (ANSI) text", "它像是 UTF-16 文本；请另存为 GBK（ANSI）文本");
     case NoTendonReason::kNotText:
       return say("it does not look like text", "它看起来不是文本文件");
     case NoTendonReason::kReturnsOnly:
-      return say(
-          "its lines end in carriage returns alone, and the converter reads lines that end in line "
-          "feeds",
-          "它的行只以回车结束，而转换程序按换行分行");
+      return say("its lines end in carriage returns alone, and the converter reads lines that end in line feeds",
+                 "它的行只以回车结束，而转换程序按换行分行");
     case NoTendonReason::kOnlyTendonZero:
       return say("its TDN lines all name tendon 0, and tendons are numbered from 1",
                  "其中的 TDN 行都属于钢束 0，而钢束从 1 开始编号");
