@@ -294,6 +294,7 @@ void writeAuditJson(const AuditResult& audit, const std::string& folder, std::os
   json += ", \"source\": ";
   appendJsonStringOrNull(json, audit.sourceName);
   json += ", \"status\": " + std::to_string(audit.status);
+  json += std::string(", \"preview\": ") + (audit.preview ? "true" : "false");
   json += ", \"error\": ";
   appendJsonStringOrNull(json, audit.error);
   json += ", \"tendons\": ";

@@ -261,6 +261,7 @@ TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
   result = inspect(folder, "--preview --json");
   EXPECT_EQ(result.status, 0) << result.output;
   const nlohmann::json document = nlohmann::json::parse(result.output);
+  EXPECT_EQ(document["preview"], true);
   ASSERT_EQ(document["tendons"].size(), 2u);
   EXPECT_EQ(document["tendons"][0]["scriptName"], "1-\u94a2\u675fN1");
   EXPECT_EQ(document["tendons"][0]["attributes"][0]["value"], 1395.0 * 139.0 * 9 / 1000.0);
