@@ -1,7 +1,10 @@
-// The physical limit for one conversion on this machine: reads the source
-// once in large blocks, touching every byte (a count of line feeds), then
-// writes the four output files with the sizes and written ranges that the
-// conversion of that workload gives, without parsing anything.
+// The physical limit for one conversion on this machine: only what any
+// conversion must do. It reads the source once in the reader's blocks,
+// touching every byte (a count of line feeds), then opens the four outputs
+// as a conversion must (made where missing, an old one cut to nothing only
+// when it holds bytes: on ext4 a file cut to 0 is written out at its close)
+// and writes them with the sizes and written ranges that the conversion of
+// that workload gives, without parsing anything.
 //   floor FOLDER      (FOLDER holds model.dbs and shape.txt)
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include "format/output_files.h"
 #include "format/tendon_data_layout.h"
 #include "platform/file_io.h"
+#include "platform/folder.h"
 
 namespace {
 
@@ -40,7 +44,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  PlatformFile source = openForReading(folder + "/model.dbs");
+  // The outputs are opened by their bare names, as the converter opens
+  // them, in the folder.
+  if (!changeWorkingDirectory(folder)) {
+    std::cerr << "cannot enter " << folder << "\n";
+    return 1;
+  }
+  PlatformFile source = openForReading("model.dbs");
   std::vector<char> block(kReadBlock);
   std::size_t lineFeeds = 0;
   readInBlocks(source, block.data(), block.size(), [&](const char* at, std::size_t size) {
@@ -52,15 +62,18 @@ int main(int argc, char** argv) {
   });
   closeFile(source);
 
-  const auto name = [&](int file) { return folder + "/" + kOutputFileNames[file]; };
-  PlatformFile data2 = createForWriting(name(kTendonData2File));
-  PlatformFile data = createForWriting(name(kTendonDataFile));
-  PlatformFile names = openForUpdate(name(kNameTableFile));
-  if (names.failed) {
-    createIfMissing(name(kNameTableFile));
-    names = openForUpdate(name(kNameTableFile));
+  PlatformFile outputs[kOutputFileCount];
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    bool created = false;
+    outputs[f] = openOutputKeepingBytes(kOutputFileNames[f], created);
   }
-  PlatformFile script = createForWriting(name(kScriptFile));
+  PlatformFile& data2 = outputs[kTendonData2File];
+  PlatformFile& data = outputs[kTendonDataFile];
+  PlatformFile& names = outputs[kNameTableFile];
+  PlatformFile& script = outputs[kScriptFile];
+  emptyOutput(data2);
+  emptyOutput(data);
+  emptyOutput(script);
 
   // The extents of each block that the converter writes, in its order.
   const BlockExtent extent2 = kTendonData2Extent;
@@ -79,10 +92,11 @@ int main(int argc, char** argv) {
   writeAtOffset(names, firstNameSlotOffset(1), slots.data(), slots.size());
   const std::vector<char> lines(scriptBytes, 's');
   writeAtOffset(script, 0, lines.data(), lines.size());
-  closeFile(data2);
-  closeFile(data);
-  closeFile(names);
-  closeFile(script);
+  bool failed = source.failed;
+  for (PlatformFile& file : outputs) {
+    closeFile(file);
+    failed = failed || file.failed;
+  }
   std::printf("%zu\n", lineFeeds);
-  return 0;
+  return failed ? 1 : 0;
 }

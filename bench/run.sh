@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The benchmark: builds in Release, generates the workloads once into a
 # scratch folder, and times the converter against the floor program, natively
-# and (with --wine) the Windows build under Wine.
+# and (with --wine) the Windows build under Wine; natively also the audit,
+# the report page (with its size) and, where Chromium is installed, the
+# page's first screen against the sample project's.
 #   bash bench/run.sh [--wine] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,8 +34,18 @@ done
 echo "source sizes: $(du -h "$scratch/typical/model.dbs" | cut -f1) typical, $(du -h "$scratch/large/model.dbs" | cut -f1) large, $(du -h "$scratch/max/model.dbs" | cut -f1) max"
 
 if [ "$wine_mode" -eq 0 ]; then
-  build/bench/bench/tendon-bench --inspect build/bench/tendon-inspect build/bench/tendon-convert \
-    build/bench/bench/tendon-floor "$scratch" "$runs" typical large max
+  # The sample project's report page, the measure of a page that opens at
+  # once: the workloads' pages are timed in the browser against it.
+  browser=()
+  if command -v chromium > /dev/null; then
+    rm -rf "$scratch/sample"
+    cp -r examples/bridge1 "$scratch/sample"
+    printf '%s\nq\n' "$scratch/sample" | build/bench/tendon-convert > /dev/null
+    build/bench/tendon-inspect "$scratch/sample" --html "$scratch/sample-report.html" > /dev/null
+    browser=(--browser chromium "$scratch/sample-report.html")
+  fi
+  build/bench/bench/tendon-bench --inspect build/bench/tendon-inspect "${browser[@]}" \
+    build/bench/tendon-convert build/bench/bench/tendon-floor "$scratch" "$runs" typical large max
   exit 0
 fi
 

@@ -1,12 +1,17 @@
 // Times the converter as a whole process against the floor program, on
 // workloads that bench/run.sh generated:
-//   tendon-bench [--wine WINE] [--inspect INSPECTOR] CONVERTER FLOOR SCRATCH RUNS WORKLOAD...
+//   tendon-bench [--wine WINE] [--inspect INSPECTOR] [--browser CHROMIUM SAMPLE_PAGE]
+//                CONVERTER FLOOR SCRATCH RUNS WORKLOAD...
 // For each workload (a folder SCRATCH/WORKLOAD with model.dbs and shape.txt)
 // and each mode (fresh: outputs deleted before each run; rerun: outputs of
 // the previous run still there), it makes one warm-up run of each program,
 // then RUNS runs of each, interleaved, and prints the medians and the peak
 // memory of each child. With --inspect, it also times the audit of each
-// freshly converted workload by tendon-inspect against the converter.
+// freshly converted workload by tendon-inspect against the converter, and
+// the audit that writes the report page (--html), with the page's size.
+// With --browser, headless Chromium then takes the first screen of that
+// page and of SAMPLE_PAGE (the sample project's report), interleaved, a
+// whole browser process each, as an engineer waits for it.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,6 +43,8 @@ struct Sample {
 struct Options {
   std::string wine;
   std::string inspector;
+  std::string browser;
+  fs::path samplePage;
   std::string converter;
   std::string floor;
   fs::path scratch;
@@ -54,7 +61,8 @@ struct Options {
 // the run would wait for that (measured: about 20% on the largest rerun, for
 // the converter only, whose input is the one that had bytes).
 Sample runChild(const std::vector<std::string>& argv, const fs::path& inputFile,
-                std::string* output = nullptr, std::vector<int> accepted = {0}) {
+                std::string* output = nullptr, std::vector<int> accepted = {0},
+                bool quiet = false) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
     std::perror("pipe");
@@ -66,6 +74,7 @@ Sample runChild(const std::vector<std::string>& argv, const fs::path& inputFile,
     const int in = open(inputFile.c_str(), O_RDONLY);
     dup2(in, 0);
     dup2(pipeEnds[1], 1);
+    if (quiet) dup2(open("/dev/null", O_WRONLY), 2);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     std::vector<char*> args;
@@ -192,6 +201,56 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
   std::printf("%-8s %-6s %12.1f %10s %7.2f %14.1f %10s\n", workload.c_str(), "audit", am,
               "(conv.)", am / cm, maximum(auditPeaks) / 1024.0, "");
   std::fflush(stdout);
+
+  // The audit that writes the report page, a fresh page each run (a page
+  // emptied at its open would be written out at its close).
+  const fs::path page = options.scratch / (workload + "-report.html");
+  inspector.push_back("--html");
+  inspector.push_back(options.wine.empty() ? page.string() : windowsPath(page));
+  std::vector<double> reportTimes;
+  std::vector<long> reportPeaks;
+  for (int run = -1; run < options.runs; ++run) {
+    fs::remove(page);
+    const Sample r = runChild(inspector, noInput, nullptr, {0, 3});
+    if (run < 0) continue;
+    reportTimes.push_back(r.seconds);
+    reportPeaks.push_back(r.peakKilobytes);
+  }
+  const double rm = median(reportTimes) * 1000;
+  std::printf("%-8s %-6s %12.1f %10s %7.2f %14.1f %10s  page %.2f MB\n", workload.c_str(), "report",
+              rm, "(conv.)", rm / cm, maximum(reportPeaks) / 1024.0, "",
+              static_cast<double>(fs::file_size(page)) / 1e6);
+  std::fflush(stdout);
+  if (options.browser.empty()) return;
+
+  // The first screen of the page against the sample's, in one browser
+  // process each: a browser run takes about half a second, so fewer runs.
+  const auto screenshot = [&](const fs::path& shown) {
+    return std::vector<std::string>{options.browser,
+                                    "--headless",
+                                    "--no-sandbox",
+                                    "--disable-gpu",
+                                    "--hide-scrollbars",
+                                    "--user-data-dir=" + (options.scratch / "browser-profile").string(),
+                                    "--window-size=1100,1600",
+                                    "--screenshot=" + (options.scratch / "screen.png").string(),
+                                    "file://" + shown.string()};
+  };
+  std::vector<double> sampleTimes, pageTimes;
+  for (int run = -1; run < std::min(options.runs, 7); ++run) {
+    fs::remove(options.scratch / "screen.png");
+    const Sample s = runChild(screenshot(options.samplePage), noInput, nullptr, {0}, true);
+    fs::remove(options.scratch / "screen.png");
+    const Sample p = runChild(screenshot(page), noInput, nullptr, {0}, true);
+    if (run < 0) continue;
+    sampleTimes.push_back(s.seconds);
+    pageTimes.push_back(p.seconds);
+  }
+  const double sm = median(sampleTimes) * 1000;
+  const double pm = median(pageTimes) * 1000;
+  std::printf("%-8s %-6s %12.1f %10.1f %7.2f   (first screen in Chromium against the sample page's)\n",
+              workload.c_str(), "screen", pm, sm, pm / sm);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -207,9 +266,14 @@ int main(int argc, char** argv) {
     options.inspector = argv[at + 1];
     at += 2;
   }
+  if (at + 2 < argc && std::string(argv[at]) == "--browser") {
+    options.browser = argv[at + 1];
+    options.samplePage = fs::absolute(argv[at + 2]);
+    at += 3;
+  }
   if (argc - at < 5) {
-    std::cerr << "usage: tendon-bench [--wine WINE] [--inspect INSPECTOR] CONVERTER FLOOR SCRATCH "
-                 "RUNS WORKLOAD...\n";
+    std::cerr << "usage: tendon-bench [--wine WINE] [--inspect INSPECTOR] [--browser CHROMIUM "
+                 "SAMPLE_PAGE] CONVERTER FLOOR SCRATCH RUNS WORKLOAD...\n";
     return 2;
   }
   options.converter = argv[at];

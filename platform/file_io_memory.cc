@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "platform/file_io.h"
 #include "platform/memory_files.h"
@@ -29,14 +31,39 @@ struct MemoryFileSystem {
   FailurePlan plan;
 };
 
-MemoryFileSystem& fileSystem() {
-  static MemoryFileSystem system;
-  return system;
+// The files, and the lock that each function holds while it looks at them:
+// the pieces of a large source are read on several threads.
+struct MemoryFiles {
+  std::mutex mutex;
+  MemoryFileSystem system;
+};
+
+MemoryFiles& memoryFiles() {
+  static MemoryFiles files;
+  return files;
+}
+
+// The file system, locked for as long as the value lives.
+class Locked {
+ public:
+  Locked() : lock_(memoryFiles().mutex) {}
+  MemoryFileSystem& operator*() { return memoryFiles().system; }
+  MemoryFileSystem* operator->() { return &memoryFiles().system; }
+
+ private:
+  std::lock_guard<std::mutex> lock_;
+};
+
+// "./name" is "name", as the working folder's files are on a disk.
+std::string pathOf(const std::string& name) {
+  std::size_t at = 0;
+  while (name.compare(at, 2, "./") == 0) at += 2;
+  return name.substr(at);
 }
 
 // True when this operation is the one planned to fail.
-bool failsNow(const std::string& name, MemoryOperation operation) {
-  FailurePlan& plan = fileSystem().plan;
+bool failsNow(MemoryFileSystem& system, const std::string& name, MemoryOperation operation) {
+  FailurePlan& plan = system.plan;
   if (plan.nth == 0 || plan.happened || plan.name != name || plan.operation != operation) {
     return false;
   }
@@ -45,8 +72,7 @@ bool failsNow(const std::string& name, MemoryOperation operation) {
   return true;
 }
 
-PlatformFile opened(const std::string& name, bool writable) {
-  MemoryFileSystem& system = fileSystem();
+PlatformFile opened(MemoryFileSystem& system, const std::string& name, bool writable) {
   PlatformFile file;
   file.handle = system.nextHandle++;
   file.failed = false;
@@ -60,46 +86,142 @@ PlatformFile refused(FileFailure failure) {
   return file;
 }
 
-PlatformFile openExisting(const std::string& name, bool writable) {
-  if (failsNow(name, MemoryOperation::kOpen)) return refused(FileFailure::kDenied);
-  if (fileSystem().files.count(name) == 0) return refused(FileFailure::kMissing);
-  return opened(name, writable);
+PlatformFile openExisting(const std::string& path, bool writable) {
+  Locked system;
+  const std::string name = pathOf(path);
+  if (failsNow(*system, name, MemoryOperation::kOpen)) return refused(FileFailure::kDenied);
+  if (system->files.count(name) == 0) return refused(FileFailure::kMissing);
+  return opened(*system, name, writable);
+}
+
+const MemoryFile* fileOrNull(MemoryFileSystem& system, const std::string& name) {
+  const auto found = system.files.find(name);
+  return found == system.files.end() ? nullptr : &found->second;
+}
+
+// Reads through an open handle: a failure planned for a read of its file
+// marks it failed.
+std::ptrdiff_t readOpenFile(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size,
+                            bool advance) {
+  if (file.failed) return -1;
+  Locked system;
+  OpenFile& open = system->open.at(file.handle);
+  if (failsNow(*system, open.name, MemoryOperation::kRead)) {
+    file.failed = true;
+    file.failure = FileFailure::kOther;
+    return -1;
+  }
+  const MemoryFile* bytes = fileOrNull(*system, open.name);
+  const std::uint64_t from = advance ? open.readAt : offset;
+  const std::string got = bytes == nullptr ? std::string() : bytes->range(from, size);
+  std::memcpy(data, got.data(), got.size());
+  if (advance) open.readAt += got.size();
+  return static_cast<std::ptrdiff_t>(got.size());
 }
 
 }  // namespace
 
-void resetMemoryFiles() { fileSystem() = MemoryFileSystem(); }
+void resetMemoryFiles() {
+  Locked system;
+  *system = MemoryFileSystem();
+}
 
 void putMemoryFile(const std::string& name, const std::string& bytes) {
-  MemoryFile& file = fileSystem().files[name];
+  Locked system;
+  MemoryFile& file = system->files[pathOf(name)];
   file = MemoryFile();
   file.write(0, bytes.data(), bytes.size());
 }
 
-bool memoryFileExists(const std::string& name) { return fileSystem().files.count(name) != 0; }
+bool memoryFileExists(const std::string& name) {
+  Locked system;
+  return system->files.count(pathOf(name)) != 0;
+}
 
 std::uint64_t memoryFileSize(const std::string& name) {
-  const MemoryFile* file = memoryFileBytes(name);
+  Locked system;
+  const MemoryFile* file = fileOrNull(*system, pathOf(name));
   return file == nullptr ? 0 : file->size();
 }
 
 std::string memoryFileRange(const std::string& name, std::uint64_t offset, std::size_t size) {
-  const MemoryFile* file = memoryFileBytes(name);
+  Locked system;
+  const MemoryFile* file = fileOrNull(*system, pathOf(name));
   return file == nullptr ? std::string() : file->range(offset, size);
 }
 
 const SparseBytes* memoryFileBytes(const std::string& name) {
-  const auto found = fileSystem().files.find(name);
-  return found == fileSystem().files.end() ? nullptr : &found->second;
+  Locked system;
+  return fileOrNull(*system, pathOf(name));
+}
+
+void writeMemoryFile(const std::string& name, std::uint64_t offset, const std::string& bytes) {
+  Locked system;
+  MemoryFile& file = system->files[pathOf(name)];
+  file.write(offset, bytes.data(), bytes.size());
+  file.growTo(offset);
+}
+
+void resizeMemoryFile(const std::string& name, std::uint64_t size) {
+  Locked system;
+  MemoryFile& file = system->files[pathOf(name)];
+  if (size >= file.size()) {
+    file.growTo(size);
+    return;
+  }
+  // Copied up to the cut a chunk at a time, leaving out the pages that read
+  // as zero bytes, so that holes stay holes.
+  MemoryFile cut;
+  constexpr std::size_t kPage = SparseBytes::kPageSize;
+  constexpr std::size_t kChunk = kPage * SparseBytes::kPagesPerChunk;
+  const std::string zeros(kChunk, '\0');
+  for (std::uint64_t at = 0; at < size; at += kChunk) {
+    const std::string chunk = file.range(at, static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - at)));
+    if (chunk.compare(0, chunk.size(), zeros, 0, chunk.size()) == 0) continue;
+    for (std::size_t page = 0; page < chunk.size(); page += kPage) {
+      const std::size_t length = std::min(kPage, chunk.size() - page);
+      if (chunk.compare(page, length, zeros, 0, length) != 0) cut.write(at + page, chunk.data() + page, length);
+    }
+  }
+  cut.growTo(size);
+  file = std::move(cut);
+}
+
+void removeMemoryFile(const std::string& name) {
+  Locked system;
+  system->files.erase(pathOf(name));
+}
+
+void renameMemoryFile(const std::string& from, const std::string& to) {
+  Locked system;
+  const auto found = system->files.find(pathOf(from));
+  if (found == system->files.end()) return;
+  MemoryFile bytes = std::move(found->second);
+  system->files.erase(found);
+  system->files[pathOf(to)] = std::move(bytes);
+}
+
+std::vector<std::string> memoryFileNames() {
+  Locked system;
+  std::vector<std::string> names;
+  for (const auto& file : system->files) names.push_back(file.first);
+  return names;
 }
 
 void failMemoryOperation(const std::string& name, MemoryOperation operation, int nth) {
-  fileSystem().plan = FailurePlan{name, operation, nth, 0, false};
+  Locked system;
+  system->plan = FailurePlan{pathOf(name), operation, nth, 0, false};
 }
 
-bool memoryFailureHappened() { return fileSystem().plan.happened; }
+bool memoryFailureHappened() {
+  Locked system;
+  return system->plan.happened;
+}
 
-void closeHandleQuietly(std::intptr_t handle) { fileSystem().open.erase(handle); }
+void closeHandleQuietly(std::intptr_t handle) {
+  Locked system;
+  system->open.erase(handle);
+}
 
 std::string systemErrorText(const PlatformFile& file) {
   return file.failure == FileFailure::kNone ? std::string() : "failure planned by the test";
@@ -113,24 +235,18 @@ PlatformFile openInFolderForReading(const std::string& folder, const std::string
 }
 
 std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
-  if (file.failed) return -1;
-  OpenFile& open = fileSystem().open.at(file.handle);
-  const std::string bytes = memoryFileRange(open.name, open.readAt, size);
-  std::memcpy(data, bytes.data(), bytes.size());
-  open.readAt += bytes.size();
-  return static_cast<std::ptrdiff_t>(bytes.size());
+  return readOpenFile(file, 0, data, size, true);
 }
 
 std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size) {
-  if (file.failed) return -1;
-  const std::string bytes = memoryFileRange(fileSystem().open.at(file.handle).name, offset, size);
-  std::memcpy(data, bytes.data(), bytes.size());
-  return static_cast<std::ptrdiff_t>(bytes.size());
+  return readOpenFile(file, offset, data, size, false);
 }
 
 bool fileSizeOf(PlatformFile& file, std::uint64_t& size) {
   if (file.failed) return false;
-  size = memoryFileSize(fileSystem().open.at(file.handle).name);
+  Locked system;
+  const MemoryFile* bytes = fileOrNull(*system, system->open.at(file.handle).name);
+  size = bytes == nullptr ? 0 : bytes->size();
   return true;
 }
 
@@ -140,57 +256,69 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
   return true;
 }
 
-PlatformFile createForWriting(const std::string& name) {
-  if (failsNow(name, MemoryOperation::kOpen)) return refused(FileFailure::kDenied);
-  fileSystem().files[name] = MemoryFile();
-  return opened(name, true);
+PlatformFile createForWriting(const std::string& path) {
+  Locked system;
+  const std::string name = pathOf(path);
+  if (failsNow(*system, name, MemoryOperation::kOpen)) return refused(FileFailure::kDenied);
+  system->files[name] = MemoryFile();
+  return opened(*system, name, true);
 }
 
 PlatformFile openForUpdate(const std::string& name) { return openExisting(name, true); }
 
-bool createIfMissing(const std::string& name) {
-  if (fileSystem().files.count(name) != 0) return false;
-  if (failsNow(name, MemoryOperation::kCreate)) return false;
-  fileSystem().files[name] = MemoryFile();
+bool createIfMissing(const std::string& path) {
+  Locked system;
+  const std::string name = pathOf(path);
+  if (system->files.count(name) != 0) return false;
+  if (failsNow(*system, name, MemoryOperation::kCreate)) return false;
+  system->files[name] = MemoryFile();
   return true;
 }
 
-PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
+PlatformFile openOutputKeepingBytes(const std::string& path, bool& created) {
+  Locked system;
+  const std::string name = pathOf(path);
   created = false;
-  if (failsNow(name, MemoryOperation::kOpen)) return refused(FileFailure::kDenied);
-  if (fileSystem().files.count(name) == 0) {
-    if (failsNow(name, MemoryOperation::kCreate)) return refused(FileFailure::kDenied);
-    fileSystem().files[name] = MemoryFile();
+  if (failsNow(*system, name, MemoryOperation::kOpen)) return refused(FileFailure::kDenied);
+  if (system->files.count(name) == 0) {
+    if (failsNow(*system, name, MemoryOperation::kCreate)) return refused(FileFailure::kDenied);
+    system->files[name] = MemoryFile();
     created = true;
   }
-  return opened(name, true);
+  return opened(*system, name, true);
 }
 
 void emptyOutput(PlatformFile& file) {
   if (file.failed) return;
-  MemoryFile& bytes = fileSystem().files[fileSystem().open.at(file.handle).name];
+  Locked system;
+  MemoryFile& bytes = system->files[system->open.at(file.handle).name];
   if (bytes.size() > 0) bytes = MemoryFile();
 }
 
-bool removeCreatedOutput(const std::string& name) { return fileSystem().files.erase(name) != 0; }
+bool removeCreatedOutput(const std::string& name) {
+  Locked system;
+  return system->files.erase(pathOf(name)) != 0;
+}
 
 void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
   if (file.failed) return;
-  const OpenFile& open = fileSystem().open.at(file.handle);
-  if (!open.writable || failsNow(open.name, MemoryOperation::kWrite)) {
+  Locked system;
+  const OpenFile& open = system->open.at(file.handle);
+  if (!open.writable || failsNow(*system, open.name, MemoryOperation::kWrite)) {
     file.failed = true;
     file.failure = FileFailure::kOther;
     return;
   }
-  fileSystem().files[open.name].write(offset, data, size);
+  system->files[open.name].write(offset, data, size);
 }
 
 void closeFile(PlatformFile& file) {
   if (file.handle == -1) return;
-  const std::string name = fileSystem().open.at(file.handle).name;
-  fileSystem().open.erase(file.handle);
+  Locked system;
+  const std::string name = system->open.at(file.handle).name;
+  system->open.erase(file.handle);
   file.handle = -1;
-  if (failsNow(name, MemoryOperation::kClose)) {
+  if (failsNow(*system, name, MemoryOperation::kClose)) {
     file.failed = true;
     file.failure = FileFailure::kOther;
   }

@@ -37,6 +37,9 @@ void writeMemoryFile(const std::string& name, std::uint64_t offset, const std::s
 // Cuts the file to `size` bytes or lets it grow to them (holes stay holes).
 void resizeMemoryFile(const std::string& name, std::uint64_t size);
 void removeMemoryFile(const std::string& name);
+// Gives the file `from` the name `to` (replacing what stood there), bytes
+// and holes as they are.
+void renameMemoryFile(const std::string& from, const std::string& to);
 // Every file's name, in byte order.
 std::vector<std::string> memoryFileNames();
 

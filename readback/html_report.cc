@@ -1,5 +1,9 @@
 #include "readback/html_report.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@ table { border-collapse: collapse; font-size: 13px; }
 th, td { border: 1px solid #ccc; padding: 3px 6px; }
 th { background: #f0f0f0; font-weight: normal; text-align: left; vertical-align: bottom; }
 td.n { text-align: right; font-variant-numeric: tabular-nums; }
+.tendons a { color: #1a5276; }
 .summary td:first-child { color: #555; }
 .verdict-0 { color: #1e7b34; font-weight: bold; } .verdict-1, .verdict-2 { color: #b03a2e; font-weight: bold; }
 .verdict-3 { color: #b9770e; font-weight: bold; }
@@ -24,16 +29,66 @@ td.n { text-align: right; font-variant-numeric: tabular-nums; }
 pre.line { margin: 0 0 6px 24px; color: #444; background: #f6f6f6; padding: 1px 6px; white-space: pre-wrap; }
 .explain { color: #555; font-size: 12px; }
 details { margin: 6px 0; } summary { cursor: pointer; }
+svg.view { display: block; max-width: 100%; height: auto; }
 svg text { font-family: inherit; font-size: 11px; fill: #222; }
 svg .tick { fill: #666; font-size: 10px; } svg .axis { fill: #444; font-style: italic; }
-svg .note { fill: #555; } svg .label { font-size: 10px; }
+svg .note { fill: #555; }
 svg .plot { fill: #fcfcfc; stroke: #bbb; stroke-width: 0.5; }
 svg .grid { stroke: #e4e4e4; stroke-width: 0.5; }
-svg path { fill: none; stroke-width: 1.5; vector-effect: non-scaling-stroke; }
+svg .label { font-size: 10px; paint-order: stroke; stroke: #fff; stroke-width: 2.5px; stroke-opacity: 0.8; }
+svg path { fill: none; stroke-width: 1.5; }
+svg.many path { stroke-width: 0.5; stroke-opacity: 0.45; }
 svg path.elevation { stroke: #c0392b; } svg path.plan { stroke: #2471a3; }
 svg .point { fill: #333; fill-opacity: 0.35; }
-@media print { details { display: block; } }
+.tendons { table-layout: fixed; width: 100%; }
+.tendons td { overflow-wrap: anywhere; }
+.part { content-visibility: auto; contain-intrinsic-size: auto 2500px; }
+.part > table { margin-top: -1px; } .part.overview { contain-intrinsic-size: auto 900px; }
+@page { size: landscape; margin: 12mm; }
+@media print {
+  body { margin: 0; max-width: none; }
+  .tendons a { color: inherit; text-decoration: none; }
+  tr, .finding, pre.line, svg.view { break-inside: avoid; }
+  details.tendon { break-before: page; }
+  summary { list-style: none; font-weight: bold; } summary::-webkit-details-marker { display: none; }
+  .part { content-visibility: visible; }
+}
+/* Where the browser knows no ::details-content, the script unfolds for printing. */
+@media print { details::details-content { content-visibility: visible; display: block; } }
 )";
+
+// Opens the folded section that holds a link's target (the table's
+// numbers lead to each tendon's drawings), and every folded section while
+// the page prints. The page reads the same without it.
+constexpr char kScript[] = R"(
+(function () {
+  function openAround(id) {
+    var target = document.getElementById(id);
+    for (var e = target; e; e = e.parentElement) if (e.tagName === 'DETAILS') e.open = true;
+    return target;
+  }
+  document.addEventListener('click', function (event) {
+    var link = event.target.closest && event.target.closest('a[href^="#"]');
+    if (link) openAround(decodeURIComponent(link.getAttribute('href').slice(1)));
+  });
+  var shown = location.hash && openAround(decodeURIComponent(location.hash.slice(1)));
+  if (shown) shown.scrollIntoView();
+  var folded = [];
+  addEventListener('beforeprint', function () {
+    folded = [].slice.call(document.querySelectorAll('details:not([open])'));
+    folded.forEach(function (d) { d.open = true; });
+  });
+  addEventListener('afterprint', function () {
+    folded.forEach(function (d) { d.open = false; });
+    folded = [];
+  });
+})();
+)";
+
+// The points whose exact values the single-tendon drawings carry on hover
+// (about 130 bytes each); a project with more carries them in the CSV
+// only, so that its page stays small enough to open and to send.
+constexpr std::size_t kMostHoverPoints = 25000;
 
 constexpr std::uint64_t kUnfoldedFindings = 20;
 
@@ -111,8 +166,53 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
   }
 }
 
+// The link from a tendon's row to its drawings.
+std::string drawingsId(int tendon) { return "tendon-" + std::to_string(tendon); }
+
+// A browser lays out a long table whole before it shows any of it (999 rows
+// took most of a second), but skips a part of the page that is off the
+// screen: the table's rows go in parts of their own, each a table under the
+// header's columns, and so do the tendons' drawings.
+constexpr std::size_t kTendonsPerPart = 100;
+// The columns' shares of the table's width, the same for the header and
+// every part.
+constexpr double kColumnShares[] = {3.5, 10, 4, 5, 6, 6.5, 6, 6, 7.5, 5.5, 5.5, 6, 4};
+
+std::string columns() {
+  double sum = 0;
+  for (double share : kColumnShares) sum += share;
+  std::string out = "<colgroup>";
+  for (double share : kColumnShares) {
+    char width[16];
+    std::snprintf(width, sizeof width, "%.2f%%", 100 * share / sum);
+    out += "<col style=\"width: " + std::string(width) + "\">";
+  }
+  return out + "</colgroup>\n";
+}
+
+std::string tableRow(const InspectedTendon& t, const Language& say) {
+  // Rounded for reading; the exact value, as the file holds it, on hover.
+  const auto n = [&](double v) {
+    const std::string exact = shortestText(v);
+    const std::string shown = readableText(v);
+    return "<td class=\"n\"" + (shown == exact ? std::string() : " title=\"" + html(exact) + "\"") +
+           ">" + html(shown) + "</td>";
+  };
+  return "<tr><td class=\"n\"><a href=\"#" + drawingsId(t.number) + "\">" + std::to_string(t.number) +
+         "</a></td><td>" + html(gbkToUtf8(t.name)) + "</td>" + n(t.pointCount) +
+         n(attributeAt(t, kStrandCountOffset)) + n(attributeAt(t, kControlStressOffset)) +
+         n(attributeAt(t, kForceOffset)) + n(attributeAt(t, kAreaOffset)) + "<td>" +
+         html(modeText(attributeAt(t, kTensioningModeOffset), say)) + "</td>" +
+         n(attributeAt(t, kAnchorSlipOffset)) + n(attributeAt(t, kFrictionOffset)) +
+         n(attributeAt(t, kWobbleOffset)) + n(attributeAt(t, kRelaxationOffset)) + "<td class=\"n\">" +
+         html(t.hasScriptLine ? gbkToUtf8(t.scriptStrands) : "-") + "</td></tr>\n";
+}
+
 void writeTable(const AuditResult& audit, const Language& say, std::string& out) {
-  out += "<h2>" + html(say.say("Tendons", "钢束")) + "</h2>\n<table class=\"tendons\">\n<tr>";
+  const std::string widths = columns();
+  out += "<h2>" + html(say.say("Tendons", "钢束")) + "</h2>\n<p class=\"explain\">" +
+         html(say.say("A tendon's number leads to its drawings.", "点击序号可查看该钢束的图。")) +
+         "</p>\n<table class=\"tendons\">\n" + widths + "<thead><tr>";
   const std::vector<std::string> headers = {
       say.say("No.", "序号"),
       say.say("Name", "名称"),
@@ -129,53 +229,99 @@ void writeTable(const AuditResult& audit, const Language& say, std::string& out)
       say.say("SR/10: relaxation SR divided by 10", "SR/10：松弛率 SR 除以 10"),
       say.say("Script nS", "脚本 nS")};
   for (const std::string& h : headers) out += "<th>" + html(h) + "</th>";
-  out += "</tr>\n";
-  for (const InspectedTendon& t : audit.project.tendons) {
-    // Rounded for reading; the exact value, as the file holds it, on hover.
-    const auto n = [&](double v) {
-      const std::string exact = shortestText(v);
-      const std::string shown = readableText(v);
-      return "<td class=\"n\"" + (shown == exact ? std::string() : " title=\"" + html(exact) + "\"") +
-             ">" + html(shown) + "</td>";
-    };
-    out += "<tr><td class=\"n\">" + std::to_string(t.number) + "</td><td>" + html(gbkToUtf8(t.name)) +
-           "</td>" + n(t.pointCount) + n(attributeAt(t, kStrandCountOffset)) +
-           n(attributeAt(t, kControlStressOffset)) + n(attributeAt(t, kForceOffset)) +
-           n(attributeAt(t, kAreaOffset)) + "<td>" +
-           html(modeText(attributeAt(t, kTensioningModeOffset), say)) + "</td>" +
-           n(attributeAt(t, kAnchorSlipOffset)) + n(attributeAt(t, kFrictionOffset)) +
-           n(attributeAt(t, kWobbleOffset)) + n(attributeAt(t, kRelaxationOffset)) + "<td class=\"n\">" +
-           html(t.hasScriptLine ? t.scriptStrands : "-") + "</td></tr>\n";
+  out += "</tr></thead>\n</table>\n";
+  const std::vector<InspectedTendon>& tendons = audit.project.tendons;
+  for (std::size_t first = 0; first < tendons.size(); first += kTendonsPerPart) {
+    out += "<div class=\"part rows\"><table class=\"tendons\">\n" + widths + "<tbody>\n";
+    const std::size_t last = std::min(tendons.size(), first + kTendonsPerPart);
+    for (std::size_t i = first; i < last; ++i) out += tableRow(tendons[i], say);
+    out += "</tbody>\n</table></div>\n";
   }
-  out += "</table>\n";
 }
 
-void writeDrawings(const AuditResult& audit, const Language& say, std::ostream& page, std::string& out) {
+// `text` as a data: URL, for an image the page's style holds.
+std::string dataUrl(const std::string& mediaType, const std::string& text) {
+  std::string out = "data:" + mediaType + ",";
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || std::strchr("-_.~=:;,/!*()'", c) != nullptr) {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+// Every single view of a kind has the same frame: the page's style holds
+// it once as the views' background, so that a thousand views cost no
+// thousand copies of its grid and ticks (which a browser builds even for a
+// folded view). Printed too, as any drawing is.
+std::string singleViewStyle(const ViewScale& elevation, const ViewScale& plan, const Language& say) {
+  std::string out;
+  const auto frame = [&](const char* view, const ViewScale& s, TendonView kind) {
+    out += std::string(".drawings .") + view + "-view { background: url(\"" +
+           dataUrl("image/svg+xml", frameImage(s, kind, say)) +
+           "\") 0 0 / 100% 100% no-repeat; print-color-adjust: exact; "
+           "-webkit-print-color-adjust: exact; }\n";
+  };
+  frame("elevation", elevation, TendonView::kElevation);
+  frame("plan", plan, TendonView::kPlan);
+  return out;
+}
+
+void writeDrawings(const AuditResult& audit, const ViewScale& elevation, const ViewScale& plan,
+                   const Language& say, std::ostream& page, std::string& out) {
   const InspectedProject& project = audit.project;
+  std::size_t points = 0;
+  for (const InspectedTendon& t : project.tendons) points += t.points.size();
+  const bool hover = points <= kMostHoverPoints;
   out += "<h2>" + html(say.say("Drawings", "图")) + "</h2>\n<p class=\"explain\">" +
          html(say.say("y is drawn as the source gives it (a sagging tendon sags); prestress.dat stores y × −1. "
-                      "Units m. Hover a point for its values.",
-                      "y 按源文件方向绘制（下垂的钢束向下）；prestress.dat 中存为 y × −1。单位 m。鼠标悬停在点上可看数值。")) +
+                      "Units m. Lines are drawn to the drawing's resolution; exact values are in the table and "
+                      "the CSV (--csv).",
+                      "y 按源文件方向绘制（下垂的钢束向下）；prestress.dat 中存为 y × −1。单位 m。"
+                      "线条按图的分辨率绘制；精确数值见表格和 CSV（--csv）。")) +
+         " " +
+         html(hover ? say.say("Hover a point of a tendon's elevation for its exact values.",
+                              "鼠标悬停在单根钢束立面图的点上可看精确数值。")
+                    : say.say("The {points} points are too many for the page to carry each one's values: "
+                              "they are in the CSV.",
+                              "共 {points} 个点，页面无法逐点附带数值：见 CSV。",
+                              {{"points", std::to_string(points)}})) +
          "</p>\n";
   std::vector<const InspectedTendon*> all;
   for (const InspectedTendon& t : project.tendons) all.push_back(&t);
   DrawingOptions overview;
-  overview.sharedScaleOf = &project.tendons;
-  out += "<h3>" + html(say.say("All tendons: elevation", "全部钢束：立面")) + "</h3>\n" +
-         drawTendons(all, TendonView::kElevation, overview, say);
-  out += "<h3>" + html(say.say("All tendons: plan", "全部钢束：平面")) + "</h3>\n" +
-         drawTendons(all, TendonView::kPlan, overview, say);
-  out += "<h3>" + html(say.say("Each tendon", "各钢束")) + "</h3>\n";
-  DrawingOptions single = overview;
-  single.pointTitles = true;
+  overview.labelsWhereRoom = true;
+  out += "<div class=\"part overview\">\n<h3>" + html(say.say("All tendons: elevation", "全部钢束：立面")) +
+         "</h3>\n" + drawTendons(all, TendonView::kElevation, elevation, overview, say) + "<h3>" +
+         html(say.say("All tendons: plan", "全部钢束：平面")) + "</h3>\n" +
+         drawTendons(all, TendonView::kPlan, plan, overview, say);
+  if (all.size() > 1) {
+    out += "<p class=\"explain\">" +
+           html(say.say("Numbers stand where there is room; hover a line for its tendon, or follow a "
+                        "number in the table to the tendon's own drawings.",
+                        "编号仅标在有空位处；鼠标悬停在线上可看钢束，或点击表格中的序号查看该钢束的图。")) +
+           "</p>\n";
+  }
+  out += "</div>\n<h3>" + html(say.say("Each tendon", "各钢束")) + "</h3>\n";
+  DrawingOptions single;
+  single.pointTitles = hover;
   single.names = true;
-  for (const InspectedTendon* t : all) {
+  single.frame = false;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const InspectedTendon* t = all[i];
+    if (i % kTendonsPerPart == 0) out += "<div class=\"part views\">\n";
     out += "<details class=\"tendon\" data-tendon=\"" + std::to_string(t->number) + "\"" +
            (all.size() <= 10 ? " open" : "") + "><summary>" + std::to_string(t->number) + "  " +
            html(gbkToUtf8(t->name)) + " " +
            say.say("({count} points)", "（{count} 个点）", {{"count", std::to_string(t->points.size())}}) +
-           "</summary>\n" + drawTendons({t}, TendonView::kElevation, single, say) +
-           drawTendons({t}, TendonView::kPlan, single, say) + "</details>\n";
+           "</summary>\n<div class=\"drawings\" id=\"" + drawingsId(t->number) + "\">\n" +
+           drawTendons({t}, TendonView::kElevation, elevation, single, say) +
+           drawTendons({t}, TendonView::kPlan, plan, single, say) + "</div>\n</details>\n";
+    if (i % kTendonsPerPart == kTendonsPerPart - 1 || i + 1 == all.size()) out += "</div>\n";
     // Written out tendon by tendon: the page of a large project is large.
     page << out;
     out.clear();
@@ -186,16 +332,20 @@ void writeDrawings(const AuditResult& audit, const Language& say, std::ostream& 
 
 void writeHtmlReport(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
                      const Language& say, std::ostream& page) {
+  // One scale for all views of a kind, so that they compare at a glance.
+  const ViewScale elevation = viewScaleOf(audit.project.tendons, TendonView::kElevation);
+  const ViewScale plan = viewScaleOf(audit.project.tendons, TendonView::kPlan);
   std::string out = "<!DOCTYPE html>\n<html lang=\"" + say.say("en", "zh-CN") +
                     "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                     html(say.say("Tendon conversion report: {folder}", "钢束转换报告：{folder}",
                                  {{"folder", narrowTextToUtf8(folder)}})) +
-                    "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<h1>" +
+                    "</title>\n<style>" + kStyle + singleViewStyle(elevation, plan, say) +
+                    "</style>\n</head>\n<body>\n<h1>" +
                     html(say.say("Tendon conversion report", "钢束转换报告")) + "</h1>\n";
   writeSummary(audit, folder, madeAt, say, out);
   writeFindings(audit, say, out);
   writeTable(audit, say, out);
-  writeDrawings(audit, say, page, out);
-  out += "</body>\n</html>\n";
+  writeDrawings(audit, elevation, plan, say, page, out);
+  out += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
   page << out;
 }

@@ -11,207 +11,362 @@
 
 namespace {
 
+constexpr double kDrawingWidth = 960;
 constexpr double kLeftMargin = 64;
 constexpr double kRightMargin = 96;
 constexpr double kTopMargin = 28;
 constexpr double kBottomMargin = 40;
 // The height a view aims at; the exaggeration is a round number near it.
 constexpr double kTargetPlotHeight = 220;
+// A round exaggeration that leaves the view outside these (coordinates
+// near the limits of a double) gives way to the target height.
+constexpr double kLeastPlotHeight = 40;
+constexpr double kMostPlotHeight = 600;
+// However fine a step is against its values (below the spacing of doubles
+// there, adding it changes nothing), an axis gets no more ticks than this.
+constexpr int kMostTicks = 40;
+// The drawing's resolution, in pixels of the 960-pixel drawing: a point
+// that moves its line by less than this is left out. Positions are written
+// to a tenth of a pixel.
+constexpr double kLineTolerance = 0.2;
+// Past this many tendons a view's lines are drawn thin, so that a bundle
+// of them still shows its lines.
+constexpr std::size_t kFewTendons = 10;
+constexpr double kLargestDouble = std::numeric_limits<double>::max();
+
+// The styles of the frame's elements, for a document of drawings and for
+// the frame as an image of its own.
+constexpr char kFrameStyle[] =
+    "text { font-family: 'Noto Sans CJK SC', 'Microsoft YaHei', SimHei, sans-serif; fill: #222; "
+    "font-size: 11px; }\n"
+    ".note { fill: #555; }\n.tick { fill: #666; font-size: 10px; }\n"
+    ".axis { fill: #444; font-style: italic; }\n"
+    ".plot { fill: #fcfcfc; stroke: #bbb; stroke-width: 0.5; }\n"
+    ".grid { stroke: #e4e4e4; stroke-width: 0.5; }\n";
 
 struct Range {
   double low = std::numeric_limits<double>::infinity();
   double high = -std::numeric_limits<double>::infinity();
   void add(double v) {
-    if (!std::isfinite(v)) return;
     low = std::min(low, v);
     high = std::max(high, v);
   }
   bool empty() const { return !(low <= high); }
 };
 
+struct Axis {
+  double low = 0, high = 1, step = 1;
+};
+
+// Half the span from `low` to `high`: finite for any two finite values.
+double halfSpan(double low, double high) { return high / 2 - low / 2; }
+
 // The vertical coordinate of a view: y as the source gives it, or z.
 double along(const TendonPoint& p, TendonView view) {
   return view == TendonView::kElevation ? sourceY(p.y) : p.z;
+}
+
+bool drawable(const TendonPoint& p, TendonView view) {
+  return std::isfinite(p.x) && std::isfinite(along(p, view));
 }
 
 const char* viewName(TendonView view) {
   return view == TendonView::kElevation ? "elevation" : "plan";
 }
 
-// A round step (1, 2 or 5 times a power of ten) giving about `count` ticks.
-double niceStep(double span, int count) {
-  const double raw = span / count;
+// The round step (1, 2 or 5 times a power of ten) at or just above `raw`
+// (positive and finite).
+double niceStep(double raw) {
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double m : {1.0, 2.0, 5.0, 10.0}) {
+  for (double m : {1.0, 2.0, 5.0}) {
     if (m * power >= raw) return m * power;
   }
   return 10 * power;
 }
 
-// The range widened to whole steps, with room when it is a single value.
-Range roundedRange(Range r, int ticks, double& step) {
-  if (r.empty()) r.low = r.high = 0;
-  if (r.high - r.low < 1e-9) {
-    r.low -= 0.5;
-    r.high += 0.5;
-  }
-  step = niceStep(r.high - r.low, ticks);
-  r.low = std::floor(r.low / step) * step;
-  r.high = std::ceil(r.high / step) * step;
-  return r;
-}
-
-std::string tickText(double value, double step) {
-  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, std::abs(value) < step * 1e-6 ? 0.0 : value);
-  return text;
-}
-
-std::string number(double v) { return shortestText(v); }
-
-// A position on the screen, to a tenth of a pixel.
-std::string pixels(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", v);
-  return text;
-}
-
-// A round exaggeration (1, 2, 5, 10, 20, ...) that brings the view near
-// the target height, never below 1:1.
-double exaggerationFor(double naturalHeight) {
-  if (naturalHeight <= 0 || naturalHeight >= kTargetPlotHeight) return 1;
-  const double wanted = kTargetPlotHeight / naturalHeight;
-  double best = 1;
-  for (double power = 1; power <= 1e6; power *= 10) {
-    for (double m : {1.0, 2.0, 5.0}) {
-      if (m * power <= wanted) best = m * power;
-    }
+// The round factor (1, 2 or 5 times a power of ten) at or just below
+// `wanted`; `wanted` itself when it is not positive and finite.
+double roundFactorBelow(double wanted) {
+  if (!(wanted > 0) || !std::isfinite(wanted)) return wanted;
+  double power = std::pow(10.0, std::floor(std::log10(wanted)));
+  if (power > wanted) power /= 10;
+  double best = power;
+  for (double m : {2.0, 5.0}) {
+    if (m * power <= wanted) best = m * power;
   }
   return best;
 }
 
-struct Frame {
-  Range u, v;
-  double uStep = 1, vStep = 1;
-  double sx = 1, sy = 1;  // pixels per metre, across and up
-  double exaggeration = 1;
-  double plotWidth = 0, plotHeight = 0;
-  double screenX(double u) const { return kLeftMargin + (u - this->u.low) * sx; }
-  double screenY(double v) const { return kTopMargin + (this->v.high - v) * sy; }
+// The range widened to whole steps, about `ticks` of them. A range that
+// doubles at its size can hardly divide (a single value, or two values a
+// few spacings of doubles apart) first gets room around it.
+Axis axisFor(Range r, int ticks) {
+  if (r.empty()) r.low = r.high = 0;
+  const double magnitude = std::max(std::abs(r.low), std::abs(r.high));
+  if (halfSpan(r.low, r.high) < std::max(0.5e-9, magnitude * 0.5e-12)) {
+    const double room = std::max(0.5, magnitude * 1e-9);
+    r.low = std::max(r.low - room, -kLargestDouble);
+    r.high = std::min(r.high + room, kLargestDouble);
+  }
+  Axis axis;
+  axis.step = niceStep(halfSpan(r.low, r.high) / ticks * 2);
+  const double low = std::floor(r.low / axis.step) * axis.step;
+  const double high = std::ceil(r.high / axis.step) * axis.step;
+  axis.low = std::isfinite(low) ? low : r.low;
+  axis.high = std::isfinite(high) ? high : r.high;
+  return axis;
+}
+
+std::string number(double v) { return shortestText(v); }
+
+// A position on the screen, to a tenth of a pixel, without a trailing
+// ".0".
+std::string pixels(double v) {
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%.1f", v);
+  std::string out(text, std::min(sizeof text - 1, static_cast<std::size_t>(std::max(length, 0))));
+  if (out.size() > 2 && out.compare(out.size() - 2, 2, ".0") == 0) out.resize(out.size() - 2);
+  return out == "-0" ? "0" : out;
+}
+
+// A tick's value with the decimals its step needs; in exponent form where
+// fixed notation would be long (values far beyond a project's, from a
+// damaged file).
+std::string tickText(double value, double step) {
+  if (std::abs(value) < step * 1e-6) value = 0;
+  const int stepPower = static_cast<int>(std::floor(std::log10(step) + 1e-9));
+  char text[48];
+  if (stepPower >= -9 && std::abs(value) < 1e15) {
+    std::snprintf(text, sizeof text, "%.*f", std::max(0, -stepPower), value);
+  } else {
+    const double largest = std::max(std::abs(value), step);
+    const int digits = static_cast<int>(std::floor(std::log10(largest))) - stepPower + 1;
+    std::snprintf(text, sizeof text, "%.*g", std::clamp(digits, 1, 17), value);
+  }
+  return text;
+}
+
+double viewHeight(const ViewScale& s) { return kTopMargin + s.plotHeight + kBottomMargin; }
+
+// Ticks at round values from `low` on, each placed by `place` (a screen
+// position from a value); ticks that would fall on the one before are
+// left out. Counted, not stepped: a step below the spacing of doubles at
+// the ticks' values would leave a stepped tick where it is. Added up in
+// halves, so that no tick within the range overflows on the way.
+template <typename Place, typename Draw>
+void appendTicks(double low, double high, double step, Place&& place, Draw&& draw) {
+  const double halfEnd = high / 2 + step / 2 * 1e-6;
+  double last = std::numeric_limits<double>::quiet_NaN();
+  for (int i = 0; i <= kMostTicks; ++i) {
+    const double half = low / 2 + i * (step / 2);
+    if (!(half <= halfEnd)) break;
+    const double value = half * 2;
+    if (!std::isfinite(value)) break;
+    const double at = place(value);
+    if (std::abs(at - last) < 1) continue;
+    last = at;
+    draw(value, at);
+  }
+}
+
+// The plot's frame, grid lines and ticks at round values, the axes' names
+// and the note that tells the view and its exaggeration.
+std::string frameOf(const ViewScale& s, TendonView view, const Language& say) {
+  const double bottom = kTopMargin + s.plotHeight;
+  const double right = kLeftMargin + s.plotWidth;
+  std::string out = "<rect class=\"plot\" x=\"" + number(kLeftMargin) + "\" y=\"" +
+                    number(kTopMargin) + "\" width=\"" + pixels(s.plotWidth) + "\" height=\"" +
+                    pixels(s.plotHeight) + "\"/>\n";
+  appendTicks(
+      s.uLow, s.uHigh, s.uStep, [&](double u) { return s.screenX(u); },
+      [&](double u, double x) {
+        out += "<line class=\"grid\" x1=\"" + pixels(x) + "\" y1=\"" + number(kTopMargin) +
+               "\" x2=\"" + pixels(x) + "\" y2=\"" + pixels(bottom) + "\"/>";
+        out += "<text class=\"tick\" x=\"" + pixels(x) + "\" y=\"" + pixels(bottom + 14) +
+               "\" text-anchor=\"middle\">" + tickText(u, s.uStep) + "</text>\n";
+      });
+  appendTicks(
+      s.vLow, s.vHigh, s.vStep, [&](double v) { return s.screenY(v); },
+      [&](double v, double y) {
+        out += "<line class=\"grid\" x1=\"" + number(kLeftMargin) + "\" y1=\"" + pixels(y) +
+               "\" x2=\"" + pixels(right) + "\" y2=\"" + pixels(y) + "\"/>";
+        out += "<text class=\"tick\" x=\"" + number(kLeftMargin - 6) + "\" y=\"" + pixels(y + 4) +
+               "\" text-anchor=\"end\">" + tickText(v, s.vStep) + "</text>\n";
+      });
+  const bool elevation = view == TendonView::kElevation;
+  out += "<text class=\"axis\" x=\"" + pixels(right) + "\" y=\"" + pixels(bottom + 32) +
+         "\" text-anchor=\"end\">x (m)</text>\n";
+  out += "<text class=\"axis\" x=\"" + number(kLeftMargin - 56) + "\" y=\"" +
+         number(kTopMargin - 10) + "\">" + (elevation ? "y (m)" : "z (m)") + "</text>\n";
+  const MessagePlaces factor = {{"factor", number(s.exaggeration)}};
+  // Values far beyond a project's (a damaged file) can span so unevenly
+  // that no double tells the factor.
+  const bool toScale = s.exaggeration > 0 && std::isfinite(s.exaggeration);
+  std::string note;
+  if (!toScale) {
+    note = elevation ? say.say("elevation, not to scale", "立面, 未按比例")
+                     : say.say("plan, not to scale", "平面, 未按比例");
+  } else {
+    note = elevation
+               ? say.say("elevation, vertical scale ×{factor}", "立面, 竖向比例放大 {factor} 倍", factor)
+               : say.say("plan, vertical scale ×{factor}", "平面, 竖向比例放大 {factor} 倍", factor);
+  }
+  out += "<text class=\"note\" x=\"" + pixels(right) + "\" y=\"" + number(kTopMargin - 10) +
+         "\" text-anchor=\"end\">" + xmlEscaped(note) + "</text>\n";
+  return out;
+}
+
+struct ScreenPoint {
+  double x = 0, y = 0;
 };
 
-Frame frameFor(const std::vector<const InspectedTendon*>& tendons, TendonView view,
-               const DrawingOptions& options) {
-  Range u, v;
-  const auto addAll = [&](const InspectedTendon& t) {
-    for (const TendonPoint& p : t.points) {
-      if (!std::isfinite(p.x) || !std::isfinite(along(p, view))) continue;
-      u.add(p.x);
-      v.add(along(p, view));
-    }
-  };
-  if (options.sharedScaleOf != nullptr) {
-    for (const InspectedTendon& t : *options.sharedScaleOf) addAll(t);
-  } else {
-    for (const InspectedTendon* t : tendons) addAll(*t);
-  }
-  Frame f;
-  f.u = roundedRange(u, 10, f.uStep);
-  f.plotWidth = options.width - kLeftMargin - kRightMargin;
-  f.sx = f.plotWidth / (f.u.high - f.u.low);
-  double vStep = 1;
-  const Range vRounded = roundedRange(v, 4, vStep);
-  f.exaggeration = exaggerationFor((vRounded.high - vRounded.low) * f.sx);
-  f.v = roundedRange(v, 4, f.vStep);
-  f.sy = f.sx * f.exaggeration;
-  f.plotHeight = (f.v.high - f.v.low) * f.sy;
-  return f;
-}
-
-// The <svg> element's opening tag and the plot's frame.
-void appendViewOpening(std::string& out, const Frame& f, TendonView view,
-                       const DrawingOptions& options) {
-  const double height = kTopMargin + f.plotHeight + kBottomMargin;
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"view " + std::string(viewName(view)) +
-         "-view\" width=\"" + number(options.width) + "\" height=\"" + number(height) +
-         "\" viewBox=\"0 0 " + number(options.width) + " " + number(height) + "\">\n";
-  out += "<rect class=\"plot\" x=\"" + number(kLeftMargin) + "\" y=\"" + number(kTopMargin) +
-         "\" width=\"" + number(f.plotWidth) + "\" height=\"" + number(f.plotHeight) + "\"/>\n";
-}
-
-// Grid lines and ticks at round values, across and up.
-void appendGrid(std::string& out, const Frame& f) {
-  for (double u = f.u.low; u <= f.u.high + f.uStep * 1e-6; u += f.uStep) {
-    const double x = f.screenX(u);
-    out += "<line class=\"grid\" x1=\"" + number(x) + "\" y1=\"" + number(kTopMargin) + "\" x2=\"" +
-           number(x) + "\" y2=\"" + number(kTopMargin + f.plotHeight) + "\"/>";
-    out += "<text class=\"tick\" x=\"" + number(x) + "\" y=\"" + number(kTopMargin + f.plotHeight + 14) +
-           "\" text-anchor=\"middle\">" + tickText(u, f.uStep) + "</text>\n";
-  }
-  for (double v = f.v.low; v <= f.v.high + f.vStep * 1e-6; v += f.vStep) {
-    const double y = f.screenY(v);
-    out += "<line class=\"grid\" x1=\"" + number(kLeftMargin) + "\" y1=\"" + number(y) + "\" x2=\"" +
-           number(kLeftMargin + f.plotWidth) + "\" y2=\"" + number(y) + "\"/>";
-    out += "<text class=\"tick\" x=\"" + number(kLeftMargin - 6) + "\" y=\"" + number(y + 4) +
-           "\" text-anchor=\"end\">" + tickText(v, f.vStep) + "</text>\n";
-  }
-}
-
-// The axes' names and the note that tells the view and its exaggeration.
-void appendAxisTexts(std::string& out, const Frame& f, TendonView view, const Language& say) {
-  const bool elevation = view == TendonView::kElevation;
-  out += "<text class=\"axis\" x=\"" + number(kLeftMargin + f.plotWidth) + "\" y=\"" +
-         number(kTopMargin + f.plotHeight + 32) + "\" text-anchor=\"end\">x (m)</text>\n";
-  out += "<text class=\"axis\" x=\"" + number(kLeftMargin - 56) + "\" y=\"" + number(kTopMargin - 10) +
-         "\">" + (elevation ? "y (m)" : "z (m)") + "</text>\n";
-  const MessagePlaces factor = {{"factor", number(f.exaggeration)}};
-  const std::string note =
-      elevation
-          ? say.say("elevation, vertical scale ×{factor}", "立面, 竖向比例放大 {factor} 倍", factor)
-          : say.say("plan, vertical scale ×{factor}", "平面, 竖向比例放大 {factor} 倍", factor);
-  out += "<text class=\"note\" x=\"" + number(kLeftMargin + f.plotWidth) + "\" y=\"" +
-         number(kTopMargin - 10) + "\" text-anchor=\"end\">" + xmlEscaped(note) + "</text>\n";
-}
-
-// One tendon as a path whose numbers are the coordinates themselves, placed
-// by a transform, and its label.
-void appendTendonPath(std::string& out, const InspectedTendon& t, const Frame& f, TendonView view,
-                      const DrawingOptions& options) {
-  const bool elevation = view == TendonView::kElevation;
-  out += "<path class=\"" + std::string(viewName(view)) + "\" data-tendon=\"" +
-         std::to_string(t.number) + "\" transform=\"matrix(" + number(f.sx) + " 0 0 " +
-         number(-f.sy) + " " + number(kLeftMargin - f.u.low * f.sx) + " " +
-         number(kTopMargin + f.v.high * f.sy) + ")\" d=\"";
-  bool first = true;
-  // The label goes to the lowest point of an elevation (tendons mostly
-  // meet at their ends) and to the end of a plan.
-  const TendonPoint* labelAt = nullptr;
+// The tendon's drawable points where they land on the screen.
+std::vector<ScreenPoint> screenPoints(const InspectedTendon& t, TendonView view,
+                                      const ViewScale& s) {
+  std::vector<ScreenPoint> points;
+  points.reserve(t.points.size());
   for (const TendonPoint& p : t.points) {
-    const double b = along(p, view);
-    if (!std::isfinite(p.x) || !std::isfinite(b)) continue;
-    out += (first ? "M" : " L") + number(p.x) + " " + number(b);
-    first = false;
-    if (labelAt == nullptr || !elevation || b < along(*labelAt, view)) labelAt = &p;
+    if (drawable(p, view)) points.push_back({s.screenX(p.x), s.screenY(along(p, view))});
   }
-  out += "\"><title>" + std::to_string(t.number) + "  " + xmlEscaped(gbkToUtf8(t.name)) +
-         "</title></path>\n";
-  if (labelAt == nullptr) return;
+  return points;
+}
+
+// The squared distance from `p` to the segment from `a` to `b`.
+double squaredDistance(ScreenPoint p, ScreenPoint a, ScreenPoint b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = dx * dx + dy * dy;
+  double t = length > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+  return ex * ex + ey * ey;
+}
+
+// The points that make a visible difference to the line (Douglas and
+// Peucker: a point is kept when it stands further than the tolerance from
+// the segment between the points kept around it), in order.
+std::vector<ScreenPoint> visibleLine(const std::vector<ScreenPoint>& points) {
+  if (points.size() <= 2) return points;
+  std::vector<bool> keep(points.size(), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<std::size_t, std::size_t>> pending = {{0, points.size() - 1}};
+  while (!pending.empty()) {
+    const auto [first, last] = pending.back();
+    pending.pop_back();
+    double farthest = kLineTolerance * kLineTolerance;
+    std::size_t at = first;
+    for (std::size_t i = first + 1; i < last; ++i) {
+      const double d = squaredDistance(points[i], points[first], points[last]);
+      if (d > farthest) {
+        farthest = d;
+        at = i;
+      }
+    }
+    if (at == first) continue;
+    keep[at] = true;
+    pending.push_back({first, at});
+    pending.push_back({at, last});
+  }
+  std::vector<ScreenPoint> line;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (keep[i]) line.push_back(points[i]);
+  }
+  return line;
+}
+
+// A label's box on the screen, estimated from its characters (an ASCII
+// character about 6 pixels wide at the labels' size, any other 10).
+struct Box {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool meets(const Box& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+};
+
+Box labelBox(double x, double y, const std::string& utf8) {
+  double width = 0;
+  for (unsigned char c : utf8) {
+    if (c < 0x80) width += 6;
+    if (c >= 0xC0) width += 10;  // the first byte of a character beyond ASCII
+  }
+  return {x, y - 10, x + width, y + 2};
+}
+
+// Where a tendon's label goes: beside its lowest point in an elevation
+// (tendons mostly meet at their ends) and its end in a plan, below the line
+// in an elevation and above it in a plan; where labels must not overlap,
+// the first of a few more places along the tendon, on either side of the
+// line, that is free and inside the plot. False when none is.
+bool placeLabel(const std::vector<ScreenPoint>& points, TendonView view, const ViewScale& s,
+                const std::string& label, bool whereRoom, std::vector<Box>& placed,
+                ScreenPoint& at) {
+  if (points.empty()) return false;
+  const bool elevation = view == TendonView::kElevation;
+  std::size_t anchor = points.size() - 1;
+  if (elevation) {
+    anchor = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      if (points[i].y > points[anchor].y) anchor = i;
+    }
+  }
+  constexpr double kBelow = 12, kAbove = -4;
+  const double first = elevation ? kBelow : kAbove;
+  const double second = elevation ? kAbove : kBelow;
+  if (!whereRoom) {
+    at = {points[anchor].x + 4, points[anchor].y + first};
+    return true;
+  }
+  const std::size_t n = points.size() - 1;
+  const Box area{kLeftMargin, kTopMargin, s.width, kTopMargin + s.plotHeight};
+  for (std::size_t i : {anchor, n, std::size_t{0}, n / 2, n / 4, 3 * n / 4}) {
+    for (double side : {first, second}) {
+      const ScreenPoint candidate{points[i].x + 4, points[i].y + side};
+      const Box box = labelBox(candidate.x, candidate.y, label);
+      if (box.left < area.left || box.right > area.right || box.top < area.top ||
+          box.bottom > area.bottom) {
+        continue;
+      }
+      const Box spaced{box.left - 2, box.top - 1, box.right + 2, box.bottom + 1};
+      if (std::any_of(placed.begin(), placed.end(), [&](const Box& b) { return b.meets(spaced); })) {
+        continue;
+      }
+      placed.push_back(box);
+      at = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+// One tendon as a path at the drawing's resolution, titled with its number
+// and name, and its label to `labels`, which go above every line.
+void appendTendonPath(std::string& out, std::string& labels, const InspectedTendon& t,
+                      TendonView view, const ViewScale& s, const DrawingOptions& options,
+                      std::vector<Box>& placed) {
+  const std::vector<ScreenPoint> points = screenPoints(t, view, s);
+  const std::vector<ScreenPoint> line = visibleLine(points);
+  out += "<path class=\"" + std::string(viewName(view)) + "\" data-tendon=\"" +
+         std::to_string(t.number) + "\" d=\"";
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    out += (i == 0 ? "M" : i == 1 ? "L" : " ") + pixels(line[i].x) + " " + pixels(line[i].y);
+  }
+  const std::string name = gbkToUtf8(t.name);
+  out += "\"><title>" + std::to_string(t.number) + "  " + xmlEscaped(name) + "</title></path>\n";
   std::string label = std::to_string(t.number);
-  if (options.names) label += "  " + gbkToUtf8(t.name);
-  out += "<text class=\"label\" x=\"" + number(f.screenX(labelAt->x) + 4) + "\" y=\"" +
-         number(f.screenY(along(*labelAt, view)) + (elevation ? 12 : -4)) + "\">" +
+  if (options.names) label += "  " + name;
+  ScreenPoint at;
+  if (!placeLabel(points, view, s, label, options.labelsWhereRoom, placed, at)) return;
+  labels += "<text class=\"label\" x=\"" + pixels(at.x) + "\" y=\"" + pixels(at.y) + "\">" +
          xmlEscaped(label) + "</text>\n";
 }
 
 // A small circle per point of a tendon's elevation, titled with the tendon,
-// the point and its coordinates as the source gives them.
-void appendPointTitles(std::string& out, const InspectedTendon& t, const Frame& f,
+// the point and its coordinates exactly as the source gives them.
+void appendPointTitles(std::string& out, const InspectedTendon& t, const ViewScale& s,
                        const Language& say) {
   for (std::size_t i = 0; i < t.points.size(); ++i) {
     const TendonPoint& p = t.points[i];
+    if (!drawable(p, TendonView::kElevation)) continue;
     const double y = sourceY(p.y);
-    if (!std::isfinite(p.x) || !std::isfinite(y)) continue;
     const std::string title = say.say("tendon {n}, point {point}: x = {x}, y = {y}, z = {z}",
                                       "钢束 {n}，点 {point}: x = {x}, y = {y}, z = {z}",
                                       {{"n", std::to_string(t.number)},
@@ -219,43 +374,110 @@ void appendPointTitles(std::string& out, const InspectedTendon& t, const Frame& 
                                        {"x", number(p.x)},
                                        {"y", number(y)},
                                        {"z", number(p.z)}});
-    out += "<circle class=\"point\" cx=\"" + pixels(f.screenX(p.x)) + "\" cy=\"" +
-           pixels(f.screenY(y)) + "\" r=\"2.5\"><title>" + title + "</title></circle>\n";
+    out += "<circle class=\"point\" cx=\"" + pixels(s.screenX(p.x)) + "\" cy=\"" +
+           pixels(s.screenY(y)) + "\" r=\"2.5\"><title>" + title + "</title></circle>\n";
   }
 }
 
 }  // namespace
 
+double ViewScale::screenX(double u) const {
+  return kLeftMargin + (u / 2 - uLow / 2) * pixelsPerHalfU;
+}
+
+double ViewScale::screenY(double v) const {
+  return kTopMargin + (vHigh / 2 - v / 2) * pixelsPerHalfV;
+}
+
+ViewScale viewScaleOf(const std::vector<InspectedTendon>& tendons, TendonView view) {
+  Range u, v;
+  for (const InspectedTendon& t : tendons) {
+    for (const TendonPoint& p : t.points) {
+      if (!drawable(p, view)) continue;
+      u.add(p.x);
+      v.add(along(p, view));
+    }
+  }
+  const Axis across = axisFor(u, 10);
+  const Axis up = axisFor(v, 4);
+  ViewScale s;
+  s.uLow = across.low;
+  s.uHigh = across.high;
+  s.uStep = across.step;
+  s.vLow = up.low;
+  s.vHigh = up.high;
+  s.vStep = up.step;
+  s.width = kDrawingWidth;
+  s.plotWidth = s.width - kLeftMargin - kRightMargin;
+  s.pixelsPerHalfU = s.plotWidth / halfSpan(s.uLow, s.uHigh);
+  // The height the view takes at 1:1, brought near the target by a round
+  // factor: up for a flat tendon, down for a steep one.
+  const double natural = halfSpan(s.vLow, s.vHigh) * s.pixelsPerHalfU;
+  double factor = 1;
+  if (!(natural >= kTargetPlotHeight && natural <= kMostPlotHeight)) {
+    factor = roundFactorBelow(kTargetPlotHeight / natural);
+  }
+  s.plotHeight = natural * factor;
+  if (!(s.plotHeight >= kLeastPlotHeight && s.plotHeight <= kMostPlotHeight)) {
+    s.plotHeight = kTargetPlotHeight;
+    factor = s.plotHeight / natural;
+  }
+  s.exaggeration = factor;
+  s.pixelsPerHalfV = s.plotHeight / halfSpan(s.vLow, s.vHigh);
+  return s;
+}
+
+std::string frameImage(const ViewScale& s, TendonView view, const Language& say) {
+  const std::string height = pixels(viewHeight(s));
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(s.width) + "\" height=\"" +
+         height + "\" viewBox=\"0 0 " + number(s.width) + " " + height + "\">\n<style>\n" +
+         kFrameStyle + "</style>\n" + frameOf(s, view, say) + "</svg>\n";
+}
+
 std::string xmlEscaped(const std::string& utf8) {
+  const std::string valid = validUtf8(utf8);
   std::string out;
-  for (char c : utf8) {
+  out.reserve(valid.size());
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    const char c = valid[i];
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       default:
-        // XML 1.0 admits no control characters but tab, LF and CR.
-        out += (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') ? '?' : c;
+        // XML 1.0 admits no control characters but tab, LF and CR, and
+        // neither U+FFFE nor U+FFFF (EF BF BE, EF BF BF).
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
+          out += '?';
+        } else if (valid.compare(i, 2, "\xEF\xBF") == 0 && i + 2 < valid.size() &&
+                   (valid[i + 2] == '\xBE' || valid[i + 2] == '\xBF')) {
+          out += '?';
+          i += 2;
+        } else {
+          out += c;
+        }
     }
   }
   return out;
 }
 
 std::string drawTendons(const std::vector<const InspectedTendon*>& tendons, TendonView view,
-                        const DrawingOptions& options, const Language& say) {
-  const Frame f = frameFor(tendons, view, options);
-  std::string out;
-  appendViewOpening(out, f, view, options);
-  appendGrid(out, f);
-  appendAxisTexts(out, f, view, say);
+                        const ViewScale& s, const DrawingOptions& options, const Language& say) {
+  const std::string height = pixels(viewHeight(s));
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"view " +
+                    std::string(viewName(view)) + "-view" +
+                    (tendons.size() > kFewTendons ? " many" : "") + "\" width=\"" +
+                    number(s.width) + "\" height=\"" + height + "\" viewBox=\"0 0 " +
+                    number(s.width) + " " + height + "\">\n";
+  if (options.frame) out += frameOf(s, view, say);
+  std::vector<Box> placed;
+  std::string labels;
   for (const InspectedTendon* t : tendons) {
-    appendTendonPath(out, *t, f, view, options);
-    // One view of each tendon carries the points to hover (the plan shows
-    // the same points): the page grows by one small element per point.
-    if (options.pointTitles && view == TendonView::kElevation) appendPointTitles(out, *t, f, say);
+    appendTendonPath(out, labels, *t, view, s, options, placed);
+    if (options.pointTitles && view == TendonView::kElevation) appendPointTitles(out, *t, s, say);
   }
-  out += "</svg>\n";
+  out += labels + "</svg>\n";
   return out;
 }
 
@@ -263,39 +485,28 @@ void writeTendonSvg(const InspectedProject& project, const std::string& title, c
                     std::ostream& out) {
   std::vector<const InspectedTendon*> all;
   for (const InspectedTendon& t : project.tendons) all.push_back(&t);
+  const ViewScale elevation = viewScaleOf(project.tendons, TendonView::kElevation);
+  const ViewScale plan = viewScaleOf(project.tendons, TendonView::kPlan);
   DrawingOptions overview;
-  overview.sharedScaleOf = &project.tendons;
-  DrawingOptions single = overview;
+  overview.labelsWhereRoom = true;
+  DrawingOptions single;
   single.names = true;
-  std::vector<std::string> parts;
-  parts.push_back(drawTendons(all, TendonView::kElevation, overview, say));
-  parts.push_back(drawTendons(all, TendonView::kPlan, overview, say));
-  for (const InspectedTendon* t : all) {
-    parts.push_back(drawTendons({t}, TendonView::kElevation, single, say));
-    parts.push_back(drawTendons({t}, TendonView::kPlan, single, say));
-  }
-  // The views stacked, each placed by its own offset.
-  double height = 60;
-  std::string body;
-  for (const std::string& part : parts) {
-    const std::size_t at = part.find("height=\"") + 8;
-    const double h = std::atof(part.c_str() + at);
-    body += "<g transform=\"translate(0 " + number(height) + ")\">\n" + part + "</g>\n";
-    height += h + 12;
-  }
+  // The views stacked, each placed by its own offset: the overview's two,
+  // then each tendon's two.
+  constexpr double kTitleHeight = 60;
+  constexpr double kGap = 12;
+  const double pair = viewHeight(elevation) + viewHeight(plan) + 2 * kGap;
+  const double height = kTitleHeight + pair * static_cast<double>(all.size() + 1);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"" << number(height)
-      << "\" viewBox=\"0 0 960 " << number(height) << "\">\n<style>\n"
-      << "text { font-family: 'Noto Sans CJK SC', 'Microsoft YaHei', SimHei, sans-serif; fill: "
-         "#222; "
-         "font-size: 11px; }\n"
-      << ".title { font-size: 18px; font-weight: bold; }\n.note { fill: #555; }\n"
-      << ".tick { fill: #666; font-size: 10px; }\n.axis { fill: #444; font-style: italic; }\n"
-      << ".plot { fill: #fcfcfc; stroke: #bbb; stroke-width: 0.5; }\n"
-      << ".grid { stroke: #e4e4e4; stroke-width: 0.5; }\n"
-      << "path { fill: none; stroke-width: 1.5; vector-effect: non-scaling-stroke; }\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(kDrawingWidth)
+      << "\" height=\"" << pixels(height) << "\" viewBox=\"0 0 " << number(kDrawingWidth) << " "
+      << pixels(height) << "\">\n<style>\n"
+      << kFrameStyle << ".title { font-size: 18px; font-weight: bold; }\n"
+      << "path { fill: none; stroke-width: 1.5; }\n.many path { stroke-width: 0.5; stroke-opacity: 0.45; }\n"
       << ".elevation { stroke: #c0392b; }\n.plan { stroke: #2471a3; }\n"
-      << ".point { fill: #333; fill-opacity: 0.35; }\n.label { font-size: 10px; }\n</style>\n"
+      << ".point { fill: #333; fill-opacity: 0.35; }\n"
+      << ".label { font-size: 10px; paint-order: stroke; stroke: #fff; stroke-width: 2.5px; "
+         "stroke-opacity: 0.8; }\n</style>\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       << "<text class=\"title\" x=\"20\" y=\"28\">"
       << say.say("{title} \xE2\x80\x94 {count} tendons", "{title} \xE2\x80\x94 {count} 根钢束",
@@ -305,6 +516,17 @@ void writeTendonSvg(const InspectedProject& project, const std::string& title, c
       << xmlEscaped(say.say(
              "y as the source gives it (prestress.dat stores y × −1); all views on one scale",
              "y 按源文件方向绘制（prestress.dat 中存为 y × −1）；所有视图比例相同"))
-      << "</text>\n"
-      << body << "</svg>\n";
+      << "</text>\n";
+  double top = kTitleHeight;
+  const auto place = [&](const std::string& view, const ViewScale& s) {
+    out << "<g transform=\"translate(0 " << pixels(top) << ")\">\n" << view << "</g>\n";
+    top += viewHeight(s) + kGap;
+  };
+  place(drawTendons(all, TendonView::kElevation, elevation, overview, say), elevation);
+  place(drawTendons(all, TendonView::kPlan, plan, overview, say), plan);
+  for (const InspectedTendon* t : all) {
+    place(drawTendons({t}, TendonView::kElevation, elevation, single, say), elevation);
+    place(drawTendons({t}, TendonView::kPlan, plan, single, say), plan);
+  }
+  out << "</svg>\n";
 }

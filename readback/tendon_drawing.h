@@ -1,6 +1,7 @@
 #ifndef TENDON_READBACK_TENDON_DRAWING_H_
 #define TENDON_READBACK_TENDON_DRAWING_H_
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,27 +13,60 @@
 // the source gives it, the stored y times -1, so a sagging tendon sags.
 // Axes carry ticks at round values, a light grid and units (m), and the
 // vertical exaggeration is written on the drawing. Each tendon is one path
-// whose numbers are the coordinates themselves (x, and y or z exactly as
-// the source gives them), placed by a transform, labelled with its number.
+// in screen coordinates at the drawing's resolution (a tenth of a pixel,
+// points that would move the line by less than a fifth of a pixel left
+// out), labelled with its number; exact values are the CSV's, the table's
+// and the points' hover texts. Any coordinates give a drawing of bounded
+// size: values that are not finite are left out, and ticks stop at a few
+// dozen however fine the step is against the values.
 enum class TendonView { kElevation, kPlan };
 
+// One scale for every view of a kind, so that the views compare at a
+// glance: the ranges widened to round tick steps, and where a coordinate
+// lands on the screen. Positions are taken from halves of the values, so
+// that no difference of two coordinates overflows.
+struct ViewScale {
+  double uLow = 0, uHigh = 1, uStep = 1;  // x, across
+  double vLow = 0, vHigh = 1, vStep = 1;  // y or z, up
+  double width = 960;                     // of the whole drawing, pixels
+  double plotWidth = 0, plotHeight = 0;
+  double pixelsPerHalfU = 1, pixelsPerHalfV = 1;
+  double exaggeration = 1;  // pixels per metre up against across
+  double screenX(double u) const;
+  double screenY(double v) const;
+};
+
+// The scale that holds every finite point of `tendons` in `view`.
+ViewScale viewScaleOf(const std::vector<InspectedTendon>& tendons, TendonView view);
+
 struct DrawingOptions {
-  // Ranges shared by several drawings, so that they compare at a glance;
-  // none: each drawing fits its own tendons.
-  const std::vector<InspectedTendon>* sharedScaleOf = nullptr;
-  // A small circle per point whose title tells tendon, point and x, y, z.
+  // A small circle per point whose title tells tendon, point and x, y, z
+  // exactly (elevation only: the plan shows the same points).
   bool pointTitles = false;
   // Tendon names beside the numbers (the overview has no room for them).
   bool names = false;
-  double width = 960;
+  // Labels only where they overlap no other label (an overview of many
+  // tendons); otherwise each tendon is labelled at its lowest point (an
+  // elevation) or its end (a plan).
+  bool labelsWhereRoom = false;
+  // The plot's frame, grid, ticks and axis texts; without them the view is
+  // drawn to stand in front of frameImage, which a page of many views of
+  // one scale holds once.
+  bool frame = true;
 };
 
-// One view of `tendons` as an <svg> element.
+// One view of `tendons` on `scale` as an <svg> element.
 std::string drawTendons(const std::vector<const InspectedTendon*>& tendons, TendonView view,
-                        const DrawingOptions& options, const Language& language);
+                        const ViewScale& scale, const DrawingOptions& options,
+                        const Language& language);
 
-// Text for XML: &, <, > and " escaped; control characters XML cannot hold
-// as '?'.
+// The frame of every view of a kind on `scale` (the plot's frame, grid,
+// ticks, axis texts and exaggeration) as a whole SVG document with its
+// own styles, of the size of such a view.
+std::string frameImage(const ViewScale& scale, TendonView view, const Language& language);
+
+// Text for XML: &, <, > and " escaped; bytes that are not UTF-8 as U+FFFD;
+// control characters and the two non-characters XML cannot hold as '?'.
 std::string xmlEscaped(const std::string& utf8);
 
 // A whole SVG document: the overview of all tendons (elevation and plan),

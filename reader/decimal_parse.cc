@@ -2,11 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <system_error>
-
-#include "reader/bit_tricks.h"
 
 namespace {
 
@@ -33,67 +30,15 @@ double roundDecimal(const char* first, const char* last) {
   return parsed.ec == std::errc() ? magnitude : 0.0;
 }
 
-// Up to eight bytes from `p` on (p < end) as one word, the first byte
-// lowest; bytes at or past `end` read as zero, which is no digit. Only bytes
-// of the text [begin, end) are read, and always as one load where the text
-// is long enough: a short rest is the word that ends at `end`, shifted down
-// (a load of bytes just stored one by one would stall).
-std::uint64_t loadWord(const char* begin, const char* p, const char* end) {
-  const std::size_t available = static_cast<std::size_t>(end - p);
-  std::uint64_t word = 0;
-  if (available >= sizeof word || end - begin >= static_cast<std::ptrdiff_t>(sizeof word)) {
-    const bool whole = available >= sizeof word;
-    std::memcpy(&word, whole ? p : end - sizeof word, sizeof word);
-    if constexpr (kHostIsBigEndian) word = byteSwapped(word);
-    return whole ? word : word >> (8 * (sizeof word - available));
-  }
-  for (std::size_t i = 0; i < available; ++i) {
-    word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-  }
-  return word;
-}
-
-constexpr std::uint64_t kByteOnes = 0x0101010101010101ull;
-
-// How many of the word's bytes, from the lowest, are decimal digits (0 to
-// 8). A byte is a digit when its high nibble is 3 and adding 6 leaves it 3;
-// a carry out of a byte can only come from a non-digit, and only disturbs
-// bytes above it, which no longer count.
-int leadingDigitCount(std::uint64_t word) {
-  constexpr std::uint64_t kHighNibbles = 0xF0 * kByteOnes;
-  constexpr std::uint64_t kDigitNibbles = 0x30 * kByteOnes;
-  const std::uint64_t notDigit = ((word & kHighNibbles) ^ kDigitNibbles) |
-                                 (((word + 6 * kByteOnes) & kHighNibbles) ^ kDigitNibbles);
-  return notDigit == 0 ? 8 : lowestSetBit(notDigit) / 8;
-}
-
-// The value of the word's lowest `count` bytes (1 to 8), all digits, the
-// lowest byte the most significant. The digits are moved to the top, zeros
-// in front, and then combined in pairs, fours and eights at once.
-std::uint64_t digitsValue(std::uint64_t word, int count) {
-  word = (word - 0x30 * kByteOnes) << (8 * (8 - count));
-  word = (word * 10) + (word >> 8);
-  word = (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-          (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-         32;
-  return word & 0xFFFFFFFFull;
-}
-
-constexpr std::uint64_t kPowersOfTenToEight[] = {1,      10,      100,      1000,     10000,
-                                                 100000, 1000000, 10000000, 100000000};
-
-// Reads the run of digits at `p` in the text [begin, end) into `mantissa`
-// (which may wrap: it is only used when there are at most 19 digits), eight
-// at a time; returns the end of the run.
-const char* readDigits(const char* begin, const char* p, const char* end,
-                       std::uint64_t& mantissa) {
-  while (p < end) {
-    const std::uint64_t word = loadWord(begin, p, end);
-    const int count = leadingDigitCount(word);
-    if (count == 0) break;
-    mantissa = mantissa * kPowersOfTenToEight[count] + digitsValue(word, count);
-    p += count;
-    if (count < 8) break;
+// Reads the run of digits at `p` into `mantissa` (which may wrap: it is
+// only used when there are at most 19 digits); returns the end of the run.
+// A byte at a time: a project's runs are short (one to three integer
+// digits, six fraction digits), and reading eight bytes at once measured
+// slower, the whole converter on the largest project taking about a tenth
+// more processor time.
+const char* readDigits(const char* p, const char* end, std::uint64_t& mantissa) {
+  for (; p < end && isDecimalDigit(*p); ++p) {
+    mantissa = mantissa * 10 + static_cast<unsigned char>(*p - '0');
   }
   return p;
 }
@@ -109,12 +54,12 @@ double parseDecimalDouble(std::string_view text, std::size_t& length) {
   // only used when there are few enough of them to fit.
   const char* const mantissaBegin = p;
   std::uint64_t mantissa = 0;
-  p = readDigits(text.data(), p, end, mantissa);
-  long digitCount = p - mantissaBegin;
-  long fractionDigits = 0;
+  p = readDigits(p, end, mantissa);
+  std::ptrdiff_t digitCount = p - mantissaBegin;
+  std::ptrdiff_t fractionDigits = 0;
   if (p < end && *p == '.') {
     const char* const fractionBegin = ++p;
-    p = readDigits(text.data(), p, end, mantissa);
+    p = readDigits(p, end, mantissa);
     fractionDigits = p - fractionBegin;
     digitCount += fractionDigits;
   }
@@ -141,7 +86,7 @@ double parseDecimalDouble(std::string_view text, std::size_t& length) {
   length = static_cast<std::size_t>(p - text.data());
   if (shortExponent && digitCount <= kMaxMantissaDigits) {
     if (mantissa == 0) return negative ? -0.0 : 0.0;
-    const long scale = exponent - fractionDigits;
+    const std::ptrdiff_t scale = exponent - fractionDigits;
     if (mantissa <= kLargestExactInteger && scale >= -kLargestExactPower &&
         scale <= kLargestExactPower) {
       // Both operands are exact, so one operation rounds correctly

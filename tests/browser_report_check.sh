@@ -3,7 +3,12 @@
 # findings of several kinds, writes the report, and has headless Chromium
 # build its DOM and take a screenshot. The DOM must hold every tendon's
 # name, every finding and one drawing per view; the screenshot must not be
-# blank.
+# blank. Then, driven through its debugging pipe, Chromium shows the report
+# of a project of more tendons than are unfolded: the first screen holds
+# the summary and the findings, a row's number opens and shows that
+# tendon's drawings (clicked, or as the address's #), and printed (print
+# media, and a PDF) every folded drawing is there, each tendon on a page of
+# its own.
 #   browser_report_check.sh CONVERTER INSPECTOR SAMPLE_FOLDER
 set -euo pipefail
 converter="$1" inspector="$2" sample="$3"
@@ -85,4 +90,148 @@ if problems:
     print("\n".join(problems))
     sys.exit(1)
 print(f"page checked: {tendons} tendons, {len(audit['findings'])} findings, screenshot {width}x{height}")
+PY
+
+# A project of 14 tendons, folded on the page.
+mkdir "$scratch/many"
+python3 - "$scratch/many/model.dbs" <<'PY'
+import math, sys
+lines = []
+for n in range(1, 15):
+    lines += [f"TDN[{n}].Name = \"N{n}\";", f"TDN[{n}].nW = 12", f"TDN[{n}].nS = {n}", f"TDN[{n}].SK = 1395"]
+    for i in range(1, 12):
+        t = (i - 1) / 10
+        lines += [f"TDN[{n}].VGeo[{i}].X = {40 * t:.3f}", f"TDN[{n}].VGeo[{i}].Y = {-(0.5 + 0.05 * n) * math.sin(math.pi * t):.4f}",
+                  f"TDN[{n}].VGeo[{i}].Z = {0.1 * (n % 5):.2f}"]
+lines.append("TDN[2].Sk = 3")  # a lost line, for a finding
+open(sys.argv[1], "w").write("\r\n".join(lines) + "\r\n")
+PY
+printf '%s\nq\n' "$scratch/many" | "$converter" > /dev/null
+status=0
+"$inspector" "$scratch/many" --lang en --html "$scratch/many.html" > /dev/null || status=$?
+[ "$status" -eq 3 ] || { echo "inspector status $status on the folded project, wanted 3"; exit 1; }
+
+python3 - "$browser" "$scratch" <<'PY'
+import base64, json, os, signal, subprocess, sys
+browser, scratch = sys.argv[1], sys.argv[2]
+
+def no_answer(signum, frame):
+    raise TimeoutError("the browser did not answer within 120 s")
+signal.signal(signal.SIGALRM, no_answer)
+signal.alarm(120)
+
+class Chromium:
+    """Headless Chromium driven through --remote-debugging-pipe: commands
+    on descriptor 3, answers and events on 4, each message ended by NUL."""
+    def __init__(self):
+        to_browser, commands = os.pipe()
+        answers, from_browser = os.pipe()
+        def descriptors():
+            os.dup2(to_browser, 3)
+            os.dup2(from_browser, 4)
+        self.process = subprocess.Popen(
+            [browser, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+             "--remote-debugging-pipe", f"--user-data-dir={scratch}/profile-pipe", "about:blank"],
+            pass_fds=(3, 4), preexec_fn=descriptors, stdout=subprocess.DEVNULL,
+            stderr=open(f"{scratch}/browser-pipe.log", "w"))
+        os.close(to_browser)
+        os.close(from_browser)
+        self.commands, self.answers = commands, answers
+        self.pending, self.events, self.last = b"", [], 0
+        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.send("Page.enable", session=True)
+        self.send("Emulation.setDeviceMetricsOverride",
+                  {"width": 1100, "height": 900, "deviceScaleFactor": 1, "mobile": False}, session=True)
+
+    def message(self):
+        while b"\0" not in self.pending:
+            chunk = os.read(self.answers, 1 << 20)
+            if not chunk:
+                raise RuntimeError("the browser closed its pipe")
+            self.pending += chunk
+        text, self.pending = self.pending.split(b"\0", 1)
+        return json.loads(text)
+
+    def send(self, method, params=None, session=False):
+        self.last += 1
+        command = {"id": self.last, "method": method, "params": params or {}}
+        if session:
+            command["sessionId"] = self.session
+        os.write(self.commands, json.dumps(command).encode() + b"\0")
+        while True:
+            answer = self.message()
+            if answer.get("id") == self.last:
+                if "error" in answer:
+                    raise RuntimeError(f"{method}: {answer['error']}")
+                return answer["result"]
+            self.events.append(answer)
+
+    def open(self, url):
+        self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
+        self.send("Page.navigate", {"url": url}, session=True)
+        while not any(e.get("method") == "Page.loadEventFired" for e in self.events):
+            self.events.append(self.message())
+
+    def value(self, expression):
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": True}, session=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+problems = []
+def expect(condition, text):
+    if not condition:
+        problems.append(text)
+
+chromium = Chromium()
+try:
+    page = f"file://{scratch}/many.html"
+    chromium.open(page)
+    tendons = chromium.value("document.querySelectorAll('details.tendon').length")
+    expect(tendons == 14, f"{tendons} tendon sections, wanted 14")
+    expect(chromium.value("document.querySelectorAll('details.tendon[open]').length") == 0,
+           "tendons unfolded on a page of more than ten")
+    # The first screen: the summary, the verdict and the findings.
+    for selector in ["table.summary", "[class^=verdict-]", "h3.kind-lost", "div.finding"]:
+        top = chromium.value(f"(e => e ? e.getBoundingClientRect().top : null)(document.querySelector('{selector}'))")
+        expect(top is not None and 0 <= top < 900, f"{selector} not on the first screen (top {top})")
+    # A row's number leads to its tendon's drawings, opened and in view.
+    shown = ("(n => { const d = document.querySelector(`details[data-tendon='${n}']`);"
+             " const v = d.querySelector('svg.elevation-view').getBoundingClientRect();"
+             " return d.open && v.height > 0 && v.top >= -1 && v.top < innerHeight; })")
+    chromium.value("document.querySelector(\"table.tendons a[href='#tendon-13']\").click()")
+    expect(chromium.value("location.hash") == "#tendon-13", "the row's link did not lead to #tendon-13")
+    expect(chromium.value(shown + "(13)"), "a click on row 13 did not show tendon 13's drawings")
+    chromium.open("about:blank")  # so that the address with # is a page load of its own
+    chromium.open(page + "#tendon-9")
+    expect(chromium.value(shown + "(9)"), "the address #tendon-9 did not show tendon 9's drawings")
+    # Printed: every folded drawing there, frame included, a tendon a page.
+    chromium.open(page)
+    chromium.send("Emulation.setEmulatedMedia", {"media": "print"}, session=True)
+    visible = chromium.value("[...document.querySelectorAll('details svg.view')].filter(v => v.checkVisibility()).length")
+    expect(visible == 28, f"{visible} of 28 folded drawings shown in print")
+    framed = chromium.value("[...document.querySelectorAll('.drawings svg.view')].every(v => getComputedStyle(v).backgroundImage.startsWith('url(\"data:image/svg+xml'))")
+    expect(framed, "a single view without its frame")
+    breaks = chromium.value("[...document.querySelectorAll('details.tendon')].every(d => getComputedStyle(d).breakBefore === 'page')")
+    expect(breaks, "a tendon that does not begin a printed page")
+    chromium.send("Emulation.setEmulatedMedia", {"media": ""}, session=True)
+    # Browsers without the print style's way to unfold get the script's.
+    chromium.value("dispatchEvent(new Event('beforeprint'))")
+    expect(chromium.value("document.querySelectorAll('details:not([open])').length") == 0,
+           "a folded section left folded for printing")
+    chromium.value("dispatchEvent(new Event('afterprint'))")
+    expect(chromium.value("document.querySelectorAll('details.tendon[open]').length") == 0,
+           "the sections folded for printing were not folded again")
+    pdf = base64.b64decode(chromium.send("Page.printToPDF", {"landscape": True}, session=True)["data"])
+    open(f"{scratch}/many.pdf", "wb").write(pdf)
+    pages = pdf.count(b"/Type /Page\n") + pdf.count(b"/Type /Page>") + pdf.count(b"/Type /Page/")
+    expect(pdf.startswith(b"%PDF") and pages >= 15, f"the printed report has {pages} pages, wanted 15 or more")
+finally:
+    chromium.process.kill()
+if problems:
+    print("\n".join(problems))
+    sys.exit(1)
+print(f"folded page checked: first screen, links, print ({pages} pages)")
 PY

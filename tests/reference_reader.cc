@@ -54,7 +54,8 @@ std::string cutName(const std::string& value) {
 }
 
 struct ReaderState {
-  TendonTable table = TendonTable(kHighestTendonNumber);
+  // As long as the highest tendon named so far.
+  TendonTable table;
   std::string lastPrefix;
   int currentEntry = 0;
   std::int64_t sequenceNumber = 0;
@@ -107,6 +108,7 @@ void readLine(ReaderState& state, std::string line) {
     state.lastPrefix = match[0].str();
   }
   state.highest = std::max(state.highest, number);
+  if (state.table.size() < static_cast<std::size_t>(number)) state.table.resize(number);
   if (state.currentEntry < 0) return;
   TendonRecord& r = state.table[state.currentEntry];
   const std::string key = match.suffix().str();
@@ -146,6 +148,232 @@ void readLine(ReaderState& state, std::string line) {
   }
 }
 
+// How each line is told, as docs/source-format.md states it, line by line,
+// from the text alone and the finished table (for the Y and Z lines beyond
+// a tendon's last X).
+
+// The keys of the format's table, how their values read, and whether an
+// output holds them.
+enum class ValueKind { kName, kText, kInteger, kDecimal, kFlag };
+
+struct DocumentedKey {
+  const char* text;
+  ValueKind kind;
+  bool carried;
+};
+
+constexpr DocumentedKey kDocumentedKeys[] = {
+    {"Name", ValueKind::kName, true},         {"nW", ValueKind::kInteger, true},
+    {"nS", ValueKind::kInteger, true},        {"DL", ValueKind::kInteger, true},
+    {"SK", ValueKind::kDecimal, true},        {"MU", ValueKind::kDecimal, true},
+    {"K", ValueKind::kDecimal, true},         {"SR", ValueKind::kDecimal, true},
+    {"bLT", ValueKind::kFlag, true},          {"bRT", ValueKind::kFlag, true},
+    {"M", ValueKind::kText, false},           {"A", ValueKind::kDecimal, false},
+    {"TubeType", ValueKind::kInteger, false}, {"bVL", ValueKind::kFlag, false},
+    {"bVR", ValueKind::kFlag, false},
+};
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The row whose key is `key`, byte for byte or (`anyCase`) but for the case
+// of its ASCII letters.
+const DocumentedKey* documentedKey(const std::string& key, bool anyCase) {
+  for (const DocumentedKey& row : kDocumentedKeys) {
+    if (anyCase ? lowerCase(row.text) == lowerCase(key) : key == row.text) return &row;
+  }
+  return nullptr;
+}
+
+bool beginsWithVGeoInAnyCase(const std::string& text) { return lowerCase(text.substr(0, 4)) == "vgeo"; }
+
+// The length of the integer at the start of `text`: [sign] digits.
+std::size_t integerLength(const std::string& text) {
+  std::size_t at = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  const std::size_t digits = at;
+  while (at < text.size() && isDigit(text[at])) ++at;
+  return at == digits ? 0 : at;
+}
+
+// Whether a value token whose number is `length` bytes long is read whole:
+// one ';' right after the number closes a statement and is fine.
+LineLoss valueEnd(const std::string& token, std::size_t length) {
+  if (token.empty()) return LineLoss::kNoValue;
+  if (length == 0) return LineLoss::kNotANumber;
+  if (length == token.size() || (length + 1 == token.size() && token.back() == ';')) return LineLoss::kNone;
+  return LineLoss::kReadInPart;
+}
+
+LineLoss valueLoss(ValueKind kind, const std::string& token) {
+  switch (kind) {
+    case ValueKind::kName:
+      return token.empty() ? LineLoss::kNoValue : LineLoss::kNone;
+    case ValueKind::kText:
+      return LineLoss::kNone;
+    case ValueKind::kDecimal:
+      return valueEnd(token, decimalLength(token));
+    case ValueKind::kInteger:
+    case ValueKind::kFlag: {
+      const LineLoss end = valueEnd(token, integerLength(token));
+      if (end != LineLoss::kNone) return end;
+      bool fits = true;
+      const int value = referenceInteger(token, fits);
+      if (!fits) return LineLoss::kBeyond32Bits;
+      if (kind == ValueKind::kFlag && value != 0 && value != 1) return LineLoss::kFlagNotBinary;
+      return LineLoss::kNone;
+    }
+  }
+  return LineLoss::kNone;
+}
+
+// The form a point's key must have for its value to go where it says:
+// VGeo[digits]. and an axis mark of X, Y or Z (z is read as z all the same).
+const std::regex& plainPointKey() {
+  static const std::regex pattern("VGeo\\[\\d+\\]\\.[XYZz]", std::regex::ECMAScript);
+  return pattern;
+}
+
+// What a line is.
+struct LineVerdict {
+  bool tendonLine = false;  // it has a tendon prefix
+  LineLoss lost = LineLoss::kNone;
+  int tendon = 0;
+  int pointIndex = 0;  // for a point beyond its tendon's last X
+  int pointCount = 0;
+  bool notCarried = false;  // a key no output holds: `key`, `kept`
+  std::string key;
+  bool kept = false;
+};
+
+// How a point line of tendon `tendon` whose key is `key` is told.
+void tellPointLine(const std::string& key, const std::string& token, const TendonTable& table,
+                   int tendon, LineVerdict& verdict) {
+  const std::string indexText = key.size() < 8 ? key.substr(5) : key.substr(5, key.size() - 5 - 3);
+  bool fits = true;
+  const int index = referenceInteger(indexText, fits);
+  if (!fits) {
+    // No number, or one beyond 32 bits: no point has it.
+    verdict.lost = integerLength(indexText) == 0 ? LineLoss::kPointIndexNotNumber : LineLoss::kPointOutOfRange;
+    return;
+  }
+  if (index < 1 || index > kMaxTendonPoints) {
+    verdict.lost = LineLoss::kPointOutOfRange;
+    return;
+  }
+  if (!std::regex_match(key, plainPointKey())) {
+    verdict.lost = key.find('=') != std::string::npos ? LineLoss::kKeyGlued : LineLoss::kUnknownGeometry;
+    return;
+  }
+  verdict.lost = valueLoss(ValueKind::kDecimal, token);
+  // A Y or Z beyond the tendon's last X: told once the rest of the line is,
+  // as it needs the whole source.
+  const int pointCount = table[static_cast<std::size_t>(tendon - 1)].pointCount;
+  if (key.back() != 'X' && index > pointCount) {
+    verdict.pointIndex = index;
+    verdict.pointCount = pointCount;
+  }
+}
+
+// How a key that is no point's key and none of the table's is told: a near
+// miss of a converted key is lost, anything else not carried.
+void tellOtherKey(const std::string& key, LineVerdict& verdict) {
+  if (const DocumentedKey* row = documentedKey(key, true)) {
+    if (row->carried) {
+      verdict.lost = LineLoss::kKeyCase;
+      return;
+    }
+  } else if (beginsWithVGeoInAnyCase(key)) {
+    verdict.lost = LineLoss::kKeyCase;
+    return;
+  } else if (key.find('=') != std::string::npos) {
+    const std::string before = key.substr(0, key.find('='));
+    const DocumentedKey* meant = documentedKey(before, true);
+    if (beginsWithVGeoInAnyCase(before) || (meant != nullptr && meant->carried)) {
+      verdict.lost = LineLoss::kKeyGlued;
+      return;
+    }
+  }
+  verdict.notCarried = true;
+  verdict.key = key;
+}
+
+// Whether a carriage return after the value token has more text after it:
+// the line holds a further statement, which is not read.
+bool statementAfterReturn(const std::string& rest) {
+  const std::size_t at = rest.find('\r');
+  if (at == std::string::npos) return false;
+  std::istringstream after(rest.substr(at));
+  std::string text;
+  return static_cast<bool>(after >> text);
+}
+
+LineVerdict tellLine(std::string line, const TendonTable& table) {
+  LineVerdict verdict;
+  const std::size_t zero = line.find('\0');
+  if (zero != std::string::npos) line.erase(zero);
+  std::istringstream in(line);
+  std::string first, second, token;
+  in >> first >> second >> token;
+  std::string rest;
+  if (!token.empty() && !in.eof()) rest = line.substr(static_cast<std::size_t>(in.tellg()));
+  std::smatch match;
+  const bool tdn = first.compare(0, 3, "TDN") == 0;
+  if (!tdn || !std::regex_search(first, match, prefixPattern())) {
+    // A line that plainly means a tendon but has none of the prefix's form.
+    const bool meant = tdn ? first.find("TDN[") != std::string::npos
+                           : lowerCase(first).find("tdn[") != std::string::npos;
+    if (meant) verdict.lost = tdn ? LineLoss::kNoPrefix : LineLoss::kPrefixCase;
+    return verdict;
+  }
+  verdict.tendonLine = true;
+  const int tendon = std::stoi(match[1].str());
+  if (tendon == 0) {
+    verdict.lost = LineLoss::kTendonZero;
+    return verdict;
+  }
+  verdict.tendon = tendon;
+  const std::string key = match.suffix().str();
+  if (key.size() >= 5 && key.compare(0, 4, "VGeo") == 0) {
+    tellPointLine(key, token, table, tendon, verdict);
+  } else if (const DocumentedKey* row = documentedKey(key, false)) {
+    // A value no output holds loses nothing, however it is written.
+    if (row->carried) {
+      verdict.lost = valueLoss(row->kind, token);
+    } else {
+      verdict.notCarried = true;
+      verdict.key = key;
+      verdict.kept = true;
+    }
+  } else {
+    tellOtherKey(key, verdict);
+  }
+  if (verdict.lost == LineLoss::kNone && statementAfterReturn(rest)) {
+    verdict.lost = LineLoss::kCarriageReturn;
+    verdict.notCarried = false;
+  } else if (verdict.lost == LineLoss::kNone && verdict.pointIndex != 0) {
+    verdict.lost = LineLoss::kBeyondLastX;
+  }
+  if (verdict.lost != LineLoss::kBeyondLastX) verdict.pointIndex = verdict.pointCount = 0;
+  return verdict;
+}
+
+// The row of the format's table of lost lines that a reason belongs to:
+// the reader may name a reason within a row either way.
+int lossRow(LineLoss why) {
+  switch (why) {
+    case LineLoss::kPointOutOfRange:
+      return static_cast<int>(LineLoss::kPointIndexNotNumber);
+    case LineLoss::kNoPrefix:
+      return static_cast<int>(LineLoss::kPrefixCase);
+    default:
+      return static_cast<int>(why);
+  }
+}
+
 std::string bitsText(double value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
@@ -169,6 +397,46 @@ TendonTable referenceReadTendons(const std::string& source) {
   }
   state.table.resize(static_cast<std::size_t>(state.highest));
   return state.table;
+}
+
+SourceLineReport referenceLineReport(const std::string& source) {
+  return referenceLineReport(source, referenceReadTendons(source));
+}
+
+SourceLineReport referenceLineReport(const std::string& source, const TendonTable& table) {
+  SourceLineReport report;
+  std::istringstream in(source);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r' && !in.eof()) line.pop_back();
+    ++report.lines;
+    const LineVerdict verdict = tellLine(line, table);
+    if (verdict.tendonLine) ++report.tendonLines;
+    if (verdict.lost != LineLoss::kNone) {
+      ++report.lostCount;
+      if (report.lost.size() < SourceLineReport::kKeptLostLines) {
+        LostLine lost;
+        lost.line = report.lines;
+        lost.tendon = verdict.tendon;
+        lost.why = verdict.lost;
+        lost.pointIndex = verdict.pointIndex;
+        lost.pointCount = verdict.pointCount;
+        report.lost.push_back(lost);
+      }
+    } else if (verdict.notCarried) {
+      const std::string key = verdict.key.substr(0, SourceLineReport::kKeptKeyBytes);
+      const auto known = std::find_if(report.notCarried.begin(), report.notCarried.end(),
+                                      [&](const NotCarriedKey& k) { return k.key == key; });
+      if (known != report.notCarried.end()) {
+        ++known->lines;
+      } else if (report.notCarried.size() < SourceLineReport::kKeptNotCarriedKeys) {
+        report.notCarried.push_back({key, 1, report.lines, verdict.tendon, verdict.kept});
+      } else {
+        ++report.otherNotCarriedLines;
+      }
+    }
+  }
+  return report;
 }
 
 double referenceDecimal(const std::string& text) {
@@ -277,4 +545,46 @@ std::string lineReportDifference(const SourceLineReport& a, const SourceLineRepo
   }
   if (a.otherNotCarriedLines != b.otherNotCarriedLines) return "other lines not carried";
   return std::string();
+}
+
+std::string lineVerdictDifference(const SourceLineReport& reader, const SourceLineReport& reference) {
+  const auto number = [](std::int64_t n) { return std::to_string(n); };
+  const auto counts = [&](const char* what, std::int64_t a, std::int64_t b) {
+    return a == b ? std::string() : std::string(what) + " " + number(a) + " against " + number(b);
+  };
+  for (const std::string& difference :
+       {counts("lines", reader.lines, reference.lines),
+        counts("tendon lines", reader.tendonLines, reference.tendonLines),
+        counts("lost lines", reader.lostCount, reference.lostCount),
+        counts("kept lost lines", static_cast<std::int64_t>(reader.lost.size()),
+               static_cast<std::int64_t>(reference.lost.size()))}) {
+    if (!difference.empty()) return difference;
+  }
+  for (std::size_t i = 0; i < reader.lost.size(); ++i) {
+    const LostLine& x = reader.lost[i];
+    const LostLine& y = reference.lost[i];
+    const bool beyondX = y.why == LineLoss::kBeyondLastX;
+    if (x.line != y.line || x.tendon != y.tendon || lossRow(x.why) != lossRow(y.why) ||
+        (beyondX && (x.pointIndex != y.pointIndex || x.pointCount != y.pointCount))) {
+      return "lost line " + number(x.line) + " of tendon " + number(x.tendon) + " (reason " +
+             number(static_cast<int>(x.why)) + ", point " + number(x.pointIndex) + " of " +
+             number(x.pointCount) + ") against line " + number(y.line) + " of tendon " + number(y.tendon) +
+             " (reason " + number(static_cast<int>(y.why)) + ", point " + number(y.pointIndex) + " of " +
+             number(y.pointCount) + ")";
+    }
+  }
+  if (reader.notCarried.size() != reference.notCarried.size()) {
+    return "keys not carried " + number(static_cast<std::int64_t>(reader.notCarried.size())) + " against " +
+           number(static_cast<std::int64_t>(reference.notCarried.size()));
+  }
+  for (std::size_t i = 0; i < reader.notCarried.size(); ++i) {
+    const NotCarriedKey& x = reader.notCarried[i];
+    const NotCarriedKey& y = reference.notCarried[i];
+    if (x.key != y.key || x.lines != y.lines || x.firstLine != y.firstLine || x.firstTendon != y.firstTendon ||
+        x.kept != y.kept) {
+      return "key not carried \"" + x.key + "\" (" + number(x.lines) + " lines from " + number(x.firstLine) +
+             ") against \"" + y.key + "\" (" + number(y.lines) + " lines from " + number(y.firstLine) + ")";
+    }
+  }
+  return counts("lines of other keys not carried", reader.otherNotCarriedLines, reference.otherNotCarriedLines);
 }

@@ -16,6 +16,23 @@
 // the product.
 TendonTable referenceReadTendons(const std::string& source);
 
+// How each line of `source` is told, by the format's rules stated plainly
+// (docs/source-format.md, "How each line is told"): counted, each lost line
+// with its number, tendon and reason (for a Y or Z line beyond its tendon's
+// last X also the point and the count), and each key no output holds once,
+// with its count of lines, first line and tendon; cut to the report's
+// bounds. The texts of the lost lines are left out: only what the rules
+// decide is judged.
+SourceLineReport referenceLineReport(const std::string& source);
+// The same with the reference's table of `source` (referenceReadTendons),
+// when the caller has it already.
+SourceLineReport referenceLineReport(const std::string& source, const TendonTable& table);
+
+// The first difference between a reader's report of a source's lines and
+// the reference's, in what the rules decide (reasons by the rows of the
+// format's table, which name some reasons two ways); "" when they agree.
+std::string lineVerdictDifference(const SourceLineReport& reader, const SourceLineReport& reference);
+
 // The decimal number at the start of `text` as strtod rounds it, read only
 // in the source format's decimal form (no inf, nan or hex); 0.0 when there
 // is none.

@@ -1,18 +1,28 @@
 // The report files of tendon-inspect: the CSV read back by a CSV parser,
-// every coordinate equal to the source's; the SVG well-formed, with the
-// coordinates of every path exact.
+// every coordinate equal to the source's; the SVG well-formed, every path
+// the source's points at the drawing's resolution, even for coordinates
+// at the limits of a double; the HTML page leading from each row to its
+// drawings, its hover texts exact.
+#include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/gbk_text.h"
 #include "readback/audit.h"
+#include "readback/html_report.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
 #include "reader/source_reader.h"
@@ -113,16 +123,16 @@ TEST(ReportFiles, TheCsvReadsBackToTheSourcesCoordinatesExactly) {
   EXPECT_EQ(records[4][7], "4");          // tendon 2's nS
 }
 
-// Every number of a path's d attribute, in order.
-std::vector<double> pathNumbers(const std::string& d) {
+// The vertices of a path's d attribute ("M x y L x y x y ...").
+std::vector<std::pair<double, double>> pathVertices(const std::string& d) {
+  std::string spaced;
+  for (char c : d) spaced += (c == 'M' || c == 'L') ? ' ' : c;
+  std::istringstream in(spaced);
   std::vector<double> numbers;
-  std::string token;
-  std::istringstream in(d);
-  while (in >> token) {
-    if (token[0] == 'M' || token[0] == 'L') token = token.substr(1);
-    numbers.push_back(std::strtod(token.c_str(), nullptr));
-  }
-  return numbers;
+  for (std::string token; in >> token;) numbers.push_back(std::strtod(token.c_str(), nullptr));
+  std::vector<std::pair<double, double>> vertices;
+  for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) vertices.push_back({numbers[i], numbers[i + 1]});
+  return vertices;
 }
 
 std::string attribute(xmlNode* node, const char* name) {
@@ -130,6 +140,13 @@ std::string attribute(xmlNode* node, const char* name) {
   const std::string text = value ? reinterpret_cast<const char*>(value) : "";
   xmlFree(value);
   return text;
+}
+
+std::string content(xmlNode* node) {
+  xmlChar* text = xmlNodeGetContent(node);
+  const std::string out = text ? reinterpret_cast<const char*>(text) : "";
+  xmlFree(text);
+  return out;
 }
 
 void collect(xmlNode* node, const char* element, std::vector<xmlNode*>& found) {
@@ -142,7 +159,96 @@ void collect(xmlNode* node, const char* element, std::vector<xmlNode*>& found) {
   }
 }
 
-TEST(ReportFiles, TheSvgDrawsEachTendonWithTheSourcesCoordinates) {
+std::vector<xmlNode*> within(xmlNode* node, const char* element) {
+  std::vector<xmlNode*> found;
+  collect(node->children, element, found);
+  return found;
+}
+
+bool hasClass(xmlNode* node, const std::string& name) {
+  std::istringstream classes(attribute(node, "class"));
+  for (std::string c; classes >> c;) {
+    if (c == name) return true;
+  }
+  return false;
+}
+
+// Where a view puts a coordinate, read off its own tick labels: the first
+// and the last tick of each axis, their values and their positions.
+struct ViewMapping {
+  double u0 = 0, x0 = 0, u1 = 1, x1 = 1;  // across
+  double v0 = 0, y0 = 0, v1 = 1, y1 = 1;  // up
+  double x(double u) const { return x0 + (u - u0) * (x1 - x0) / (u1 - u0); }
+  double y(double v) const { return y0 + (v - v0) * (y1 - y0) / (v1 - v0); }
+};
+
+ViewMapping mappingOf(xmlNode* view) {
+  std::vector<std::pair<double, double>> across, up;  // value, position
+  for (xmlNode* text : within(view, "text")) {
+    if (!hasClass(text, "tick")) continue;
+    const double value = std::strtod(content(text).c_str(), nullptr);
+    if (attribute(text, "text-anchor") == "middle") {
+      across.push_back({value, std::strtod(attribute(text, "x").c_str(), nullptr)});
+    } else {
+      // Placed 4 pixels below the grid line, to stand beside it.
+      up.push_back({value, std::strtod(attribute(text, "y").c_str(), nullptr) - 4});
+    }
+  }
+  ViewMapping m;
+  if (across.size() < 2 || up.size() < 2) {
+    ADD_FAILURE() << "a view without two ticks on each axis";
+    return m;
+  }
+  m.u0 = across.front().first, m.x0 = across.front().second;
+  m.u1 = across.back().first, m.x1 = across.back().second;
+  m.v0 = up.front().first, m.y0 = up.front().second;
+  m.v1 = up.back().first, m.y1 = up.back().second;
+  return m;
+}
+
+double distanceToSegment(std::pair<double, double> p, std::pair<double, double> a,
+                         std::pair<double, double> b) {
+  const double dx = b.first - a.first, dy = b.second - a.second;
+  const double length = dx * dx + dy * dy;
+  const double t = length > 0
+                       ? std::clamp(((p.first - a.first) * dx + (p.second - a.second) * dy) / length, 0.0, 1.0)
+                       : 0.0;
+  return std::hypot(a.first + t * dx - p.first, a.second + t * dy - p.second);
+}
+
+// A view's line against the tendon's points, both on the screen: each
+// vertex is a point where the view's own ticks put it (to the tenth of a
+// pixel the positions are written in, and the ticks' own), in order, and no
+// point is further from the line than the drawing's resolution.
+void expectLineOfPoints(const std::vector<std::pair<double, double>>& line,
+                        const std::vector<std::pair<double, double>>& points) {
+  constexpr double kPositionError = 0.05 + 0.1;
+  constexpr double kResolution = 0.2;
+  if (points.empty()) {
+    EXPECT_TRUE(line.empty());
+    return;
+  }
+  ASSERT_FALSE(line.empty());
+  std::size_t next = 0;
+  for (const auto& vertex : line) {
+    while (next < points.size() && std::hypot(points[next].first - vertex.first,
+                                              points[next].second - vertex.second) > kPositionError) {
+      ++next;
+    }
+    ASSERT_LT(next, points.size()) << "a vertex at " << vertex.first << " " << vertex.second
+                                   << " that is no point, or out of order";
+    ++next;
+  }
+  for (const auto& p : points) {
+    double nearest = std::hypot(p.first - line[0].first, p.second - line[0].second);
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      nearest = std::min(nearest, distanceToSegment(p, line[i], line[i + 1]));
+    }
+    EXPECT_LE(nearest, kResolution + kPositionError) << p.first << " " << p.second;
+  }
+}
+
+TEST(ReportFiles, TheSvgDrawsEachTendonAtTheDrawingsResolution) {
   ScopedTempDir folder;
   const AuditResult audit = auditOf(folder);
   const InspectedProject& project = audit.project;
@@ -152,38 +258,180 @@ TEST(ReportFiles, TheSvgDrawsEachTendonWithTheSourcesCoordinates) {
   xmlDoc* document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "tendons.svg",
                                    nullptr, XML_PARSE_NONET);
   ASSERT_NE(document, nullptr) << "not well-formed XML";
-  std::vector<xmlNode*> paths;
-  collect(xmlDocGetRootElement(document), "path", paths);
+  std::vector<xmlNode*> views;
+  for (xmlNode* node : within(xmlDocGetRootElement(document), "svg")) {
+    if (hasClass(node, "view")) views.push_back(node);
+  }
   // The overview's two views, then each tendon's two.
-  ASSERT_EQ(paths.size(), 4 * project.tendons.size());
-  for (xmlNode* path : paths) {
-    const int tendon = std::atoi(attribute(path, "data-tendon").c_str());
-    ASSERT_GE(tendon, 1);
-    ASSERT_LE(tendon, 3);
-    const bool elevation = attribute(path, "class") == "elevation";
-    const std::vector<double> numbers = pathNumbers(attribute(path, "d"));
-    const std::vector<TendonPoint>& points = project.tendons[tendon - 1].points;
-    ASSERT_EQ(numbers.size(), 2 * points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      EXPECT_EQ(bitsOf(numbers[2 * i]), bitsOf(points[i].x));
-      // y as the source gives it: the stored value times -1, exactly.
-      EXPECT_EQ(bitsOf(numbers[2 * i + 1]), bitsOf(elevation ? points[i].y * -1.0 : points[i].z));
+  ASSERT_EQ(views.size(), 2 + 2 * project.tendons.size());
+  std::size_t paths = 0;
+  for (xmlNode* view : views) {
+    const bool elevation = hasClass(view, "elevation-view");
+    const ViewMapping at = mappingOf(view);
+    for (xmlNode* path : within(view, "path")) {
+      ++paths;
+      const int tendon = std::atoi(attribute(path, "data-tendon").c_str());
+      ASSERT_GE(tendon, 1);
+      ASSERT_LE(tendon, 3);
+      EXPECT_EQ(attribute(path, "class"), elevation ? "elevation" : "plan");
+      std::vector<std::pair<double, double>> points;
+      for (const TendonPoint& p : project.tendons[tendon - 1].points) {
+        // y as the source gives it: the stored value times -1.
+        points.push_back({at.x(p.x), at.y(elevation ? -p.y : p.z)});
+      }
+      SCOPED_TRACE("tendon " + std::to_string(tendon) + (elevation ? " elevation" : " plan"));
+      expectLineOfPoints(pathVertices(attribute(path, "d")), points);
     }
   }
+  EXPECT_EQ(paths, 4 * project.tendons.size());
   std::vector<xmlNode*> texts;
   collect(xmlDocGetRootElement(document), "text", texts);
   std::string allText;
-  for (xmlNode* node : texts) {
-    xmlChar* content = xmlNodeGetContent(node);
-    allText += reinterpret_cast<const char*>(content);
-    allText += '\n';
-    xmlFree(content);
-  }
+  for (xmlNode* node : texts) allText += content(node) + "\n";
   EXPECT_NE(allText.find("1  钢束,\"N1\""), std::string::npos) << allText;
   EXPECT_NE(allText.find("bridge <1> & co"), std::string::npos);
   EXPECT_NE(allText.find("x (m)"), std::string::npos);
   EXPECT_NE(allText.find("vertical scale ×"), std::string::npos);
   xmlFreeDoc(document);
+}
+
+xmlNode* ancestor(xmlNode* node, const char* element) {
+  for (node = node->parent; node != nullptr; node = node->parent) {
+    if (node->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(node->name)) == element) {
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+// The value after "name = " in a point's title.
+double titleValue(const std::string& title, const std::string& name) {
+  const std::size_t at = title.find(name + " = ");
+  return at == std::string::npos ? std::nan("") : std::strtod(title.c_str() + at + name.size() + 3, nullptr);
+}
+
+TEST(ReportFiles, TheHtmlPageLeadsFromEachRowToItsDrawingsAndHoversExactValues) {
+  ScopedTempDir folder;
+  const AuditResult audit = auditOf(folder);
+  const InspectedProject& project = audit.project;
+  std::ostringstream out;
+  writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", Language{false}, out);
+  const std::string page = out.str();
+  EXPECT_EQ(validUtf8(page), page);
+  htmlDocPtr document = htmlReadMemory(page.data(), static_cast<int>(page.size()), "report.html", "UTF-8",
+                                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+  ASSERT_NE(document, nullptr);
+  xmlNode* root = xmlDocGetRootElement(document);
+  std::map<std::string, xmlNode*> ids;
+  std::vector<xmlNode*> all;
+  collect(root, "div", all);
+  for (xmlNode* node : all) {
+    if (!attribute(node, "id").empty()) ids[attribute(node, "id")] = node;
+  }
+  std::vector<xmlNode*> tables, rows;
+  collect(root, "table", tables);
+  for (xmlNode* table : tables) {
+    if (!hasClass(table, "tendons")) continue;
+    for (xmlNode* row : within(table, "tr")) rows.push_back(row);
+  }
+  std::size_t linked = 0;
+  for (xmlNode* row : rows) {
+    const std::vector<xmlNode*> cells = within(row, "td");
+    if (cells.empty()) continue;  // the header
+    const std::vector<xmlNode*> links = within(cells[0], "a");
+    ASSERT_EQ(links.size(), 1u);
+    const int number = std::atoi(content(links[0]).c_str());
+    const std::string href = attribute(links[0], "href");
+    ASSERT_EQ(href, "#tendon-" + std::to_string(number));
+    ASSERT_EQ(ids.count(href.substr(1)), 1u) << href;
+    xmlNode* details = ancestor(ids[href.substr(1)], "details");
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(attribute(details, "data-tendon"), std::to_string(number));
+    EXPECT_EQ(content(cells[1]), gbkToUtf8(project.tendons[number - 1].name));
+    ++linked;
+  }
+  EXPECT_EQ(linked, project.tendons.size());
+  // Each point's hover text carries its values exactly, y as the source
+  // gives it.
+  std::vector<xmlNode*> circles;
+  collect(root, "circle", circles);
+  std::size_t points = 0;
+  for (const InspectedTendon& t : project.tendons) points += t.points.size();
+  EXPECT_EQ(circles.size(), points);
+  for (xmlNode* circle : circles) {
+    const std::string title = content(within(circle, "title").at(0));
+    int tendon = 0, point = 0;
+    ASSERT_EQ(std::sscanf(title.c_str(), "tendon %d, point %d", &tendon, &point), 2) << title;
+    const TendonPoint& p = project.tendons.at(tendon - 1).points.at(point - 1);
+    EXPECT_EQ(bitsOf(titleValue(title, "x")), bitsOf(p.x)) << title;
+    EXPECT_EQ(bitsOf(titleValue(title, "y")), bitsOf(p.y * -1.0)) << title;
+    EXPECT_EQ(bitsOf(titleValue(title, "z")), bitsOf(p.z)) << title;
+  }
+  xmlFreeDoc(document);
+}
+
+// The bytes of `value` as the data files hold a slot: little-endian.
+std::string slotBytes(double value) {
+  std::uint64_t bits = bitsOf(value);
+  std::string bytes;
+  for (int i = 0; i < 8; ++i, bits >>= 8) bytes += static_cast<char>(bits & 0xFF);
+  return bytes;
+}
+
+TEST(ReportFiles, HostileCoordinatesGiveDrawingsThatEndWithOrWithoutTheSource) {
+  // 1234.5678 marks the places where the data file then gets a NaN.
+  const struct {
+    const char* what;
+    const char* points;
+  } cases[] = {
+      {"x at 2^52, one apart", "X = 4503599627370496|X = 4503599627370497"},
+      {"x at 1e17, 32 apart", "X = 1e17|X = 100000000000000032"},
+      {"plan z at 1e7, a spacing apart", "X = 0|Z = 10000000|X = 1|Z = 10000000.000000002"},
+      {"x at 1e308, a spacing apart", "X = 1e308|X = 1.0000000000000002e308"},
+      {"x across the doubles, y beyond them", "X = -1.7e308|Y = 1e400|X = 1.7e308|Y = -1e400"},
+      {"a NaN where a point was", "X = 1234.5678|Y = 1234.5678|X = 3|Z = 1234.5678"},
+  };
+  for (const auto& c : cases) {
+    for (bool withSource : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (withSource ? ", with its source" : ", outputs only"));
+      std::string source = "TDN[1].Name = H1\nTDN[2].VGeo[1].X = 0\nTDN[2].VGeo[2].X = 40\n";
+      std::istringstream lines(c.points);
+      int point = 0;
+      for (std::string line; std::getline(lines, line, '|');) {
+        if (line[0] == 'X') ++point;
+        source += "TDN[1].VGeo[" + std::to_string(point) + "]." + line + "\n";
+      }
+      ScopedTempDir folder;
+      writeFileBytes(folder.path() / "model.dbs", source);
+      const fs::path previous = fs::current_path();
+      fs::current_path(folder.path());
+      exportTendons(readTendonTableFromText(source));
+      fs::current_path(previous);
+      std::string data = readFileBytes(folder.path() / "prestress.dat");
+      const std::string marker = slotBytes(1234.5678);
+      int marked = 0;
+      for (std::size_t at = data.find(marker); at != std::string::npos; at = data.find(marker, at)) {
+        data.replace(at, 8, slotBytes(std::nan("")));
+        ++marked;
+      }
+      EXPECT_EQ(marked > 0, std::strstr(c.points, "1234.5678") != nullptr);
+      writeFileBytes(folder.path() / "prestress.dat", data);
+      if (!withSource) fs::remove(folder.path() / "model.dbs");
+      const AuditResult audit = auditFolder(folder.path().string(), Language{false}, true);
+      ASSERT_EQ(audit.project.tendons.size(), 2u);
+      std::ostringstream svg, html;
+      writeTendonSvg(audit.project, "hostile", Language{false}, svg);
+      writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", Language{false}, html);
+      const std::string text = svg.str();
+      EXPECT_LT(text.size(), 64u * 1024);
+      EXPECT_LT(html.str().size(), 128u * 1024);
+      EXPECT_EQ(validUtf8(html.str()), html.str());
+      xmlDoc* document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "tendons.svg",
+                                       nullptr, XML_PARSE_NONET);
+      ASSERT_NE(document, nullptr) << "not well-formed XML";
+      xmlFreeDoc(document);
+    }
+  }
 }
 
 }  // namespace

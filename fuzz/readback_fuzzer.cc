@@ -1,0 +1,294 @@
+// Arbitrary bytes as a project folder for tendon-inspect: a source, which
+// is converted into files held in memory (platform/file_io_memory.cc), and
+// then edits of the four outputs and of the source that the input's bytes
+// spell (bytes or doubles written anywhere, files cut, grown far, replaced
+// by other bytes, removed; another source beside it; planned failures of an
+// open or a read; the folder and the source named in GBK or with control
+// and markup characters). The folder then goes through the whole audit and
+// every report the inspector writes, as tendon-inspect writes them, and
+// must give:
+// - an exit status of 0 to 3, with a message exactly when it is 2;
+// - a console report of UTF-8 without control characters, once written as
+//   tendon-inspect writes it (control bytes as visible escapes);
+// - a JSON document that a JSON parser reads (valid UTF-8);
+// - an HTML page of valid UTF-8;
+// - a CSV file that parses, without a cell a spreadsheet runs as a formula;
+// - an SVG document that is well-formed XML.
+// libFuzzer bounds the time of each input and the memory of the process
+// (scripts/test.sh: -timeout, -rss_limit_mb). A source that names more than
+// kTendonsConverted tendons is not converted (its folder holds only what
+// the edits make): the inspector's work grows with the tendons, seconds for
+// the largest under the sanitizers, and what it must survive needs no more.
+//
+// The input is the source, then optionally kEditsMark and the edits, each
+// an operation byte (the kind in its low three bits, the file in the next
+// ones) and what the kind needs:
+//   write bytes:   offset (3 bytes, little-endian), count (1), the bytes
+//   write double:  offset (3), a choice of a telling double (1)
+//   resize:        size (3): cut or grown with zeros
+//   replace:       count (2), the bytes: the whole file
+//   remove:        -
+//   fail:          operation (1: open or read), which one of them (1)
+//   grow far:      size (5): a hole up to a TiB (a source, 16 MiB)
+//   options:       bits (1): language, preview, points kept, folder name,
+//                  source name
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/conversion.h"
+#include "format/output_files.h"
+#include "fuzz/report_checks.h"
+#include "platform/console_io.h"
+#include "platform/gbk_text.h"
+#include "platform/memory_files.h"
+#include "readback/audit.h"
+#include "readback/html_report.h"
+#include "readback/tendon_csv.h"
+#include "readback/tendon_drawing.h"
+#include "readback/tendon_report.h"
+#include "reader/source_reader.h"
+
+namespace {
+
+constexpr std::string_view kEditsMark = "\n#edits\n";
+constexpr std::size_t kTendonsConverted = 40;
+constexpr std::uint64_t kLargestSource = 16 << 20;
+// Enough to break every part of a folder at once; more only cost time.
+constexpr std::size_t kMostEdits = 32;
+
+void check(bool condition, const char* what, const std::string& detail) {
+  if (!condition) {
+    std::fprintf(stderr, "property broken: %s: %s\n", what, detail.c_str());
+    std::abort();
+  }
+}
+
+// Folders and source names that the texts of the reports must survive: GBK
+// bytes (no UTF-8), an escape sequence, the characters of markup.
+const char* const kFolders[] = {".", "\xB8\xD6\xCA\xF8 \xCF\xEE\xC4\xBF", "a\x1B[8m&<\"'>", "q\xFF\xFE"};
+const char* const kSourceNames[] = {"model.dbs", "\xB8\xD6\xCA\xF8.dbs", "b\x1B[31m&<\"'>.dbs", "c\xFF\x01.dbs"};
+// Another source, passed over (a name before every other).
+const char kOtherSource[] = "0.dbs";
+
+// Doubles that have troubled readers of tendon files: the spacing of
+// doubles above 2^52, the ends of the range, the signs of zero, NaN.
+const double kTellingDoubles[] = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  123.0,
+                                  0.5,
+                                  980.0,
+                                  981.0,
+                                  999.0,
+                                  1000.0,
+                                  2147483648.0,
+                                  -2147483649.0,
+                                  4503599627370496.0,
+                                  4503599627370497.0,
+                                  1e17,
+                                  100000000000000032.0,
+                                  1e308,
+                                  -1e308,
+                                  5e-324,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+
+struct Options {
+  Language language;
+  bool preview = false;
+  bool keepPoints = true;
+  std::string folder = ".";
+  std::string sourceName = "model.dbs";
+};
+
+enum EditKind { kWriteBytes, kWriteDouble, kResize, kReplace, kRemove, kFail, kGrowFar, kOptions };
+
+// The edits' bytes, read from the front; past their end every read gives 0.
+class EditReader {
+ public:
+  EditReader(const std::uint8_t* data, std::size_t size) : at_(data), end_(data + size) {}
+  bool more() const { return at_ < end_; }
+  std::uint8_t byte() { return at_ < end_ ? *at_++ : 0; }
+  std::uint64_t number(int bytes) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(byte()) << (8 * i);
+    return value;
+  }
+  std::string bytes(std::size_t count) {
+    const std::size_t taken = std::min<std::size_t>(count, static_cast<std::size_t>(end_ - at_));
+    const std::string text(reinterpret_cast<const char*>(at_), taken);
+    at_ += taken;
+    return text;
+  }
+
+ private:
+  const std::uint8_t* at_;
+  const std::uint8_t* end_;
+};
+
+struct Edit {
+  EditKind kind = kWriteBytes;
+  int file = 0;  // an output, kOutputFileCount the source, one more the other source
+  std::uint64_t offset = 0;
+  std::string bytes;
+  int operation = 0;
+  int nth = 0;
+};
+
+std::vector<Edit> readEdits(EditReader& in, Options& options) {
+  std::vector<Edit> edits;
+  while (in.more() && edits.size() < kMostEdits) {
+    const std::uint8_t op = in.byte();
+    Edit edit;
+    edit.kind = static_cast<EditKind>(op & 7);
+    edit.file = (op >> 3) % (kOutputFileCount + 2);
+    switch (edit.kind) {
+      case kWriteBytes:
+        edit.offset = in.number(3);
+        edit.bytes = in.bytes(in.byte());
+        break;
+      case kWriteDouble: {
+        edit.offset = in.number(3);
+        const double value = kTellingDoubles[in.byte() % std::size(kTellingDoubles)];
+        edit.bytes.assign(reinterpret_cast<const char*>(&value), sizeof value);
+        break;
+      }
+      case kResize:
+        edit.offset = in.number(3);
+        break;
+      case kReplace:
+        edit.bytes = in.bytes(static_cast<std::size_t>(in.number(2)));
+        break;
+      case kRemove:
+        break;
+      case kFail:
+        edit.operation = in.byte() & 1;
+        edit.nth = 1 + in.byte() % 8;
+        break;
+      case kGrowFar:
+        edit.offset = in.number(5);
+        // A source is read to its end, however long: far enough that it is
+        // read in pieces, not a TiB of reading.
+        if (edit.file >= kOutputFileCount) edit.offset %= kLargestSource;
+        break;
+      case kOptions: {
+        const std::uint8_t bits = in.byte();
+        options.language.chinese = (bits & 1) != 0;
+        options.preview = (bits & 2) != 0;
+        options.keepPoints = (bits & 4) == 0;
+        options.folder = kFolders[(bits >> 3) & 3];
+        options.sourceName = kSourceNames[(bits >> 5) & 3];
+        continue;
+      }
+    }
+    edits.push_back(edit);
+  }
+  return edits;
+}
+
+std::string fileName(int file, const Options& options) {
+  if (file < kOutputFileCount) return kOutputFileNames[file];
+  return file == kOutputFileCount ? options.sourceName : kOtherSource;
+}
+
+void applyEdit(const Edit& edit, const std::string& name) {
+  switch (edit.kind) {
+    case kWriteBytes:
+    case kWriteDouble:
+      writeMemoryFile(name, edit.offset, edit.bytes);
+      break;
+    case kResize:
+      resizeMemoryFile(name, edit.offset);
+      break;
+    case kGrowFar:
+      // Only ever grown: cutting a file of a TiB takes as long as reading it.
+      if (edit.offset > memoryFileSize(name)) resizeMemoryFile(name, edit.offset);
+      break;
+    case kReplace:
+      putMemoryFile(name, edit.bytes);
+      break;
+    case kRemove:
+      removeMemoryFile(name);
+      break;
+    case kFail:
+      failMemoryOperation(name, edit.operation == 0 ? MemoryOperation::kOpen : MemoryOperation::kRead, edit.nth);
+      break;
+    case kOptions:
+      break;
+  }
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+  return folder == "." ? name : folder + "/" + name;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t mark = input.find(kEditsMark);
+  const std::string source(input.substr(0, mark));
+  Options options;
+  std::vector<Edit> edits;
+  if (mark != std::string_view::npos) {
+    const std::size_t from = mark + kEditsMark.size();
+    EditReader in(data + from, size - from);
+    edits = readEdits(in, options);
+  }
+
+  resetMemoryFiles();
+  putMemoryFile(options.sourceName, source);
+  if (readTendonTableFromText(source).size() <= kTendonsConverted) convertSourceFile(options.sourceName);
+  // The failure planned last is the one that holds; it waits for the audit.
+  const Edit* failure = nullptr;
+  for (const Edit& edit : edits) {
+    if (edit.kind == kFail) {
+      failure = &edit;
+    } else {
+      applyEdit(edit, fileName(edit.file, options));
+    }
+  }
+  if (options.folder != ".") {
+    for (const std::string& name : memoryFileNames()) renameMemoryFile(name, inFolder(options.folder, name));
+  }
+  if (failure != nullptr) applyEdit(*failure, inFolder(options.folder, fileName(failure->file, options)));
+
+  const AuditResult audit = auditFolder(options.folder, options.language, options.keepPoints, options.preview);
+  check(audit.status >= kAuditAgrees && audit.status <= kAuditLostLines, "an exit status of 0 to 3",
+        std::to_string(audit.status));
+  check((audit.status == kAuditUnreadable) == !audit.error.empty(),
+        "a message exactly when a file cannot be read", audit.error);
+  // As tendon-inspect writes its texts to a console.
+  const std::string message = visibleControlBytes(audit.error);
+  check(consoleProblem(message).empty(), "the message is fit for a console", consoleProblem(message));
+
+  std::ostringstream json;
+  writeAuditJson(audit, options.folder, json);
+  check(jsonProblem(json.str()).empty(), "the JSON document parses", jsonProblem(json.str()));
+  if (audit.status != kAuditUnreadable) {
+    std::ostringstream console;
+    printAuditReport(audit, options.language, console);
+    const std::string shown = visibleControlBytes(console.str());
+    check(consoleProblem(shown).empty(), "the console report is fit for a console", consoleProblem(shown));
+    std::ostringstream html;
+    writeHtmlReport(audit, options.folder, "2026-01-01 08:00", options.language, html);
+    check(utf8Problem(html.str()).empty(), "the HTML page is UTF-8", utf8Problem(html.str()));
+    std::ostringstream csv;
+    writeTendonCsv(audit.project, options.language, csv);
+    check(csvProblem(csv.str()).empty(), "the CSV file parses", csvProblem(csv.str()));
+    std::ostringstream svg;
+    writeTendonSvg(audit.project, narrowTextToUtf8(options.folder), options.language, svg);
+    check(xmlProblem(svg.str()).empty(), "the SVG document is well-formed XML", xmlProblem(svg.str()));
+  }
+  resetMemoryFiles();
+  return 0;
+}
