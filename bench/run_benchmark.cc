@@ -226,15 +226,16 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
   // The first screen of the page against the sample's, in one browser
   // process each: a browser run takes about half a second, so fewer runs.
   const auto screenshot = [&](const fs::path& shown) {
-    return std::vector<std::string>{options.browser,
-                                    "--headless",
-                                    "--no-sandbox",
-                                    "--disable-gpu",
-                                    "--hide-scrollbars",
-                                    "--user-data-dir=" + (options.scratch / "browser-profile").string(),
-                                    "--window-size=1100,1600",
-                                    "--screenshot=" + (options.scratch / "screen.png").string(),
-                                    "file://" + shown.string()};
+    return std::vector<std::string>{
+        options.browser,
+        "--headless",
+        "--no-sandbox",
+        "--disable-gpu",
+        "--hide-scrollbars",
+        "--user-data-dir=" + (options.scratch / "browser-profile").string(),
+        "--window-size=1100,1600",
+        "--screenshot=" + (options.scratch / "screen.png").string(),
+        "file://" + shown.string()};
   };
   std::vector<double> sampleTimes, pageTimes;
   for (int run = -1; run < std::min(options.runs, 7); ++run) {
@@ -248,8 +249,9 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
   }
   const double sm = median(sampleTimes) * 1000;
   const double pm = median(pageTimes) * 1000;
-  std::printf("%-8s %-6s %12.1f %10.1f %7.2f   (first screen in Chromium against the sample page's)\n",
-              workload.c_str(), "screen", pm, sm, pm / sm);
+  std::printf(
+      "%-8s %-6s %12.1f %10.1f %7.2f   (first screen in Chromium against the sample page's)\n",
+      workload.c_str(), "screen", pm, sm, pm / sm);
   std::fflush(stdout);
 }
 

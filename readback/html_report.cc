@@ -198,14 +198,16 @@ std::string tableRow(const InspectedTendon& t, const Language& say) {
     return "<td class=\"n\"" + (shown == exact ? std::string() : " title=\"" + html(exact) + "\"") +
            ">" + html(shown) + "</td>";
   };
-  return "<tr><td class=\"n\"><a href=\"#" + drawingsId(t.number) + "\">" + std::to_string(t.number) +
-         "</a></td><td>" + html(gbkToUtf8(t.name)) + "</td>" + n(t.pointCount) +
-         n(attributeAt(t, kStrandCountOffset)) + n(attributeAt(t, kControlStressOffset)) +
-         n(attributeAt(t, kForceOffset)) + n(attributeAt(t, kAreaOffset)) + "<td>" +
+  return "<tr><td class=\"n\"><a href=\"#" + drawingsId(t.number) + "\">" +
+         std::to_string(t.number) + "</a></td><td>" + html(gbkToUtf8(t.name)) + "</td>" +
+         n(t.pointCount) + n(attributeAt(t, kStrandCountOffset)) +
+         n(attributeAt(t, kControlStressOffset)) + n(attributeAt(t, kForceOffset)) +
+         n(attributeAt(t, kAreaOffset)) + "<td>" +
          html(modeText(attributeAt(t, kTensioningModeOffset), say)) + "</td>" +
          n(attributeAt(t, kAnchorSlipOffset)) + n(attributeAt(t, kFrictionOffset)) +
-         n(attributeAt(t, kWobbleOffset)) + n(attributeAt(t, kRelaxationOffset)) + "<td class=\"n\">" +
-         html(t.hasScriptLine ? gbkToUtf8(t.scriptStrands) : "-") + "</td></tr>\n";
+         n(attributeAt(t, kWobbleOffset)) + n(attributeAt(t, kRelaxationOffset)) +
+         "<td class=\"n\">" + html(t.hasScriptLine ? gbkToUtf8(t.scriptStrands) : "-") +
+         "</td></tr>\n";
 }
 
 void writeTable(const AuditResult& audit, const Language& say, std::string& out) {
@@ -258,7 +260,8 @@ std::string dataUrl(const std::string& mediaType, const std::string& text) {
 // it once as the views' background, so that a thousand views cost no
 // thousand copies of its grid and ticks (which a browser builds even for a
 // folded view). Printed too, as any drawing is.
-std::string singleViewStyle(const ViewScale& elevation, const ViewScale& plan, const Language& say) {
+std::string singleViewStyle(const ViewScale& elevation, const ViewScale& plan,
+                            const Language& say) {
   std::string out;
   const auto frame = [&](const char* view, const ViewScale& s, TendonView kind) {
     out += std::string(".drawings .") + view + "-view { background: url(\"" +
@@ -277,33 +280,38 @@ void writeDrawings(const AuditResult& audit, const ViewScale& elevation, const V
   std::size_t points = 0;
   for (const InspectedTendon& t : project.tendons) points += t.points.size();
   const bool hover = points <= kMostHoverPoints;
-  out += "<h2>" + html(say.say("Drawings", "图")) + "</h2>\n<p class=\"explain\">" +
-         html(say.say("y is drawn as the source gives it (a sagging tendon sags); prestress.dat stores y × −1. "
-                      "Units m. Lines are drawn to the drawing's resolution; exact values are in the table and "
-                      "the CSV (--csv).",
-                      "y 按源文件方向绘制（下垂的钢束向下）；prestress.dat 中存为 y × −1。单位 m。"
-                      "线条按图的分辨率绘制；精确数值见表格和 CSV（--csv）。")) +
-         " " +
-         html(hover ? say.say("Hover a point of a tendon's elevation for its exact values.",
-                              "鼠标悬停在单根钢束立面图的点上可看精确数值。")
-                    : say.say("The {points} points are too many for the page to carry each one's values: "
-                              "they are in the CSV.",
-                              "共 {points} 个点，页面无法逐点附带数值：见 CSV。",
-                              {{"points", std::to_string(points)}})) +
-         "</p>\n";
+  out +=
+      "<h2>" + html(say.say("Drawings", "图")) + "</h2>\n<p class=\"explain\">" +
+      html(say.say(
+          "y is drawn as the source gives it (a sagging tendon sags); prestress.dat stores y × −1. "
+          "Units m. Lines are drawn to the drawing's resolution; exact values are in the table and "
+          "the CSV (--csv).",
+          "y 按源文件方向绘制（下垂的钢束向下）；prestress.dat 中存为 y × −1。单位 m。"
+          "线条按图的分辨率绘制；精确数值见表格和 CSV（--csv）。")) +
+      " " +
+      html(hover ? say.say("Hover a point of a tendon's elevation for its exact values.",
+                           "鼠标悬停在单根钢束立面图的点上可看精确数值。")
+                 : say.say(
+                       "The {points} points are too many for the page to carry each one's values: "
+                       "they are in the CSV.",
+                       "共 {points} 个点，页面无法逐点附带数值：见 CSV。",
+                       {{"points", std::to_string(points)}})) +
+      "</p>\n";
   std::vector<const InspectedTendon*> all;
   for (const InspectedTendon& t : project.tendons) all.push_back(&t);
   DrawingOptions overview;
   overview.labelsWhereRoom = true;
-  out += "<div class=\"part overview\">\n<h3>" + html(say.say("All tendons: elevation", "全部钢束：立面")) +
-         "</h3>\n" + drawTendons(all, TendonView::kElevation, elevation, overview, say) + "<h3>" +
+  out += "<div class=\"part overview\">\n<h3>" +
+         html(say.say("All tendons: elevation", "全部钢束：立面")) + "</h3>\n" +
+         drawTendons(all, TendonView::kElevation, elevation, overview, say) + "<h3>" +
          html(say.say("All tendons: plan", "全部钢束：平面")) + "</h3>\n" +
          drawTendons(all, TendonView::kPlan, plan, overview, say);
   if (all.size() > 1) {
     out += "<p class=\"explain\">" +
-           html(say.say("Numbers stand where there is room; hover a line for its tendon, or follow a "
-                        "number in the table to the tendon's own drawings.",
-                        "编号仅标在有空位处；鼠标悬停在线上可看钢束，或点击表格中的序号查看该钢束的图。")) +
+           html(say.say(
+               "Numbers stand where there is room; hover a line for its tendon, or follow a "
+               "number in the table to the tendon's own drawings.",
+               "编号仅标在有空位处；鼠标悬停在线上可看钢束，或点击表格中的序号查看该钢束的图。")) +
            "</p>\n";
   }
   out += "</div>\n<h3>" + html(say.say("Each tendon", "各钢束")) + "</h3>\n";
@@ -317,7 +325,8 @@ void writeDrawings(const AuditResult& audit, const ViewScale& elevation, const V
     out += "<details class=\"tendon\" data-tendon=\"" + std::to_string(t->number) + "\"" +
            (all.size() <= 10 ? " open" : "") + "><summary>" + std::to_string(t->number) + "  " +
            html(gbkToUtf8(t->name)) + " " +
-           say.say("({count} points)", "（{count} 个点）", {{"count", std::to_string(t->points.size())}}) +
+           say.say("({count} points)", "（{count} 个点）",
+                   {{"count", std::to_string(t->points.size())}}) +
            "</summary>\n<div class=\"drawings\" id=\"" + drawingsId(t->number) + "\">\n" +
            drawTendons({t}, TendonView::kElevation, elevation, single, say) +
            drawTendons({t}, TendonView::kPlan, plan, single, say) + "</div>\n</details>\n";

@@ -207,9 +207,10 @@ std::string frameOf(const ViewScale& s, TendonView view, const Language& say) {
     note = elevation ? say.say("elevation, not to scale", "立面, 未按比例")
                      : say.say("plan, not to scale", "平面, 未按比例");
   } else {
-    note = elevation
-               ? say.say("elevation, vertical scale ×{factor}", "立面, 竖向比例放大 {factor} 倍", factor)
-               : say.say("plan, vertical scale ×{factor}", "平面, 竖向比例放大 {factor} 倍", factor);
+    note = elevation ? say.say("elevation, vertical scale ×{factor}",
+                               "立面, 竖向比例放大 {factor} 倍", factor)
+                     : say.say("plan, vertical scale ×{factor}", "平面, 竖向比例放大 {factor} 倍",
+                               factor);
   }
   out += "<text class=\"note\" x=\"" + pixels(right) + "\" y=\"" + number(kTopMargin - 10) +
          "\" text-anchor=\"end\">" + xmlEscaped(note) + "</text>\n";
@@ -326,7 +327,8 @@ bool placeLabel(const std::vector<ScreenPoint>& points, TendonView view, const V
         continue;
       }
       const Box spaced{box.left - 2, box.top - 1, box.right + 2, box.bottom + 1};
-      if (std::any_of(placed.begin(), placed.end(), [&](const Box& b) { return b.meets(spaced); })) {
+      if (std::any_of(placed.begin(), placed.end(),
+                      [&](const Box& b) { return b.meets(spaced); })) {
         continue;
       }
       placed.push_back(box);
@@ -356,7 +358,7 @@ void appendTendonPath(std::string& out, std::string& labels, const InspectedTend
   ScreenPoint at;
   if (!placeLabel(points, view, s, label, options.labelsWhereRoom, placed, at)) return;
   labels += "<text class=\"label\" x=\"" + pixels(at.x) + "\" y=\"" + pixels(at.y) + "\">" +
-         xmlEscaped(label) + "</text>\n";
+            xmlEscaped(label) + "</text>\n";
 }
 
 // A small circle per point of a tendon's elevation, titled with the tendon,
@@ -465,11 +467,10 @@ std::string xmlEscaped(const std::string& utf8) {
 std::string drawTendons(const std::vector<const InspectedTendon*>& tendons, TendonView view,
                         const ViewScale& s, const DrawingOptions& options, const Language& say) {
   const std::string height = pixels(viewHeight(s));
-  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"view " +
-                    std::string(viewName(view)) + "-view" +
-                    (tendons.size() > kFewTendons ? " many" : "") + "\" width=\"" +
-                    number(s.width) + "\" height=\"" + height + "\" viewBox=\"0 0 " +
-                    number(s.width) + " " + height + "\">\n";
+  std::string out =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"view " + std::string(viewName(view)) +
+      "-view" + (tendons.size() > kFewTendons ? " many" : "") + "\" width=\"" + number(s.width) +
+      "\" height=\"" + height + "\" viewBox=\"0 0 " + number(s.width) + " " + height + "\">\n";
   if (options.frame) out += frameOf(s, view, say);
   std::vector<Box> placed;
   std::string labels;
@@ -502,7 +503,8 @@ void writeTendonSvg(const InspectedProject& project, const std::string& title, c
       << "\" height=\"" << pixels(height) << "\" viewBox=\"0 0 " << number(kDrawingWidth) << " "
       << pixels(height) << "\">\n<style>\n"
       << kFrameStyle << ".title { font-size: 18px; font-weight: bold; }\n"
-      << "path { fill: none; stroke-width: 1.5; }\n.many path { stroke-width: 0.5; stroke-opacity: 0.45; }\n"
+      << "path { fill: none; stroke-width: 1.5; }\n.many path { stroke-width: 0.5; stroke-opacity: "
+         "0.45; }\n"
       << ".elevation { stroke: #c0392b; }\n.plan { stroke: #2471a3; }\n"
       << ".point { fill: #333; fill-opacity: 0.35; }\n"
       << ".label { font-size: 10px; paint-order: stroke; stroke: #fff; stroke-width: 2.5px; "

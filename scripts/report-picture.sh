@@ -2,12 +2,11 @@
 # Makes docs/example-report.png, the README's picture of the HTML report:
 # converts a copy of the sample project, writes its report and has headless
 # Chromium take a screenshot of it (the same browser and page the tests
-# check). Builds the programs as scripts/run.sh does when they are missing.
+# check). Builds the programs first, as scripts/run.sh does (seconds when
+# nothing changed), so that the picture is never of stale programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -x build/release/tendon-inspect ] || [ ! -x build/release/tendon-convert ]; then
-  bash scripts/run.sh --version > /dev/null
-fi
+bash scripts/run.sh --version > /dev/null
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 cp -r examples/bridge1 "$scratch/bridge1"

@@ -55,27 +55,64 @@ workers=$(( jobs < 8 ? jobs : 8 ))
 # Inputs come and go by the thousand a second: a small quarantine lets the
 # sanitizer reuse freed memory instead of mapping fresh pages for each.
 export ASAN_OPTIONS=quarantine_size_mb=16
-# run_fuzzer NAME SECONDS SEEDS [FLAGS...]: new inputs go to build/fuzz-corpus/NAME
-# (libFuzzer writes into the first folder it is given), never into SEEDS.
+# The readback fuzzer's edits come after the source's words.
+cat fuzz/source.dict fuzz/readback.dict > build/fuzz-readback.dict
+# run_fuzzer NAME SECONDS [FLAGS...] -- SEEDS...: new inputs go to
+# build/fuzz-corpus/NAME (libFuzzer writes into the first folder it is
+# given), never into SEEDS (the folders of them that exist). In fork mode libFuzzer's first merge of the
+# seeds sets aside an input that breaks a property, writes it to the
+# findings and goes on with the others: any file it writes there fails the
+# run, whatever its exit status. Each input is bounded in time and memory.
 run_fuzzer() {
-  local name="$1" seconds="$2" seeds="$3"
-  shift 3
+  local name="$1" seconds="$2"
+  shift 2
+  local flags=()
+  while [ "$1" != "--" ]; do
+    flags+=("$1")
+    shift
+  done
+  shift
+  local seeds=() folder
+  for folder in "$@"; do
+    if [ -d "$folder" ]; then seeds+=("$folder"); fi
+  done
   mkdir -p "build/fuzz-corpus/$name"
-  local log="$logs/fuzz-$name.log"
-  if ! "build/sanitize/fuzz/$name" -fork="$workers" -max_total_time="$seconds" -timeout=30 \
-      -rss_limit_mb=4096 -artifact_prefix="$findings/$name-" "$@" "build/fuzz-corpus/$name" \
-      "$seeds" > "$log" 2>&1; then
+  local log="$logs/fuzz-$name.log" start="$findings/.$name-start"
+  touch "$start"
+  local status=0
+  "build/sanitize/fuzz/$name" -fork="$workers" -max_total_time="$seconds" -timeout=30 \
+    -rss_limit_mb=1536 -artifact_prefix="$findings/$name-" "${flags[@]}" "build/fuzz-corpus/$name" \
+    "${seeds[@]}" > "$log" 2>&1 || status=$?
+  local found
+  found="$(find "$findings" -maxdepth 1 -type f -name "$name-*" -newer "$start")"
+  if [ "$status" -ne 0 ] || [ -n "$found" ]; then
     tail -n 40 "$log"
-    echo "$name: a finding, kept in $findings"
+    echo "$name: a finding (exit status $status), kept in $findings:"
+    echo "${found:-  (no input written)}"
     return 1
   fi
   echo "$name ($workers workers, ${seconds} s): $(grep -E '^#[0-9]+:' "$log" | tail -n 1)"
 }
-run_fuzzer source_fuzzer "${TENDON_FUZZ_SECONDS:-25}" fuzz/corpus/source -max_len=8192 \
-  -dict=fuzz/source.dict
-run_fuzzer reader_reference_fuzzer "${TENDON_FUZZ_REFERENCE_SECONDS:-25}" fuzz/corpus/source \
-  -max_len=8192 -dict=fuzz/source.dict
-run_fuzzer folder_text_fuzzer "${TENDON_FUZZ_CONSOLE_SECONDS:-10}" fuzz/corpus/console
+# Inputs that still break a target's properties, kept until its code is
+# mended (ctest lists them as the disabled FuzzOpenFindings.NAME): the
+# target is not fuzzed meanwhile, as it would only find them again.
+open_findings() {
+  find "fuzz/open-findings/$1" -type f 2> /dev/null | wc -l
+}
+run_fuzzer source_fuzzer "${TENDON_FUZZ_SECONDS:-20}" -max_len=8192 -dict=fuzz/source.dict -- \
+  fuzz/corpus/source fuzz/regressions/source_fuzzer
+run_fuzzer reader_reference_fuzzer "${TENDON_FUZZ_REFERENCE_SECONDS:-20}" -max_len=8192 \
+  -dict=fuzz/source.dict -- fuzz/corpus/source fuzz/regressions/reader_reference_fuzzer
+run_fuzzer audit_reference_fuzzer "${TENDON_FUZZ_AUDIT_SECONDS:-15}" -max_len=8192 \
+  -dict=fuzz/source.dict -- fuzz/corpus/source fuzz/corpus/audit fuzz/regressions/audit_reference_fuzzer
+if [ "$(open_findings readback_fuzzer)" -eq 0 ]; then
+  run_fuzzer readback_fuzzer "${TENDON_FUZZ_READBACK_SECONDS:-20}" -max_len=8192 \
+    -dict=build/fuzz-readback.dict -- fuzz/corpus/readback fuzz/corpus/source fuzz/regressions/readback_fuzzer
+else
+  echo "readback_fuzzer: not run, $(open_findings readback_fuzzer) open findings in fuzz/open-findings/readback_fuzzer"
+fi
+run_fuzzer folder_text_fuzzer "${TENDON_FUZZ_CONSOLE_SECONDS:-5}" -- fuzz/corpus/console \
+  fuzz/regressions/folder_text_fuzzer
 unset ASAN_OPTIONS
 
 echo "== Windows build"

@@ -65,6 +65,8 @@ void expectLine(const LineCase& c) {
     EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), lines), "")
         << "blocks of " << block;
   }
+  // And as the plain reference tells the lines from the format's rules.
+  EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source)), "") << "against the reference";
 }
 
 TEST(LineReport, CarriedLinesLoseNothing) {
@@ -148,7 +150,8 @@ TEST(LineReport, NearMissesOfConvertedKeysAreLost) {
 TEST(LineReport, EveryValueKindIsCheckedForEveryConvertedKey) {
   // The keys whose values reach the outputs, and what each kind of bad value
   // is called; a point's coordinate is a value like the others.
-  const char* const keys[] = {"nW", "nS", "DL", "SK", "MU", "K", "SR", "bLT", "bRT", "VGeo[1].Y"};
+  const char* const keys[] = {"nW",  "nS",  "DL",        "SK",        "MU",        "K",        "SR",
+                              "bLT", "bRT", "VGeo[1].Y", "VGeo[1].X", "VGeo[1].Z", "VGeo[1].z"};
   const std::pair<const char*, LineLoss> values[] = {
       {" = abc", LineLoss::kNotANumber},  {" = -x", LineLoss::kNotANumber},
       {" = 5abc", LineLoss::kReadInPart}, {" = 0,17", LineLoss::kReadInPart},
@@ -251,6 +254,64 @@ TEST(LineReport, ManyLostLinesAreCountedButFewKept) {
     EXPECT_LT(lines.lost[i - 1].line, lines.lost[i].line);
   EXPECT_EQ(lines.lost[1].why, LineLoss::kBeyondLastX);
   EXPECT_EQ(lineReportDifference(linesInBlocks(source, 4096), lines), "");
+}
+
+// Each kind of lost line for every key it applies to, so that a check tied
+// to one key (or to the point lines read in one pass, the X lines) shows.
+struct KindForKeys {
+  LineLoss why;
+  std::vector<std::string> lines;
+};
+
+TEST(LineReport, EveryLostKindIsToldForEveryKeyItAppliesTo) {
+  const KindForKeys kinds[] = {
+      {LineLoss::kKeyCase,
+       {"TDN[1].nw = 5", "TDN[1].Ns = 5", "TDN[1].dl = 5", "TDN[1].sk = 5", "TDN[1].Mu = 5", "TDN[1].k = 5",
+        "TDN[1].sR = 5", "TDN[1].blt = 1", "TDN[1].BRT = 1", "TDN[1].NAME = xAyy", "TDN[1].vgeo[1].X = 5",
+        "TDN[1].VGEO[1].Y = 5", "TDN[1].vGeo[1].Z = 5", "TDN[1].Vgeo = 5", "TDN[1].vgeo[1].Y=5"}},
+      {LineLoss::kKeyGlued,
+       {"TDN[1].nW=5", "TDN[1].nS=5", "TDN[1].DL=5", "TDN[1].SK=5", "TDN[1].MU=5", "TDN[1].K=5", "TDN[1].SR=5",
+        "TDN[1].bLT=1", "TDN[1].bRT=1", "TDN[1].Name=xAyy", "TDN[1].VGeo[1].X=5", "TDN[1].VGeo[1].Y=5",
+        "TDN[1].VGeo[1].Z=5", "TDN[1].VGeo[1].X= 5", "TDN[1].sk=5", "TDN[1].nw=5;"}},
+      {LineLoss::kUnknownGeometry,
+       {"TDN[1].VGeo[1].x = 5", "TDN[1].VGeo[1].y = 5", "TDN[1].VGeo[1].W = 5", "TDN[1].VGeo[+1].X = 5",
+        "TDN[1].VGeo[1].Xx = 5", "TDN[1].VGeo[1]].Y = 5", "TDN[1].VGeo(1).Z = 5"}},
+      {LineLoss::kNoValue,
+       {"TDN[1].Name", "TDN[1].Name =", "TDN[1].VGeo[1].X", "TDN[1].VGeo[1].X =", "TDN[1].VGeo[1].Z ="}},
+      {LineLoss::kReadInPart,
+       {"TDN[1].nW = 1.5", "TDN[1].nS = 2e1", "TDN[1].DL = 3;;", "TDN[1].SK = 1e", "TDN[1].MU = 1.5.2",
+        "TDN[1].K = 0x10", "TDN[1].SR = 3abc", "TDN[1].bLT = 1.0", "TDN[1].bRT = 0;0", "TDN[1].VGeo[1].X = 1e+",
+        "TDN[1].VGeo[1].Y = -.5-", "TDN[1].VGeo[1].Z = 5%"}},
+      {LineLoss::kBeyond32Bits,
+       {"TDN[1].nW = 2147483648", "TDN[1].nS = -2147483649", "TDN[1].DL = 99999999999", "TDN[1].bLT = 4294967297",
+        "TDN[1].bRT = -99999999999", "TDN[1].nS = 99999999999999999999999;"}},
+      {LineLoss::kFlagNotBinary,
+       {"TDN[1].bLT = 2", "TDN[1].bRT = -1", "TDN[1].bLT = +7;", "TDN[1].bRT = 2147483647"}},
+      {LineLoss::kPointIndexNotNumber,
+       {"TDN[1].VGeo[a].X = 1", "TDN[1].VGeo[].Y = 1", "TDN[1].VGeo[-].Z = 1", "TDN[1].VGeoX = 1"}},
+      {LineLoss::kPointOutOfRange,
+       {"TDN[1].VGeo[0].X = 1", "TDN[1].VGeo[981].X = 1", "TDN[1].VGeo[0].Y = 1", "TDN[1].VGeo[981].Z = 1",
+        "TDN[1].VGeo[-1].Y = 1", "TDN[1].VGeo[1000].z = 1", "TDN[1].VGeo[0981].X = 1"}},
+      {LineLoss::kBeyondLastX,
+       {"TDN[1].VGeo[2].Y = 1", "TDN[1].VGeo[2].Z = 1", "TDN[1].VGeo[2].z = 1", "TDN[1].VGeo[980].Y = 1",
+        "TDN[1].VGeo[002].Z = 1;"}},
+      {LineLoss::kTendonZero,
+       {"TDN[0].Name = xAyy", "TDN[0].nW = 1", "TDN[0].SK = 1", "TDN[0].bLT = 1", "TDN[0].M = x",
+        "TDN[0].Group = 1", "TDN[0].VGeo[1].X = 1", "TDN[0].VGeo[1].Y = 1", "TDN[000].Sk = 1", "TDN[0]."}},
+      {LineLoss::kPrefixCase, {"tdn[1].SK = 1", "Tdn[1].VGeo[1].X = 1", "xTDN[1].SK = 1", "tDN[0].Name = x"}},
+      {LineLoss::kNoPrefix,
+       {"TDN[1234].SK = 1", "TDN[0001].VGeo[1].X = 5", "TDN[].Name = x", "TDN[1]SK = 1", "TDN[x].SK = 1"}},
+      {LineLoss::kCarriageReturn,
+       {"TDN[1].Name = xAyy\rTDN[1].nW = 5", "TDN[1].nW = 5\rTDN[1].SK = 1", "TDN[1].bRT = 1\rx",
+        "TDN[1].VGeo[1].X = 5\rTDN[1].VGeo[1].Y = 1", "TDN[1].VGeo[1].Z = 5\r\rTDN[1].nS = 1",
+        "TDN[1].M = x\rTDN[1].SK = 1", "TDN[1].A = 1\r TDN[1].SK = 1", "TDN[1].Group = 1\rx"}},
+  };
+  for (const KindForKeys& kind : kinds) {
+    for (const std::string& line : kind.lines) {
+      SCOPED_TRACE(line);
+      expectLine({line, kind.why});
+    }
+  }
 }
 
 }  // namespace

@@ -12,14 +12,17 @@
 
 #include "reader/source_reader.h"
 #include "tests/source_pieces_support.h"
+#include "tests/test_support.h"
 
 namespace {
 
 // Reads `source` whole and in pieces of random sizes, both against the
-// reference reader.
+// reference reader, and its lines as the reference tells them.
 void expectReadAsTheReference(const std::string& source, std::mt19937_64& random) {
   const TendonTable reference = referenceReadTendons(source);
-  EXPECT_EQ(tableDifference(readTendonTableFromText(source), reference), "");
+  SourceLineReport lines;
+  EXPECT_EQ(tableDifference(readTendonTableFromText(source, &lines), reference), "");
+  EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source, reference)), "") << "lines";
   SourceReaderState state;
   for (std::size_t at = 0; at < source.size();) {
     const std::size_t piece = std::min<std::size_t>(1 + random() % 64, source.size() - at);
@@ -56,6 +59,16 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
       "TDN[1].Name = \"two words\";\nTDN[2].nS = 1\nTDN[1].nS = 2\nTDN[999].nS = 3",
       "TDN[5].SK" + std::string(5000, ' ') + "=" + std::string(3000, '\t') + "12.5 tail\n" +
           "TDN[5].Name " + std::string(9000, 'n') + " " + std::string(7000, 'v') + "\r\n",
+      // Four digits are no prefix, however many of them are zeros.
+      "TDN[0001].VGeo[1].X = 5\nTDN[0001].SK = 5\nTDN[0002].VGeo[12].Y = 1\nTDN[2].VGeo[1].X = 2\n"
+      "TDN[01].VGeo[0001].X = 3\nTDN[001].VGeo[980].X = 4\nTDN[1].VGeo[981].X = 5\n",
+      // Mantissas of 15, 16 and 17 digits, and the fast path's edges.
+      "TDN[1].SK = 123456789012345\nTDN[1].MU = 1234567890123456\nTDN[1].K = 12345678901234567\n"
+      "TDN[1].SR = 9007199254740993\nTDN[1].A = 0.1000000000000000055511151231257827\n"
+      "TDN[1].VGeo[1].X = 2.2250738585072011e-308\nTDN[1].VGeo[1].Y = 4.9406564584124654e-324\n"
+      "TDN[1].VGeo[1].Z = 1.7976931348623157e308\nTDN[1].VGeo[2].X = 1e22\nTDN[1].VGeo[2].Y = 1e23\n",
+      // A carriage return among the tokens, after the value, alone.
+      "TDN[1].SK\r= 5\nTDN[1].MU = 5\r\r\nTDN[1].K = 5\rTDN[1].SR = 1\nTDN[1].Name\rTDN[1].nW = 5\n",
   };
   std::mt19937_64 random(7);
   for (const std::string& source : sources) {
@@ -91,6 +104,112 @@ TEST(ReferenceReader, GeneratedSourcesReadAsTheReference) {
     }
     SCOPED_TRACE(source);
     expectReadAsTheReference(source, random);
+  }
+}
+
+// The reference's telling of lines, held to the format's own examples
+// (docs/source-format.md): the judge of the reader needs a judge too.
+struct ToldLine {
+  std::string line;
+  LineLoss lost;             // kNone: not lost
+  const char* notCarried;    // the key noted, or nullptr
+  bool kept;                 // a key the reader keeps in the record
+};
+
+TEST(ReferenceReader, TellsEachLineByTheFormatsRules) {
+  const ToldLine cases[] = {
+      {"TDN[1].SK = 1500", LineLoss::kNone, nullptr, false},
+      {"TDN[1].nW = 5;", LineLoss::kNone, nullptr, false},
+      {"TDN[1].Name = \"N\";", LineLoss::kNone, nullptr, false},
+      {"TDN[1].VGeo[1].Z = 2 and words", LineLoss::kNone, nullptr, false},
+      {"TDN[1].VGeo[1].z = 2", LineLoss::kNone, nullptr, false},
+      {"TDN[1].SK = 5\r", LineLoss::kNone, nullptr, false},
+      {"other program data", LineLoss::kNone, nullptr, false},
+      {"TDN[1].Group = 2", LineLoss::kNone, "Group", false},
+      {"TDN[1].M = 15-7", LineLoss::kNone, "M", true},
+      {"TDN[1].A = abc", LineLoss::kNone, "A", true},
+      {"TDN[1].TubeType", LineLoss::kNone, "TubeType", true},
+      {"TDN[1].bVL = 7", LineLoss::kNone, "bVL", true},
+      {"TDN[1].bVR = 1,5", LineLoss::kNone, "bVR", true},
+      {"TDN[1].tubetype = 1", LineLoss::kNone, "tubetype", false},
+      {"TDN[1].Group=2", LineLoss::kNone, "Group=2", false},
+      {"TDN[1].Sk = 5", LineLoss::kKeyCase, nullptr, false},
+      {"TDN[1].vgeo[1].X = 5", LineLoss::kKeyCase, nullptr, false},
+      {"TDN[1].SK=1500", LineLoss::kKeyGlued, nullptr, false},
+      {"TDN[1].VGeo[1].Y=5", LineLoss::kKeyGlued, nullptr, false},
+      {"TDN[1].VGeo[1].x = 5", LineLoss::kUnknownGeometry, nullptr, false},
+      {"TDN[1].VGeo[+1].X = 5", LineLoss::kUnknownGeometry, nullptr, false},
+      {"TDN[1].SK", LineLoss::kNoValue, nullptr, false},
+      {"TDN[1].Name", LineLoss::kNoValue, nullptr, false},
+      {"TDN[1].nW = abc", LineLoss::kNotANumber, nullptr, false},
+      {"TDN[1].MU = 0,17", LineLoss::kReadInPart, nullptr, false},
+      {"TDN[1].SK = 12abc", LineLoss::kReadInPart, nullptr, false},
+      {"TDN[1].nW = 5;;", LineLoss::kReadInPart, nullptr, false},
+      {"TDN[1].SK = 1e", LineLoss::kReadInPart, nullptr, false},
+      {"TDN[1].nW = 99999999999", LineLoss::kBeyond32Bits, nullptr, false},
+      {"TDN[1].bLT = 2", LineLoss::kFlagNotBinary, nullptr, false},
+      {"TDN[1].VGeo[a].X = 1", LineLoss::kPointIndexNotNumber, nullptr, false},
+      {"TDN[1].VGeo[0].X = 1", LineLoss::kPointOutOfRange, nullptr, false},
+      {"TDN[1].VGeo[981].X = 1", LineLoss::kPointOutOfRange, nullptr, false},
+      {"TDN[1].VGeo[99999999999].Z = 1", LineLoss::kPointOutOfRange, nullptr, false},
+      {"TDN[1].VGeo[7].Y = 1", LineLoss::kBeyondLastX, nullptr, false},
+      {"TDN[0].SK = 1", LineLoss::kTendonZero, nullptr, false},
+      {"TDN[0].Group = 1", LineLoss::kTendonZero, nullptr, false},
+      {"tdn[1].SK = 1", LineLoss::kPrefixCase, nullptr, false},
+      {"TDN[1234].SK = 1", LineLoss::kNoPrefix, nullptr, false},
+      {"TDN[1].SK = 5\rTDN[1].MU = 0.2", LineLoss::kCarriageReturn, nullptr, false},
+      {"TDN[1].Group = 5\rTDN[1].MU = 0.2", LineLoss::kCarriageReturn, nullptr, false},
+  };
+  // Tendon 1 with point 1, before the line under test (line 3).
+  const std::string base = "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n";
+  for (const ToldLine& c : cases) {
+    SCOPED_TRACE(c.line);
+    const SourceLineReport told = referenceLineReport(base + c.line + "\n");
+    EXPECT_EQ(told.lines, 3);
+    if (c.lost == LineLoss::kNone) {
+      EXPECT_EQ(told.lostCount, 0);
+    } else {
+      ASSERT_EQ(told.lost.size(), 1u);
+      EXPECT_EQ(told.lost[0].why, c.lost);
+      EXPECT_EQ(told.lost[0].line, 3);
+    }
+    if (c.notCarried == nullptr) {
+      EXPECT_TRUE(told.notCarried.empty());
+    } else {
+      ASSERT_EQ(told.notCarried.size(), 1u);
+      EXPECT_EQ(told.notCarried[0].key, c.notCarried);
+      EXPECT_EQ(told.notCarried[0].kept, c.kept);
+      EXPECT_EQ(told.notCarried[0].firstLine, 3);
+    }
+  }
+}
+
+// A source read from a file as the large ones are, in pieces on threads,
+// however small: the size from which a source is cut into pieces is the
+// reading's to choose.
+TEST(ReferenceReader, ASmallFileReadInPiecesOnThreadsReadsAsTheReference) {
+  std::string source;
+  for (int t = 1; t <= 9; ++t) {
+    source += "TDN[" + std::to_string(t % 4 + 1) + "].Name = x" + std::to_string(t) + "yy\r\n";
+    for (int i = 1; i <= 5; ++i) {
+      source += "TDN[" + std::to_string(t % 4 + 1) + "].VGeo[" + std::to_string(i + t) + "].X = " +
+                std::to_string(i * 0.1 + t) + "\nTDN[1].Sk = " + std::to_string(i) + "\n";
+    }
+  }
+  ScopedTempDir folder;
+  const std::string path = (folder.path() / "model.dbs").string();
+  writeFileBytes(path, source);
+  const TendonTable reference = referenceReadTendons(source);
+  const SourceLineReport told = referenceLineReport(source, reference);
+  for (const std::size_t block : {std::size_t{1}, std::size_t{7}, kSourceReadBlock}) {
+    for (const unsigned threads : {2u, 3u, 5u}) {
+      SCOPED_TRACE("blocks of " + std::to_string(block) + ", " + std::to_string(threads) + " threads");
+      TendonTable table;
+      SourceLineReport lines;
+      ASSERT_TRUE(readSourceTable(path, table, lines, block, threads, 2));
+      EXPECT_EQ(tableDifference(table, reference), "");
+      EXPECT_EQ(lineVerdictDifference(lines, told), "");
+    }
   }
 }
 

@@ -131,7 +131,8 @@ std::vector<std::pair<double, double>> pathVertices(const std::string& d) {
   std::vector<double> numbers;
   for (std::string token; in >> token;) numbers.push_back(std::strtod(token.c_str(), nullptr));
   std::vector<std::pair<double, double>> vertices;
-  for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) vertices.push_back({numbers[i], numbers[i + 1]});
+  for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
+    vertices.push_back({numbers[i], numbers[i + 1]});
   return vertices;
 }
 
@@ -210,9 +211,10 @@ double distanceToSegment(std::pair<double, double> p, std::pair<double, double> 
                          std::pair<double, double> b) {
   const double dx = b.first - a.first, dy = b.second - a.second;
   const double length = dx * dx + dy * dy;
-  const double t = length > 0
-                       ? std::clamp(((p.first - a.first) * dx + (p.second - a.second) * dy) / length, 0.0, 1.0)
-                       : 0.0;
+  const double t =
+      length > 0
+          ? std::clamp(((p.first - a.first) * dx + (p.second - a.second) * dy) / length, 0.0, 1.0)
+          : 0.0;
   return std::hypot(a.first + t * dx - p.first, a.second + t * dy - p.second);
 }
 
@@ -231,8 +233,9 @@ void expectLineOfPoints(const std::vector<std::pair<double, double>>& line,
   ASSERT_FALSE(line.empty());
   std::size_t next = 0;
   for (const auto& vertex : line) {
-    while (next < points.size() && std::hypot(points[next].first - vertex.first,
-                                              points[next].second - vertex.second) > kPositionError) {
+    while (next < points.size() &&
+           std::hypot(points[next].first - vertex.first, points[next].second - vertex.second) >
+               kPositionError) {
       ++next;
     }
     ASSERT_LT(next, points.size()) << "a vertex at " << vertex.first << " " << vertex.second
@@ -297,7 +300,8 @@ TEST(ReportFiles, TheSvgDrawsEachTendonAtTheDrawingsResolution) {
 
 xmlNode* ancestor(xmlNode* node, const char* element) {
   for (node = node->parent; node != nullptr; node = node->parent) {
-    if (node->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(node->name)) == element) {
+    if (node->type == XML_ELEMENT_NODE &&
+        std::string(reinterpret_cast<const char*>(node->name)) == element) {
       return node;
     }
   }
@@ -307,7 +311,8 @@ xmlNode* ancestor(xmlNode* node, const char* element) {
 // The value after "name = " in a point's title.
 double titleValue(const std::string& title, const std::string& name) {
   const std::size_t at = title.find(name + " = ");
-  return at == std::string::npos ? std::nan("") : std::strtod(title.c_str() + at + name.size() + 3, nullptr);
+  return at == std::string::npos ? std::nan("")
+                                 : std::strtod(title.c_str() + at + name.size() + 3, nullptr);
 }
 
 TEST(ReportFiles, TheHtmlPageLeadsFromEachRowToItsDrawingsAndHoversExactValues) {
@@ -318,8 +323,9 @@ TEST(ReportFiles, TheHtmlPageLeadsFromEachRowToItsDrawingsAndHoversExactValues) 
   writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", Language{false}, out);
   const std::string page = out.str();
   EXPECT_EQ(validUtf8(page), page);
-  htmlDocPtr document = htmlReadMemory(page.data(), static_cast<int>(page.size()), "report.html", "UTF-8",
-                                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+  htmlDocPtr document =
+      htmlReadMemory(page.data(), static_cast<int>(page.size()), "report.html", "UTF-8",
+                     HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
   ASSERT_NE(document, nullptr);
   xmlNode* root = xmlDocGetRootElement(document);
   std::map<std::string, xmlNode*> ids;
@@ -410,7 +416,8 @@ TEST(ReportFiles, HostileCoordinatesGiveDrawingsThatEndWithOrWithoutTheSource) {
       std::string data = readFileBytes(folder.path() / "prestress.dat");
       const std::string marker = slotBytes(1234.5678);
       int marked = 0;
-      for (std::size_t at = data.find(marker); at != std::string::npos; at = data.find(marker, at)) {
+      for (std::size_t at = data.find(marker); at != std::string::npos;
+           at = data.find(marker, at)) {
         data.replace(at, 8, slotBytes(std::nan("")));
         ++marked;
       }

@@ -89,8 +89,7 @@ std::vector<HostileCase> hostileCases() {
   std::vector<HostileCase> cases = {
       {"x at 2^52, one apart",
        {sourcePoint(4503599627370496, 0, 0), sourcePoint(4503599627370497, -1, 0)}},
-      {"x at 1e17, 32 apart",
-       {sourcePoint(1e17, 0, 0), sourcePoint(100000000000000032, -1, 0)}},
+      {"x at 1e17, 32 apart", {sourcePoint(1e17, 0, 0), sourcePoint(100000000000000032, -1, 0)}},
       {"z at 1e7, a spacing apart",
        {sourcePoint(0, 0, 10000000), sourcePoint(1, -1, 10000000.000000002)}},
       {"x at 1e308, a spacing apart",
@@ -189,7 +188,8 @@ std::vector<std::pair<double, double>> vertices(const std::string& d) {
   std::istringstream in(spaced);
   for (double v; in >> v;) numbers.push_back(v);
   std::vector<std::pair<double, double>> points;
-  for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) points.push_back({numbers[i], numbers[i + 1]});
+  for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
+    points.push_back({numbers[i], numbers[i + 1]});
   return points;
 }
 
@@ -208,7 +208,8 @@ TEST(TendonDrawing, ALineKeepsWhatTheDrawingCanShowAndNoMore) {
     std::vector<TendonPoint> points;
     std::size_t mostVertices;
   };
-  std::vector<Case> cases = {{"a straight tendon", {}, 2}, {"a sagging tendon", {}, 120},
+  std::vector<Case> cases = {{"a straight tendon", {}, 2},
+                             {"a sagging tendon", {}, 120},
                              {"a sag with one point out of line", {}, 130}};
   for (int i = 0; i < 980; ++i) {
     const double t = i / 979.0;
@@ -249,7 +250,8 @@ TEST(TendonDrawing, OverviewLabelsStandOnlyWhereThereIsRoom) {
       std::vector<TendonPoint> points;
       for (int i = 0; i <= 20; ++i) {
         const double t = i / 20.0;
-        points.push_back(sourcePoint(40 * t, -(0.5 + 0.001 * n) * std::sin(3.14159 * t), 0.1 * (n % 7)));
+        points.push_back(
+            sourcePoint(40 * t, -(0.5 + 0.001 * n) * std::sin(3.14159 * t), 0.1 * (n % 7)));
       }
       tendons.push_back(tendonOf(static_cast<int>(n), points));
     }
@@ -297,10 +299,10 @@ TEST(TendonDrawing, TextsForXmlAreValidUtf8WithoutWhatXmlCannotHold) {
       {"a<b>&\"c\"", "a&lt;b&gt;&amp;&quot;c&quot;"},
       {"tab\tline\nend", "tab\tline\nend"},
       {"esc\x1b[8m cr\r", "esc?[8m cr?"},
-      {"\xB8\xD6", "\xEF\xBF\xBD\xEF\xBF\xBD"},              // GBK bytes, not UTF-8
-      {"\xE9\x92\xA2", "\xE9\x92\xA2"},                      // 钢
+      {"\xB8\xD6", "\xEF\xBF\xBD\xEF\xBF\xBD"},                        // GBK bytes, not UTF-8
+      {"\xE9\x92\xA2", "\xE9\x92\xA2"},                                // 钢
       {"\xEF\xBF\xBE \xEF\xBF\xBF \xEF\xBF\xBD", "? ? \xEF\xBF\xBD"},  // non-characters
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},      // a surrogate
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},        // a surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(xmlEscaped(c.text), c.escaped) << c.text;
 }
@@ -325,8 +327,8 @@ TEST(HtmlReport, ThePageGrowsWithItsDrawingsNotWithItsPoints) {
   const struct {
     int tendons, points;
     std::size_t mostBytes;
-  } cases[] = {{3, 11, 60 * 1024}, {60, 40, 600 * 1024}, {500, 500, 6000 * 1000},
-               {999, 980, 20000 * 1000}};
+  } cases[] = {
+      {3, 11, 60 * 1024}, {60, 40, 600 * 1024}, {500, 500, 6000 * 1000}, {999, 980, 20000 * 1000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.tendons) + " x " + std::to_string(c.points));
     const AuditResult audit = projectOf(c.tendons, c.points);
