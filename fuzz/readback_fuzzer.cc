@@ -9,7 +9,9 @@
 // must give:
 // - an exit status of 0 to 3, with a message exactly when it is 2;
 // - a console report of UTF-8 without control characters, once written as
-//   tendon-inspect writes it (control bytes as visible escapes);
+//   tendon-inspect writes it (control bytes as visible escapes), and with
+//   no line of more than a few screens' width (a line of megabytes is as
+//   many megabytes again for every row of a table padded to it);
 // - a JSON document that a JSON parser reads (valid UTF-8);
 // - an HTML page of valid UTF-8;
 // - a CSV file that parses, without a cell a spreadsheet runs as a formula;
@@ -29,10 +31,13 @@
 //   replace:       count (2), the bytes: the whole file
 //   remove:        -
 //   fail:          operation (1: open or read), which one of them (1)
-//   grow far:      size (5): a hole up to a TiB (a source, 16 MiB)
+//   grow far:      size (5), fill (1): a hole up to a TiB (a source,
+//                  16 MiB), or with a fill other than zero, bytes up to 8 MiB
 //   options:       bits (1): language, preview, points kept, folder name,
 //                  source name
-#include <cmath>
+// A change of this encoding changes what the kept inputs (fuzz/corpus/readback,
+// fuzz/regressions, fuzz/open-findings) do: they are made again with it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +65,8 @@ namespace {
 constexpr std::string_view kEditsMark = "\n#edits\n";
 constexpr std::size_t kTendonsConverted = 40;
 constexpr std::uint64_t kLargestSource = 16 << 20;
+// Twice what the inspector reads of a script file.
+constexpr std::uint64_t kLargestFill = 8 << 20;
 // Enough to break every part of a folder at once; more only cost time.
 constexpr std::size_t kMostEdits = 32;
 
@@ -176,9 +183,11 @@ std::vector<Edit> readEdits(EditReader& in, Options& options) {
         break;
       case kGrowFar:
         edit.offset = in.number(5);
+        edit.bytes.assign(1, static_cast<char>(in.byte()));
         // A source is read to its end, however long: far enough that it is
         // read in pieces, not a TiB of reading.
         if (edit.file >= kOutputFileCount) edit.offset %= kLargestSource;
+        if (edit.bytes[0] != '\0') edit.offset %= kLargestFill;
         break;
       case kOptions: {
         const std::uint8_t bits = in.byte();
@@ -209,10 +218,17 @@ void applyEdit(const Edit& edit, const std::string& name) {
     case kResize:
       resizeMemoryFile(name, edit.offset);
       break;
-    case kGrowFar:
+    case kGrowFar: {
       // Only ever grown: cutting a file of a TiB takes as long as reading it.
-      if (edit.offset > memoryFileSize(name)) resizeMemoryFile(name, edit.offset);
+      const std::uint64_t size = memoryFileSize(name);
+      if (edit.offset <= size) break;
+      if (edit.bytes[0] == '\0') {
+        resizeMemoryFile(name, edit.offset);
+      } else {
+        writeMemoryFile(name, size, std::string(static_cast<std::size_t>(edit.offset - size), edit.bytes[0]));
+      }
       break;
+    }
     case kReplace:
       putMemoryFile(name, edit.bytes);
       break;

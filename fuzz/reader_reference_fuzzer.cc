@@ -10,8 +10,9 @@
 //   or the product's 64 KiB, by one reader;
 // - as a file read in pieces on threads, as a large source is, the size at
 //   which a source is cut into pieces made small so that any input is.
-// Every token of the input is also read as a decimal by the fast parser and
-// by strtod, which must agree.
+// Replaying kept inputs (tests/CMakeLists.txt sets TENDON_FUZZ_EVERY_SHAPE),
+// every input is read in every shape. Every token of the input is also read
+// as a decimal by the fast parser and by strtod, which must agree.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -102,6 +103,26 @@ Reading readInShape(const std::string& source, Shape shape, std::uint64_t random
   return reading;
 }
 
+// `report` without the texts of its lost lines that a zero byte ends before
+// more bytes of the line: the reader shows such a line, when it is longer
+// than it holds whole, as its bytes up to the zero when one block holds it
+// but as its first tokens when blocks cut it, so its text depends on where
+// the blocks fell. Everything else of the report must not.
+SourceLineReport withoutTextsCutByAZero(SourceLineReport report, const std::string& source) {
+  std::vector<std::int64_t> cut;
+  std::int64_t line = 1;
+  for (std::size_t at = 0; at < source.size(); ++line) {
+    const std::size_t feed = std::min(source.find('\n', at), source.size());
+    const std::size_t zero = source.find('\0', at);
+    if (zero + 1 < feed) cut.push_back(line);
+    at = feed + 1;
+  }
+  for (LostLine& lost : report.lost) {
+    if (std::binary_search(cut.begin(), cut.end(), lost.line)) lost.text.clear();
+  }
+  return report;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -115,14 +136,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string told = lineVerdictDifference(lines, referenceLines);
   check(told.empty(), "the source read whole tells its lines as the reference", told);
 
+  static const bool everyShape = std::getenv("TENDON_FUZZ_EVERY_SHAPE") != nullptr;
   std::uint64_t hash = 1469598103934665603ull;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
-  const Reading reading = readInShape(source, static_cast<Shape>(hash % kShapes), hash >> 8);
-  const std::string table = tableDifference(reading.table, reference);
-  check(table.empty(), ("the source " + reading.how + " reads as the reference").c_str(), table);
-  // However it is cut, a source tells its lines as when read whole.
-  const std::string same = lineReportDifference(reading.lines, lines);
-  check(same.empty(), ("the source " + reading.how + " tells its lines as read whole").c_str(), same);
+  for (int shape = 0; shape < kShapes; ++shape) {
+    if (!everyShape && shape != static_cast<int>(hash % kShapes)) continue;
+    const Reading reading = readInShape(source, static_cast<Shape>(shape), hash >> 8);
+    const std::string table = tableDifference(reading.table, reference);
+    check(table.empty(), ("the source " + reading.how + " reads as the reference").c_str(), table);
+    // However it is cut, a source tells its lines as when read whole.
+    const std::string same = lineReportDifference(withoutTextsCutByAZero(reading.lines, source),
+                                                  withoutTextsCutByAZero(lines, source));
+    check(same.empty(), ("the source " + reading.how + " tells its lines as read whole").c_str(), same);
+  }
 
   std::size_t at = 0;
   for (int tokens = 0; tokens < 256; ++tokens) {

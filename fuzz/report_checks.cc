@@ -7,6 +7,10 @@
 
 namespace {
 
+// Far more than any screen is wide, and far less than the megabytes a line
+// read from a damaged file can hold.
+constexpr std::size_t kLongestConsoleLine = 4096;
+
 // The code point of the UTF-8 character at `at`, moving `at` past it; -1
 // (and `at` past the first byte) when the bytes there are none.
 long nextCodePoint(const std::string& text, std::size_t& at) {
@@ -65,10 +69,17 @@ std::string utf8Problem(const std::string& text) {
 }
 
 std::string consoleProblem(const std::string& text) {
+  std::size_t lineStart = 0;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t start = i;
     const long code = nextCodePoint(text, i);
     if (code < 0) return at(start, "a byte that is no UTF-8");
+    if (code == '\n') lineStart = i;
+    if (i - lineStart > kLongestConsoleLine) {
+      // Its start says which text of the report ran long.
+      return at(lineStart, ("a line longer than " + std::to_string(kLongestConsoleLine) + " bytes, starting \"" +
+                            text.substr(lineStart, 60) + "\"").c_str());
+    }
     if ((code < 0x20 && code != '\n' && code != '\t') || (code >= 0x7F && code < 0xA0)) {
       return at(start, ("control character " + std::to_string(code)).c_str());
     }

@@ -10,8 +10,9 @@
 // U+10FFFF.
 std::string utf8Problem(const std::string& text);
 
-// Text for a terminal: UTF-8, and no control character but line feed and
-// tab (no escape sequence can hide or recolour what follows).
+// Text for a terminal: UTF-8, no control character but line feed and tab
+// (no escape sequence can hide or recolour what follows), and no line of
+// more than a few screens' width.
 std::string consoleProblem(const std::string& text);
 
 // A CSV file as the inspector writes it: a UTF-8 byte-order mark, then

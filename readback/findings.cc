@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/gbk_text.h"
+
 const char* findingKindName(FindingKind kind) {
   switch (kind) {
     case FindingKind::kDamaged:
@@ -66,3 +68,25 @@ std::string readableText(double value) {
   return std::string(text, written.ptr);
 }
 
+
+std::string shownText(const std::string& gbk, const Language& say) {
+  constexpr std::size_t kShownBytes = 100;
+  if (gbk.size() <= kShownBytes) return gbkToUtf8(gbk);
+  // Cut before a double-byte character, not through it.
+  std::size_t end = 0;
+  for (;;) {
+    const unsigned char c = static_cast<unsigned char>(gbk[end]);
+    const std::size_t step = c >= 0x81 && c <= 0xFE ? 2 : 1;
+    if (end + step > kShownBytes) break;
+    end += step;
+  }
+  return say.say("{start}… ({size} bytes)", "{start}…（共 {size} 字节）",
+                 {{"start", gbkToUtf8(gbk.substr(0, end))}, {"size", std::to_string(gbk.size())}});
+}
+
+std::string cutText(const std::string& utf8, std::size_t mostBytes) {
+  if (utf8.size() <= mostBytes) return utf8;
+  std::size_t end = mostBytes;
+  while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+  return utf8.substr(0, end) + "…";
+}

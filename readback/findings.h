@@ -70,6 +70,19 @@ struct Language {
   }
 };
 
+// A text from a file (GBK), shown in a finding: at most a screen's width of
+// it, with its length said when it is longer, so that a damaged field of
+// megabytes is not a line of megabytes on the console.
+std::string shownText(const std::string& gbk, const Language& say);
+
+// The most of a damaged field a table cell shows.
+inline constexpr std::size_t kWidestCellBytes = 24;
+
+// `utf8` cut to at most `mostBytes` bytes at a character's start, with "…"
+// after it when it was cut: a cell of a table, which is as wide as its
+// widest cell.
+std::string cutText(const std::string& utf8, std::size_t mostBytes);
+
 // A double as the reports show it: the shortest text that reads back as the
 // same double.
 std::string shortestText(double value);

@@ -206,7 +206,7 @@ std::string tableRow(const InspectedTendon& t, const Language& say) {
          html(modeText(attributeAt(t, kTensioningModeOffset), say)) + "</td>" +
          n(attributeAt(t, kAnchorSlipOffset)) + n(attributeAt(t, kFrictionOffset)) +
          n(attributeAt(t, kWobbleOffset)) + n(attributeAt(t, kRelaxationOffset)) +
-         "<td class=\"n\">" + html(t.hasScriptLine ? gbkToUtf8(t.scriptStrands) : "-") +
+         "<td class=\"n\">" + html(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-") +
          "</td></tr>\n";
 }
 

@@ -47,16 +47,6 @@ std::string slotLabel(const AttributeSlot& slot, const Language& say) {
   return slot.label;  // MU, K, SK, DL, nW, SR/10 read the same in both
 }
 
-// A text from a file, shown in a finding: at most a screen's width of it,
-// with its length said when it is longer.
-std::string shownText(const std::string& gbk, const Language& say) {
-  constexpr std::size_t kShownBytes = 100;
-  if (gbk.size() <= kShownBytes) return gbkToUtf8(gbk);
-  return say.say("{start}… ({size} bytes)", "{start}…（共 {size} 字节）",
-                 {{"start", gbkToUtf8(gbk.substr(0, kShownBytes))},
-                  {"size", number(static_cast<std::int64_t>(gbk.size()))}});
-}
-
 // The most a script file of the largest project can plausibly hold: 999
 // lines of a long numbered name each. What lies beyond is not read.
 constexpr std::uint64_t kMostScriptBytes = 4u << 20;

@@ -120,16 +120,17 @@ void checkName(Audit& a, int tendon, std::string_view token) {
   const std::string_view name =
       token.size() >= 3 ? token.substr(1, token.size() - 3) : token.size() == 2 ? token.substr(1, 1) : "";
   bool allGbk = true;
-  const std::string shown = gbkToUtf8(std::string(name), &allGbk);
+  gbkToUtf8(std::string(name), &allGbk);
   if (!allGbk) {
     a.notice(tendon, say.say("the name holds bytes that are not GBK: {name}", "名称中有不是 GBK 的字节：{name}",
-                             {{"name", shown}}));
+                             {{"name", shownText(std::string(name), say)}}));
   }
   const std::size_t kept = nameSlotLength(name);
   if (kept < name.size()) {
     a.notice(tendon, say.say("the name is cut to fit its 20-byte slot: \"{kept}\" of \"{name}\"",
                              "名称被截断以适应 20 字节的名称槽：“{kept}”，原为“{name}”",
-                             {{"kept", gbkToUtf8(std::string(name.substr(0, kept)))}, {"name", shown}}));
+                             {{"kept", gbkToUtf8(std::string(name.substr(0, kept)))},
+                              {"name", shownText(std::string(name), say)}}));
   }
 }
 
@@ -281,7 +282,7 @@ void noteTendons(Audit& a, const TendonTable& table) {
       a.notice(n, say.say("its lines stand in {runs} runs, so its numbered name carries the number of "
                           "the run of its Name line ({name})",
                           "它的行分在 {runs} 段中，所以其编号名称取 Name 行所在段的序号（{name}）",
-                          {{"runs", std::to_string(trace.runs)}, {"name", gbkToUtf8(record.numberedName)}}));
+                          {{"runs", std::to_string(trace.runs)}, {"name", shownText(record.numberedName, say)}}));
     }
     notePointsWithoutX(a, n, trace, record);
   }

@@ -52,7 +52,7 @@ void printTendonTable(const InspectedProject& project, const Language& say, std:
                     numberCell(attributeAt(t, kFrictionOffset)), numberCell(attributeAt(t, kWobbleOffset)),
                     numberCell(attributeAt(t, kRelaxationOffset)),
                     numberCell(attributeAt(t, kStrandCountOffset)),
-                    textCell(t.hasScriptLine ? t.scriptStrands : "-")});
+                    textCell(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-")});
   }
   std::vector<std::size_t> widths(columns, 0);
   for (const auto& row : rows) {

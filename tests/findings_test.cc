@@ -31,6 +31,24 @@ TEST(Findings, TablesShowValuesWithoutTheNoiseOfTheirLastBit) {
   EXPECT_EQ(shortestText(2423.9098000000004), "2423.9098000000004");
 }
 
+TEST(Findings, TextsFromFilesAreCutToAScreenAndAtACharacter) {
+  const Language english{false};
+  const Language chinese{true};
+  const std::string hundred(100, 'a');
+  EXPECT_EQ(shownText(hundred, english), hundred);
+  EXPECT_EQ(shownText(hundred + "bc", english), hundred + "… (102 bytes)");
+  // The size said is the file's bytes (GBK), not the shown text's.
+  EXPECT_EQ(shownText(std::string(99, 'a') + "\xD6\xD0", chinese), std::string(99, 'a') + "…（共 101 字节）");
+  // A table cell is cut before a character, never inside one (中 is 3 bytes).
+  const struct {
+    std::string text;
+    std::size_t most;
+    std::string cut;
+  } cells[] = {{"12", 2, "12"}, {"123", 2, "12…"}, {"1中", 2, "1…"}, {"1中", 3, "1…"},
+               {"1中", 4, "1中"}, {"中文", 4, "中…"}, {"中", 0, "…"}};
+  for (const auto& c : cells) EXPECT_EQ(cutText(c.text, c.most), c.cut) << c.text << " " << c.most;
+}
+
 TEST(Findings, KeepAFewOfEachKindAndCountThemAll) {
   Findings findings;
   for (std::size_t i = 0; i < Findings::kKeptPerKind + 5; ++i) {

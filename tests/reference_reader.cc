@@ -530,8 +530,10 @@ std::string lineReportDifference(const SourceLineReport& a, const SourceLineRepo
     if (x.line != y.line || x.why != y.why || x.tendon != y.tendon || x.key != y.key ||
         x.token != y.token || x.pointIndex != y.pointIndex || x.pointCount != y.pointCount ||
         x.text != y.text) {
-      return "lost line " + number(x.line) + " (reason " + number(static_cast<int>(x.why)) +
-             ") against line " + number(y.line) + " (reason " + number(static_cast<int>(y.why)) + ")";
+      return "lost line " + number(x.line) + " (reason " + number(static_cast<int>(x.why)) + ", key \"" + x.key +
+             "\", token \"" + x.token + "\", text \"" + x.text.substr(0, 40) + "\") against line " +
+             number(y.line) + " (reason " + number(static_cast<int>(y.why)) + ", key \"" + y.key +
+             "\", token \"" + y.token + "\", text \"" + y.text.substr(0, 40) + "\")";
     }
   }
   if (a.notCarried.size() != b.notCarried.size()) return "count of keys not carried";
