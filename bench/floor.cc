@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
   writeAtOffset(names, firstNameSlotOffset(1), slots.data(), slots.size());
   const std::vector<char> lines(scriptBytes, 's');
   writeAtOffset(script, 0, lines.data(), lines.size());
-  bool failed = source.failed;
+  bool failed = source.failed();
   for (PlatformFile& file : outputs) {
     closeFile(file);
-    failed = failed || file.failed;
+    failed = failed || file.failed();
   }
   std::printf("%zu\n", lineFeeds);
   return failed ? 1 : 0;

@@ -21,11 +21,13 @@ enum class FileFailure {
 void closeHandleQuietly(std::intptr_t handle);
 
 // A file opened through the platform, owned by this value: moving passes
-// the ownership on, and the file is closed when its owner goes out of
-// scope. Once `failed` is set, every later operation on it does nothing; a
-// file that did not open starts failed. Files are opened without any
-// sharing restriction and in binary mode.
-struct PlatformFile {
+// the ownership on and leaves the source as a file that did not open, and
+// the file is closed when its owner goes out of scope. Once it has failed,
+// every later operation on it does nothing; a file that did not open starts
+// failed. Files are opened without any sharing restriction and in binary
+// mode.
+class PlatformFile {
+ public:
   PlatformFile() = default;
   PlatformFile(const PlatformFile&) = delete;
   PlatformFile& operator=(const PlatformFile&) = delete;
@@ -36,23 +38,49 @@ struct PlatformFile {
     return *this;
   }
   ~PlatformFile() {
-    if (handle != -1) closeHandleQuietly(handle);
+    if (handle_ != -1) closeHandleQuietly(handle_);
   }
 
-  std::intptr_t handle = -1;
-  bool failed = true;
+  // For the platform's implementations: a file that owns `handle`, one the
+  // system has just opened.
+  static PlatformFile adopt(std::intptr_t handle) {
+    PlatformFile file;
+    file.handle_ = handle;
+    file.failed_ = false;
+    return file;
+  }
+
+  bool failed() const { return failed_; }
   // The cause of the first failure: its kind, and errno or GetLastError()
   // (0 where the program itself refused the file).
-  FileFailure failure = FileFailure::kNone;
-  int systemError = 0;
+  FileFailure failure() const { return failure_; }
+  int systemError() const { return systemError_; }
+
+  // For the platform's implementations: the handle (-1 once closed or when
+  // it never opened); giving it up without closing it; and failing the
+  // file, where only the first cause is kept.
+  std::intptr_t handle() const { return handle_; }
+  std::intptr_t release() { return std::exchange(handle_, -1); }
+  void markFailed(FileFailure failure, int systemError = 0) {
+    if (failure_ == FileFailure::kNone) {
+      failure_ = failure;
+      systemError_ = systemError;
+    }
+    failed_ = true;
+  }
 
  private:
   void swapWith(PlatformFile& other) noexcept {
-    std::swap(handle, other.handle);
-    std::swap(failed, other.failed);
-    std::swap(failure, other.failure);
-    std::swap(systemError, other.systemError);
+    std::swap(handle_, other.handle_);
+    std::swap(failed_, other.failed_);
+    std::swap(failure_, other.failure_);
+    std::swap(systemError_, other.systemError_);
   }
+
+  std::intptr_t handle_ = -1;
+  bool failed_ = true;
+  FileFailure failure_ = FileFailure::kNone;
+  int systemError_ = 0;
 };
 
 // The system's own words for the cause of a file's first failure (English

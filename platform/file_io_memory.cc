@@ -73,16 +73,14 @@ bool failsNow(MemoryFileSystem& system, const std::string& name, MemoryOperation
 }
 
 PlatformFile opened(MemoryFileSystem& system, const std::string& name, bool writable) {
-  PlatformFile file;
-  file.handle = system.nextHandle++;
-  file.failed = false;
-  system.open[file.handle] = OpenFile{name, writable, 0};
+  PlatformFile file = PlatformFile::adopt(system.nextHandle++);
+  system.open[file.handle()] = OpenFile{name, writable, 0};
   return file;
 }
 
 PlatformFile refused(FileFailure failure) {
   PlatformFile file;
-  file.failure = failure;
+  file.markFailed(failure);
   return file;
 }
 
@@ -103,12 +101,11 @@ const MemoryFile* fileOrNull(MemoryFileSystem& system, const std::string& name) 
 // marks it failed.
 std::ptrdiff_t readOpenFile(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size,
                             bool advance) {
-  if (file.failed) return -1;
+  if (file.failed()) return -1;
   Locked system;
-  OpenFile& open = system->open.at(file.handle);
+  OpenFile& open = system->open.at(file.handle());
   if (failsNow(*system, open.name, MemoryOperation::kRead)) {
-    file.failed = true;
-    file.failure = FileFailure::kOther;
+    file.markFailed(FileFailure::kOther);
     return -1;
   }
   const MemoryFile* bytes = fileOrNull(*system, open.name);
@@ -224,7 +221,7 @@ void closeHandleQuietly(std::intptr_t handle) {
 }
 
 std::string systemErrorText(const PlatformFile& file) {
-  return file.failure == FileFailure::kNone ? std::string() : "failure planned by the test";
+  return file.failure() == FileFailure::kNone ? std::string() : "failure planned by the test";
 }
 
 PlatformFile openForReading(const std::string& path) { return openExisting(path, false); }
@@ -243,15 +240,15 @@ std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data
 }
 
 bool fileSizeOf(PlatformFile& file, std::uint64_t& size) {
-  if (file.failed) return false;
+  if (file.failed()) return false;
   Locked system;
-  const MemoryFile* bytes = fileOrNull(*system, system->open.at(file.handle).name);
+  const MemoryFile* bytes = fileOrNull(*system, system->open.at(file.handle()).name);
   size = bytes == nullptr ? 0 : bytes->size();
   return true;
 }
 
 bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
-  if (file.failed) return false;
+  if (file.failed()) return false;
   nanoseconds = 0;
   return true;
 }
@@ -289,9 +286,9 @@ PlatformFile openOutputKeepingBytes(const std::string& path, bool& created) {
 }
 
 void emptyOutput(PlatformFile& file) {
-  if (file.failed) return;
+  if (file.failed()) return;
   Locked system;
-  MemoryFile& bytes = system->files[system->open.at(file.handle).name];
+  MemoryFile& bytes = system->files[system->open.at(file.handle()).name];
   if (bytes.size() > 0) bytes = MemoryFile();
 }
 
@@ -301,25 +298,20 @@ bool removeCreatedOutput(const std::string& name) {
 }
 
 void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
-  if (file.failed) return;
+  if (file.failed()) return;
   Locked system;
-  const OpenFile& open = system->open.at(file.handle);
+  const OpenFile& open = system->open.at(file.handle());
   if (!open.writable || failsNow(*system, open.name, MemoryOperation::kWrite)) {
-    file.failed = true;
-    file.failure = FileFailure::kOther;
+    file.markFailed(FileFailure::kOther);
     return;
   }
   system->files[open.name].write(offset, data, size);
 }
 
 void closeFile(PlatformFile& file) {
-  if (file.handle == -1) return;
+  if (file.handle() == -1) return;
   Locked system;
-  const std::string name = system->open.at(file.handle).name;
-  system->open.erase(file.handle);
-  file.handle = -1;
-  if (failsNow(*system, name, MemoryOperation::kClose)) {
-    file.failed = true;
-    file.failure = FileFailure::kOther;
-  }
+  const std::string name = system->open.at(file.handle()).name;
+  system->open.erase(file.release());
+  if (failsNow(*system, name, MemoryOperation::kClose)) file.markFailed(FileFailure::kOther);
 }

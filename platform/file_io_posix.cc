@@ -31,22 +31,12 @@ FileFailure failureOf(int error) {
   }
 }
 
-void markFailed(PlatformFile& file, int error) {
-  if (file.failure == FileFailure::kNone) {
-    file.failure = failureOf(error);
-    file.systemError = error;
-  }
-  file.failed = true;
-}
+void markFailed(PlatformFile& file, int error) { file.markFailed(failureOf(error), error); }
 
 PlatformFile fromDescriptor(int fd) {
+  if (fd >= 0) return PlatformFile::adopt(fd);
   PlatformFile file;
-  if (fd < 0) {
-    markFailed(file, errno);
-    return file;
-  }
-  file.handle = fd;
-  file.failed = false;
+  markFailed(file, errno);
   return file;
 }
 
@@ -55,18 +45,14 @@ PlatformFile fromDescriptor(int fd) {
 PlatformFile openOutput(const std::string& name, int flags) {
   PlatformFile file =
       fromDescriptor(::open(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
-  if (file.failed) return file;
+  if (file.failed()) return file;
   struct stat status;
-  if (::fstat(static_cast<int>(file.handle), &status) != 0) {
+  if (::fstat(static_cast<int>(file.handle()), &status) != 0) {
     markFailed(file, errno);
   } else if (!S_ISREG(status.st_mode)) {
-    file.failure = FileFailure::kNotRegularFile;
-    file.failed = true;
+    file.markFailed(FileFailure::kNotRegularFile);
   }
-  if (file.failed) {
-    ::close(static_cast<int>(file.handle));
-    file.handle = -1;
-  }
+  if (file.failed()) ::close(static_cast<int>(file.release()));
   return file;
 }
 
@@ -75,8 +61,8 @@ PlatformFile openOutput(const std::string& name, int flags) {
 void closeHandleQuietly(std::intptr_t handle) { ::close(static_cast<int>(handle)); }
 
 std::string systemErrorText(const PlatformFile& file) {
-  if (file.systemError == 0) return std::string();
-  return std::strerror(file.systemError);
+  if (file.systemError() == 0) return std::string();
+  return std::strerror(file.systemError());
 }
 
 PlatformFile openForReading(const std::string& path) {
@@ -84,22 +70,18 @@ PlatformFile openForReading(const std::string& path) {
   // a FIFO or a device where a project file belongs would hang the reader
   // or feed it without end.
   PlatformFile file = fromDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.failed) return file;
-  const int fd = static_cast<int>(file.handle);
+  if (file.failed()) return file;
+  const int fd = static_cast<int>(file.handle());
   struct stat status;
   if (::fstat(fd, &status) != 0) {
     markFailed(file, errno);
   } else if (!S_ISREG(status.st_mode)) {
-    file.failure = FileFailure::kNotRegularFile;
-    file.failed = true;
+    file.markFailed(FileFailure::kNotRegularFile);
   } else {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
-  if (file.failed) {
-    ::close(fd);
-    file.handle = -1;
-  }
+  if (file.failed()) ::close(static_cast<int>(file.release()));
   return file;
 }
 
@@ -109,9 +91,9 @@ PlatformFile openInFolderForReading(const std::string& folder, const std::string
 }
 
 std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
-  if (file.failed) return -1;
+  if (file.failed()) return -1;
   while (true) {
-    const ssize_t got = ::read(static_cast<int>(file.handle), data, size);
+    const ssize_t got = ::read(static_cast<int>(file.handle()), data, size);
     if (got >= 0) return got;
     if (errno == EINTR) continue;
     markFailed(file, errno);
@@ -120,10 +102,10 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
 }
 
 std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size) {
-  if (file.failed) return -1;
+  if (file.failed()) return -1;
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got = ::pread(static_cast<int>(file.handle), data + done, size - done,
+    const ssize_t got = ::pread(static_cast<int>(file.handle()), data + done, size - done,
                                 static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
@@ -139,8 +121,8 @@ std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data
 namespace {
 
 bool statusOf(PlatformFile& file, struct stat& status) {
-  if (file.failed) return false;
-  if (::fstat(static_cast<int>(file.handle), &status) == 0) return true;
+  if (file.failed()) return false;
+  if (::fstat(static_cast<int>(file.handle()), &status) == 0) return true;
   markFailed(file, errno);
   return false;
 }
@@ -165,7 +147,9 @@ PlatformFile createForWriting(const std::string& name) {
   // Emptied only after the check, so that nothing but a regular file of
   // ours is ever cut.
   PlatformFile file = openOutput(name, O_WRONLY | O_CREAT);
-  if (!file.failed && ::ftruncate(static_cast<int>(file.handle), 0) != 0) markFailed(file, errno);
+  if (!file.failed() && ::ftruncate(static_cast<int>(file.handle()), 0) != 0) {
+    markFailed(file, errno);
+  }
   return file;
 }
 
@@ -184,29 +168,29 @@ PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
   // appears between the two opens is opened as it stands on the next round.
   for (int round = 0;; ++round) {
     PlatformFile file = openOutput(name, O_WRONLY);
-    if (!file.failed || file.systemError != ENOENT || round == 2) return file;
+    if (!file.failed() || file.systemError() != ENOENT || round == 2) return file;
     PlatformFile made = openOutput(name, O_WRONLY | O_CREAT | O_EXCL);
-    if (!made.failed) {
+    if (!made.failed()) {
       created = true;
       return made;
     }
-    if (made.systemError != EEXIST) return made;
+    if (made.systemError() != EEXIST) return made;
   }
 }
 
 void emptyOutput(PlatformFile& file) {
   std::uint64_t size = 0;
   if (!fileSizeOf(file, size) || size == 0) return;
-  if (::ftruncate(static_cast<int>(file.handle), 0) != 0) markFailed(file, errno);
+  if (::ftruncate(static_cast<int>(file.handle()), 0) != 0) markFailed(file, errno);
 }
 
 bool removeCreatedOutput(const std::string& name) { return ::unlink(name.c_str()) == 0; }
 
 void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
-  if (file.failed) return;
+  if (file.failed()) return;
   while (size > 0) {
     const ssize_t put =
-        ::pwrite(static_cast<int>(file.handle), data, size, static_cast<off_t>(offset));
+        ::pwrite(static_cast<int>(file.handle()), data, size, static_cast<off_t>(offset));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       markFailed(file, put < 0 ? errno : ENOSPC);
@@ -219,8 +203,7 @@ void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, s
 }
 
 void closeFile(PlatformFile& file) {
-  if (file.handle < 0) return;
-  const int fd = static_cast<int>(file.handle);
-  file.handle = -1;
+  if (file.handle() < 0) return;
+  const int fd = static_cast<int>(file.release());
   if (::close(fd) != 0) markFailed(file, errno);
 }

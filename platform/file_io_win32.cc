@@ -13,7 +13,7 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kLargestTransfer = 1u << 30;
 
-HANDLE handleOf(const PlatformFile& file) { return reinterpret_cast<HANDLE>(file.handle); }
+HANDLE handleOf(const PlatformFile& file) { return reinterpret_cast<HANDLE>(file.handle()); }
 
 FileFailure failureOf(DWORD error) {
   switch (error) {
@@ -32,11 +32,7 @@ FileFailure failureOf(DWORD error) {
 }
 
 void markFailed(PlatformFile& file, DWORD error) {
-  if (file.failure == FileFailure::kNone) {
-    file.failure = failureOf(error);
-    file.systemError = static_cast<int>(error);
-  }
-  file.failed = true;
+  file.markFailed(failureOf(error), static_cast<int>(error));
 }
 
 // With OPEN_ALWAYS, `existed` tells whether the file stood before.
@@ -55,22 +51,18 @@ PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition,
     return file;
   }
   if (existed != nullptr) *existed = GetLastError() == ERROR_ALREADY_EXISTS;
-  file.handle = reinterpret_cast<std::intptr_t>(handle);
-  file.failed = false;
-  return file;
+  return PlatformFile::adopt(reinterpret_cast<std::intptr_t>(handle));
 }
 
 // `file` when it is a file on a disk that has none of `refused` among its
 // attributes; otherwise closed and failed as no regular file.
 PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
-  if (file.failed) return file;
+  if (file.failed()) return file;
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(handleOf(file)) != FILE_TYPE_DISK ||
       !GetFileInformationByHandle(handleOf(file), &info) || (info.dwFileAttributes & refused) != 0) {
-    CloseHandle(handleOf(file));
-    file.handle = -1;
-    file.failed = true;
-    file.failure = FileFailure::kNotRegularFile;
+    CloseHandle(reinterpret_cast<HANDLE>(file.release()));
+    file.markFailed(FileFailure::kNotRegularFile);
   }
   return file;
 }
@@ -99,14 +91,14 @@ PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition
 void closeHandleQuietly(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
 std::string systemErrorText(const PlatformFile& file) {
-  if (file.systemError == 0) return std::string();
+  if (file.systemError() == 0) return std::string();
   char* text = nullptr;
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(file.systemError), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+      nullptr, static_cast<DWORD>(file.systemError()), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
       reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = length == 0 ? "error " + std::to_string(file.systemError)
-                                   : std::string(text, length);
+  std::string result =
+      length == 0 ? "error " + std::to_string(file.systemError()) : std::string(text, length);
   if (text != nullptr) LocalFree(text);
   while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == '.')) {
     result.pop_back();
@@ -141,7 +133,7 @@ PlatformFile openInFolderForReading(const std::string& folder, const std::string
 }
 
 std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
-  if (file.failed) return -1;
+  if (file.failed()) return -1;
   const DWORD wanted = size > kLargestTransfer ? kLargestTransfer : static_cast<DWORD>(size);
   DWORD got = 0;
   if (!ReadFile(handleOf(file), data, wanted, &got, nullptr)) {
@@ -154,7 +146,7 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
 }
 
 std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size) {
-  if (file.failed) return -1;
+  if (file.failed()) return -1;
   std::size_t done = 0;
   while (done < size) {
     OVERLAPPED position = {};
@@ -178,7 +170,7 @@ std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data
 
 bool fileSizeOf(PlatformFile& file, std::uint64_t& size) {
   LARGE_INTEGER bytes;
-  if (file.failed) return false;
+  if (file.failed()) return false;
   if (!GetFileSizeEx(handleOf(file), &bytes)) {
     markFailed(file, GetLastError());
     return false;
@@ -189,7 +181,7 @@ bool fileSizeOf(PlatformFile& file, std::uint64_t& size) {
 
 bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
   FILETIME written;
-  if (file.failed) return false;
+  if (file.failed()) return false;
   if (!GetFileTime(handleOf(file), nullptr, nullptr, &written)) {
     markFailed(file, GetLastError());
     return false;
@@ -204,7 +196,7 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
 PlatformFile createForWriting(const std::string& name) {
   // Emptied only after the check, so that nothing but a plain file is cut.
   PlatformFile file = openOutput(name, GENERIC_WRITE, OPEN_ALWAYS);
-  if (file.failed) return file;
+  if (file.failed()) return file;
   LARGE_INTEGER start = {};
   if (!SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) ||
       !SetEndOfFile(handleOf(file))) {
@@ -221,9 +213,9 @@ bool createIfMissing(const std::string& name) {
   std::wstring wide;
   if (!utf8ToWide(name, wide)) return false;
   PlatformFile file = openWide(wide, GENERIC_WRITE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT);
-  if (file.failed) return false;
+  if (file.failed()) return false;
   closeFile(file);
-  return !file.failed;
+  return !file.failed();
 }
 
 PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
@@ -231,7 +223,7 @@ PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
   // is opened (and then refused) rather than made.
   bool existed = true;
   PlatformFile file = openOutput(name, GENERIC_WRITE, OPEN_ALWAYS, &existed);
-  created = !file.failed && !existed;
+  created = !file.failed() && !existed;
   return file;
 }
 
@@ -253,7 +245,7 @@ bool removeCreatedOutput(const std::string& name) {
 }
 
 void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
-  if (file.failed) return;
+  if (file.failed()) return;
   while (size > 0) {
     OVERLAPPED position = {};
     position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
@@ -275,8 +267,7 @@ void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, s
 }
 
 void closeFile(PlatformFile& file) {
-  if (file.handle == -1) return;
-  const HANDLE handle = handleOf(file);
-  file.handle = -1;
+  if (file.handle() == -1) return;
+  const HANDLE handle = reinterpret_cast<HANDLE>(file.release());
   if (!CloseHandle(handle)) markFailed(file, GetLastError());
 }

@@ -51,7 +51,7 @@ std::string unreadableProjectError(const std::string& folder, const FoundSource&
   const std::string folderShown = narrowTextToUtf8(folder);
   bool anyOutput = false;
   for (int f = 0; f < kOutputFileCount; ++f) {
-    anyOutput = anyOutput || !openInFolderForReading(folder, kOutputFileNames[f]).failed;
+    anyOutput = anyOutput || !openInFolderForReading(folder, kOutputFileNames[f]).failed();
   }
   if (anyOutput || unreadable.failure != FileFailure::kMissing) {
     return say.say("cannot read {file} in {folder}: {reason}", "无法读取 {file}（位于 {folder}）：{reason}",
@@ -91,7 +91,7 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
 // keeps.
 void sourceUnreadable(const std::string& folder, const PlatformFile& source, const Language& say,
                       AuditResult& result) {
-  const UnreadableFile file{result.sourceName, source.failure, systemErrorText(source)};
+  const UnreadableFile file{result.sourceName, source.failure(), systemErrorText(source)};
   result.status = kAuditUnreadable;
   result.error = say.say("cannot read the source file {file} in {folder}: {reason}",
                          "无法读取源文件 {file}（位于 {folder}）：{reason}",
@@ -142,7 +142,7 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
   SourceAudit lines(result.sourceName, say, result.findings);
   bool linesRead = false;
   try {
-    linesRead = !source.failed && lines.readLines(source);
+    linesRead = !source.failed() && lines.readLines(source);
   } catch (...) {
     reader.join();
     throw;
@@ -170,7 +170,7 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
   TendonTable table;
   SourceLineReport lineReport;
   SourceAudit lines(result.sourceName, say, result.findings);
-  const bool linesRead = !source.failed && lines.readLines(source);
+  const bool linesRead = !source.failed() && lines.readLines(source);
   if (!linesRead || !readSourceTable(found.shownPath, table, lineReport)) {
     sourceUnreadable(folder, source, say, result);
     return false;

@@ -551,9 +551,9 @@ double attributeAt(const InspectedTendon& tendon, std::size_t offset) {
 bool openProjectFiles(const std::string& folder, ProjectFiles& files, UnreadableFile& unreadable) {
   for (int f = 0; f < kOutputFileCount; ++f) {
     PlatformFile file = openInFolderForReading(folder, kOutputFileNames[f]);
-    if (file.failed || !fileSizeOf(file, files.sizes[f])) {
+    if (file.failed() || !fileSizeOf(file, files.sizes[f])) {
       unreadable.name = kOutputFileNames[f];
-      unreadable.failure = file.failure;
+      unreadable.failure = file.failure();
       unreadable.reason = systemErrorText(file);
       return false;
     }

@@ -195,7 +195,7 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
                              std::size_t threads, std::size_t blockSize, TendonTable& table,
                              SourceLineReport& lines) {
   PlatformFile file = openForReading(path);
-  if (file.failed) return false;
+  if (file.failed()) return false;
   std::vector<std::uint64_t> starts = {0};
   for (std::size_t p = 1; p < pieces; ++p) {
     std::uint64_t start = 0;
@@ -219,7 +219,7 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
       // the pages it fills.
       PlatformFile own = openForReading(path);
       const std::unique_ptr<char[]> block(new char[blockSize]);
-      if (own.failed) failed = true;
+      if (own.failed()) failed = true;
       for (std::size_t p = nextPiece++; p < pieces && !failed; p = nextPiece++) {
         // The last piece reads to the end of the file, however long it is
         // now.

@@ -737,7 +737,7 @@ TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lin
 bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
                      std::size_t blockSize, unsigned mostThreads, std::uint64_t smallestInPieces) {
   PlatformFile file = openForReading(path);
-  if (file.failed) return false;
+  if (file.failed()) return false;
   // A piece holds only its own tendons, so pieces cost little memory, and
   // two pieces a thread even out threads that run slower than others.
   constexpr unsigned kPiecesPerThread = 2;

@@ -306,7 +306,7 @@ TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
   EXPECT_EQ(shownOnConsole.output.find('\x1b'), std::string::npos) << shownOnConsole.output;
   EXPECT_NE(shownOnConsole.output.find("\\x1B[8m"), std::string::npos) << shownOnConsole.output;
   const Inspection json = inspect(hostile, "--json");
-  EXPECT_NO_THROW(nlohmann::json::parse(json.output)) << json.output;
+  EXPECT_TRUE(nlohmann::json::accept(json.output)) << json.output;
 
   // A report that cannot be written is no verdict.
   const fs::path clean = project("clean", kProject);

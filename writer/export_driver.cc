@@ -19,7 +19,7 @@ bool openAllOutputs(PlatformFile (&files)[kOutputFileCount], ExportResult& resul
   bool created[kOutputFileCount] = {};
   for (int f = 0; f < kOutputFileCount; ++f) {
     files[f] = openOutputKeepingBytes(kOutputFileNames[f], created[f]);
-    result.failed[f] = files[f].failed;
+    result.failed[f] = files[f].failed();
   }
   if (!anyOutputFailed(result)) return true;
   for (int f = 0; f < kOutputFileCount; ++f) {
@@ -84,7 +84,7 @@ ExportResult exportTendons(TendonTable table) {
   PlatformFile* const files[kOutputFileCount] = {&data2, &data, &nameTable, &script.file};
   for (int f = 0; f < kOutputFileCount; ++f) {
     closeFile(*files[f]);
-    result.failed[f] = files[f]->failed;
+    result.failed[f] = files[f]->failed();
   }
   return result;
 }
