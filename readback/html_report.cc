@@ -301,6 +301,7 @@ void writeDrawings(const AuditResult& audit, const ViewScale& elevation, const V
   for (const InspectedTendon& t : project.tendons) all.push_back(&t);
   DrawingOptions overview;
   overview.labelsWhereRoom = true;
+  overview.mostLineVertices = lineVertexShare(all.size());
   out += "<div class=\"part overview\">\n<h3>" +
          html(say.say("All tendons: elevation", "全部钢束：立面")) + "</h3>\n" +
          drawTendons(all, TendonView::kElevation, elevation, overview, say) + "<h3>" +
@@ -319,6 +320,7 @@ void writeDrawings(const AuditResult& audit, const ViewScale& elevation, const V
   single.pointTitles = hover;
   single.names = true;
   single.frame = false;
+  single.mostLineVertices = overview.mostLineVertices;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const InspectedTendon* t = all[i];
     if (i % kTendonsPerPart == 0) out += "<div class=\"part views\">\n";

@@ -14,7 +14,8 @@
 // link to the tendon's drawings, and the drawings: all tendons in one
 // elevation and one plan, then each tendon's elevation and plan, folded
 // when there are more than ten. Its size grows with the drawings'
-// resolution, not with the points: the largest project's page is a few MB.
+// resolution, not with the points: the largest project's page is a few MB,
+// and within 20 MB even where its points have no shape (a damaged file's).
 // A small script opens the folded section a link leads to and every folded
 // section for printing; without it the page reads the same. Printed
 // (landscape, A4 or A3), each tendon starts a page.

@@ -265,8 +265,13 @@ void checkPoint(Inspection& in, int n, int i, const TendonPoint& stored, const T
 }
 
 // The geometry of tendon n, compared with the source's when there is one.
-void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, const TendonRecord* source) {
+// The source's points are taken out of its record: once compared, their
+// storage holds the stored points where those are kept, and is let go
+// where not, so that the largest project's points are never held twice.
+void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRecord* source) {
   const Language& say = in.say;
+  std::vector<TendonPoint> points;
+  if (source != nullptr) points.swap(source->points);
   const bool wholeCount = t.pointCount >= 0 && t.pointCount == std::floor(t.pointCount);
   if (!wholeCount || t.pointCount > kMaxTendonPoints) {
     in.damaged(
@@ -285,20 +290,26 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, const Te
                 "点数：源文件为 {source}，prestress.dat 存有 {held}",
                 {{"source", number(source->pointCount)}, {"held", shortestText(t.pointCount)}}));
   }
+  const int count = static_cast<int>(t.pointCount);
+  const bool keep = in.options.keepPoints;
+  if (keep) points.reserve(static_cast<std::size_t>(count));
   const std::uint64_t block = tendonBlockOffset(t.number);
-  for (int i = 0; i < static_cast<int>(t.pointCount); ++i) {
+  for (int i = 0; i < count; ++i) {
     const char* const slot = data.at(block + geometrySlotOffset(i), kGeometryValuesSize);
     if (!data.complete) {
       in.damaged(
           kData, t.number,
           say.say("ends inside point {point} of tendon {n}", "在点 {point}（钢束 {n}）中结束",
                   {{"point", number(i + 1)}, {"n", number(t.number)}}));
-      return;
+      break;
     }
     const TendonPoint p = decodeGeometrySlot(slot);
     ++t.storedPoints;
+    const std::size_t at = static_cast<std::size_t>(i);
+    // Entries past the end of the source's sequence read as zero points.
+    const TendonPoint sourcePoint = at < points.size() ? points[at] : TendonPoint{};
     const bool given = source != nullptr && i < source->pointCount;
-    const TendonPoint expected = given ? storedPoint(tendonPointAt(*source, i)) : TendonPoint{};
+    const TendonPoint expected = given ? storedPoint(sourcePoint) : TendonPoint{};
     const bool faithful = given && sameSlotBits(p.x, expected.x) && sameSlotBits(p.y, expected.y) &&
                           sameSlotBits(p.z, expected.z);
     if ((!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) && !faithful) {
@@ -306,9 +317,17 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, const Te
                  say.say("point {point}: not a finite coordinate", "点 {point}：坐标不是有限数",
                          {{"point", number(i + 1)}}));
     }
-    if (given) checkPoint(in, t.number, i, p, tendonPointAt(*source, i));
-    if (in.options.keepPoints) t.points.push_back(p);
+    if (given) checkPoint(in, t.number, i, p, sourcePoint);
+    if (!keep) continue;
+    if (at < points.size()) {
+      points[at] = p;
+    } else {
+      points.push_back(p);
+    }
   }
+  if (!keep) return;
+  points.resize(static_cast<std::size_t>(t.storedPoints));
+  t.points = std::move(points);
 }
 
 // Both name slots of every tendon, read as the two runs they are.
@@ -569,7 +588,7 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
   InspectedProject project;
   const int tendons = checkHeader(in, project);
   if (tendons < 0) return project;
-  const TendonTable* source = options.source;
+  TendonTable* source = options.source;
   if (source != nullptr && source->size() != static_cast<std::size_t>(tendons)) {
     in.mismatch(
         kData, 0,
@@ -604,7 +623,7 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
     const std::uint64_t block = tendonBlockOffset(n);
     FilePiece data = readPiece(files.files[kTendonDataFile], block, kTendonBlockSize);
     FilePiece data2 = readPiece(files.files[kTendonData2File], block, kTendonBlockSize);
-    const TendonRecord* record =
+    TendonRecord* record =
         source != nullptr && static_cast<std::size_t>(n) <= source->size() ? &(*source)[n - 1]
                                                                            : nullptr;
     InspectedTendon t;

@@ -58,8 +58,10 @@ struct InspectedProject {
 
 struct InspectOptions {
   // The table a conversion of the folder's source gives, to compare with;
-  // none when the folder has no source.
-  const TendonTable* source = nullptr;
+  // none when the folder has no source. Its points are taken, tendon by
+  // tendon, once compared (the kept points reuse their storage); its other
+  // fields stay as they are.
+  TendonTable* source = nullptr;
   // Keep every tendon's points (for the drawings).
   bool keepPoints = false;
 };

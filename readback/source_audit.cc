@@ -155,7 +155,14 @@ void checkPoint(Audit& a, int tendon, std::string_view key, std::int32_t index,
   std::vector<std::uint32_t>& lines = a.tendons[static_cast<std::size_t>(tendon)].coordinateLine;
   const std::size_t slot = static_cast<std::size_t>(index - 1) * 3 + static_cast<std::size_t>(coordinate);
   constexpr std::size_t kAllCoordinates = 3 * kMaxTendonPoints;
-  if (lines.size() <= slot) lines.resize(std::min(std::max(slot + 1, lines.size() * 2), kAllCoordinates), 0);
+  if (lines.size() <= slot) {
+    const std::size_t size = std::min(std::max(slot + 1, lines.size() * 2), kAllCoordinates);
+    // The step to a whole block's coordinates would double the storage,
+    // leaving over a quarter of it unused in every tendon of the largest
+    // project.
+    if (size == kAllCoordinates) lines.reserve(kAllCoordinates);
+    lines.resize(size, 0);
+  }
   noteRepeat(a, tendon, lines[slot], key);
 }
 

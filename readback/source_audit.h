@@ -31,7 +31,9 @@ class SourceAudit {
   // bytes, so that tests can make lines cross them.
   void readLinesFromText(std::string_view text, std::size_t blockSize);
   // `table` is what the converter reads from the same file, `lines` how it
-  // read its lines, from which the lost lines are reported.
+  // read its lines, from which the lost lines are reported. Only the
+  // table's counts and names are read: the inspection may have taken its
+  // points.
   void finish(const TendonTable& table, const SourceLineReport& lines);
 
  private:

@@ -1,17 +1,19 @@
 #include "readback/source_preview.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "format/name_table_layout.h"
 #include "format/tendon_block_coding.h"
 #include "format/tendon_data_layout.h"
 
-InspectedProject previewProject(const TendonTable& table, bool keepPoints) {
+InspectedProject previewProject(TendonTable& table, bool keepPoints) {
   InspectedProject project;
   project.headerCount = static_cast<double>(table.size());
   project.tendons.reserve(table.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const TendonRecord& record = table[i];
+    TendonRecord& record = table[i];
     InspectedTendon tendon;
     tendon.number = static_cast<int>(i) + 1;
     tendon.name = record.Name.substr(0, nameSlotLength(record.Name));
@@ -25,9 +27,12 @@ InspectedProject previewProject(const TendonTable& table, bool keepPoints) {
     tendon.scriptName = record.numberedName;
     tendon.scriptStrands = std::to_string(record.nS);
     if (keepPoints) {
-      for (int p = 0; p < written; ++p) {
-        tendon.points.push_back(storedPoint(tendonPointAt(record, p)));
-      }
+      // In the table's own storage: the largest project's points are not
+      // held twice. Entries past the end of its sequence read as zero points.
+      std::vector<TendonPoint>& points = record.points;
+      points.resize(static_cast<std::size_t>(written));
+      for (TendonPoint& p : points) p = storedPoint(p);
+      tendon.points = std::move(points);
     }
     project.tendons.push_back(std::move(tendon));
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <ostream>
+#include <queue>
 
 #include "format/tendon_block_coding.h"
 #include "platform/gbk_text.h"
@@ -29,6 +30,12 @@ constexpr int kMostTicks = 40;
 // that moves its line by less than this is left out. Positions are written
 // to a tenth of a pixel.
 constexpr double kLineTolerance = 0.2;
+// The vertices a document of drawings gives its lines (about 11 bytes
+// each), shared alike: a tendon's shape takes a few dozen at the
+// drawing's resolution, so that only lines of points without one (noise,
+// from a damaged file) are cut to their share, and the largest project's
+// page stays within 20 MB even so.
+constexpr std::size_t kMostDocumentVertices = 1200000;
 // Past this many tendons a view's lines are drawn thin, so that a bundle
 // of them still shows its lines.
 constexpr std::size_t kFewTendons = 10;
@@ -244,15 +251,24 @@ double squaredDistance(ScreenPoint p, ScreenPoint a, ScreenPoint b) {
 
 // The points that make a visible difference to the line (Douglas and
 // Peucker: a point is kept when it stands further than the tolerance from
-// the segment between the points kept around it), in order.
-std::vector<ScreenPoint> visibleLine(const std::vector<ScreenPoint>& points) {
+// the segment between the points kept around it), in order, at most
+// `mostVertices` of them (the two ends at least). The farthest are taken
+// first, so that a line cut short leaves out what moves it least; a line
+// that is not cut keeps the same points in either order.
+std::vector<ScreenPoint> visibleLine(const std::vector<ScreenPoint>& points,
+                                     std::size_t mostVertices) {
   if (points.size() <= 2) return points;
   std::vector<bool> keep(points.size(), false);
   keep.front() = keep.back() = true;
-  std::vector<std::pair<std::size_t, std::size_t>> pending = {{0, points.size() - 1}};
-  while (!pending.empty()) {
-    const auto [first, last] = pending.back();
-    pending.pop_back();
+  // A stretch between two kept points, and its point farthest from the
+  // segment between them.
+  struct Stretch {
+    double squaredDistance;
+    std::size_t first, farthest, last;
+    bool operator<(const Stretch& o) const { return squaredDistance < o.squaredDistance; }
+  };
+  std::priority_queue<Stretch> pending;
+  const auto consider = [&](std::size_t first, std::size_t last) {
     double farthest = kLineTolerance * kLineTolerance;
     std::size_t at = first;
     for (std::size_t i = first + 1; i < last; ++i) {
@@ -262,10 +278,15 @@ std::vector<ScreenPoint> visibleLine(const std::vector<ScreenPoint>& points) {
         at = i;
       }
     }
-    if (at == first) continue;
-    keep[at] = true;
-    pending.push_back({first, at});
-    pending.push_back({at, last});
+    if (at != first) pending.push({farthest, first, at, last});
+  };
+  consider(0, points.size() - 1);
+  for (std::size_t kept = 2; !pending.empty() && kept < mostVertices; ++kept) {
+    const Stretch s = pending.top();
+    pending.pop();
+    keep[s.farthest] = true;
+    consider(s.first, s.farthest);
+    consider(s.farthest, s.last);
   }
   std::vector<ScreenPoint> line;
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -345,7 +366,7 @@ void appendTendonPath(std::string& out, std::string& labels, const InspectedTend
                       TendonView view, const ViewScale& s, const DrawingOptions& options,
                       std::vector<Box>& placed) {
   const std::vector<ScreenPoint> points = screenPoints(t, view, s);
-  const std::vector<ScreenPoint> line = visibleLine(points);
+  const std::vector<ScreenPoint> line = visibleLine(points, options.mostLineVertices);
   out += "<path class=\"" + std::string(viewName(view)) + "\" data-tendon=\"" +
          std::to_string(t.number) + "\" d=\"";
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -389,6 +410,11 @@ double ViewScale::screenX(double u) const {
 
 double ViewScale::screenY(double v) const {
   return kTopMargin + (vHigh / 2 - v / 2) * pixelsPerHalfV;
+}
+
+std::size_t lineVertexShare(std::size_t tendons) {
+  const std::size_t lines = std::max<std::size_t>(1, 4 * tendons);
+  return std::max<std::size_t>(kMostDocumentVertices / lines, 2);
 }
 
 ViewScale viewScaleOf(const std::vector<InspectedTendon>& tendons, TendonView view) {
@@ -490,8 +516,10 @@ void writeTendonSvg(const InspectedProject& project, const std::string& title, c
   const ViewScale plan = viewScaleOf(project.tendons, TendonView::kPlan);
   DrawingOptions overview;
   overview.labelsWhereRoom = true;
+  overview.mostLineVertices = lineVertexShare(all.size());
   DrawingOptions single;
   single.names = true;
+  single.mostLineVertices = overview.mostLineVertices;
   // The views stacked, each placed by its own offset: the overview's two,
   // then each tendon's two.
   constexpr double kTitleHeight = 60;

@@ -1,6 +1,8 @@
 #ifndef TENDON_READBACK_TENDON_DRAWING_H_
 #define TENDON_READBACK_TENDON_DRAWING_H_
 
+#include <cstddef>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,8 +19,10 @@
 // points that would move the line by less than a fifth of a pixel left
 // out), labelled with its number; exact values are the CSV's, the table's
 // and the points' hover texts. Any coordinates give a drawing of bounded
-// size: values that are not finite are left out, and ticks stop at a few
-// dozen however fine the step is against the values.
+// size: values that are not finite are left out, ticks stop at a few
+// dozen however fine the step is against the values, and a line of points
+// with no shape at that resolution (a damaged file's) keeps no more than
+// its share of the document's vertices.
 enum class TendonView { kElevation, kPlan };
 
 // One scale for every view of a kind, so that the views compare at a
@@ -53,7 +57,16 @@ struct DrawingOptions {
   // drawn to stand in front of frameImage, which a page of many views of
   // one scale holds once.
   bool frame = true;
+  // The most vertices a line keeps; past them, those that move it most.
+  std::size_t mostLineVertices = std::numeric_limits<std::size_t>::max();
 };
+
+// What each line of a document of `tendons` tendons' drawings (the
+// overview's two views and each tendon's two) may keep: more than a
+// tendon's shape takes at the drawing's resolution, so that only points of
+// no shape (a damaged file's) are drawn cut, and such a document stays of
+// bounded size.
+std::size_t lineVertexShare(std::size_t tendons);
 
 // One view of `tendons` on `scale` as an <svg> element.
 std::string drawTendons(const std::vector<const InspectedTendon*>& tendons, TendonView view,

@@ -152,6 +152,80 @@ TEST(Inspect, ListsEveryDamageWithTheFileItIsBlamedOn) {
   }
 }
 
+// The points the drawings and the CSV get are those prestress.dat holds,
+// where it holds others than the source gives, more or fewer.
+TEST(Inspect, KeepsThePointsTheFileHoldsNotTheSources) {
+  struct Case {
+    const char* what;
+    void (*apply)(std::string&);
+    int tendon;
+    std::vector<TendonPoint> kept;  // as stored: y times -1
+  };
+  const Case cases[] = {
+      {"a coordinate changed", [](std::string& f) { putDouble(f, 1680 + 8, 7.5); }, 1,
+       {{0, -0.0, -0.25}, {12.5, 7.5, -0.25}, {25, 0.1, 0.125}}},
+      {"fewer points than the source gives", [](std::string& f) { putDouble(f, 800, 1); }, 1,
+       {{0, -0.0, -0.25}}},
+      {"points where the source gives none",
+       [](std::string& f) {
+         putDouble(f, 80000 + 800, 2);
+         putDouble(f, 80000 + 1600, 4);
+         putDouble(f, 80000 + 1680 + 16, 9);
+       },
+       2, {{4, 0, 0}, {0, 0, 9}}},
+      {"more points than the source gives",
+       [](std::string& f) {
+         putDouble(f, 160000 + 800, 3);
+         f.resize(160000 + 1760 + 24);
+         putDouble(f, 160000 + 1760, 6);
+       },
+       3, {{1, -0.0, 0}, {2, -0.0, 0}, {6, 0, 0}}},
+      {"the file ends inside a point", [](std::string& f) { putDouble(f, 160000 + 800, 3); }, 3,
+       {{1, -0.0, 0}, {2, -0.0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ConvertedFolder converted(kSource);
+    std::string bytes = readFileBytes(converted.file("prestress.dat"));
+    c.apply(bytes);
+    writeFileBytes(converted.file("prestress.dat"), bytes);
+    const AuditResult result = audit(converted);
+    EXPECT_EQ(result.status, kAuditDisagrees);
+    const std::vector<TendonPoint>& kept = result.project.tendons.at(c.tendon - 1).points;
+    ASSERT_EQ(kept.size(), c.kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(bitsOf(kept[i].x), bitsOf(c.kept[i].x));
+      EXPECT_EQ(bitsOf(kept[i].y), bitsOf(c.kept[i].y));
+      EXPECT_EQ(bitsOf(kept[i].z), bitsOf(c.kept[i].z));
+    }
+  }
+}
+
+// The preview draws the points a conversion stores, to the bit: the same
+// as the audit of the converted folder, for points without an X line, a
+// tendon without points and a y of zero (stored as -0).
+TEST(Inspect, APreviewKeepsThePointsTheConversionStores) {
+  const std::string source = std::string(kSource) + "TDN[4].VGeo[3].X = 5\nTDN[4].VGeo[2].Y = 1\n";
+  const ConvertedFolder converted(source);
+  const AuditResult preview = auditFolder(converted.path(), kEnglish, true, true);
+  const AuditResult audited = audit(converted);
+  ASSERT_EQ(preview.project.tendons.size(), 4u);
+  ASSERT_EQ(audited.project.tendons.size(), 4u);
+  for (std::size_t t = 0; t < 4; ++t) {
+    SCOPED_TRACE(t + 1);
+    const std::vector<TendonPoint>& shown = preview.project.tendons[t].points;
+    const std::vector<TendonPoint>& stored = audited.project.tendons[t].points;
+    ASSERT_EQ(shown.size(), stored.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(bitsOf(shown[i].x), bitsOf(stored[i].x));
+      EXPECT_EQ(bitsOf(shown[i].y), bitsOf(stored[i].y));
+      EXPECT_EQ(bitsOf(shown[i].z), bitsOf(stored[i].z));
+    }
+  }
+  EXPECT_EQ(audited.project.tendons[3].points.size(), 3u);
+}
+
 TEST(Inspect, AConstantOfTheLayoutThatDoesNotHoldIsDamageNotAMismatch) {
   // Slot 123 holds 9.0 in every block whatever the source says; changed in
   // both files alike, the files still agree with each other.

@@ -242,6 +242,63 @@ TEST(TendonDrawing, ALineKeepsWhatTheDrawingCanShowAndNoMore) {
   }
 }
 
+// Points of no shape, as a damaged file can hold them: each anywhere in a
+// project's range, whatever the point before.
+std::vector<TendonPoint> noisePoints(int count, std::uint64_t seed) {
+  std::uint64_t state = seed;
+  const auto unit = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  std::vector<TendonPoint> points;
+  for (int i = 0; i < count; ++i) points.push_back(sourcePoint(60 * unit(), -2 * unit(), 2 * unit() - 1));
+  return points;
+}
+
+TEST(TendonDrawing, ALineCutToItsShareLeavesOutWhatMovesItLeast) {
+  const auto path = [](const InspectedTendon& t, const ViewScale& scale, std::size_t most) {
+    DrawingOptions options;
+    options.mostLineVertices = most;
+    const std::string svg = drawTendons({&t}, TendonView::kElevation, scale, options, kEnglish);
+    return between(svg, " d=\"", "\"").at(0);
+  };
+  // Noise along x with two points far below it, in stretches of their own
+  // once the first is kept: those two move the line most.
+  std::vector<TendonPoint> points = noisePoints(980, 7);
+  for (int i = 0; i < 980; ++i) points[i].x = 60.0 * i / 979;
+  points[300] = sourcePoint(points[300].x, -40, 0);
+  points[700] = sourcePoint(points[700].x, -30, 0);
+  const std::vector<InspectedTendon> noisy = {tendonOf(1, points)};
+  const ViewScale noisyScale = viewScaleOf(noisy, TendonView::kElevation);
+  const struct {
+    std::size_t most;
+    int spikes;
+  } cuts[] = {{2, 0}, {3, 1}, {50, 2}, {300, 2}};
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.most);
+    const auto line = vertices(path(noisy[0], noisyScale, cut.most));
+    EXPECT_EQ(line.size(), cut.most);
+    int spikes = 0;
+    for (double y : {-40.0, -30.0}) {
+      spikes += static_cast<int>(std::count_if(line.begin(), line.end(), [&](const auto& v) {
+        return std::abs(v.second - noisyScale.screenY(y)) < 0.1;
+      }));
+    }
+    EXPECT_EQ(spikes, cut.spikes);
+  }
+  // A tendon's shape is whole within the share of the largest project.
+  std::vector<TendonPoint> wavy;
+  for (int i = 0; i < 980; ++i) {
+    const double t = i / 979.0;
+    wavy.push_back(sourcePoint(120 * t, -1.5 * std::abs(std::sin(3.14159265358979 * 6 * t)), 0));
+  }
+  const std::vector<InspectedTendon> shaped = {tendonOf(1, wavy)};
+  const ViewScale scale = viewScaleOf(shaped, TendonView::kElevation);
+  const std::string whole = path(shaped[0], scale, std::numeric_limits<std::size_t>::max());
+  EXPECT_GT(vertices(whole).size(), 60u);
+  EXPECT_EQ(path(shaped[0], scale, lineVertexShare(999)), whole);
+}
+
 TEST(TendonDrawing, OverviewLabelsStandOnlyWhereThereIsRoom) {
   for (std::size_t count : {3u, 60u, 999u}) {
     SCOPED_TRACE(count);
@@ -307,8 +364,9 @@ TEST(TendonDrawing, TextsForXmlAreValidUtf8WithoutWhatXmlCannotHold) {
   for (const auto& c : cases) EXPECT_EQ(xmlEscaped(c.text), c.escaped) << c.text;
 }
 
-// A project of `tendons` tendons of `points` points each, sagging.
-AuditResult projectOf(int tendons, int points) {
+// A project of `tendons` tendons of `points` points each, sagging, or
+// with points of no shape (a damaged file's).
+AuditResult projectOf(int tendons, int points, bool noise) {
   AuditResult audit;
   for (int n = 1; n <= tendons; ++n) {
     std::vector<TendonPoint> geometry;
@@ -318,6 +376,7 @@ AuditResult projectOf(int tendons, int points) {
                                      -(0.6 + 0.0007 * n) * std::sin(3.14159265358979 * t),
                                      (n % 20) * 0.12 - 1.2));
     }
+    if (noise) geometry = noisePoints(points, static_cast<std::uint64_t>(n));
     audit.project.tendons.push_back(tendonOf(n, geometry));
   }
   return audit;
@@ -326,12 +385,17 @@ AuditResult projectOf(int tendons, int points) {
 TEST(HtmlReport, ThePageGrowsWithItsDrawingsNotWithItsPoints) {
   const struct {
     int tendons, points;
+    bool noise;
     std::size_t mostBytes;
-  } cases[] = {
-      {3, 11, 60 * 1024}, {60, 40, 600 * 1024}, {500, 500, 6000 * 1000}, {999, 980, 20000 * 1000}};
+  } cases[] = {{3, 11, false, 60 * 1024},
+               {60, 40, false, 600 * 1024},
+               {500, 500, false, 6000 * 1000},
+               {999, 980, false, 20000 * 1000},
+               {999, 980, true, 20000 * 1000}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.tendons) + " x " + std::to_string(c.points));
-    const AuditResult audit = projectOf(c.tendons, c.points);
+    SCOPED_TRACE(std::to_string(c.tendons) + " x " + std::to_string(c.points) +
+                 (c.noise ? ", noise" : ""));
+    const AuditResult audit = projectOf(c.tendons, c.points, c.noise);
     std::ostringstream page;
     writeHtmlReport(audit, "/bridge", "2026-01-01 00:00", kEnglish, page);
     const std::string html = page.str();
