@@ -218,6 +218,22 @@ TEST(SourceAudit, FindingsShowTheirLineAsWrittenInUtf8) {
   EXPECT_EQ(auditOf("TDN[1].nS = 2\n", 7).kept()[0].lineText, "");
 }
 
+// A line is shown whole up to the bytes a finding shows and cut, with a
+// mark, past them: both for a line the reader calls lost and for a notice
+// of the audit's own.
+TEST(SourceAudit, ALineIsShownWholeUpToItsBoundAndMarkedCutPastIt) {
+  const std::size_t most = SourceLineReport::kKeptLineBytes - 1;
+  for (const std::string start : {"TDN[1].Sk = 1 ", "TDN[1].SK = 1e999 "}) {
+    for (std::size_t length : {most, most + 1}) {
+      SCOPED_TRACE(start + std::to_string(length));
+      const std::string line = start + std::string(length - start.size(), 'w');
+      const Findings findings = auditOf(kBase + line + "\n", 7);
+      ASSERT_EQ(findings.kept().size(), 1u) << shown(findings);
+      EXPECT_EQ(findings.kept()[0].lineText, length <= most ? line : line.substr(0, most) + "…");
+    }
+  }
+}
+
 TEST(SourceAudit, ManyLinesAreCountedThoughFewAreKept) {
   std::string source = kBase;
   const std::size_t lost = SourceLineReport::kKeptLostLines + 200;
