@@ -114,7 +114,7 @@ SourceLineReport withoutTextsCutByAZero(SourceLineReport report, const std::stri
   for (std::size_t at = 0; at < source.size(); ++line) {
     const std::size_t feed = std::min(source.find('\n', at), source.size());
     const std::size_t zero = source.find('\0', at);
-    if (zero + 1 < feed) cut.push_back(line);
+    if (zero != std::string::npos && zero + 1 < feed) cut.push_back(line);
     at = feed + 1;
   }
   for (LostLine& lost : report.lost) {

@@ -1,6 +1,7 @@
 #ifndef TENDON_PLATFORM_GBK_TEXT_H_
 #define TENDON_PLATFORM_GBK_TEXT_H_
 
+#include <cstddef>
 #include <string>
 
 // Tendon names are GBK bytes. These give them for places that read other
@@ -10,6 +11,11 @@
 // A byte sequence that is not a GBK character becomes U+FFFD; `allGbk`, when
 // given, says whether every byte was part of a GBK character.
 std::string gbkToUtf8(const std::string& gbk, bool* allGbk = nullptr);
+
+// Where the start of `gbk` that is at most `mostBytes` long ends without
+// cutting a character as gbkToUtf8 reads them: a lead byte whose pair is
+// no character stands alone, so the byte after it may begin the next.
+std::size_t gbkCharacterCut(const std::string& gbk, std::size_t mostBytes);
 
 // A text in the system's narrow code page (a folder typed or given on the
 // command line) as UTF-8: converted from the ANSI code page on Windows,

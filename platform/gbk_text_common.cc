@@ -35,6 +35,22 @@ std::string gbkToUtf8(const std::string& gbk, bool* allGbk) {
   return out;
 }
 
+std::size_t gbkCharacterCut(const std::string& gbk, std::size_t mostBytes) {
+  GbkCharacterConverter converter;
+  std::string character;
+  std::size_t end = 0;
+  while (end < gbk.size()) {
+    const bool pair = isLead(static_cast<unsigned char>(gbk[end])) && end + 1 < gbk.size() &&
+                      isTrail(static_cast<unsigned char>(gbk[end + 1])) &&
+                      converter.append(gbk[end], gbk[end + 1], character);
+    const std::size_t step = pair ? 2 : 1;
+    if (end + step > mostBytes) break;
+    end += step;
+    character.clear();
+  }
+  return end;
+}
+
 std::string validUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());

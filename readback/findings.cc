@@ -72,14 +72,7 @@ std::string readableText(double value) {
 std::string shownText(const std::string& gbk, const Language& say) {
   constexpr std::size_t kShownBytes = 100;
   if (gbk.size() <= kShownBytes) return gbkToUtf8(gbk);
-  // Cut before a double-byte character, not through it.
-  std::size_t end = 0;
-  for (;;) {
-    const unsigned char c = static_cast<unsigned char>(gbk[end]);
-    const std::size_t step = c >= 0x81 && c <= 0xFE ? 2 : 1;
-    if (end + step > kShownBytes) break;
-    end += step;
-  }
+  const std::size_t end = gbkCharacterCut(gbk, kShownBytes);
   return say.say("{start}… ({size} bytes)", "{start}…（共 {size} 字节）",
                  {{"start", gbkToUtf8(gbk.substr(0, end))}, {"size", std::to_string(gbk.size())}});
 }

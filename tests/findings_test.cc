@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gbk_text.h"
+
 namespace {
 
 TEST(Findings, MessagesFillTheirNamedPlacesInEitherLanguage) {
@@ -47,6 +49,21 @@ TEST(Findings, TextsFromFilesAreCutToAScreenAndAtACharacter) {
   } cells[] = {{"12", 2, "12"}, {"123", 2, "12…"}, {"1中", 2, "1…"}, {"1中", 3, "1…"},
                {"1中", 4, "1中"}, {"中文", 4, "中…"}, {"中", 0, "…"}};
   for (const auto& c : cells) EXPECT_EQ(cutText(c.text, c.most), c.cut) << c.text << " " << c.most;
+}
+
+// The start shown of a long text reads as the whole text does, also where
+// a lead byte's pair is no character (\xAA\xD6 is none where the system's
+// converter has no such character): the lead stands alone and the byte
+// after it begins the next character, which the cut must not go through.
+TEST(Findings, AShownStartReadsAsTheWholeText) {
+  const Language english{false};
+  for (const std::string middle : {"\xD6\xD0", "\xAA\xD6\xD0", "a\xAA\xD6\xD0", "\x81\"\xD6\xD0"}) {
+    const std::string text = std::string(98, 'a') + middle + std::string(10, 'b');
+    const std::string shown = shownText(text, english);
+    const std::string start = shown.substr(0, shown.find("…"));
+    EXPECT_GE(start.size(), 98u) << shown;
+    EXPECT_EQ(gbkToUtf8(text).compare(0, start.size(), start), 0) << shown;
+  }
 }
 
 TEST(Findings, KeepAFewOfEachKindAndCountThemAll) {
