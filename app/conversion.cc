@@ -2,7 +2,8 @@
 
 #include <utility>
 
-ConversionResult convertSourceFile(const std::string& path, std::size_t blockSize) {
+ConversionResult convertSourceFile(const std::string& path, std::size_t blockSize,
+                                   TendonTable* read) {
   ConversionResult result;
   TendonTable table;
   if (!readSourceTable(path, table, result.lines, blockSize)) return result;
@@ -13,8 +14,9 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
     // project's tendons: nothing is written.
     result.noTendon = true;
     result.whyNoTendon = explainNoTendon(path, result.lines.tendonLines);
-    return result;
+  } else {
+    result.exported = exportTendons(table);
   }
-  result.exported = exportTendons(std::move(table));
+  if (read != nullptr) *read = std::move(table);
   return result;
 }

@@ -21,8 +21,11 @@ struct ConversionResult {
 // One conversion: reads the source file at `path` (reader/) and, when it
 // could be read whole and gives at least one tendon, exports its tendons
 // into the working directory (writer/). The one place that knows both.
-// `blockSize` is the reader's; tests make it small.
+// `blockSize` is the reader's; tests make it small. `read`, when given,
+// receives the table as read, so that a judge of the outputs need not read
+// the source again.
 ConversionResult convertSourceFile(const std::string& path,
-                                   std::size_t blockSize = kSourceReadBlock);
+                                   std::size_t blockSize = kSourceReadBlock,
+                                   TendonTable* read = nullptr);
 
 #endif  // TENDON_APP_CONVERSION_H_

@@ -9,8 +9,27 @@ std::string scriptLine(const TendonRecord& record) {
   return line;
 }
 
+namespace {
+
+// Where the last separator in `line` starts, found by its first byte: a
+// search that compares the whole separator at every byte makes a call at
+// each, and the field before it may be megabytes long.
+std::size_t lastSeparator(std::string_view line) {
+  const std::string_view mark = kScriptFieldSeparator;
+  if (line.size() < mark.size()) return std::string_view::npos;
+  for (std::size_t at = line.size() - mark.size() + 1; at-- > 0;) {
+    if (line[at] != mark[0]) continue;
+    std::size_t matched = 1;
+    while (matched < mark.size() && line[at + matched] == mark[matched]) ++matched;
+    if (matched == mark.size()) return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 bool parseScriptLine(std::string_view line, ScriptLineFields& fields) {
-  const std::size_t separator = line.rfind(kScriptFieldSeparator);
+  const std::size_t separator = lastSeparator(line);
   if (separator == std::string_view::npos) {
     fields.numberedName = line;
     fields.strands = {};

@@ -44,8 +44,9 @@ TendonAttributes decodeTendonAttributes(const char* block);
 // Fills what "prestress.dat" holds of block n for `record` (the extent
 // tendonDataExtent gives): the attribute extent, the geometry marks in it,
 // then at most kMaxTendonPoints points, missing ones zero. Returns that
-// extent. `block` needs kTendonBlockSize bytes; bytes between the slots are
-// never written, so a block of zeros reused from tendon to tendon keeps zero
+// extent. `block` needs the bytes up to the end of that extent
+// (kTendonBlockSize hold any tendon's); bytes between the slots are never
+// written, so a block of zeros reused from tendon to tendon keeps zero
 // there.
 BlockExtent encodeTendonBlock(const TendonRecord& record, int tendonNumber, char* block);
 

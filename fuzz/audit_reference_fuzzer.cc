@@ -1,8 +1,8 @@
-// Arbitrary bytes as a source project file, converted into files held in
-// memory and audited as tendon-inspect audits the folder: the audit's
-// verdict is held to the reference reader's telling of the lines
-// (tests/reference_reader.h), which knows nothing of the reader or the
-// audit:
+// Arbitrary bytes as a source project file, its faithful conversion (the
+// reference reader's table, exported) in files held in memory, audited as
+// tendon-inspect audits the folder: the audit's verdict is held to the
+// reference reader's telling of the lines (tests/reference_reader.h),
+// which knows nothing of the reader or the audit:
 // - a source that gives tendons: the outputs are its faithful conversion,
 //   so the exit status is 3 when the reference finds a line lost and 0
 //   otherwise; the same for its preview, which a source of many tendons
@@ -10,7 +10,8 @@
 //   under the sanitizers, and how the lines are told does not depend on
 //   it);
 // - a source that gives none is not converted, and its preview is a
-//   mismatch (status 1);
+//   mismatch (status 1); a table of the fast reader's own, by the audit's
+//   reading of the source, is a mismatch too;
 // - either way, the audit's lost lines are the reference's, line for line
 //   and tendon for tendon, with the same count; and each key no output
 //   holds is noted at its first line.
@@ -19,10 +20,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/conversion.h"
 #include "platform/memory_files.h"
 #include "readback/audit.h"
 #include "tests/reference_reader.h"
+#include "writer/export_driver.h"
 
 namespace {
 
@@ -89,10 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   resetMemoryFiles();
   putMemoryFile("model.dbs", source);
-  const ConversionResult converted = convertSourceFile("model.dbs");
-  check(converted.sourceRead, "a source in memory is read", "");
-  check(converted.noTendon == table.empty(), "a source is converted exactly when it gives a tendon", "");
   const bool preview = table.empty() || table.size() > kTendonsAudited;
+  // The faithful conversion is the reference's table exported, so that the
+  // fast reader reads the source once, in the audit; where the fast reader
+  // reads a table of its own, the audit finds the outputs unlike it. A
+  // preview reads no output, and a source without tendons is not written.
+  if (!preview) exportTendons(table);
   const AuditResult audit = auditFolder(".", language, false, preview);
   const int expected = table.empty() ? kAuditDisagrees : reference.lostCount > 0 ? kAuditLostLines : kAuditAgrees;
   std::string firstFindings;

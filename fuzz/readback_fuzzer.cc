@@ -45,9 +45,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "app/conversion.h"
 #include "format/output_files.h"
 #include "fuzz/report_checks.h"
 #include "platform/console_io.h"
@@ -59,6 +59,7 @@
 #include "readback/tendon_drawing.h"
 #include "readback/tendon_report.h"
 #include "reader/source_reader.h"
+#include "writer/export_driver.h"
 
 namespace {
 
@@ -263,7 +264,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   resetMemoryFiles();
   putMemoryFile(options.sourceName, source);
-  if (readTendonTableFromText(source).size() <= kTendonsConverted) convertSourceFile(options.sourceName);
+  // The conversion's two steps, so that the source is read once for both
+  // the count of its tendons and the export (a source without tendons
+  // writes nothing, as convertSourceFile leaves it).
+  TendonTable table;
+  SourceLineReport lines;
+  readSourceTable(options.sourceName, table, lines);
+  if (!table.empty() && table.size() <= kTendonsConverted) exportTendons(std::move(table));
   // The failure planned last is the one that holds; it waits for the audit.
   const Edit* failure = nullptr;
   for (const Edit& edit : edits) {

@@ -25,6 +25,7 @@
 #include "platform/memory_files.h"
 #include "reader/source_reader.h"
 #include "tests/expected_outputs.h"
+#include "tests/reference_reader.h"
 
 namespace {
 
@@ -101,11 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (plan.fails) failMemoryOperation(kOutputFileNames[plan.file], plan.operation, plan.nth);
 
-  const ConversionResult result = convertSourceFile(kSourceName, plan.blockSize);
+  // The table the export must have written, as the conversion read it; the
+  // reference fuzzer judges the reader itself, in one reading shape an
+  // input, so the blocks this input was read in are held to the whole.
+  TendonTable table;
+  const ConversionResult result = convertSourceFile(kSourceName, plan.blockSize, &table);
   check(result.sourceRead, "a readable source is read");
-  // The table the export must have written (the reference fuzzer judges
-  // the reader itself).
-  const TendonTable table = readTendonTableFromText(source);
+  check(tableDifference(table, readTendonTableFromText(source)).empty(),
+        "the source read in blocks reads as the source read whole");
   check(table.size() <= 999, "at most 999 tendons");
   check(result.noTendon == table.empty(), "nothing is exported exactly when no tendon is given");
   const bool failed = memoryFailureHappened();

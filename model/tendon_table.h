@@ -44,13 +44,8 @@ using TendonTable = std::vector<TendonRecord>;
 
 // Tendon numbers the prefix pattern admits: one to three decimal digits.
 inline constexpr int kHighestTendonNumber = 999;
-// Tendons the table holds before any line is read.
-inline constexpr int kPreparedTendons = 500;
 // Points a tendon block has room for.
 inline constexpr int kMaxTendonPoints = 980;
-
-// A table of kPreparedTendons fresh records.
-TendonTable createTendonTable();
 
 // The point at 0-based entry `index` of `record`, a zero point when the
 // record's sequence does not reach it. Inline: the export asks for every

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "format/name_table_layout.h"
@@ -496,11 +497,22 @@ void checkUnwrittenBytes(Inspection& in, const std::string& file, const std::str
   std::size_t first = block.size();
   std::size_t count = 0;
   std::size_t at = 0;
+  // Eight bytes at a time while they are zero, as nearly all of them are:
+  // a block is tens of thousands of bytes, and the whole project is
+  // checked.
   const auto scan = [&](std::size_t end) {
     end = std::min(end, block.size());
-    for (; at < end; ++at) {
-      if (block[at] == '\0') continue;
-      if (count++ == 0) first = at;
+    while (at < end) {
+      if (end - at >= sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, block.data() + at, sizeof word);
+        if (word == 0) {
+          at += sizeof word;
+          continue;
+        }
+      }
+      if (block[at] != '\0' && count++ == 0) first = at;
+      ++at;
     }
   };
   for (const ByteRange& range : written) {

@@ -47,7 +47,10 @@ struct Audit {
   Findings& findings;
   // The first bytes, which tell why a source gives no tendon.
   std::string start;
-  std::vector<TendonTrace> tendons = std::vector<TendonTrace>(kHighestTendonNumber + 1);
+  // Entry n traces tendon n (0 too, which only counts its runs); grown to
+  // the highest tendon the lines name, so that a project of few tendons
+  // touches the memory of few.
+  std::vector<TendonTrace> tendons;
   std::size_t lastDigits = 0;
   int lastNumber = -1;
   std::int64_t lineNumber = 0;
@@ -81,6 +84,13 @@ struct Audit {
            say.say("\"", "”");
   }
 };
+
+// The trace of tendon `n` (0 to 999), made when no line named it before.
+TendonTrace& traceOf(Audit& a, int n) {
+  const std::size_t entry = static_cast<std::size_t>(n);
+  if (a.tendons.size() <= entry) a.tendons.resize(entry + 1);
+  return a.tendons[entry];
+}
 
 // The value token of a line whose first token ends at `firstEnd`.
 std::string_view valueToken(std::string_view line, std::size_t firstEnd) {
@@ -152,7 +162,7 @@ void checkPoint(Audit& a, int tendon, std::string_view key, std::int32_t index,
   const char axis = key.back();
   const int coordinate = axis == 'X' ? 0 : axis == 'Y' ? 1 : 2;
   checkDouble(a, tendon, key, value);
-  std::vector<std::uint32_t>& lines = a.tendons[static_cast<std::size_t>(tendon)].coordinateLine;
+  std::vector<std::uint32_t>& lines = traceOf(a, tendon).coordinateLine;
   const std::size_t slot = static_cast<std::size_t>(index - 1) * 3 + static_cast<std::size_t>(coordinate);
   constexpr std::size_t kAllCoordinates = 3 * kMaxTendonPoints;
   if (lines.size() <= slot) {
@@ -176,7 +186,7 @@ void checkKey(Audit& a, int tendon, std::string_view key, std::string_view value
   if (row == nullptr) return;
   if (row->kind == SourceValueKind::kName) checkName(a, tendon, value);
   if (row->kind == SourceValueKind::kDouble) checkDouble(a, tendon, key, value);
-  noteRepeat(a, tendon, a.tendons[static_cast<std::size_t>(tendon)].keyLine[row - kSourceKeys], key);
+  noteRepeat(a, tendon, traceOf(a, tendon).keyLine[row - kSourceKeys], key);
 }
 
 // Counts a TDN line of tendon `n` (its prefix `digits` long); false for
@@ -185,10 +195,10 @@ bool enterTendon(Audit& a, std::size_t digits, int n) {
   if (digits != a.lastDigits || n != a.lastNumber) {
     a.lastDigits = digits;
     a.lastNumber = n;
-    ++a.tendons[static_cast<std::size_t>(n)].runs;
+    ++traceOf(a, n).runs;
   }
   if (n == 0) return false;
-  ++a.tendons[static_cast<std::size_t>(n)].lines;
+  ++traceOf(a, n).lines;
   return true;
 }
 
@@ -274,9 +284,11 @@ void notePointsWithoutX(Audit& a, int n, const TendonTrace& trace, const TendonR
 void noteTendons(Audit& a, const TendonTable& table) {
   const Language& say = a.say;
   a.lineNumber = 0;
+  // A tendon no line named has no trace.
+  const TendonTrace unnamed;
   for (std::size_t i = 0; i < table.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
-    const TendonTrace& trace = a.tendons[i + 1];
+    const TendonTrace& trace = i + 1 < a.tendons.size() ? a.tendons[i + 1] : unnamed;
     const TendonRecord& record = table[i];
     if (trace.lines == 0) {
       a.notice(n, say.say("no line names this tendon: it is written as an empty tendon",

@@ -7,13 +7,8 @@
 
 namespace {
 
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kLargestExactPower = 22;
-constexpr std::uint64_t kLargestExactInteger = 1ull << 53;
-constexpr int kMaxMantissaDigits = 19;
+using namespace decimal_parse_detail;
+
 constexpr int kMaxExponentDigits = 3;
 
 // The longest number from `first` on as from_chars rounds it; only an
@@ -30,25 +25,17 @@ double roundDecimal(const char* first, const char* last) {
   return parsed.ec == std::errc() ? magnitude : 0.0;
 }
 
-// Reads the run of digits at `p` into `mantissa` (which may wrap: it is
-// only used when there are at most 19 digits); returns the end of the run.
-// A byte at a time: a project's runs are short (one to three integer
-// digits, six fraction digits), and reading eight bytes at once measured
-// slower, the whole converter on the largest project taking about a tenth
-// more processor time.
-const char* readDigits(const char* p, const char* end, std::uint64_t& mantissa) {
-  for (; p < end && isDecimalDigit(*p); ++p) {
-    mantissa = mantissa * 10 + static_cast<unsigned char>(*p - '0');
-  }
-  return p;
-}
-
 }  // namespace
 
 double parseDecimalDouble(std::string_view text, std::size_t& length) {
-  length = 0;
   const char* p = text.data();
   const char* const end = p + text.size();
+  double plain = 0.0;
+  if (const char* const plainEnd = parsePlainDecimal(p, end, plain)) {
+    length = static_cast<std::size_t>(plainEnd - p);
+    return plain;
+  }
+  length = 0;
   const bool negative = takeSign(p, end);
   // The digits are gathered as one integer while they are scanned; it is
   // only used when there are few enough of them to fit.

@@ -52,6 +52,71 @@ inline bool parseDecimalInt(std::string_view text, std::int32_t& value) {
   return true;
 }
 
+namespace decimal_parse_detail {
+
+// Powers of ten that a double holds exactly.
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr int kLargestExactPower = 22;
+inline constexpr std::uint64_t kLargestExactInteger = 1ull << 53;
+inline constexpr int kMaxMantissaDigits = 19;
+
+// Reads the run of digits at `p` into `mantissa` (which may wrap: it is
+// only used when there are at most 19 digits); returns the end of the run.
+// Two bytes at a time, each tested on its own: a project's runs are short
+// (one to three integer digits, six fraction digits), and reading eight
+// bytes at once measured slower, the whole converter on the largest
+// project taking about a tenth more processor time, since the end of the
+// run then waits for the arithmetic on the word instead of being foreseen.
+inline const char* readDigits(const char* p, const char* end, std::uint64_t& mantissa) {
+  while (end - p >= 2) {
+    const unsigned first = static_cast<unsigned char>(p[0] - '0');
+    const unsigned second = static_cast<unsigned char>(p[1] - '0');
+    if (first > 9) return p;
+    if (second > 9) {
+      mantissa = mantissa * 10 + first;
+      return p + 1;
+    }
+    mantissa = mantissa * 100 + (first * 10 + second);
+    p += 2;
+  }
+  if (p < end && isDecimalDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned char>(*p++ - '0');
+  return p;
+}
+
+}  // namespace decimal_parse_detail
+
+// The number at `p` when it has the shape of nearly every value of a
+// project, [sign] digits [. digits], at most 19 digits that a double holds
+// exactly and no exponent mark after them: then it is one exactly rounded
+// division (Clinger's fast path), the value parseDecimalDouble gives, and
+// this returns where the number ends. Null for any other text, which
+// parseDecimalDouble reads. Inline, so that the reader's common point line
+// reads its value without a call.
+inline const char* parsePlainDecimal(const char* p, const char* end, double& value) {
+  using namespace decimal_parse_detail;
+  const bool negative = takeSign(p, end);
+  const char* const begin = p;
+  std::uint64_t mantissa = 0;
+  p = readDigits(p, end, mantissa);
+  std::ptrdiff_t digitCount = p - begin;
+  std::ptrdiff_t fractionDigits = 0;
+  if (p < end && *p == '.') {
+    const char* const fractionBegin = ++p;
+    p = readDigits(p, end, mantissa);
+    fractionDigits = p - fractionBegin;
+    digitCount += fractionDigits;
+  }
+  if (digitCount == 0 || digitCount > kMaxMantissaDigits || fractionDigits > kLargestExactPower ||
+      mantissa > kLargestExactInteger || (p < end && (*p == 'e' || *p == 'E'))) {
+    return nullptr;
+  }
+  const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+  value = negative ? -magnitude : magnitude;
+  return p;
+}
+
 // The length of the decimal floating-point number at the start of `text`
 // that parseDecimalDouble reads: [sign] digits [. digits] [e [sign] digits],
 // with at least one digit before the exponent, and the exponent only when it

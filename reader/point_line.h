@@ -26,17 +26,24 @@ struct PointLine {
 namespace point_line_detail {
 
 // Reads one to three digits at `p` that no further digit follows into
-// `value`, moving `p` past them.
+// `value`, moving `p` past them. Unrolled: it runs twice for nearly every
+// line of a project.
 inline bool readShortNumber(const char*& p, const char* end, int& value, std::size_t& digitCount) {
-  constexpr std::size_t kMostDigits = 3;
-  const char* const begin = p;
-  value = 0;
-  while (p < end && isDecimalDigit(*p)) {
-    if (static_cast<std::size_t>(p - begin) == kMostDigits) return false;
-    value = value * 10 + (*p++ - '0');
+  const std::ptrdiff_t room = end - p;
+  if (room < 1 || !isDecimalDigit(p[0])) return false;
+  value = p[0] - '0';
+  digitCount = 1;
+  if (room > 1 && isDecimalDigit(p[1])) {
+    value = value * 10 + (p[1] - '0');
+    digitCount = 2;
+    if (room > 2 && isDecimalDigit(p[2])) {
+      if (room > 3 && isDecimalDigit(p[3])) return false;
+      value = value * 10 + (p[2] - '0');
+      digitCount = 3;
+    }
   }
-  digitCount = static_cast<std::size_t>(p - begin);
-  return digitCount > 0;
+  p += digitCount;
+  return true;
 }
 
 inline constexpr std::string_view kLineStart = "TDN[";

@@ -149,6 +149,9 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
 
 namespace {
 
+// The first window nearly always holds the line feed, lines being short;
+// a long line is read on in larger ones, so that it costs few reads.
+constexpr std::size_t kFirstSearchWindow = 4 << 10;
 constexpr std::size_t kSearchWindow = 64 << 10;
 
 // The start of the first line at or after `offset` in the file, found by
@@ -159,8 +162,8 @@ bool fileLineStart(PlatformFile& file, std::uint64_t offset, std::uint64_t size,
     start = 0;
     return true;
   }
-  std::string window(kSearchWindow, '\0');
-  for (std::uint64_t at = offset - 1; at < size; at += kSearchWindow) {
+  std::string window(kFirstSearchWindow, '\0');
+  for (std::uint64_t at = offset - 1; at < size; at += window.size(), window.resize(kSearchWindow)) {
     const std::ptrdiff_t got = readAtOffset(file, at, &window[0], window.size());
     if (got < 0) return false;
     const std::size_t feed = std::string_view(window.data(), static_cast<std::size_t>(got)).find('\n');

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::string_view kTdnMark = "TDN";
-
 // Drops the first byte and the last two, as the source quotes names with
 // one mark before and two after.
 std::string_view cutNameValue(std::string_view value) {
@@ -35,17 +33,24 @@ void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
   record.numberedName.append(name.data(), name.size());
 }
 
+// Grows the points of `record` to hold 0-based entry `entry`: in doublings
+// rather than point by point (entries past the highest index read as zero
+// points all the same). Apart from the setting of a coordinate, which runs
+// for nearly every line.
+[[gnu::noinline]] void growPoints(TendonRecord& record, std::size_t entry) {
+  // Starting from room for a few points, as every tendon has a few.
+  constexpr std::size_t kFirstPoints = 16;
+  const std::size_t doubled =
+      std::max({entry + 1, 2 * record.points.size(), kFirstPoints});
+  record.points.resize(std::min<std::size_t>(doubled, kMaxTendonPoints));
+}
+
 // Sets the coordinate that `axisMark` names (X, Y, anything else Z) of
 // point `index` (from 1) to `coordinate`. Returns the axis set (0 x, 1 y,
 // 2 z).
-int setPointCoordinate(TendonRecord& record, int index, char axisMark, double coordinate) {
+inline int setPointCoordinate(TendonRecord& record, int index, char axisMark, double coordinate) {
   const std::size_t entry = static_cast<std::size_t>(index - 1);
-  if (record.points.size() <= entry) {
-    // Grown in doublings rather than point by point; entries past the
-    // highest index read as zero points all the same.
-    const std::size_t doubled = std::max<std::size_t>(entry + 1, 2 * record.points.size());
-    record.points.resize(std::min<std::size_t>(doubled, kMaxTendonPoints));
-  }
+  if (record.points.size() <= entry) growPoints(record, entry);
   TendonPoint& point = record.points[entry];
   switch (axisMark) {
     case 'X':
@@ -249,7 +254,7 @@ void logEffect(SourceChangeLog& log, std::size_t entry, const LineEffect& effect
 // yet. A piece's table starts at the first entry its lines name and moves
 // its start down (rarely: sources list their tendons in order) when a later
 // line names a lower one.
-TendonRecord& recordOf(SourceReaderState& state, std::size_t entry) {
+[[gnu::noinline]] TendonRecord& makeRecordOf(SourceReaderState& state, std::size_t entry) {
   TendonTable& table = state.table;
   std::size_t index = entry;
   if (state.changes) {
@@ -269,6 +274,13 @@ TendonRecord& recordOf(SourceReaderState& state, std::size_t entry) {
   }
   if (table.size() <= index) table.resize(index + 1);
   return table[index];
+}
+
+// The same, for nearly every line: a whole source's reader whose table
+// already reaches the entry.
+inline TendonRecord& recordOf(SourceReaderState& state, std::size_t entry) {
+  if (!state.changes && entry < state.table.size()) return state.table[entry];
+  return makeRecordOf(state, entry);
 }
 
 // A line of the source as the reader holds it: its bytes, or (a line too
@@ -419,9 +431,14 @@ void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tend
   }
 }
 
+// Whether "tdn[" in any case stands in `text`. A byte at a time: the
+// first tokens of the lines of other data it runs for are a few bytes long.
 bool mentionsTendonIgnoringCase(std::string_view text) {
-  for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
-    if (at >= 3 && startsIgnoringCase(text.substr(at - 3), "tdn")) return true;
+  for (std::size_t at = 3; at < text.size(); ++at) {
+    if (text[at] == '[' && upperByte(text[at - 3]) == 'T' && upperByte(text[at - 2]) == 'D' &&
+        upperByte(text[at - 1]) == 'N') {
+      return true;
+    }
   }
   return false;
 }
@@ -517,7 +534,7 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   const std::string_view line = held.text;
   std::size_t at = 0;
   const std::string_view token = nextToken(line, at);
-  if (token.substr(0, kTdnMark.size()) != kTdnMark) {
+  if (token.size() < 3 || token[0] != 'T' || token[1] != 'D' || token[2] != 'N') {
     // Lines that plainly mean a tendon, and are passed over.
     if (mentionsTendonIgnoringCase(token)) {
       if (LostLine* lost = noteLost(state, LineLoss::kPrefixCase, 0, held)) {
@@ -639,6 +656,66 @@ void processPendingLine(SourceReaderState& state, PendingSourceLine& line) {
   line = PendingSourceLine();
 }
 
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// A line at `begin` of the common point shape whose value is a number that
+// ends the line, "TDN[t].VGeo[i].X = value" then a line feed (after one
+// carriage return or none), is read here straight from the block: its end
+// is found where its number ends rather than searched for, and it is set as
+// readPointLine sets such a line, which the general way reads as carried.
+// Returns the start of the next line, or null, having changed nothing, for
+// any other line or one the block does not hold to its line feed: those go
+// the general way. The blanks and tabs around the second token and the
+// bytes above ' ' in it split the line where the general way splits it, and
+// no zero byte can stand in such a line.
+const char* readCarriedPointLine(SourceReaderState& state, const char* begin, const char* end) {
+  PointLine point;
+  if (!matchPointLine(std::string_view(begin, static_cast<std::size_t>(end - begin)), point)) {
+    return nullptr;
+  }
+  const char axis = point.axisMark;
+  if (point.tendonNumber < 1 || point.index < 1 || point.index > kMaxTendonPoints ||
+      (axis != 'X' && axis != 'Y' && axis != 'Z' && axis != 'z')) {
+    return nullptr;
+  }
+  const char* p = begin + point.tokenEnd;
+  if (end - p >= 4 && p[0] == ' ' && p[1] == '=' && p[2] == ' ' && !isBlankOrTab(p[3])) {
+    // " = ", as nearly every line has it.
+    p += 3;
+  } else {
+    if (p == end || !isBlankOrTab(*p)) return nullptr;
+    while (p < end && isBlankOrTab(*p)) ++p;
+    const char* const second = p;
+    while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
+    if (p == second || p == end || !isBlankOrTab(*p)) return nullptr;
+    while (p < end && isBlankOrTab(*p)) ++p;
+  }
+  double coordinate = 0.0;
+  const char* const lineEnd = parsePlainDecimal(p, end, coordinate);
+  if (lineEnd == nullptr) return nullptr;
+  const std::size_t length = static_cast<std::size_t>(lineEnd - p);
+  const char* feed = lineEnd;
+  if (feed < end && *feed == '\r') ++feed;
+  if (feed == end || *feed != '\n') return nullptr;
+
+  ++state.lineReport.lines;
+  const std::size_t entry =
+      static_cast<std::size_t>(enterTendonPrefix(state, point.tendonDigits, point.tendonNumber));
+  TendonRecord& record = recordOf(state, entry);
+  LineEffect effect;
+  effect.field = kPointField;
+  effect.pointIndex = point.index;
+  effect.axis = setPointCoordinate(record, point.index, axis, coordinate);
+  logLineEffect(state, entry, effect);
+  if (effect.axis != 0 && point.index > record.pointCount) {
+    const std::string_view line(begin, static_cast<std::size_t>(lineEnd - begin));
+    noteLineBeyondX(state, point.tendonNumber, point.index,
+                    line.substr(point.prefixLength, point.tokenEnd - point.prefixLength),
+                    std::string_view(p, length), HeldLine{line});
+  }
+  return feed + 1;
+}
+
 const char* findZero(const char* from, const char* end) {
   const void* zero = std::memchr(from, '\0', static_cast<std::size_t>(end - from));
   return zero == nullptr ? end : static_cast<const char*>(zero);
@@ -655,6 +732,12 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
   const char* const end = data + size;
   const char* zeroAt = findZero(data, end);
   while (data < end) {
+    if (!state.pending_.pending) {
+      if (const char* next = readCarriedPointLine(state, data, end)) {
+        data = next;
+        continue;
+      }
+    }
     const char* feed = static_cast<const char*>(
         std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
     if (feed == nullptr) {
@@ -742,17 +825,21 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
   // two pieces a thread even out threads that run slower than others.
   constexpr unsigned kPiecesPerThread = 2;
   std::uint64_t size = 0;
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned threadsHere = std::min(cores, mostThreads);
-  if (fileSizeOf(file, size) && size >= smallestInPieces && threadsHere >= 2) {
+  // The cores are asked for only when the size could use them: the system
+  // answers from a file of its own, a cost a small source need not pay.
+  const bool large = fileSizeOf(file, size) && size >= smallestInPieces;
+  const unsigned threadsHere = large ? std::min(std::thread::hardware_concurrency(), mostThreads) : 1;
+  if (large && threadsHere >= 2) {
     // A thread for each half of the threshold, so that each has a piece
     // worth its start.
     const std::size_t threads = std::min<std::uint64_t>(
         threadsHere, size / std::max<std::uint64_t>(smallestInPieces / 2, 1));
-    // Half the block per piece, so that the threads together hold no more
-    // read buffers than a few single readers.
+    // A quarter of the block per piece, so that the threads together hold
+    // no more read buffers than a few single readers: every byte a thread
+    // touches stays with the process until it ends, and the largest
+    // projects' points take most of its memory already.
     return readSourceTableInPieces(path, size, threads * kPiecesPerThread, threads,
-                                   std::max<std::size_t>(blockSize / 2, 1), table, lines);
+                                   std::max<std::size_t>(blockSize / 4, 1), table, lines);
   }
   SourceReaderState state;
   // Left uninitialised: a small file touches only the pages it fills.

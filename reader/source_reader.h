@@ -111,7 +111,9 @@ class SourceReaderState {
   // log's firstEntry on, and it logs what each line sets.
   static SourceReaderState forPiece() { return SourceReaderState(TendonTable(), SourceChangeLog()); }
 
-  TendonTable table = createTendonTable();
+  // Grows to the highest tendon the lines name, so that a project of few
+  // tendons touches the memory of few.
+  TendonTable table;
   // The tendon prefix of the latest TDN line, held as its digits' count and
   // value: "TDN[" digits "]." is the same text exactly when both agree (so
   // TDN[1]. and TDN[01]. differ). A count of 0 means no TDN line yet.

@@ -34,7 +34,8 @@ TEST(DecimalParse, DecimalsRoundAsStrtodDoes) {
       "1e22", "1e23", "9007199254740991e22", "9007199254740993e-22", "123456789e-22",
       // Signs, leading zeros, dangling exponents and points.
       "-0", "+0", "-0.0e5", "00000000000000000000000000001.5", "0.000000000000000000000000000001",
-      "+12.5", "-12.5e-1", "1e", "1e+", "1E-", "5.", ".5", "-.5e1", ".", "-", "+", "e5", "",
+      "+12.5", "-12.5e-1", "2.5E3", "-1E-2", "1e", "1e+", "1E-", "5.", ".5", "-.5e1", ".", "-", "+",
+      "e5", "",
       // What ends a number: a comma, a second point, letters; no hex, inf or nan.
       "1,5", "1.2.3", "12abc", "0x1A", "inf", "nan", "-infinity", "1e5x", "1e+0009",
       "1e00000000000000000000000000000000000005", "123456789012345678901234567890e-10",
@@ -45,9 +46,9 @@ TEST(DecimalParse, DecimalsRoundAsStrtodDoes) {
   }
 }
 
-// Digits are scanned eight bytes at a time: runs of every length up to two
-// words and a bit, ended by the bytes on either side of the digit class and
-// by bytes that carry when 6 is added to them.
+// Digits are scanned two bytes at a time: runs of every length, odd and
+// even, ended by the bytes on either side of the digit class and by bytes
+// whose difference from '0' wraps.
 TEST(DecimalParse, DigitRunsOfEveryLengthEndWhereTheyShould) {
   const std::string ends[] = {"", "/", ":", "\xFA", "\xFF" "5", std::string(1, '\0') + "7", " 9", "e",
                               ".", "\x80"};
@@ -100,7 +101,7 @@ TEST(DecimalParse, ANumberEndsAtItsLastDigitAndAnExponentOnlyWithDigits) {
       {"-", 0, false},     {".", 0, false},      {"-.", 0, false},      {".e5", 0, false},
       {"e5", 0, false},    {"inf", 0, false},    {"5.", 2, false},      {".5", 2, false},
       {"5.e3", 4, true},   {"-.5e1", 5, true},   {"1e", 1, false},      {"1e+", 1, false},
-      {"1E-", 1, false},   {"1e5", 3, true},     {"1e5x", 3, true},     {"1e+0009", 7, true},
+      {"1E-", 1, false},   {"1e5", 3, true},     {"1E5", 3, true},     {"1e5x", 3, true},     {"1e+0009", 7, true},
       {"1e-5;", 4, true},  {"1,5", 1, false},    {"1.2.3", 3, false},   {"12abc", 2, false},
       {"0x1A", 1, false},  {"1e00000000000000000000000000000000000005", 40, true},
       {"123456789012345678901234567890e-10", 34, true},

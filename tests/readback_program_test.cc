@@ -297,8 +297,9 @@ TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
 
   // Control bytes of a name are shown as escapes, and no byte that is not
   // UTF-8 leaves the inspector: not the name, not the script's nS field.
+  // JSON gives the name back as it stands, quote and backslash too.
   const fs::path hostile =
-      project("hostile", "TDN[1].Name = x\x1b[8mhidden\xB8yy\nTDN[1].VGeo[1].X = 1\n");
+      project("hostile", "TDN[1].Name = x\"\\\x1b[8mhidden\xB8yy\nTDN[1].VGeo[1].X = 1\n");
   std::string script = readFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"));
   script.replace(script.find(",0,0"), 4, ",0,\xB8\xD6");
   writeFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"), script);
@@ -306,7 +307,9 @@ TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
   EXPECT_EQ(shownOnConsole.output.find('\x1b'), std::string::npos) << shownOnConsole.output;
   EXPECT_NE(shownOnConsole.output.find("\\x1B[8m"), std::string::npos) << shownOnConsole.output;
   const Inspection json = inspect(hostile, "--json");
-  EXPECT_TRUE(nlohmann::json::accept(json.output)) << json.output;
+  ASSERT_TRUE(nlohmann::json::accept(json.output)) << json.output;
+  const std::string name = nlohmann::json::parse(json.output)["tendons"][0]["name"];
+  EXPECT_EQ(name.rfind("\"\\\x1b[8mhidden", 0), 0u) << json.output;
 
   // A report that cannot be written is no verdict.
   const fs::path clean = project("clean", kProject);

@@ -69,6 +69,15 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
       "TDN[1].VGeo[1].Z = 1.7976931348623157e308\nTDN[1].VGeo[2].X = 1e22\nTDN[1].VGeo[2].Y = 1e23\n",
       // A carriage return among the tokens, after the value, alone.
       "TDN[1].SK\r= 5\nTDN[1].MU = 5\r\r\nTDN[1].K = 5\rTDN[1].SR = 1\nTDN[1].Name\rTDN[1].nW = 5\n",
+      // Point lines at the edges of their reading straight from the block:
+      // how the number ends, the blanks around the second token, what ends
+      // the line; a Y beyond the last X, and a last line without its feed.
+      "TDN[1].VGeo[1].X = 1.5\r\nTDN[1].VGeo[1].Y = -0\r\r\nTDN[1].VGeo[1].Z = .5\rTDN[1].SK = 2\n"
+      "TDN[1].VGeo[2].X = 1.\nTDN[1].VGeo[2].Y = 1e5\nTDN[1].VGeo[2].Z = 1e\nTDN[1].VGeo[3].X = 1.5 \n"
+      "TDN[1].VGeo[3].Y = 1.5;\nTDN[1].VGeo[3].Z = 12345678901234567890\nTDN[1].VGeo[4].X = 9007199254740993\n"
+      "TDN[1].VGeo[4].Y = 0.12345678901234567890123\nTDN[1].VGeo[4].Z =\v7\nTDN[1].VGeo[5].X \xB5\xC8 8\n"
+      "TDN[1].VGeo[5].Y \x01 9\nTDN[1].VGeo[5].Z  \t=\t 10\nTDN[1].VGeo[6].X =1\nTDN[1].VGeo[6].Y = \n"
+      "TDN[1].VGeo[7].Y = 3\nTDN[1].VGeo[6].Z = +4" + std::string(1, '\0') + "5\nTDN[1].VGeo[8].X = 6",
   };
   std::mt19937_64 random(7);
   for (const std::string& source : sources) {

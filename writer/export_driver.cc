@@ -53,7 +53,7 @@ bool anyOutputFailed(const ExportResult& result) {
   return false;
 }
 
-ExportResult exportTendons(TendonTable table) {
+ExportResult exportTendons(const TendonTable& table) {
   ExportResult result;
   PlatformFile opened[kOutputFileCount];
   if (!openAllOutputs(opened, result)) return result;

@@ -20,6 +20,6 @@ bool anyOutputFailed(const ExportResult& result);
 // none of them when any cannot be opened. Once all are open, every file
 // that can be written is written in full, whatever befalls the others; the
 // result tells which could not.
-ExportResult exportTendons(TendonTable table);
+ExportResult exportTendons(const TendonTable& table);
 
 #endif  // TENDON_WRITER_EXPORT_DRIVER_H_

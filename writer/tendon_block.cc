@@ -20,6 +20,8 @@ void writeTendonBlock(const TendonRecord& record, int tendonNumber, TendonBlockB
   const std::uint64_t blockOffset = tendonBlockOffset(tendonNumber);
   encodeTendonAttributes(record, buffers.data2.data());
   writeExtent(data2, blockOffset, buffers.data2, kTendonData2Extent);
+  const std::size_t end = tendonDataBlockEnd(writtenPointCount(record.pointCount));
+  if (buffers.data.size() < end) buffers.data.resize(end);
   const BlockExtent extent = encodeTendonBlock(record, tendonNumber, buffers.data.data());
   writeExtent(data, blockOffset, buffers.data, extent);
 }

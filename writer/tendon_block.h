@@ -10,9 +10,12 @@
 
 // The buffers tendon blocks are built in (format/tendon_block_coding.h),
 // reused from tendon to tendon: one for each data file, so that what one
-// file gets never passes through the other's bytes.
+// file gets never passes through the other's bytes. The one of
+// "prestress.dat" grows, zeros and all, to the extent of the tendon with the
+// most points, so that a project of short tendons never touches the memory
+// of a whole block.
 struct TendonBlockBuffers {
-  std::vector<char> data = std::vector<char>(kTendonBlockSize);  // "prestress.dat"
+  std::vector<char> data;                                        // "prestress.dat"
   std::vector<char> data2 = std::vector<char>(kAttributesEnd);   // "prestress2.dat"
 };
 

@@ -1,3 +1,0 @@
-#include "model/tendon_table.h"
-
-TendonTable createTendonTable() { return TendonTable(kPreparedTendons); }
