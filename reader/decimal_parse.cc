@@ -36,20 +36,13 @@ double parseDecimalDouble(std::string_view text, std::size_t& length) {
     return plain;
   }
   length = 0;
-  const bool negative = takeSign(p, end);
   // The digits are gathered as one integer while they are scanned; it is
   // only used when there are few enough of them to fit.
-  const char* const mantissaBegin = p;
-  std::uint64_t mantissa = 0;
-  p = readDigits(p, end, mantissa);
-  std::ptrdiff_t digitCount = p - mantissaBegin;
-  std::ptrdiff_t fractionDigits = 0;
-  if (p < end && *p == '.') {
-    const char* const fractionBegin = ++p;
-    p = readDigits(p, end, mantissa);
-    fractionDigits = p - fractionBegin;
-    digitCount += fractionDigits;
-  }
+  const DecimalDigits digits = readSignedDigits(p, end);
+  const bool negative = digits.negative;
+  const std::uint64_t mantissa = digits.mantissa;
+  const std::ptrdiff_t digitCount = digits.digitCount;
+  const std::ptrdiff_t fractionDigits = digits.fractionDigits;
   if (digitCount == 0) return 0.0;
   // An exponent belongs to the number only when it has digits.
   int exponent = 0;
@@ -84,7 +77,7 @@ double parseDecimalDouble(std::string_view text, std::size_t& length) {
       return negative ? -magnitude : magnitude;
     }
   }
-  const double magnitude = roundDecimal(mantissaBegin, p);
+  const double magnitude = roundDecimal(digits.begin, p);
   return negative ? -magnitude : magnitude;
 }
 

@@ -85,6 +85,32 @@ inline const char* readDigits(const char* p, const char* end, std::uint64_t& man
   return p;
 }
 
+// The [sign] digits [. digits] at the start of a number, as one integer
+// and its counts of digits.
+struct DecimalDigits {
+  bool negative = false;
+  const char* begin = nullptr;  // the first digit or point, after the sign
+  std::uint64_t mantissa = 0;
+  std::ptrdiff_t digitCount = 0;
+  std::ptrdiff_t fractionDigits = 0;
+};
+
+// Reads them at `p`, moving `p` past them.
+inline DecimalDigits readSignedDigits(const char*& p, const char* end) {
+  DecimalDigits digits;
+  digits.negative = takeSign(p, end);
+  digits.begin = p;
+  p = readDigits(p, end, digits.mantissa);
+  digits.digitCount = p - digits.begin;
+  if (p < end && *p == '.') {
+    const char* const fractionBegin = ++p;
+    p = readDigits(p, end, digits.mantissa);
+    digits.fractionDigits = p - fractionBegin;
+    digits.digitCount += digits.fractionDigits;
+  }
+  return digits;
+}
+
 }  // namespace decimal_parse_detail
 
 // The number at `p` when it has the shape of nearly every value of a
@@ -96,24 +122,13 @@ inline const char* readDigits(const char* p, const char* end, std::uint64_t& man
 // reads its value without a call.
 inline const char* parsePlainDecimal(const char* p, const char* end, double& value) {
   using namespace decimal_parse_detail;
-  const bool negative = takeSign(p, end);
-  const char* const begin = p;
-  std::uint64_t mantissa = 0;
-  p = readDigits(p, end, mantissa);
-  std::ptrdiff_t digitCount = p - begin;
-  std::ptrdiff_t fractionDigits = 0;
-  if (p < end && *p == '.') {
-    const char* const fractionBegin = ++p;
-    p = readDigits(p, end, mantissa);
-    fractionDigits = p - fractionBegin;
-    digitCount += fractionDigits;
-  }
-  if (digitCount == 0 || digitCount > kMaxMantissaDigits || fractionDigits > kLargestExactPower ||
-      mantissa > kLargestExactInteger || (p < end && (*p == 'e' || *p == 'E'))) {
+  const DecimalDigits d = readSignedDigits(p, end);
+  if (d.digitCount == 0 || d.digitCount > kMaxMantissaDigits || d.fractionDigits > kLargestExactPower ||
+      d.mantissa > kLargestExactInteger || (p < end && (*p == 'e' || *p == 'E'))) {
     return nullptr;
   }
-  const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
-  value = negative ? -magnitude : magnitude;
+  const double magnitude = static_cast<double>(d.mantissa) / kExactPowersOfTen[d.fractionDigits];
+  value = d.negative ? -magnitude : magnitude;
   return p;
 }
 
