@@ -5,14 +5,16 @@
 // For each workload (a folder SCRATCH/WORKLOAD with model.dbs and shape.txt)
 // and each mode (fresh: outputs deleted before each run; rerun: outputs of
 // the previous run still there), it makes one warm-up run of each program,
-// then RUNS runs of each, interleaved, and prints the medians and the peak
-// memory of each child. With --inspect, it also times the audit of each
+// then RUNS runs of each (more for a short workload), interleaved, and
+// prints the medians, the peak memory of each child and the runs taken; a
+// workload the converter reads on one thread is timed on one processor. With --inspect, it also times the audit of each
 // freshly converted workload by tendon-inspect against the converter, and
 // the audit that writes the report page (--html), with the page's size.
 // With --browser, headless Chromium then takes the first screen of that
 // page and of SAMPLE_PAGE (the sample project's report), interleaved, a
 // whole browser process each, as an engineer waits for it.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,11 +27,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "format/output_files.h"
+#include "reader/source_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +130,18 @@ long maximum(const std::vector<long>& values) {
   return *std::max_element(values.begin(), values.end());
 }
 
+// The runs of a workload: RUNS, or more for a short one, so that each takes
+// at least RUNS tenths of a second of the converter's time. A run of a few
+// milliseconds is as long as starting a process, and the median of fifteen
+// of them moved from 1.12 to 1.79 times the floor between runs of the
+// benchmark; hundreds of them hold it within a few hundredths.
+int runsFor(int runs, double warmUpSeconds) {
+  constexpr double kLeastSecondsPerRun = 0.1;
+  constexpr int kMostTimesMore = 50;
+  const double wanted = runs * kLeastSecondsPerRun / std::max(warmUpSeconds, 1e-6);
+  return std::max(runs, static_cast<int>(std::min<double>(wanted, runs * kMostTimesMore)));
+}
+
 void deleteOutputs(const fs::path& folder) {
   for (const char* name : kOutputFileNames) fs::remove(folder / fs::u8path(name));
 }
@@ -142,8 +158,46 @@ fs::path writeInput(const fs::path& scratch, const std::string& name, const std:
   return path;
 }
 
+// Holds the benchmark, and so the programs it starts, to the processor it
+// runs on while it lives. For a workload that the converter reads on one
+// thread: the converter and the floor then run where the other ran, and
+// the ratio stops moving with the processors that the system hands each
+// one. On the development machine (a virtual one) the medians of windows
+// of 50 interleaved runs of typical went from 0.88 to 2.0 times the floor
+// unpinned within a minute, and stayed within 1.22 and 1.25 pinned.
+class OnOneProcessor {
+ public:
+  OnOneProcessor() {
+    held_ = sched_getaffinity(0, sizeof all_, &all_) == 0;
+    const int here = sched_getcpu();
+    if (!held_ || here < 0) {
+      held_ = false;
+      return;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(here, &one);
+    held_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~OnOneProcessor() {
+    if (held_) sched_setaffinity(0, sizeof all_, &all_);
+  }
+  OnOneProcessor(const OnOneProcessor&) = delete;
+  OnOneProcessor& operator=(const OnOneProcessor&) = delete;
+
+ private:
+  cpu_set_t all_;
+  bool held_ = false;
+};
+
 void benchmark(const Options& options, const std::string& workload, bool fresh) {
   const fs::path folder = options.scratch / workload;
+  // Natively only: under Wine each program also talks to the Wine server,
+  // a process of its own.
+  std::optional<OnOneProcessor> pinned;
+  if (options.wine.empty() && fs::file_size(folder / "model.dbs") < kSmallestSourceInPieces) {
+    pinned.emplace();
+  }
   const std::string folderText = options.wine.empty() ? folder.string() : windowsPath(folder);
   std::vector<std::string> converter, floor;
   if (!options.wine.empty()) {
@@ -158,7 +212,8 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
 
   std::vector<double> converterTimes, floorTimes;
   std::vector<long> converterPeaks, floorPeaks;
-  for (int run = -1; run < options.runs; ++run) {
+  int runs = options.runs;
+  for (int run = -1; run < runs; ++run) {
     if (fresh) deleteOutputs(folder);
     std::string said;
     const Sample c = runChild(converter, input, &said);
@@ -168,7 +223,11 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
     }
     if (fresh) deleteOutputs(folder);
     const Sample f = runChild(floor, noInput);
-    if (run < 0) continue;  // warm-up
+    if (run < 0) {
+      // warm-up
+      runs = runsFor(options.runs, c.seconds);
+      continue;
+    }
     converterTimes.push_back(c.seconds);
     floorTimes.push_back(f.seconds);
     converterPeaks.push_back(c.peakKilobytes);
@@ -176,9 +235,9 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
   }
   const double cm = median(converterTimes) * 1000;
   const double fm = median(floorTimes) * 1000;
-  std::printf("%-8s %-6s %12.1f %10.1f %7.2f %14.1f %10.1f\n", workload.c_str(),
+  std::printf("%-8s %-6s %12.1f %10.1f %7.2f %14.1f %10.1f %6d\n", workload.c_str(),
               fresh ? "fresh" : "rerun", cm, fm, cm / fm, maximum(converterPeaks) / 1024.0,
-              maximum(floorPeaks) / 1024.0);
+              maximum(floorPeaks) / 1024.0, runs);
   std::fflush(stdout);
   if (!fresh || options.inspector.empty()) return;
 
@@ -222,6 +281,8 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
               static_cast<double>(fs::file_size(page)) / 1e6);
   std::fflush(stdout);
   if (options.browser.empty()) return;
+  // A browser runs in several processes.
+  pinned.reset();
 
   // The first screen of the page against the sample's, in one browser
   // process each: a browser run takes about half a second, so fewer runs.
@@ -284,8 +345,8 @@ int main(int argc, char** argv) {
   options.runs = std::max(1, std::atoi(argv[at + 3]));
   for (int i = at + 4; i < argc; ++i) options.workloads.push_back(argv[i]);
 
-  std::printf("%-8s %-6s %12s %10s %7s %14s %10s\n", "workload", "mode", "converter ms",
-              "floor ms", "ratio", "converter MB", "floor MB");
+  std::printf("%-8s %-6s %12s %10s %7s %14s %10s %6s\n", "workload", "mode", "converter ms",
+              "floor ms", "ratio", "converter MB", "floor MB", "runs");
   for (const std::string& workload : options.workloads) {
     benchmark(options, workload, true);
     benchmark(options, workload, false);

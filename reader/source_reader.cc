@@ -35,22 +35,27 @@ void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
 
 // Grows the points of `record` to hold 0-based entry `entry`: in doublings
 // rather than point by point (entries past the highest index read as zero
-// points all the same). Apart from the setting of a coordinate, which runs
+// points all the same), and a tendon's first points at once to the
+// `likelyPoints` of the tendon before it, since a project's tendons mostly
+// have alike numbers of points and every page the doublings touch costs
+// the process a fault. Apart from the setting of a coordinate, which runs
 // for nearly every line.
-[[gnu::noinline]] void growPoints(TendonRecord& record, std::size_t entry) {
+[[gnu::noinline]] void growPoints(TendonRecord& record, std::size_t entry,
+                                  std::size_t likelyPoints) {
   // Starting from room for a few points, as every tendon has a few.
   constexpr std::size_t kFirstPoints = 16;
-  const std::size_t doubled =
-      std::max({entry + 1, 2 * record.points.size(), kFirstPoints});
+  const std::size_t first = record.points.empty() ? std::max(kFirstPoints, likelyPoints) : 0;
+  const std::size_t doubled = std::max({entry + 1, 2 * record.points.size(), first});
   record.points.resize(std::min<std::size_t>(doubled, kMaxTendonPoints));
 }
 
 // Sets the coordinate that `axisMark` names (X, Y, anything else Z) of
 // point `index` (from 1) to `coordinate`. Returns the axis set (0 x, 1 y,
 // 2 z).
-inline int setPointCoordinate(TendonRecord& record, int index, char axisMark, double coordinate) {
+inline int setPointCoordinate(TendonRecord& record, int index, char axisMark, double coordinate,
+                              std::size_t likelyPoints) {
   const std::size_t entry = static_cast<std::size_t>(index - 1);
-  if (record.points.size() <= entry) growPoints(record, entry);
+  if (record.points.size() <= entry) growPoints(record, entry, likelyPoints);
   TendonPoint& point = record.points[entry];
   switch (axisMark) {
     case 'X':
@@ -160,7 +165,7 @@ bool isPlainPointKey(std::string_view key) {
 // Sets the coordinate a point's key names; `effect` says which, and how it
 // was read.
 void readGeometryLine(TendonRecord& record, std::string_view key, std::string_view token,
-                      LineEffect& effect) {
+                      LineEffect& effect, std::size_t likelyPoints) {
   std::int32_t index = 0;
   if (!parseDecimalInt(pointIndexText(key), index)) {
     effect.loss = LineLoss::kPointIndexNotNumber;
@@ -173,7 +178,7 @@ void readGeometryLine(TendonRecord& record, std::string_view key, std::string_vi
   }
   std::size_t length = 0;
   const double coordinate = parseDecimalDouble(token, length);
-  effect.axis = setPointCoordinate(record, index, key.back(), coordinate);
+  effect.axis = setPointCoordinate(record, index, key.back(), coordinate, likelyPoints);
   effect.field = kPointField;
   if (isPlainPointKey(key)) {
     effect.loss = numberEnd(token, length);
@@ -211,11 +216,11 @@ std::string_view nearMissOf(std::string_view key, LineLoss& loss) {
 // `value` is the line from its value token on, found once for whichever key
 // needs it.
 LineEffect readKeyLine(TendonRecord& record, std::int64_t sequenceNumber, std::string_view key,
-                       std::string_view value) {
+                       std::string_view value, std::size_t likelyPoints) {
   LineEffect effect;
   effect.valueToken = leadingToken(value);
   if (isPointKey(key)) {
-    readGeometryLine(record, key, effect.valueToken, effect);
+    readGeometryLine(record, key, effect.valueToken, effect, likelyPoints);
     return effect;
   }
   if (const SourceKey* row = findSourceKey(key)) {
@@ -443,6 +448,20 @@ bool mentionsTendonIgnoringCase(std::string_view text) {
   return false;
 }
 
+// Takes the point count of the tendon that the lines leave as the likely
+// one of the next.
+void noteLeftTendonPoints(SourceReaderState& state) {
+  if (state.currentEntry < 0 || state.lastPrefixDigits == 0) return;
+  std::size_t index = static_cast<std::size_t>(state.currentEntry);
+  if (state.changes) {
+    if (index < state.changes->firstEntry) return;
+    index -= state.changes->firstEntry;
+  }
+  if (index < state.table.size() && state.table[index].pointCount > 0) {
+    state.likelyPoints = static_cast<std::size_t>(state.table[index].pointCount);
+  }
+}
+
 // Notes the prefix of a TDN line; returns the entry the line writes to, or
 // -1 for tendon 0, which is counted as a change but has no record to set.
 std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
@@ -454,6 +473,7 @@ std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
     state.changes->firstPrefixNumber = tendonNumber;
   }
   if (digitCount != state.lastPrefixDigits || tendonNumber != state.lastPrefixNumber) {
+    noteLeftTendonPoints(state);
     state.currentEntry = tendonNumber - 1;
     ++state.sequenceNumber;
     state.lastPrefixDigits = digitCount;
@@ -502,7 +522,8 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
   std::size_t length = 0;
   const double coordinate = parseDecimalDouble(value, length);
   effect.field = kPointField;
-  effect.axis = setPointCoordinate(record, point.index, point.axisMark, coordinate);
+  effect.axis =
+      setPointCoordinate(record, point.index, point.axisMark, coordinate, state.likelyPoints);
   logLineEffect(state, entry, effect);
   const char axis = point.axisMark;
   const bool plainAxis = axis == 'X' || axis == 'Y' || axis == 'Z' || axis == 'z';
@@ -561,7 +582,8 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   const std::size_t entry = static_cast<std::size_t>(current);
   TendonRecord& record = recordOf(state, entry);
   const std::string_view value = lineValueTextAfter(line, at);
-  const LineEffect effect = readKeyLine(record, state.sequenceNumber, key, value);
+  const LineEffect effect =
+      readKeyLine(record, state.sequenceNumber, key, value, state.likelyPoints);
   logLineEffect(state, entry, effect);
   classifyTendonLine(state, held, prefix.tendonNumber, key, value, effect, record);
 }
@@ -705,7 +727,7 @@ const char* readCarriedPointLine(SourceReaderState& state, const char* begin, co
   LineEffect effect;
   effect.field = kPointField;
   effect.pointIndex = point.index;
-  effect.axis = setPointCoordinate(record, point.index, axis, coordinate);
+  effect.axis = setPointCoordinate(record, point.index, axis, coordinate, state.likelyPoints);
   logLineEffect(state, entry, effect);
   if (effect.axis != 0 && point.index > record.pointCount) {
     const std::string_view line(begin, static_cast<std::size_t>(lineEnd - begin));

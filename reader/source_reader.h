@@ -128,6 +128,9 @@ class SourceReaderState {
   std::int64_t sequenceNumber = 0;
   // Highest tendon number any TDN line named; the length of the result.
   int highestTendonNumber = 0;
+  // The point count of the last tendon the lines left, the room a tendon's
+  // first points are made with.
+  std::size_t likelyPoints = 0;
   // Held only by a piece's reader: what each line set, for the merge.
   std::optional<SourceChangeLog> changes;
   // How each line was read: carried, not carried or lost.
