@@ -43,7 +43,10 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
     if (!folder.tooLong && findSourceFile(argument).whyNone == SourceNotFound::kIsSourceFile) {
       folder.text = folderOfFile(argument);
     }
-    switch (convertFolder(output, errors, folder)) {
+    const FolderOutcome outcome = convertFolder(output, errors, folder);
+    // Each folder's lines are on screen before the next folder is sought.
+    output.flush();
+    switch (outcome) {
       case FolderOutcome::kConverted:
         break;
       case FolderOutcome::kConvertedWithLoss:

@@ -35,6 +35,25 @@ TEST_F(EndToEnd, ConvertsAProjectFolderAndReportsIt) {
   expectConverted(spaced, sampleProject().table);
 }
 
+// The dialogue's lines are written out in batches, and the notes on
+// standard error must still come after the lines they explain wherever
+// both streams meet, as on a console.
+TEST_F(EndToEnd, NotesOnStandardErrorFollowTheLinesTheyExplain) {
+  const fs::path lossy = makeFolder("lossy");
+  writeFileBytes(lossy / "model.dbs", sampleProject().source + "TDN[1].Sk = 1\r\n");
+  const std::string missing = folderText(root_.path() / "missing");
+  // Each note as the program gives it for that folder alone.
+  const std::string notFoundNote = run(missing + "\n").errors;
+  const std::string lostNote = run(folderText(lossy) + "\n").errors;
+  ASSERT_FALSE(notFoundNote.empty());
+  ASSERT_FALSE(lostNote.empty());
+  RunOptions together;
+  together.errorsWithOutput = true;
+  const RunResult result = run(missing + "\n" + folderText(lossy) + "\nq\n", together);
+  EXPECT_EQ(result.output, shown(kStart + kPrompt + kNotFound) + notFoundNote +
+                               shown(convertedIn(lossy)) + lostNote + shown(kPrompt));
+}
+
 TEST_F(EndToEnd, FolderTextsFollowTheWordRules) {
   const fs::path a = makeProject("a");
   const fs::path b = makeProject("b");

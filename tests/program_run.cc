@@ -101,8 +101,8 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   }
   for (const std::string& argument : options.arguments) command += " " + quoted(argument);
   const fs::path in = options.inputFile.empty() ? scratch / "in" : options.inputFile;
-  command += " < " + quoted(in) + " > " + quoted(scratch / "out") + " 2> " +
-             quoted(scratch / "err");
+  command += " < " + quoted(in) + " > " + quoted(scratch / "out") +
+             (options.errorsWithOutput ? " 2>&1" : " 2> " + quoted(scratch / "err"));
   // wait4 reports the peak memory of the shell and of everything it waited
   // for, the program among them.
   const pid_t child = ::fork();
@@ -117,7 +117,7 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   result.peakKilobytes = usage.ru_maxrss;
   result.output = readFileBytes(scratch / "out");
-  result.errors = readFileBytes(scratch / "err");
+  if (!options.errorsWithOutput) result.errors = readFileBytes(scratch / "err");
   return result;
 }
 

@@ -57,6 +57,9 @@ struct RunOptions {
   fs::path inputFile;
   // The program's arguments (UTF-8; GBK for the Windows program).
   std::vector<std::string> arguments;
+  // Standard error into the same file as standard output, as a console
+  // shows both: the run's output then holds them in the order written.
+  bool errorsWithOutput = false;
 };
 
 std::string environmentText(const char* name);
