@@ -19,8 +19,8 @@ namespace {
 // each write (a conversion of a small project makes 3 writes instead of 8;
 // 1000 runs interleaved on one processor: 80 us sooner on a busy machine,
 // nothing measurable on an idle one). A console shows each text as it is
-// written. The program's own texts and the names from
-// the file system may be in different encodings.
+// written. The program's own texts and the names from the file system may
+// be in different encodings.
 void writeLine(std::ostream& output, const std::string& text,
                ConsoleText kind = ConsoleText::kProgram) {
   writeConsoleText(output, text + "\n", kind);
