@@ -29,6 +29,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 int convertFolders(const std::vector<std::string>& folders, std::ostream& output,
                    std::ostream& errors) {
   writeBanner(output);
+  // On screen while the first folder is sought.
+  output.flush();
   int status = kAllConverted;
   // Each relative folder is taken from where the program was started, as
   // a command's arguments are, not from the folder converted before it.

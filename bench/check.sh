@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Proves the benchmark tools work: generates the typical workload and times
-# one run of the converter and the floor on it, and of the audit and the
-# report page.
+# the converter and the floor on it (RUNS 1, which the benchmark raises to a
+# few dozen runs for a workload this short), and one run of the audit and
+# of the report page.
 #   check.sh GENERATOR BENCH CONVERTER FLOOR INSPECTOR
 set -euo pipefail
 scratch="$(mktemp -d)"

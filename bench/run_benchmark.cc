@@ -6,8 +6,9 @@
 // and each mode (fresh: outputs deleted before each run; rerun: outputs of
 // the previous run still there), it makes one warm-up run of each program,
 // then RUNS runs of each (more for a short workload), interleaved, and
-// prints the medians, the peak memory of each child and the runs taken; a
-// workload the converter reads on one thread is timed on one processor. With --inspect, it also times the audit of each
+// prints the medians, the peak memory of each child and the runs taken; on
+// a workload the converter reads on one thread, the converter and the floor
+// are timed on one processor. With --inspect, it also times the audit of each
 // freshly converted workload by tendon-inspect against the converter, and
 // the audit that writes the report page (--html), with the page's size.
 // With --browser, headless Chromium then takes the first screen of that
@@ -139,7 +140,7 @@ int runsFor(int runs, double warmUpSeconds) {
   constexpr double kLeastSecondsPerRun = 0.1;
   constexpr int kMostTimesMore = 50;
   const double wanted = runs * kLeastSecondsPerRun / std::max(warmUpSeconds, 1e-6);
-  return std::max(runs, static_cast<int>(std::min<double>(wanted, runs * kMostTimesMore)));
+  return std::max(runs, static_cast<int>(std::min(wanted, runs * double{kMostTimesMore})));
 }
 
 void deleteOutputs(const fs::path& folder) {
@@ -239,6 +240,8 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
               fresh ? "fresh" : "rerun", cm, fm, cm / fm, maximum(converterPeaks) / 1024.0,
               maximum(floorPeaks) / 1024.0, runs);
   std::fflush(stdout);
+  // The inspector runs on two threads, and a browser in several processes.
+  pinned.reset();
   if (!fresh || options.inspector.empty()) return;
 
   // The audit of the converted folder: its time against the converter's.
@@ -281,8 +284,6 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
               static_cast<double>(fs::file_size(page)) / 1e6);
   std::fflush(stdout);
   if (options.browser.empty()) return;
-  // A browser runs in several processes.
-  pinned.reset();
 
   // The first screen of the page against the sample's, in one browser
   // process each: a browser run takes about half a second, so fewer runs.

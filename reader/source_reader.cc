@@ -449,15 +449,17 @@ bool mentionsTendonIgnoringCase(std::string_view text) {
 }
 
 // Takes the point count of the tendon that the lines leave as the likely
-// one of the next.
+// one of the next, none included: a tendon of many points followed by
+// tendons whose lines set no X would otherwise give each of them its room.
 void noteLeftTendonPoints(SourceReaderState& state) {
+  state.likelyPoints = 0;
   if (state.currentEntry < 0 || state.lastPrefixDigits == 0) return;
   std::size_t index = static_cast<std::size_t>(state.currentEntry);
   if (state.changes) {
     if (index < state.changes->firstEntry) return;
     index -= state.changes->firstEntry;
   }
-  if (index < state.table.size() && state.table[index].pointCount > 0) {
+  if (index < state.table.size()) {
     state.likelyPoints = static_cast<std::size_t>(state.table[index].pointCount);
   }
 }
