@@ -236,6 +236,46 @@ TEST(SourceReader, GeometryLinesFillPointsAndTheHighestXIsThePointCount) {
   EXPECT_EQ(tendonPointAt(last[0], 979).x, 1.5);
 }
 
+// The points a tendon is given room for follow the points its lines name,
+// and at most the tendon before it: a project of many small tendons stays
+// small whatever tendon came before, and tendons of alike size get their
+// room at once.
+TEST(SourceReader, PointRoomFollowsThePointsNamed) {
+  const auto pointLines = [](int tendon, int points, const char* axes) {
+    std::string lines;
+    for (int i = 1; i <= points; ++i) {
+      for (const char* axis = axes; *axis != '\0'; ++axis) {
+        lines += "TDN[" + std::to_string(tendon) + "].VGeo[" + std::to_string(i) + "]." + *axis +
+                 " = 1.5\r\n";
+      }
+    }
+    return lines;
+  };
+  struct Case {
+    const char* what;
+    int firstPoints;       // of tendon 1, with X, Y and Z
+    const char* laterAxes;  // of tendons 2 to 999
+    int laterPoints;
+    std::size_t mostRoom;   // of tendons 3 to 999
+  };
+  const Case cases[] = {
+      {"many small tendons", 3, "XYZ", 3, 16},
+      {"a long tendon, then tendons without X", 980, "Y", 3, 16},
+      {"tendons of alike size", 40, "XYZ", 40, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string source = pointLines(1, c.firstPoints, "XYZ");
+    for (int t = 2; t <= kHighestTendonNumber; ++t) source += pointLines(t, c.laterPoints, c.laterAxes);
+    const TendonTable table = readTendonTableFromText(source);
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(kHighestTendonNumber));
+    // Tendon 2 may take the room of tendon 1; the rest follow their own.
+    for (std::size_t entry = 2; entry < table.size(); ++entry) {
+      ASSERT_LE(table[entry].points.size(), c.mostRoom) << "tendon " << entry + 1;
+    }
+  }
+}
+
 TEST(SourceReader, ShortGeometryKeysTakeTheirIndexToTheEnd) {
   // Keys of 5 to 7 bytes have no "].X" tail to drop.
   const TendonTable table = read(
