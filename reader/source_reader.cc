@@ -624,10 +624,11 @@ void appendPendingTokens(PendingSourceLine& line, const char* data, const char* 
       if (++line.tokens == kTokensThatMatter) {
         line.complete = true;
         line.afterReturn = c == '\r';
-      } else {
-        line.text += ' ';
       }
     } else {
+      // The space between tokens goes in only when another token follows:
+      // blanks that end a line of fewer tokens are no part of its text.
+      if (!line.inToken && line.tokens > 0) line.text += ' ';
       line.text += c;
       line.inToken = true;
     }

@@ -244,20 +244,30 @@ TEST(LineReport, LongLinesAreReadWhole) {
 
 // A line is held as its bytes up to 4 KiB and as its first tokens beyond:
 // on either side of that bound it is shown alike whether blocks cut it or
-// not (the fuzzers' long lines seldom land on it).
+// not (the fuzzers' long lines seldom land on it). A line of fewer than
+// three tokens that blanks end shows its tokens alone.
 TEST(LineReport, ALineAtTheBoundOfAHeldLineIsShownAlikeWhereverBlocksCutIt) {
-  const std::string start = "TDN[1].SK  =  5abc  ";
-  for (std::size_t length : {4095u, 4096u, 4097u}) {
-    SCOPED_TRACE(length);
-    const std::string line = start + std::string(length - start.size() - 1, ' ') + "x";
-    const std::string source = kBase + line + "\n";
-    const SourceLineReport whole = linesOf(source);
-    ASSERT_EQ(whole.lost.size(), 1u);
-    EXPECT_EQ(whole.lost[0].text, length <= 4096 ? line.substr(0, SourceLineReport::kKeptLineBytes)
-                                                 : "TDN[1].SK = 5abc");
-    for (std::size_t block : {1u, 7u, 64u, 4096u}) {
-      EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "")
-          << "blocks of " << block;
+  struct BoundCase {
+    std::string start, last, tokens;
+  };
+  const BoundCase cases[] = {
+      {"TDN[1].SK  =  5abc  ", "x", "TDN[1].SK = 5abc"},
+      {"TDN[1].SK  nS", " ", "TDN[1].SK nS"},
+      {"TDN[2].VGeo[1].X =", "\t", "TDN[2].VGeo[1].X ="},
+  };
+  for (const BoundCase& c : cases) {
+    for (std::size_t length : {4095u, 4096u, 4097u}) {
+      SCOPED_TRACE(c.start + " " + std::to_string(length));
+      const std::string line = c.start + std::string(length - c.start.size() - 1, ' ') + c.last;
+      const std::string source = kBase + line + "\n";
+      const SourceLineReport whole = linesOf(source);
+      ASSERT_EQ(whole.lost.size(), 1u);
+      EXPECT_EQ(whole.lost[0].text,
+                length <= 4096 ? line.substr(0, SourceLineReport::kKeptLineBytes) : c.tokens);
+      for (std::size_t block : {1u, 7u, 64u, 4096u}) {
+        EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "")
+            << "blocks of " << block;
+      }
     }
   }
 }
