@@ -165,7 +165,7 @@ fs::path writeInput(const fs::path& scratch, const std::string& name, const std:
 // the ratio stops moving with the processors that the system hands each
 // one. On the development machine (a virtual one) the medians of windows
 // of 50 interleaved runs of typical went from 0.88 to 2.0 times the floor
-// unpinned within a minute, and stayed within 1.22 and 1.25 pinned.
+// unpinned within a minute, and stayed within 1.21 and 1.25 pinned.
 class OnOneProcessor {
  public:
   OnOneProcessor() {
