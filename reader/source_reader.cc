@@ -654,7 +654,10 @@ void appendPendingTokens(PendingSourceLine& line, const char* data, const char* 
 void appendPendingText(PendingSourceLine& line, const char* data, const char* end) {
   line.pending = true;
   if (line.raw) {
-    if (line.text.size() + static_cast<std::size_t>(end - data) <= kHeldLineBytes) {
+    // One byte over the bound for a carriage return that may end the line,
+    // which is no part of it: the line is judged by its length without it
+    // (shownLine), as when read whole.
+    if (line.text.size() + static_cast<std::size_t>(end - data) <= kHeldLineBytes + 1) {
       line.text.append(data, end);
       return;
     }

@@ -244,7 +244,8 @@ TEST(LineReport, LongLinesAreReadWhole) {
 
 // A line is held as its bytes up to 4 KiB and as its first tokens beyond:
 // on either side of that bound it is shown alike whether blocks cut it or
-// not (the fuzzers' long lines seldom land on it). A line of fewer than
+// not (the fuzzers' long lines seldom land on it), whether a carriage
+// return ends it or not (it is no part of the line). A line of fewer than
 // three tokens that blanks end shows its tokens alone.
 TEST(LineReport, ALineAtTheBoundOfAHeldLineIsShownAlikeWhereverBlocksCutIt) {
   struct BoundCase {
@@ -256,17 +257,19 @@ TEST(LineReport, ALineAtTheBoundOfAHeldLineIsShownAlikeWhereverBlocksCutIt) {
       {"TDN[2].VGeo[1].X =", "\t", "TDN[2].VGeo[1].X ="},
   };
   for (const BoundCase& c : cases) {
-    for (std::size_t length : {4095u, 4096u, 4097u}) {
-      SCOPED_TRACE(c.start + " " + std::to_string(length));
-      const std::string line = c.start + std::string(length - c.start.size() - 1, ' ') + c.last;
-      const std::string source = kBase + line + "\n";
-      const SourceLineReport whole = linesOf(source);
-      ASSERT_EQ(whole.lost.size(), 1u);
-      EXPECT_EQ(whole.lost[0].text,
-                length <= 4096 ? line.substr(0, SourceLineReport::kKeptLineBytes) : c.tokens);
-      for (std::size_t block : {1u, 7u, 64u, 4096u}) {
-        EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "")
-            << "blocks of " << block;
+    for (const std::string lineEnd : {"\n", "\r\n"}) {
+      for (std::size_t length : {4095u, 4096u, 4097u}) {
+        SCOPED_TRACE(c.start + " " + std::to_string(length) + (lineEnd == "\n" ? " LF" : " CR LF"));
+        const std::string line = c.start + std::string(length - c.start.size() - 1, ' ') + c.last;
+        const std::string source = kBase + line + lineEnd;
+        const SourceLineReport whole = linesOf(source);
+        ASSERT_EQ(whole.lost.size(), 1u);
+        EXPECT_EQ(whole.lost[0].text,
+                  length <= 4096 ? line.substr(0, SourceLineReport::kKeptLineBytes) : c.tokens);
+        for (std::size_t block : {1u, 7u, 64u, 4096u}) {
+          EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "")
+              << "blocks of " << block;
+        }
       }
     }
   }
