@@ -515,12 +515,14 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
   TendonRecord& record = recordOf(state, entry);
   LineEffect effect;
   effect.pointIndex = point.index;
+  const std::string_view value = lineValueTextAfter(line, point.tokenEnd);
   if (point.index < 1 || point.index > kMaxTendonPoints) {
+    // Told with its value token, as the general way tells it.
     effect.loss = LineLoss::kPointOutOfRange;
-    classifyTendonLine(state, held, point.tendonNumber, key, {}, effect, record);
+    effect.valueToken = leadingToken(value);
+    classifyTendonLine(state, held, point.tendonNumber, key, value, effect, record);
     return true;
   }
-  const std::string_view value = lineValueTextAfter(line, point.tokenEnd);
   std::size_t length = 0;
   const double coordinate = parseDecimalDouble(value, length);
   effect.field = kPointField;

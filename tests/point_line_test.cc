@@ -108,6 +108,7 @@ TEST(PointLine, ALineOfTheShapeReadsAsTheGeneralWayReadsIt) {
     for (std::size_t i = 0; i < fastLines.lost.size(); ++i) {
       EXPECT_EQ(fastLines.lost[i].why, generalLines.lost[i].why);
       EXPECT_EQ(fastLines.lost[i].tendon, generalLines.lost[i].tendon);
+      EXPECT_EQ(fastLines.lost[i].token, generalLines.lost[i].token);
       EXPECT_EQ(lostLineText(fastLines.lost[i], false), lostLineText(generalLines.lost[i], false));
     }
     EXPECT_EQ(fastLines.notCarried.size(), generalLines.notCarried.size());
