@@ -4,6 +4,7 @@
 #include <exception>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
@@ -45,10 +46,70 @@ int statusOf(const Findings& findings) {
 
 namespace {
 
+// The names in `names` (narrow code page), shown one after another.
+std::string nameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) {
+    if (!list.empty()) list += ", ";
+    list += narrowTextToUtf8(name);
+  }
+  return list;
+}
+
+// Why the folder text gave no source, where that says more than "no .dbs
+// file"; "" where it does not.
+std::string whyNoSource(const std::string& folderShown, const FoundSource& found,
+                        const Language& say) {
+  const MessagePlaces places = {{"folder", folderShown}};
+  switch (found.whyNone) {
+    case SourceNotFound::kNoSuchFolder:
+      return say.say("nothing to inspect: there is no folder {folder}", "没有可检查的内容：文件夹 {folder} 不存在",
+                     places);
+    case SourceNotFound::kIsFile:
+      return say.say("nothing to inspect: {folder} is a file, not a folder",
+                     "没有可检查的内容：{folder} 是一个文件，不是文件夹", places);
+    case SourceNotFound::kIsSourceFile:
+      return say.say("nothing to inspect: {folder} is the .dbs file itself; give the folder that holds it",
+                     "没有可检查的内容：{folder} 是 .dbs 文件本身，请给出它所在的文件夹", places);
+    case SourceNotFound::kUnmappable:
+      return say.say("nothing to inspect: the folder text {folder} holds characters the system's code page "
+                     "cannot spell",
+                     "没有可检查的内容：文件夹路径 {folder} 中有系统代码页无法表示的字符", places);
+    case SourceNotFound::kTooLong:
+      return say.say("nothing to inspect: the folder text {folder} is longer than any path the system takes",
+                     "没有可检查的内容：文件夹路径 {folder} 太长，系统不能接受", places);
+    default:
+      return std::string();
+  }
+}
+
+// The folder exists but cannot be listed: the converter would not find
+// its source there, so the outputs alone prove nothing.
+std::string unlistableFolderError(const std::string& folderShown, const FoundSource& found,
+                                  const Language& say) {
+  std::string text = say.say("cannot list the folder {folder}", "无法列出文件夹 {folder} 的内容",
+                             {{"folder", folderShown}});
+  if (!found.systemReason.empty()) {
+    text += say.say(" (", "（") + found.systemReason + say.say(")", "）");
+  }
+  return text;
+}
+
+// The folder holds only sources whose extension is written in other
+// letters, which the converter does not take.
+std::string otherCaseText(const FoundSource& found, const Language& say) {
+  return say.say("the folder holds no .dbs file, only {names}: the converter takes the extension only in lower "
+                 "case",
+                 "文件夹中没有 .dbs 文件，只有 {names}：转换程序只接受小写的扩展名 .dbs",
+                 {{"names", nameList(found.otherCaseNames)}});
+}
+
 // Why the folder's outputs cannot be inspected, once opening them failed.
 std::string unreadableProjectError(const std::string& folder, const FoundSource& found,
                                    const UnreadableFile& unreadable, const Language& say) {
   const std::string folderShown = narrowTextToUtf8(folder);
+  const std::string why = whyNoSource(folderShown, found, say);
+  if (!why.empty()) return why;
   bool anyOutput = false;
   for (int f = 0; f < kOutputFileCount; ++f) {
     anyOutput = anyOutput || !openInFolderForReading(folder, kOutputFileNames[f]).failed();
@@ -56,6 +117,11 @@ std::string unreadableProjectError(const std::string& folder, const FoundSource&
   if (anyOutput || unreadable.failure != FileFailure::kMissing) {
     return say.say("cannot read {file} in {folder}: {reason}", "无法读取 {file}（位于 {folder}）：{reason}",
                    {{"file", unreadable.name}, {"folder", folderShown}, {"reason", reasonFor(unreadable, say)}});
+  }
+  if (found.whyNone == SourceNotFound::kOtherCaseOnly) {
+    return say.say("nothing to inspect: {folder} holds none of the four output files; ",
+                   "没有可检查的内容：{folder} 中没有四个输出文件中的任何一个；", {{"folder", folderShown}}) +
+           otherCaseText(found, say);
   }
   if (found.shownPath.empty()) {
     return say.say("nothing to inspect: {folder} holds no .dbs file and no output files",
@@ -192,12 +258,22 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
                         bool preview) {
   AuditResult result;
   const FoundSource found = findSourceFile(folder);
+  if (found.whyNone == SourceNotFound::kCannotList) {
+    result.status = kAuditUnreadable;
+    result.error = unlistableFolderError(narrowTextToUtf8(folder), found, say);
+    return result;
+  }
   if (preview) {
     if (found.shownPath.empty()) {
       result.status = kAuditUnreadable;
-      result.error = say.say("nothing to preview: {folder} holds no .dbs file",
-                             "没有可预览的内容：{folder} 中没有 .dbs 文件",
-                             {{"folder", narrowTextToUtf8(folder)}});
+      result.error = whyNoSource(narrowTextToUtf8(folder), found, say);
+      if (found.whyNone == SourceNotFound::kOtherCaseOnly) {
+        result.error = say.say("nothing to preview: ", "没有可预览的内容：") + otherCaseText(found, say);
+      } else if (result.error.empty()) {
+        result.error = say.say("nothing to preview: {folder} holds no .dbs file",
+                               "没有可预览的内容：{folder} 中没有 .dbs 文件",
+                               {{"folder", narrowTextToUtf8(folder)}});
+      }
       return result;
     }
     if (!previewSource(folder, found, say, keepPoints, result)) return result;
@@ -215,10 +291,12 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
   if (!found.shownPath.empty()) {
     if (!auditSource(folder, found, files, say, keepPoints, result)) return result;
   } else {
-    result.findings.add({FindingKind::kNotice, "", 0, 0,
-                         say.say("the folder holds no .dbs file: only the outputs are checked",
-                                 "文件夹中没有 .dbs 文件：只检查输出文件"),
-                         ""});
+    const std::string noSource =
+        found.whyNone == SourceNotFound::kOtherCaseOnly
+            ? otherCaseText(found, say) + say.say("; only the outputs are checked", "；只检查输出文件")
+            : say.say("the folder holds no .dbs file: only the outputs are checked",
+                      "文件夹中没有 .dbs 文件：只检查输出文件");
+    result.findings.add({FindingKind::kNotice, "", 0, 0, noSource, ""});
     InspectOptions options;
     options.keepPoints = keepPoints;
     result.project = inspectProject(files, options, say, result.findings);

@@ -4,6 +4,7 @@
 // JSON parser; messages on standard error.
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,11 +27,15 @@ struct Inspection {
   std::string errors;
 };
 
-Inspection inspect(const fs::path& folder, const std::string& extra = "") {
+// As root, with `unprivileged`, the inspector runs as nobody, so that
+// permissions bite.
+Inspection inspect(const fs::path& folder, const std::string& extra = "", bool unprivileged = false) {
   const fs::path out = folder.parent_path() / "inspect.out";
   const fs::path err = folder.parent_path() / "inspect.err";
-  const std::string command = std::string(TENDON_INSPECT_PATH) + " '" + folder.string() + "' " +
-                              extra + " > '" + out.string() + "' 2> '" + err.string() + "'";
+  const std::string as =
+      unprivileged && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string command = as + TENDON_INSPECT_PATH + " '" + folder.string() + "' " + extra + " > '" +
+                              out.string() + "' 2> '" + err.string() + "'";
   const int raw = std::system(command.c_str());
   Inspection result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -399,6 +404,57 @@ TEST_F(InspectProgram, FoldersWithSeveralSourcesOrNoneSaySo) {
   EXPECT_EQ(document["tendons"].size(), 2u);
   EXPECT_EQ(document["tendons"][0]["name"], "钢束N1");
   EXPECT_EQ(document["counts"]["notice"], 1);
+}
+
+TEST_F(InspectProgram, AFolderThatGivesNoSourceSaysWhyAndIsNoVerdict) {
+  const fs::path project = this->project("p", kProject);
+  writeFileBytes(root_.path() / "a-file", "x");
+  struct NoSource {
+    fs::path folder;
+    const char* says;
+  };
+  const NoSource cases[] = {
+      {root_.path() / "nowhere", "nothing to inspect: there is no folder "},
+      {root_.path() / "a-file", "a-file is a file, not a folder"},
+      {project / "model.dbs", "model.dbs is the .dbs file itself; give the folder that holds it"},
+  };
+  for (const NoSource& c : cases) {
+    for (const char* mode : {"", "--preview"}) {
+      SCOPED_TRACE(c.folder.string() + " " + mode);
+      const Inspection result = inspect(c.folder, std::string("--lang en ") + mode);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.output, "");
+      EXPECT_NE(result.errors.find(c.says), std::string::npos) << result.errors;
+    }
+  }
+
+  // Only a source whose extension is in capitals: the outputs are checked,
+  // and the notice names it.
+  fs::rename(project / "model.dbs", project / "MODEL.DBS");
+  const Inspection otherCase = inspect(project, "--lang en");
+  EXPECT_EQ(otherCase.status, 0);
+  EXPECT_NE(otherCase.output.find("only MODEL.DBS: the converter takes the extension only in lower case"),
+            std::string::npos) << otherCase.output;
+  fs::rename(project / "MODEL.DBS", project / "model.dbs");
+
+  // A folder that can be entered but not listed hides its source, changed
+  // here after converting: its outputs alone prove nothing.
+  if (::geteuid() == 0 && std::system("command -v setpriv > /dev/null") != 0) {
+    GTEST_SKIP() << "needs a user for whom a folder can be unlistable";
+  }
+  std::string source = readFileBytes(project / "model.dbs");
+  source.replace(source.find("SK = 1395"), 9, "SK = 1400");
+  writeFileBytes(project / "model.dbs", source);
+  fs::permissions(root_.path(), fs::perms::all);
+  fs::permissions(project, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  for (const char* mode : {"", "--preview"}) {
+    SCOPED_TRACE(mode);
+    const Inspection hidden = inspect(project, std::string("--lang en ") + mode, true);
+    EXPECT_EQ(hidden.status, 2);
+    EXPECT_NE(hidden.errors.find("cannot list the folder " + project.string() + " (Permission denied)"),
+              std::string::npos) << hidden.errors << hidden.output;
+  }
+  fs::permissions(project, fs::perms::owner_all);
 }
 
 }  // namespace
