@@ -27,6 +27,11 @@ void writeConsoleText(std::ostream& out, const std::string& text, ConsoleText ki
 // UTF-8 and GBK alike no such byte is part of another character.
 std::string visibleControlBytes(const std::string& text);
 
+// The same for a text that is one line of what is shown, a name or a line
+// taken from a file: its tabs and line feeds are escaped too, so that it
+// can neither break the line it stands in nor forge a line of its own.
+std::string visibleControlBytesInLine(const std::string& text);
+
 // A buffer over standard input when it is a console window (Windows): it
 // reads typed or pasted characters and gives them in the ANSI code page,
 // and Ctrl-Z then Enter at the start of a line ends the input. nullptr

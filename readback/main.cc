@@ -105,7 +105,7 @@ int inspect(const Options& options, const Language& language) {
   const bool drawings = !options.svgFile.empty() || !options.htmlFile.empty() || !options.csvFile.empty();
   const std::string& folder = options.folder;
   const AuditResult audit = auditFolder(folder, language, drawings, options.preview);
-  if (!audit.error.empty()) print(std::cerr, visibleControlBytes(audit.error) + "\n");
+  if (!audit.error.empty()) print(std::cerr, visibleControlBytesInLine(audit.error) + "\n");
   if (options.json) {
     // JSON is UTF-8 on every platform.
     writeAuditJson(audit, folder, std::cout);

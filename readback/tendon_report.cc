@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/console_io.h"
 #include "platform/gbk_text.h"
 
 namespace {
@@ -30,6 +31,9 @@ std::size_t displayWidth(const std::string& utf8) {
 }
 
 Cell textCell(const std::string& utf8) { return {utf8, displayWidth(utf8)}; }
+// A cell whose text comes from a file: escaped before it is measured, so
+// that its columns are those it takes on the console.
+Cell dataCell(const std::string& utf8) { return textCell(visibleControlBytesInLine(utf8)); }
 Cell numberCell(double value) { return textCell(readableText(value)); }
 
 void printTendonTable(const InspectedProject& project, const Language& say, std::ostream& out) {
@@ -43,7 +47,7 @@ void printTendonTable(const InspectedProject& project, const Language& say, std:
   for (const std::string& h : headers) header.push_back(textCell(h));
   rows.push_back(header);
   for (const InspectedTendon& t : project.tendons) {
-    rows.push_back({textCell(std::to_string(t.number)), textCell(gbkToUtf8(t.name)),
+    rows.push_back({textCell(std::to_string(t.number)), dataCell(gbkToUtf8(t.name)),
                     numberCell(t.pointCount), numberCell(attributeAt(t, kForceOffset)),
                     numberCell(attributeAt(t, kAreaOffset)),
                     numberCell(attributeAt(t, kTensioningModeOffset)),
@@ -52,7 +56,7 @@ void printTendonTable(const InspectedProject& project, const Language& say, std:
                     numberCell(attributeAt(t, kFrictionOffset)), numberCell(attributeAt(t, kWobbleOffset)),
                     numberCell(attributeAt(t, kRelaxationOffset)),
                     numberCell(attributeAt(t, kStrandCountOffset)),
-                    textCell(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-")});
+                    dataCell(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-")});
   }
   std::vector<std::size_t> widths(columns, 0);
   for (const auto& row : rows) {
@@ -93,7 +97,7 @@ std::string kindHeading(FindingKind kind, const Language& say) {
 namespace {
 
 std::string place(const Finding& f, const Language& say) {
-  std::string where = f.file;
+  std::string where = visibleControlBytesInLine(f.file);
   if (f.line > 0) where += ":" + std::to_string(f.line);
   if (f.tendon > 0) {
     if (!where.empty()) where += " ";
@@ -222,8 +226,9 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
     for (const Finding& f : audit.findings.kept()) {
       if (f.kind != kind) continue;
       if (shown++ == kScreenful) break;
-      out << "  " << place(f, say) << f.text << '\n';
-      if (!f.lineText.empty()) out << "      | " << f.lineText << '\n';
+      // Each is one line, whatever bytes of a file it quotes.
+      out << "  " << place(f, say) << visibleControlBytesInLine(f.text) << '\n';
+      if (!f.lineText.empty()) out << "      | " << visibleControlBytesInLine(f.lineText) << '\n';
     }
     if (count > kScreenful) {
       out << "  "
@@ -231,7 +236,7 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
           << '\n';
     }
   }
-  out << '\n' << auditVerdict(audit, say) << '\n';
+  out << '\n' << visibleControlBytesInLine(auditVerdict(audit, say)) << '\n';
 }
 
 namespace {

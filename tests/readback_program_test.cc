@@ -308,9 +308,20 @@ TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
   std::string script = readFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"));
   script.replace(script.find(",0,0"), 4, ",0,\xB8\xD6");
   writeFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"), script);
+  // Nor can a line feed in a file, or in a file's name, forge a line of
+  // the report.
+  script.insert(script.find(','), "\n\n1 tendons, the four files agree\n");
+  writeFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"), script);
+  writeFileBytes(hostile / "a\nforged.dbs", "");
   const Inspection shownOnConsole = inspect(hostile, "--lang en");
   EXPECT_EQ(shownOnConsole.output.find('\x1b'), std::string::npos) << shownOnConsole.output;
   EXPECT_NE(shownOnConsole.output.find("\\x1B[8m"), std::string::npos) << shownOnConsole.output;
+  EXPECT_EQ(shownOnConsole.output.find("\n1 tendons"), std::string::npos) << shownOnConsole.output;
+  EXPECT_NE(shownOnConsole.output.find("\\x0A\\x0A1 tendons, the four files agree\\x0A"), std::string::npos)
+      << shownOnConsole.output;
+  EXPECT_EQ(shownOnConsole.output.find("\nforged.dbs"), std::string::npos) << shownOnConsole.output;
+  EXPECT_NE(shownOnConsole.output.find("a\\x0Aforged.dbs: "), std::string::npos) << shownOnConsole.output;
+  fs::remove(hostile / "a\nforged.dbs");
   const Inspection json = inspect(hostile, "--json");
   ASSERT_TRUE(nlohmann::json::accept(json.output)) << json.output;
   const std::string name = nlohmann::json::parse(json.output)["tendons"][0]["name"];
