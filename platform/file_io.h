@@ -163,4 +163,34 @@ void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, s
 // write that the system deferred and then lost is still noticed).
 void closeFile(PlatformFile& file);
 
+// Which file an open file is (its device and its number there), so that two
+// names of one file are known as one. `known` is false when the system
+// does not tell.
+struct FileIdentity {
+  bool known = false;
+  std::uint64_t device = 0;
+  std::uint64_t number = 0;
+  bool sameAs(const FileIdentity& other) const {
+    return known && other.known && device == other.device && number == other.number;
+  }
+};
+FileIdentity identityOf(PlatformFile& file);
+
+// A file the user named for a report (the page, the CSV, a drawing; a path
+// in the narrow code page): made where missing and, unlike an output, taken
+// as it stands, a link followed and a pipe, a terminal or a device written
+// to, since the user chose it. Its bytes are kept until emptyReport, so that
+// a name that turns out to be a file of the project is refused untouched. A
+// FIFO that no program reads is refused at once (kNotRegularFile) rather
+// than waited on for good.
+PlatformFile openReport(const std::string& path);
+
+// Cuts a report that is a file on a disk to 0 bytes (a pipe or a device is
+// left as it is). Marks the file failed when the cut fails.
+void emptyReport(PlatformFile& file);
+
+// Writes `size` bytes where the report stands (a pipe has no offsets).
+// Marks the file failed when the write fails or falls short.
+void appendToReport(PlatformFile& file, const char* data, std::size_t size);
+
 #endif  // TENDON_PLATFORM_FILE_IO_H_

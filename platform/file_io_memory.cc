@@ -315,3 +315,18 @@ void closeFile(PlatformFile& file) {
   system->open.erase(file.release());
   if (failsNow(*system, name, MemoryOperation::kClose)) file.markFailed(FileFailure::kOther);
 }
+
+// Files in memory have names only: no two names are known as one file.
+FileIdentity identityOf(PlatformFile&) { return FileIdentity(); }
+
+PlatformFile openReport(const std::string& path) {
+  bool created = false;
+  return openOutputKeepingBytes(path, created);
+}
+
+void emptyReport(PlatformFile& file) { emptyOutput(file); }
+
+void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
+  std::uint64_t end = 0;
+  if (fileSizeOf(file, end)) writeAtOffset(file, end, data, size);
+}

@@ -207,3 +207,51 @@ void closeFile(PlatformFile& file) {
   const int fd = static_cast<int>(file.release());
   if (::close(fd) != 0) markFailed(file, errno);
 }
+
+FileIdentity identityOf(PlatformFile& file) {
+  FileIdentity identity;
+  struct stat info;
+  if (file.failed() || ::fstat(static_cast<int>(file.handle()), &info) != 0) return identity;
+  identity.known = true;
+  identity.device = static_cast<std::uint64_t>(info.st_dev);
+  identity.number = static_cast<std::uint64_t>(info.st_ino);
+  return identity;
+}
+
+PlatformFile openReport(const std::string& path) {
+  // Without a reader a FIFO's open fails at once (ENXIO) instead of
+  // blocking; the flag is cleared once it is open, so that a FIFO that is
+  // read is written as any pipe.
+  PlatformFile file =
+      fromDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
+  if (file.failed()) return file;
+  const int fd = static_cast<int>(file.handle());
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) markFailed(file, errno);
+  return file;
+}
+
+void emptyReport(PlatformFile& file) {
+  struct stat info;
+  if (file.failed()) return;
+  const int fd = static_cast<int>(file.handle());
+  if (::fstat(fd, &info) != 0) {
+    markFailed(file, errno);
+  } else if (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+    markFailed(file, errno);
+  }
+}
+
+void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
+  if (file.failed()) return;
+  while (size > 0) {
+    const ssize_t put = ::write(static_cast<int>(file.handle()), data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      markFailed(file, put < 0 ? errno : ENOSPC);
+      return;
+    }
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+}

@@ -271,3 +271,54 @@ void closeFile(PlatformFile& file) {
   const HANDLE handle = reinterpret_cast<HANDLE>(file.release());
   if (!CloseHandle(handle)) markFailed(file, GetLastError());
 }
+
+FileIdentity identityOf(PlatformFile& file) {
+  FileIdentity identity;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (file.failed() || GetFileType(handleOf(file)) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handleOf(file), &info)) {
+    return identity;
+  }
+  identity.known = true;
+  identity.device = info.dwVolumeSerialNumber;
+  identity.number = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return identity;
+}
+
+PlatformFile openReport(const std::string& path) {
+  std::wstring wide;
+  if (!ansiToWide(path, wide)) {
+    PlatformFile refused;
+    markFailed(refused, ERROR_INVALID_NAME);
+    return refused;
+  }
+  // A named pipe without its server fails the open at once: nothing here
+  // can wait.
+  return openWide(wide, GENERIC_WRITE, OPEN_ALWAYS, 0);
+}
+
+void emptyReport(PlatformFile& file) {
+  if (file.failed() || GetFileType(handleOf(file)) != FILE_TYPE_DISK) return;
+  LARGE_INTEGER start = {};
+  if (!SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) || !SetEndOfFile(handleOf(file))) {
+    markFailed(file, GetLastError());
+  }
+}
+
+void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
+  if (file.failed()) return;
+  while (size > 0) {
+    const DWORD chunk = size > kLargestTransfer ? kLargestTransfer : static_cast<DWORD>(size);
+    DWORD put = 0;
+    if (!WriteFile(handleOf(file), data, chunk, &put, nullptr)) {
+      markFailed(file, GetLastError());
+      return;
+    }
+    if (put == 0) {
+      markFailed(file, ERROR_DISK_FULL);
+      return;
+    }
+    data += put;
+    size -= put;
+  }
+}

@@ -34,7 +34,8 @@ Inspection inspect(const fs::path& folder, const std::string& extra = "", bool u
   const fs::path err = folder.parent_path() / "inspect.err";
   const std::string as =
       unprivileged && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  const std::string command = as + TENDON_INSPECT_PATH + " '" + folder.string() + "' " + extra + " > '" +
+  // A run that waits for good fails the test rather than hanging it.
+  const std::string command = "timeout 60 " + as + TENDON_INSPECT_PATH + " '" + folder.string() + "' " + extra + " > '" +
                               out.string() + "' 2> '" + err.string() + "'";
   const int raw = std::system(command.c_str());
   Inspection result;
@@ -466,6 +467,42 @@ TEST_F(InspectProgram, AFolderThatGivesNoSourceSaysWhyAndIsNoVerdict) {
               std::string::npos) << hidden.errors << hidden.output;
   }
   fs::permissions(project, fs::perms::owner_all);
+}
+
+TEST_F(InspectProgram, AReportNeverReplacesAFileOfTheFolderNorAnotherReportNorWaits) {
+  const fs::path folder = project("p", kProject);
+  writeFileBytes(folder / "a.dbs", "TDN[1].nS = 1\n");
+  const auto before = snapshot(folder);
+  const fs::path page = root_.path() / "page.html";
+  const std::string pageText = "'" + page.string() + "'";
+  const fs::path fifo = root_.path() / "report.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Refused {
+    std::string arguments;
+    const char* says;  // on standard error; "" for the usage line
+  };
+  const Refused cases[] = {
+      {"--csv '" + (folder / "prestress.dat").string() + "'", ": it is prestress.dat of the folder inspected"},
+      {"--svg '" + (folder / "model.dbs").string() + "'", ": it is model.dbs of the folder inspected"},
+      {"--html '" + (folder / "a.dbs").string() + "'", ": it is a.dbs of the folder inspected"},
+      {"--html " + pageText + " --csv " + pageText, ""},
+      {"--csv ''", ""},
+      {"--html " + pageText + " --csv '" + (root_.path() / "." / "page.html").string() + "'",
+       ": it is the same file as "},
+      // Nothing reads the FIFO: refused at once rather than waited on.
+      {"--html '" + fifo.string() + "'", " (a folder, or a FIFO that no program reads)"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Inspection result = inspect(folder, "--lang en " + c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.errors.find(*c.says == 0 ? "usage: tendon-inspect" : c.says), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(snapshot(folder), before);
+  }
+  // The page of the last but one case was written, the CSV that named it
+  // again was not.
+  EXPECT_EQ(readFileBytes(page).rfind("<!DOCTYPE html>", 0), 0u);
 }
 
 }  // namespace
