@@ -17,8 +17,10 @@ NoTendonReason noTendonReasonOf(std::string_view start, std::int64_t tendonLines
     lineFeed = lineFeed || c == '\n';
     carriageReturn = carriageReturn || c == '\r';
   }
-  // Text in UTF-16 has a zero byte beside nearly every character of ours.
-  if (zeros * 4 >= start.size()) return NoTendonReason::kUtf16;
+  // Text in UTF-16 has a zero byte beside nearly every character of ours,
+  // but never more zero bytes than others: a file mostly of zeros is no
+  // text at all.
+  if (zeros * 4 >= start.size() && zeros * 4 <= start.size() * 3) return NoTendonReason::kUtf16;
   if (controls * 10 >= start.size()) return NoTendonReason::kNotText;
   if (carriageReturn && !lineFeed) return NoTendonReason::kReturnsOnly;
   if (tendonLines > 0) return NoTendonReason::kOnlyTendonZero;
