@@ -30,10 +30,39 @@
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: tendon-inspect FOLDER [--preview] [--json] [--lang zh|en] [--svg FILE] [--html FILE] [--csv FILE]\n";
+
 int usage() {
-  std::cerr << "usage: tendon-inspect FOLDER [--preview] [--json] [--lang zh|en] [--svg FILE] "
-               "[--html FILE] [--csv FILE]\n";
+  std::cerr << kUsage;
   return kAuditUnreadable;
+}
+
+// What --help answers, on standard output: a question answered is no error.
+std::string helpText(const Language& say) {
+  return kUsage +
+         say.say("  Audits a converted project folder: reads its .dbs file as the converter does, reads the\n"
+                 "  four outputs back and tells what agrees, what does not, and which source lines were lost.\n"
+                 "  --preview    the source alone, before converting\n"
+                 "  --json       the report as JSON (UTF-8)\n"
+                 "  --lang zh|en the report's language\n"
+                 "  --html FILE  a page with the findings, the table and the drawings\n"
+                 "  --csv FILE   every point of every tendon, for a spreadsheet\n"
+                 "  --svg FILE   the drawings\n"
+                 "  --help, --version\n"
+                 "Exit status: 0 the outputs agree; 1 damaged or mismatch; 2 a file cannot be read or written,\n"
+                 "  or nothing to inspect; 3 the outputs are faithful, but some source line is lost.\n",
+                 "  检查已转换的项目文件夹：按转换程序的方式读取其中的 .dbs 文件，读回四个输出文件，\n"
+                 "  说明哪些一致、哪些不一致，以及哪些源数据行丢失。\n"
+                 "  --preview    转换前只检查源文件\n"
+                 "  --json       以 JSON（UTF-8）给出报告\n"
+                 "  --lang zh|en 报告的语言\n"
+                 "  --html FILE  含检查结果、钢束表和钢束图的网页\n"
+                 "  --csv FILE   所有钢束的所有点，供电子表格使用\n"
+                 "  --svg FILE   钢束图\n"
+                 "  --help, --version\n"
+                 "退出状态：0 输出文件一致；1 有损坏或不符；2 有文件无法读取或写入，或没有可检查的内容；\n"
+                 "  3 输出文件与转换结果一致，但有源数据行丢失。\n");
 }
 
 // The report page a folder dropped onto the program gets, named so that it
@@ -271,6 +300,19 @@ int run(int argc, char** argv) {
   Language language;
   language.chinese = userPrefersChinese();
   const std::vector<std::string> arguments = commandLineArguments(argc, argv);
+  for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] == "--lang") language.chinese = arguments[i + 1] == "zh";
+  }
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h" || argument == "/?") {
+      print(std::cout, helpText(language));
+      return std::cout ? 0 : kAuditUnreadable;
+    }
+    if (argument == "--version") {
+      print(std::cout, language.say("tendon-inspect version ", "tendon-inspect 版本 ") + TENDON_VERSION + "\n");
+      return std::cout ? 0 : kAuditUnreadable;
+    }
+  }
   if (!parseOptions(arguments, options, language)) return usage();
   // A folder dropped onto the program: its report page goes into the
   // folder, and the window stays open for the engineer to read.

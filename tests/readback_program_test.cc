@@ -505,4 +505,39 @@ TEST_F(InspectProgram, AReportNeverReplacesAFileOfTheFolderNorAnotherReportNorWa
   EXPECT_EQ(readFileBytes(page).rfind("<!DOCTYPE html>", 0), 0u);
 }
 
+TEST_F(InspectProgram, HelpAndVersionAnswerOnStandardOutputAndAMistakeIsAUsageError) {
+  struct Asked {
+    const char* arguments;
+    int status;
+    const char* output;  // the start of standard output
+    const char* errors;  // the start of standard error
+  };
+  const Asked cases[] = {
+      {"--help --lang en", 0, "usage: tendon-inspect FOLDER", ""},
+      {"--lang zh --help", 0, "usage: tendon-inspect FOLDER [--preview]", ""},
+      {"--version", 0, "tendon-inspect ", ""},
+      {"--colour", 2, "", "usage: tendon-inspect FOLDER"},
+      {"", 2, "", "usage: tendon-inspect FOLDER"},
+  };
+  const fs::path out = root_.path() / "asked.out";
+  const fs::path err = root_.path() / "asked.err";
+  for (const Asked& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string command = std::string(TENDON_INSPECT_PATH) + " " + c.arguments + " > '" + out.string() +
+                                "' 2> '" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status);
+    EXPECT_EQ(readFileBytes(out).rfind(c.output, 0), 0u) << readFileBytes(out);
+    EXPECT_EQ(readFileBytes(err).rfind(c.errors, 0), 0u) << readFileBytes(err);
+  }
+  std::string zh;
+  {
+    const std::string command =
+        std::string(TENDON_INSPECT_PATH) + " --lang zh --help > '" + out.string() + "' 2> /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    zh = readFileBytes(out);
+  }
+  EXPECT_NE(zh.find("退出状态"), std::string::npos) << zh;
+}
+
 }  // namespace
