@@ -94,7 +94,7 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
 
 }  // namespace
 
-TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines) {
+TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines, bool* overflowed) {
   // Each piece's last line may still be waiting for its end.
   std::vector<TendonTable> parts;
   int highest = 0;
@@ -143,6 +143,10 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
     part = TendonTable();
   }
   if (lines != nullptr) mergeLineReports(pieces, table, *lines);
+  if (overflowed != nullptr) {
+    *overflowed = std::any_of(pieces.begin(), pieces.end(),
+                              [](const SourcePiece& piece) { return lineReportOverflowed(piece.state); });
+  }
   pieces.clear();
   return table;
 }
@@ -247,6 +251,21 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
   for (std::thread& thread : running) thread.join();
   if (failure) std::rethrow_exception(failure);
   if (failed) return false;
-  table = mergeSourcePieces(read, &lines);
+  bool overflowed = false;
+  TendonTable merged = mergeSourcePieces(read, &lines, &overflowed);
+  if (overflowed) {
+    // Once, on one thread: only a source made to fill the kept lines gets
+    // here.
+    const std::unique_ptr<char[]> block(new char[blockSize]);
+    const bool reread = readLineReportAgain(merged, lines, [&](SourceReaderState& again) {
+      PlatformFile whole = openForReading(path);
+      return !whole.failed() &&
+             readInBlocks(whole, block.get(), blockSize, [&](const char* data, std::size_t size) {
+               feedSourceBytes(again, data, size);
+             });
+    });
+    if (!reread) return false;
+  }
+  table = std::move(merged);
   return true;
 }

@@ -30,8 +30,12 @@ std::vector<SourcePiece> makeSourcePieces(std::size_t pieces);
 
 // Merges the pieces, each fed its whole lines in order, into the table of
 // the whole source, and when asked, how its lines were read. Each piece's
-// memory is released as it is merged.
-TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines = nullptr);
+// memory is released as it is merged. `overflowed`, when given, tells
+// whether the pieces kept less of their lines than the report needs
+// (lineReportOverflowed): the report is then to be read again
+// (readLineReportAgain).
+TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines = nullptr,
+                              bool* overflowed = nullptr);
 
 // The table of the file at `path`, `size` bytes long, read as `pieces`
 // pieces by `threads` threads in blocks of `blockSize` bytes. Returns false

@@ -397,8 +397,17 @@ void noteLineBeyondX(SourceReaderState& state, int tendon, int index, std::strin
   if (counts.size() < static_cast<std::size_t>(index)) counts.resize(static_cast<std::size_t>(index), 0);
   std::uint32_t& count = counts[static_cast<std::size_t>(index - 1)];
   if (count < UINT32_MAX) ++count;
-  if (beyond.kept.size() >= SourceLineReport::kKeptLostLines) tidyLinesBeyondX(state);
-  if (beyond.kept.size() >= SourceLineReport::kKeptLostLines) return;
+  if (const TendonTable* finished = state.finishedTable) {
+    // Decided now: a line the tendon's X lines reach is no loss.
+    const std::size_t entry = static_cast<std::size_t>(tendon - 1);
+    if (entry < finished->size() && index <= (*finished)[entry].pointCount) return;
+  } else if (beyond.kept.size() >= SourceLineReport::kKeptLostLines) {
+    tidyLinesBeyondX(state);
+  }
+  if (beyond.kept.size() >= SourceLineReport::kKeptLostLines) {
+    if (state.finishedTable == nullptr) beyond.overflowed = true;
+    return;
+  }
   beyond.kept.push_back({state.lineReport.lines, tendon, index,
                          cutText(key, SourceLineReport::kKeptKeyBytes),
                          cutText(token, SourceLineReport::kKeptKeyBytes),
@@ -843,6 +852,12 @@ TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lin
   if (lines != nullptr) {
     *lines = std::move(state.lineReport);
     decideLinesBeyondX(state.beyondX, table, 0, *lines);
+    if (lineReportOverflowed(state)) {
+      readLineReportAgain(table, *lines, [&](SourceReaderState& again) {
+        feedSourceBytes(again, text.data(), text.size());
+        return true;
+      });
+    }
   }
   return table;
 }
@@ -878,9 +893,20 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
     feedSourceBytes(state, data, size);
   });
   if (!read) return false;
-  table = finishSourceReading(state);
+  TendonTable finished = finishSourceReading(state);
   lines = std::move(state.lineReport);
-  decideLinesBeyondX(state.beyondX, table, 0, lines);
+  decideLinesBeyondX(state.beyondX, finished, 0, lines);
+  if (lineReportOverflowed(state) &&
+      !readLineReportAgain(finished, lines, [&](SourceReaderState& again) {
+        PlatformFile reread = openForReading(path);
+        return !reread.failed() &&
+               readInBlocks(reread, block.get(), blockSize, [&](const char* data, std::size_t size) {
+                 feedSourceBytes(again, data, size);
+               });
+      })) {
+    return false;
+  }
+  table = std::move(finished);
   return true;
 }
 

@@ -49,6 +49,10 @@ struct LinesBeyondX {
   std::vector<LineBeyondX> kept;
   std::vector<std::vector<std::uint32_t>> counts;  // [tendon][index - 1]
   std::int64_t linesSinceTidy = 0;
+  // A line was left out for want of room while it was still undecided: the
+  // kept ones may then not be the first that the finished table leaves
+  // beyond their X, and the report is made again (readLineReportAgain).
+  bool overflowed = false;
 };
 
 // Which coordinates of a tendon's points a piece's lines set. Coordinate k
@@ -136,6 +140,10 @@ class SourceReaderState {
   // How each line was read: carried, not carried or lost.
   SourceLineReport lineReport;
   LinesBeyondX beyondX;
+  // Set when the source is read again once its table is finished: the
+  // final point counts then decide each Y and Z line as it comes, so that
+  // only lines that are lost are kept, the first of them exactly.
+  const TendonTable* finishedTable = nullptr;
 
  private:
   SourceReaderState(TendonTable initial, SourceChangeLog log)
@@ -165,6 +173,32 @@ TendonTable finishSourceReading(SourceReaderState& state);
 // line order; `lineOffset` is added to their line numbers.
 void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
                         std::int64_t lineOffset, SourceLineReport& report);
+
+// Whether what `state` kept of its lines may leave out some that belong
+// among the first a report keeps: more Y and Z lines waited for their X
+// lines than a reader keeps, or a piece's reader met more keys not carried
+// than it keeps (the merge would count some of the lines of a key it keeps
+// among the others). Never for a project a program writes.
+inline bool lineReportOverflowed(const SourceReaderState& state) {
+  return state.beyondX.overflowed ||
+         (state.changes && state.lineReport.otherNotCarriedLines > 0);
+}
+
+// The report of how the lines of a whole source were read, once its table
+// `table` is finished, made by reading it again: `feed(state)` feeds the
+// whole source into the reader it is given, in blocks of any size, and
+// returns false when a read fails (then so does this). For a report that
+// overflowed (lineReportOverflowed); costs a second reading.
+template <typename Feed>
+bool readLineReportAgain(const TendonTable& table, SourceLineReport& lines, Feed&& feed) {
+  SourceReaderState again;
+  again.finishedTable = &table;
+  if (!feed(again)) return false;
+  finishSourceReading(again);
+  lines = std::move(again.lineReport);
+  decideLinesBeyondX(again.beyondX, table, 0, lines);
+  return true;
+}
 
 // The table of a whole source text held in memory, and when asked, how
 // its lines were read.

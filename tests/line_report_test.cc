@@ -32,6 +32,12 @@ SourceLineReport linesInBlocks(const std::string& source, std::size_t block) {
   const TendonTable table = finishSourceReading(state);
   SourceLineReport lines = std::move(state.lineReport);
   decideLinesBeyondX(state.beyondX, table, 0, lines);
+  if (lineReportOverflowed(state)) {
+    readLineReportAgain(table, lines, [&](SourceReaderState& again) {
+      feedSourceBytes(again, source.data(), source.size());
+      return true;
+    });
+  }
   return lines;
 }
 
@@ -287,6 +293,32 @@ TEST(LineReport, ManyLostLinesAreCountedButFewKept) {
     EXPECT_LT(lines.lost[i - 1].line, lines.lost[i].line);
   EXPECT_EQ(lines.lost[1].why, LineLoss::kBeyondLastX);
   EXPECT_EQ(lineReportDifference(linesInBlocks(source, 4096), lines), "");
+}
+
+// More Y and Z lines wait for their X lines than a reader keeps, and the
+// one line that stays lost comes after them: it is told all the same,
+// whole and in blocks, as the reference tells it.
+TEST(LineReport, ALostLineAfterMoreWaitingLinesThanAreKeptIsStillTold) {
+  std::string waiting;
+  for (int i = 1; 2 * i <= static_cast<int>(SourceLineReport::kKeptLostLines); ++i) {
+    const std::string point = "TDN[1].VGeo[" + std::to_string(i) + "].";
+    waiting += point + "Y = 1\n" + point + "Z = 1\n";
+  }
+  const std::string lost = "TDN[2].VGeo[1].Y = 1\n";
+  const std::string reached = "TDN[1].VGeo[980].X = 1\n";
+  // The X line after them, or (for pieces cut after it) before them.
+  for (const std::string& source : {waiting + lost + reached, reached + waiting + lost}) {
+    const SourceLineReport whole = linesOf(source);
+    EXPECT_EQ(lineVerdictDifference(whole, referenceLineReport(source)), "");
+    EXPECT_EQ(whole.lostCount, 1);
+    ASSERT_EQ(whole.lost.size(), 1u);
+    EXPECT_EQ(whole.lost[0].tendon, 2);
+    EXPECT_EQ(whole.lost[0].why, LineLoss::kBeyondLastX);
+    EXPECT_EQ(whole.lost[0].text, "TDN[2].VGeo[1].Y = 1");
+    for (std::size_t block : {1, 64, 4096}) {
+      EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "") << block;
+    }
+  }
 }
 
 // Each kind of lost line for every key it applies to, so that a check tied

@@ -25,5 +25,13 @@ TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std
     const std::size_t end = p + 1 < starts.size() ? starts[p + 1] : text.size();
     feedSourceBytes(pieces[p].state, text.data() + starts[p], end - starts[p]);
   }
-  return mergeSourcePieces(pieces, lines);
+  bool overflowed = false;
+  TendonTable table = mergeSourcePieces(pieces, lines, &overflowed);
+  if (lines != nullptr && overflowed) {
+    readLineReportAgain(table, *lines, [&](SourceReaderState& again) {
+      feedSourceBytes(again, text.data(), text.size());
+      return true;
+    });
+  }
+  return table;
 }

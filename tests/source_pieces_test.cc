@@ -92,6 +92,34 @@ TEST(SourcePieces, PiecesTellTheLinesAsOneReaderDoes) {
   }
 }
 
+// A piece that starts among lines kept for later, more of them than a
+// reader keeps, or meets more keys not carried than a reader keeps, still
+// tells its lines as one reader does: a lost line after the waiting ones,
+// the lines of a key the whole source keeps.
+TEST(SourcePieces, PiecesThatKeepLessThanTheReportNeedsTellTheLinesAsOneReaderDoes) {
+  std::string waiting = "TDN[1].VGeo[980].X = 1\n";
+  for (int i = 1; 2 * i <= static_cast<int>(SourceLineReport::kKeptLostLines); ++i) {
+    const std::string point = "TDN[1].VGeo[" + std::to_string(i) + "].";
+    waiting += point + "Y = 1\n" + point + "Z = 1\n";
+  }
+  waiting += "TDN[2].VGeo[1].Y = 1\n";
+  std::string keys = "TDN[1].Group0 = 1\n";
+  for (int k = 1; k <= static_cast<int>(SourceLineReport::kKeptNotCarriedKeys); ++k) {
+    keys += "TDN[1].Other" + std::to_string(k) + " = 1\n";
+  }
+  keys += "TDN[1].Group0 = 1\n";
+  for (const std::string& source : {waiting, keys}) {
+    SourceLineReport whole;
+    readTendonTableFromText(source, &whole);
+    ASSERT_EQ(lineVerdictDifference(whole, referenceLineReport(source)), "");
+    for (std::size_t cut : {std::size_t{1}, source.size() / 2}) {
+      SourceLineReport lines;
+      readTendonTableInPieces(source, {cut}, &lines);
+      EXPECT_EQ(lineReportDifference(lines, whole), "") << "cut at " << cut;
+    }
+  }
+}
+
 // A piece holds its own reader and log: pieces moved by a growing vector,
 // or copied, still merge to the whole table.
 TEST(SourcePieces, PiecesMovedOrCopiedWhileReadMergeToTheWholeTable) {
