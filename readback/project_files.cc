@@ -1,9 +1,11 @@
 #include "readback/project_files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "format/name_table_layout.h"
@@ -412,6 +414,28 @@ bool nameOfNumberedName(std::string_view numbered, std::string_view& name) {
   return true;
 }
 
+// True when `strands` is an nS field as a conversion writes it: the count
+// of some record exactly as its script line spells it, no other spelling
+// of the same number (01, +1, -0) and nothing beyond 32 bits.
+bool isWrittenStrandCount(std::string_view strands) {
+  std::int64_t count = 0;
+  const char* const end = strands.data() + strands.size();
+  const std::from_chars_result read = std::from_chars(strands.data(), end, count);
+  if (read.ec != std::errc() || read.ptr != end) return false;
+  if (count < std::numeric_limits<std::int32_t>::min() ||
+      count > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  TendonRecord record;
+  record.nS = static_cast<std::int32_t>(count);
+  // A record without a numbered name: its line is the separator, the
+  // field and the line end.
+  const std::string line = scriptLine(record);
+  return std::string_view(line).substr(kScriptFieldSeparator.size(),
+                                       line.size() - kScriptFieldSeparator.size() -
+                                           kScriptLineEnd.size()) == strands;
+}
+
 // The script line of tendon n against its name slot and the source.
 void checkScript(Inspection& in, const std::string& line, bool named, bool slotsAgree,
                  InspectedTendon& t, const TendonRecord* source) {
@@ -425,6 +449,12 @@ void checkScript(Inspection& in, const std::string& line, bool named, bool slots
     in.damaged(
         kScript, t.number,
         say.say("line {n} is not name,0,nS", "第 {n} 行不是 名称,0,nS", {{"n", number(t.number)}}));
+  } else if (!isWrittenStrandCount(fields.strands)) {
+    in.damaged(kScript, t.number,
+               say.say("line {n}: nS \"{strands}\" is no 32-bit whole number as a conversion writes it",
+                       "第 {n} 行：nS“{strands}”不是转换所写的 32 位整数",
+                       {{"n", number(t.number)},
+                        {"strands", shownText(std::string(fields.strands), say)}}));
   }
   t.hasScriptLine = true;
   t.scriptName = std::string(fields.numberedName);

@@ -319,6 +319,38 @@ TEST(Inspect, AValueThatIsNotWrittenIsNotSaidToBeWrittenAsInfinity) {
   }
 }
 
+// Without the source, the script's nS field is judged by what a conversion
+// can write there: a 32-bit count in its plain decimal, nothing else.
+TEST(Inspect, AnNSFieldNoConversionWritesIsDamageEvenWithoutTheSource) {
+  struct Case {
+    const char* strands;
+    bool written;
+  };
+  const Case cases[] = {
+      {"0", true},       {"-1", true},         {"2147483647", true},  {"-2147483648", true},
+      {"abc", false},    {"", false},          {"1.5", false},        {"+1", false},
+      {"-0", false},     {"01", false},        {"1x", false},         {"99999999999", false},
+      {"2147483648", false}, {"-2147483649", false}, {" 1", false},     {"1,5", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strands);
+    const ConvertedFolder converted(kSource);
+    fs::remove(converted.file("model.dbs"));
+    std::string script = readFileBytes(converted.file("砼智能化钢束脚本.txt"));
+    script.replace(script.find("2-T2,0,-1\r\n"), 9, std::string("2-T2,0,") + c.strands);
+    writeFileBytes(converted.file("砼智能化钢束脚本.txt"), script);
+    const AuditResult result = audit(converted);
+    EXPECT_EQ(result.status, c.written ? kAuditAgrees : kAuditDisagrees) << allFindings(result);
+    EXPECT_EQ(result.findings.count(FindingKind::kDamaged), c.written ? 0u : 1u) << allFindings(result);
+    for (const Finding& f : result.findings.kept()) {
+      if (f.kind != FindingKind::kDamaged) continue;
+      EXPECT_EQ(f.file, "砼智能化钢束脚本.txt");
+      EXPECT_EQ(f.tendon, 2);
+      EXPECT_NE(f.text.find(std::string("line 2: nS \"") + c.strands + "\""), std::string::npos) << f.text;
+    }
+  }
+}
+
 TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
   // Tendons 1 and 3 only: tendon 2 is written as an empty tendon, ",0,0".
   const ConvertedFolder converted("TDN[1].Name = xA1yy\nTDN[3].Name = xA3yy\nTDN[3].nS = 2\n");
