@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "format/name_table_layout.h"
@@ -168,19 +169,127 @@ bool readAttributes(Inspection& in, FilePiece& data, InspectedTendon& t) {
   return true;
 }
 
+// The attribute slot at `offset`.
+const AttributeSlot& attributeSlot(std::size_t offset) {
+  for (const AttributeSlot& a : kAttributeSlots) {
+    if (a.offset == offset) return a;
+  }
+  return kAttributeSlots[0];
+}
+
+// The record a conversion wrote a tendon's attribute slots from, as far as
+// prestress.dat's slots tell it where there is no source: its SK, and its
+// nW and the ends its tensioning mode stands for where those slots hold
+// what a conversion writes. The slots that follow from these are judged by
+// the format's own value functions, to the bit, so that no value a
+// conversion writes is ever taken for damage.
+struct SlotsRecord {
+  TendonRecord record;
+  bool strands = false;  // nW holds a count a conversion writes
+  bool ends = false;     // the tensioning mode is one a conversion writes
+};
+
+// Sets `field` of `record` to the 32-bit count `candidate` stands for;
+// true when slot `a` then holds `held` to the bit.
+bool countFor(const AttributeSlot& a, double held, double candidate,
+              std::int32_t TendonRecord::*field, TendonRecord& record) {
+  // Written as a negation so that a NaN is out of range too.
+  if (!(candidate >= std::numeric_limits<std::int32_t>::min() &&
+        candidate <= std::numeric_limits<std::int32_t>::max())) {
+    return false;
+  }
+  record.*field = static_cast<std::int32_t>(candidate);
+  return sameSlotBits(attributeValue(a, record), held);
+}
+
+// Sets bLT and bRT of `record` to flags that give the tensioning mode
+// `held`; false when no two flags give it.
+bool endsFor(const AttributeSlot& mode, double held, TendonRecord& record) {
+  for (int ends = 0; ends < 4; ++ends) {
+    record.bLT = (ends & 1) != 0;
+    record.bRT = (ends & 2) != 0;
+    if (sameSlotBits(attributeValue(mode, record), held)) return true;
+  }
+  return false;
+}
+
+// Sets DL of `record` (and its ends, when `endsKnown` is false) to values
+// that give the DL slot `held`. A slip halved toward zero comes back from
+// twice the half, which is a 32-bit count whenever the slip was one, so
+// the slot's value and twice it are the only slips to try.
+bool slipFor(const AttributeSlot& slip, double held, bool endsKnown, TendonRecord& record) {
+  for (int ends = 0; ends < 4; ++ends) {
+    if (!endsKnown) {
+      record.bLT = (ends & 1) != 0;
+      record.bRT = (ends & 2) != 0;
+    }
+    if (countFor(slip, held, held, &TendonRecord::DL, record) ||
+        countFor(slip, held, 2 * held, &TendonRecord::DL, record)) {
+      return true;
+    }
+    if (endsKnown) break;
+  }
+  return false;
+}
+
+SlotsRecord slotsRecord(const InspectedTendon& t) {
+  SlotsRecord slots;
+  slots.record.SK = attributeAt(t, kControlStressOffset);
+  const double strands = attributeAt(t, kStrandCountOffset);
+  slots.strands = countFor(attributeSlot(kStrandCountOffset), strands, strands, &TendonRecord::nW,
+                           slots.record);
+  slots.ends =
+      endsFor(attributeSlot(kTensioningModeOffset), attributeAt(t, kTensioningModeOffset), slots.record);
+  return slots;
+}
+
+// Whether slot `a` (not a constant one) can hold `value` in a block a
+// conversion wrote, beside the other slots as `slots` reads them;
+// `follows` gets what those give, for a slot that follows from them
+// (force, area, the second SK).
+bool canBeWritten(const AttributeSlot& a, double value, const SlotsRecord& slots,
+                  std::optional<double>& follows) {
+  TendonRecord record = slots.record;
+  switch (a.offset) {
+    case kStrandCountOffset:
+      return countFor(a, value, value, &TendonRecord::nW, record);
+    case kTensioningModeOffset:
+      return endsFor(a, value, record);
+    case kAnchorSlipOffset:
+      return slipFor(a, value, slots.ends, record);
+    case kForceOffset:
+    case kAreaOffset:
+      // Without a count of strands to go by, nW's own finding tells it.
+      if (!slots.strands) return true;
+      break;
+    case kSecondControlStressOffset:
+      break;
+    default:
+      return true;  // SK, MU, K, SR/10: whatever the source gives
+  }
+  follows = attributeValue(a, record);
+  return sameSlotBits(value, *follows);
+}
+
 // One attribute slot of tendon n, its copy in prestress.dat (`first`)
 // against the one in prestress2.dat and both against what the slot must
 // hold: the source's value, or the layout's for a constant slot; without
-// either, only the two copies are compared.
+// either, what a conversion can write there beside the other slots
+// (`slots`).
 void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, double second, int n,
-                        const TendonRecord* source) {
+                        const TendonRecord* source, const SlotsRecord& slots) {
   const Language& say = in.say;
   const bool known = source != nullptr || isConstantSlot(a);
   const double expected = source != nullptr ? attributeValue(a, *source) : a.constant;
+  std::optional<double> follows;
+  const bool firstHolds = known ? sameSlotBits(first, expected) : canBeWritten(a, first, slots, follows);
   if (!sameSlotBits(first, second)) {
-    // The copy that differs from what the slot must hold is the damaged
-    // one; where that cannot be known, the copy in prestress2.dat.
-    const bool firstWrong = known && sameSlotBits(second, expected);
+    // The copy that differs from what the slot must hold (or can hold) is
+    // the damaged one; where that cannot be known, the copy in
+    // prestress2.dat.
+    std::optional<double> unused;
+    const bool firstWrong =
+        known ? sameSlotBits(second, expected) : !firstHolds && canBeWritten(a, second, slots, unused);
     in.damaged(
         firstWrong ? kData : kData2, n,
         say.say("slot {slot} ({label}): prestress2.dat holds {second}, prestress.dat {first}",
@@ -189,9 +298,27 @@ void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, do
                  {"label", slotLabel(a, say)},
                  {"second", shortestText(second)},
                  {"first", shortestText(first)}}));
-    if (firstWrong || !known || sameSlotBits(first, expected)) return;
+    if (firstWrong || firstHolds) return;
   }
-  if (!known || sameSlotBits(first, expected)) return;
+  if (firstHolds) return;
+  if (!known) {
+    // Both files may have been changed alike: what no conversion writes
+    // is damage all the same.
+    in.damaged(kData, n,
+               follows ? say.say("slot {slot} ({label}): holds {value} where the tendon's other "
+                                 "slots give {expected}",
+                                 "槽 {slot}（{label}）：存有 {value}，按该钢束的其他槽应为 {expected}",
+                                 {{"slot", slotNumber(a.offset)},
+                                  {"label", slotLabel(a, say)},
+                                  {"value", shortestText(first)},
+                                  {"expected", shortestText(*follows)}})
+                       : say.say("slot {slot} ({label}): holds {value}, which no conversion writes",
+                                 "槽 {slot}（{label}）：存有 {value}，任何转换都不会写入此值",
+                                 {{"slot", slotNumber(a.offset)},
+                                  {"label", slotLabel(a, say)},
+                                  {"value", shortestText(first)}}));
+    return;
+  }
   const std::string text = say.say(
       "{label}: a conversion of the source writes {expected}, prestress.dat holds {held}",
       "{label}：按源文件转换应写入 {expected}，prestress.dat 存有 {held}",
@@ -234,8 +361,9 @@ void checkAttributes(Inspection& in, FilePiece& data, FilePiece& data2, Inspecte
   if (!read) return;
   // A copy cut short is not compared: its zeros are no values.
   if (data2.complete) {
+    const SlotsRecord slots = source == nullptr ? slotsRecord(t) : SlotsRecord{};
     for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
-      checkAttributeSlot(in, kAttributeSlots[i], t.attributes[i], second[i], t.number, source);
+      checkAttributeSlot(in, kAttributeSlots[i], t.attributes[i], second[i], t.number, source, slots);
     }
   }
   checkFiniteAttributes(in, t, source);

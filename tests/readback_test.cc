@@ -351,6 +351,79 @@ TEST(Inspect, AnNSFieldNoConversionWritesIsDamageEvenWithoutTheSource) {
   }
 }
 
+// Without the source, the slots a conversion derives from others, and the
+// counts it writes as doubles, still say whether a conversion wrote them:
+// none of what one can write is taken for damage, the ends of every range
+// among them.
+TEST(Inspect, WithoutTheSourceEverySlotAConversionCanWriteAgrees) {
+  const ConvertedFolder converted(
+      "TDN[1].nW = 2147483647\nTDN[1].SK = 1395\nTDN[1].DL = -2147483648\nTDN[1].bLT = 1\n"
+      "TDN[1].bRT = 1\nTDN[2].nW = -2147483648\nTDN[2].SK = -0\nTDN[2].DL = 2147483647\n"
+      "TDN[2].bLT = 1\nTDN[2].bRT = 1\nTDN[3].DL = -1\nTDN[3].bLT = 1\nTDN[3].bRT = 1\n"
+      "TDN[3].SK = 1e-300\nTDN[3].nW = 7\nTDN[4].DL = -2147483648\nTDN[4].bRT = 1\n"
+      "TDN[4].SK = 1e300\nTDN[4].nW = -3\nTDN[5].bLT = 1\nTDN[5].DL = 2147483647\n"
+      "TDN[5].SK = -1302.5\nTDN[5].nW = 2147483647\n");
+  fs::remove(converted.file("model.dbs"));
+  const AuditResult result = audit(converted);
+  EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
+  EXPECT_EQ(result.findings.count(FindingKind::kDamaged), 0u) << allFindings(result);
+}
+
+TEST(Inspect, WithoutTheSourceASlotNoConversionWritesIsDamage) {
+  // Tendon 1: nW 12, SK 1339.2, both ends (mode 3, DL 7 halved to 3);
+  // tendon 2: nW 9, left end (mode 1), DL 6; tendon 3: right end (mode 2).
+  struct Case {
+    int tendon;
+    std::size_t offset;
+    double value;
+    bool bothFiles;
+    const char* expected;  // "" where a conversion can write the value
+  };
+  const double force = ((1339.2 * 139.0) * 12) / 1000.0;
+  const Case cases[] = {
+      {1, 984, 1339.25, true, "slot 124 (SK (second)): holds 1339.25 where the tendon's other slots give 1339.2"},
+      {1, 816, 1, true, "slot 103 (force): holds 1 where the tendon's other slots give 2233.7856"},
+      {1, 816, std::nextafter(force, 1e9), true,
+       "slot 103 (force): holds 2233.7856000000006 where the tendon's other slots give 2233.7856"},
+      {1, 872, 5, true, "slot 110 (area): holds 5 where the tendon's other slots give 0.001668"},
+      {1, 848, 7, true, "slot 107 (tensioning mode): holds 7, which no conversion writes"},
+      {1, 848, 0, true, "slot 107 (tensioning mode): holds 0, which no conversion writes"},
+      {2, 944, 2.5, true, "slot 119 (nW): holds 2.5, which no conversion writes"},
+      {2, 944, -0.0, true, "slot 119 (nW): holds -0, which no conversion writes"},
+      {2, 944, 2147483648.0, true, "slot 119 (nW): holds 2147483648, which no conversion writes"},
+      {3, 928, 1.5, true, "slot 117 (DL): holds 1.5, which no conversion writes"},
+      // Halved for both ends: no 32-bit slip gives 2^30.
+      {1, 928, 1073741824.0, true, "slot 117 (DL): holds 1073741824, which no conversion writes"},
+      {1, 928, -1073741825.0, true, "slot 117 (DL): holds -1073741825, which no conversion writes"},
+      {1, 928, -1073741824.0, true, ""},
+      {2, 928, 1073741824.0, true, ""},
+      {3, 848, 1, true, ""},
+      // One copy: the one no conversion writes is blamed.
+      {2, 944, 2.5, false, "slot 119 (nW): prestress2.dat holds 9, prestress.dat 2.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tendon) + " at " + std::to_string(c.offset) + ": " + c.expected);
+    const ConvertedFolder converted(kSource);
+    fs::remove(converted.file("model.dbs"));
+    for (const char* name : {"prestress.dat", "prestress2.dat"}) {
+      if (!c.bothFiles && std::string(name) == "prestress2.dat") continue;
+      std::string bytes = readFileBytes(converted.file(name));
+      putDouble(bytes, 80000 * (c.tendon - 1) + c.offset, c.value);
+      writeFileBytes(converted.file(name), bytes);
+    }
+    const AuditResult result = audit(converted);
+    const bool written = std::string(c.expected).empty();
+    EXPECT_EQ(result.status, written ? kAuditAgrees : kAuditDisagrees) << allFindings(result);
+    EXPECT_EQ(result.findings.count(FindingKind::kDamaged), written ? 0u : 1u) << allFindings(result);
+    for (const Finding& f : result.findings.kept()) {
+      if (f.kind != FindingKind::kDamaged) continue;
+      EXPECT_EQ(f.file, "prestress.dat");
+      EXPECT_EQ(f.tendon, c.tendon);
+      EXPECT_EQ(f.text, c.expected);
+    }
+  }
+}
+
 TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
   // Tendons 1 and 3 only: tendon 2 is written as an empty tendon, ",0,0".
   const ConvertedFolder converted("TDN[1].Name = xA1yy\nTDN[3].Name = xA3yy\nTDN[3].nS = 2\n");
