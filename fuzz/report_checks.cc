@@ -50,10 +50,11 @@ std::string at(std::size_t offset, const char* what) {
   return std::string(what) + " at byte " + std::to_string(offset);
 }
 
-// Whether `cell` is a number as the inspector writes one: the shortest
-// decimal of a double, or an infinity or NaN as std::to_chars spells them.
+// Whether `cell` is a number a spreadsheet reads as one: the decimal of a
+// finite double. "-inf" and "-nan" are no numbers to it: it runs them as
+// formulas.
 bool isNumber(const std::string& cell) {
-  static const std::regex number("[-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?|-?inf|-?nan",
+  static const std::regex number("[-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?",
                                  std::regex::ECMAScript);
   return std::regex_match(cell, number);
 }

@@ -19,8 +19,8 @@ std::string consoleProblem(const std::string& text);
 // records of RFC 4180 (fields separated by commas, quoted fields with
 // doubled quotes, each record ended by CR LF), all with as many fields as
 // the header; no text cell that a spreadsheet would run as a formula (one
-// beginning with = + - @, a tab or a carriage return, unless it is a
-// number).
+// beginning with = + - @, a tab or a carriage return, unless it is the
+// decimal of a finite number).
 std::string csvProblem(const std::string& text);
 
 // A JSON document (RFC 8259), UTF-8. Checked by a JSON parser where one is

@@ -1,5 +1,6 @@
 #include "readback/tendon_csv.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,8 @@ namespace {
 // A text field as RFC 4180 wants it: quoted when it holds a comma, a quote
 // or a line end, with quotes doubled. A spreadsheet runs a cell that begins
 // with = + - @ (or a tab or CR before them) as a formula, quoted or not: such
-// a text gets a leading ' so that it stays text. Numbers are never fields.
+// a text gets a leading ' so that it stays text. Finite numbers are never
+// fields.
 std::string field(const std::string& text) {
   std::string cell = text;
   if (!cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos) {
@@ -24,6 +26,13 @@ std::string field(const std::string& text) {
     quoted += c;
   }
   return quoted + "\"";
+}
+
+// A number as a cell: the shortest text that reads back as it. A spreadsheet
+// reads no infinity or NaN as a number, and runs "-inf" as a formula, so
+// those are text cells like any other.
+std::string numberCell(double value) {
+  return std::isfinite(value) ? shortestText(value) : field(shortestText(value));
 }
 
 // The nS field of a script line as a cell: a number when it is one (as the
@@ -43,19 +52,19 @@ void writeTendonCsv(const InspectedProject& project, const Language& say, std::o
                  "钢束,名称,点,x,y,z,nW,nS,SK,MU,K,DL,SR/10,张拉方式,张拉力,面积\r\n");
   for (const InspectedTendon& t : project.tendons) {
     const std::string attributes =
-        shortestText(attributeAt(t, kStrandCountOffset)) + "," + strandsCell(t.scriptStrands) + "," +
-        shortestText(attributeAt(t, kControlStressOffset)) + "," +
-        shortestText(attributeAt(t, kFrictionOffset)) + "," + shortestText(attributeAt(t, kWobbleOffset)) +
-        "," + shortestText(attributeAt(t, kAnchorSlipOffset)) + "," +
-        shortestText(attributeAt(t, kRelaxationOffset)) + "," +
-        shortestText(attributeAt(t, kTensioningModeOffset)) + "," +
-        shortestText(attributeAt(t, kForceOffset)) + "," + shortestText(attributeAt(t, kAreaOffset));
+        numberCell(attributeAt(t, kStrandCountOffset)) + "," + strandsCell(t.scriptStrands) + "," +
+        numberCell(attributeAt(t, kControlStressOffset)) + "," +
+        numberCell(attributeAt(t, kFrictionOffset)) + "," + numberCell(attributeAt(t, kWobbleOffset)) +
+        "," + numberCell(attributeAt(t, kAnchorSlipOffset)) + "," +
+        numberCell(attributeAt(t, kRelaxationOffset)) + "," +
+        numberCell(attributeAt(t, kTensioningModeOffset)) + "," +
+        numberCell(attributeAt(t, kForceOffset)) + "," + numberCell(attributeAt(t, kAreaOffset));
     const std::string head = std::to_string(t.number) + "," + field(gbkToUtf8(t.name)) + ",";
     if (t.points.empty()) csv += head + ",,,," + attributes + "\r\n";
     for (std::size_t i = 0; i < t.points.size(); ++i) {
       const TendonPoint& p = t.points[i];
-      csv += head + std::to_string(i + 1) + "," + shortestText(p.x) + "," +
-             shortestText(sourceY(p.y)) + "," + shortestText(p.z) + "," + attributes + "\r\n";
+      csv += head + std::to_string(i + 1) + "," + numberCell(p.x) + "," + numberCell(sourceY(p.y)) +
+             "," + numberCell(p.z) + "," + attributes + "\r\n";
     }
     if (csv.size() > (1u << 16)) {
       out << csv;

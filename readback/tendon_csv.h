@@ -12,8 +12,9 @@
 // as the source gives it), then the tendon's attributes as the files hold
 // them: nW, nS, SK, MU, K, DL (halved for both ends, as written),
 // SR/10, tensioning mode, force, area. Numbers are the shortest decimal
-// that reads back as the same double; the header row is in the report's
-// language; a text cell a spreadsheet would run as a formula begins with '.
+// that reads back as the same double (an infinity or NaN a text cell); the
+// header row is in the report's language; a text cell a spreadsheet would
+// run as a formula begins with '.
 void writeTendonCsv(const InspectedProject& project, const Language& language, std::ostream& out);
 
 #endif  // TENDON_READBACK_TENDON_CSV_H_

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -121,6 +122,35 @@ TEST(ReportFiles, TheCsvReadsBackToTheSourcesCoordinatesExactly) {
   }
   EXPECT_EQ(records[1][1], "钢束,\"N1\"");  // GBK to UTF-8, quoted
   EXPECT_EQ(records[4][7], "4");          // tendon 2's nS
+}
+
+// A spreadsheet reads no infinity or NaN as a number, and runs a cell that
+// begins with '-' as a formula: such values are text cells, quoted as
+// text is, while a finite negative number stays a number.
+TEST(ReportFiles, ANonFiniteValueIsATextCellThatNoSpreadsheetRunsAsAFormula) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  InspectedProject project;
+  InspectedTendon t;
+  t.number = 1;
+  t.name = "T1";
+  t.attributes[0] = std::copysign(nan, -1.0);  // force
+  t.attributes[6] = -inf;                        // SK
+  t.attributes[9] = 12;                          // nW
+  // As stored: y times -1, so that a NaN stored shows with its sign turned.
+  t.points = {{-inf, nan, inf}, {-0.25, 0.5, -1e-300}};
+  project.tendons.push_back(t);
+  std::ostringstream out;
+  writeTendonCsv(project, Language{false}, out);
+  const auto records = parseCsv(out.str().substr(3));
+  ASSERT_EQ(records.size(), 3u);
+  const std::vector<std::string> point1(records[1].begin() + 3, records[1].begin() + 6);
+  EXPECT_EQ(point1, (std::vector<std::string>{"'-inf", "'-nan", "inf"}));
+  const std::vector<std::string> point2(records[2].begin() + 3, records[2].begin() + 6);
+  EXPECT_EQ(point2, (std::vector<std::string>{"-0.25", "-0.5", "-1e-300"}));
+  EXPECT_EQ(records[1][6], "12");      // nW
+  EXPECT_EQ(records[1][8], "'-inf");   // SK
+  EXPECT_EQ(records[1][14], "'-nan");  // force
 }
 
 // The vertices of a path's d attribute ("M x y L x y x y ...").
