@@ -513,8 +513,19 @@ bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
   return true;
 }
 
-std::vector<std::string> splitScript(const std::string& script, Inspection& in) {
-  std::vector<std::string> lines;
+// The script's lines without their CR LF, as far as any project's tendons
+// reach and one beyond, so that what is kept alone shows a script too long
+// for every project; the lines past them are only counted. A script of
+// millions of empty lines is then a count, not millions of strings.
+struct ScriptLines {
+  std::vector<std::string> kept;
+  std::size_t count = 0;
+};
+
+constexpr std::size_t kMostScriptLinesKept = kHighestTendonNumber + 1;
+
+ScriptLines splitScript(const std::string& script, Inspection& in) {
+  ScriptLines lines;
   std::size_t at = 0;
   while (at < script.size()) {
     std::size_t end = script.find(kScriptLineEnd, at);
@@ -522,7 +533,8 @@ std::vector<std::string> splitScript(const std::string& script, Inspection& in) 
       in.damaged(kScript, 0, in.say.say("the last line has no CR LF", "最后一行没有 CR LF"));
       end = script.size();
     }
-    lines.push_back(script.substr(at, end - at));
+    if (lines.kept.size() < kMostScriptLinesKept) lines.kept.push_back(script.substr(at, end - at));
+    ++lines.count;
     at = end + kScriptLineEnd.size();
   }
   return lines;
@@ -779,13 +791,13 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
                             {{"size", number(static_cast<std::int64_t>(files.sizes[kScriptFile]))},
                              {"most", number(static_cast<std::int64_t>(kMostScriptBytes))}}));
   }
-  const std::vector<std::string> lines = splitScript(script, in);
+  const ScriptLines lines = splitScript(script, in);
   script = std::string();
-  if (lines.size() != static_cast<std::size_t>(tendons)) {
+  if (lines.count != static_cast<std::size_t>(tendons)) {
     in.damaged(
         kScript, 0,
         language.say("{lines} lines for {tendons} tendons", "{lines} 行，而钢束有 {tendons} 根",
-                     {{"lines", number(static_cast<std::int64_t>(lines.size()))},
+                     {{"lines", number(static_cast<std::int64_t>(lines.count))},
                       {"tendons", number(tendons)}}));
   }
   const NameSlots names = readNameSlots(files.files[kNameTableFile], tendons);
@@ -805,8 +817,8 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
     checkUnwrittenBytes(in, kData2, data2.bytes, n, writtenRanges(false, n, 0));
     bool slotsAgree = true;
     const bool named = checkNames(in, names, t, record, slotsAgree);
-    if (static_cast<std::size_t>(n) <= lines.size()) {
-      checkScript(in, lines[static_cast<std::size_t>(n) - 1], named, slotsAgree, t, record);
+    if (static_cast<std::size_t>(n) <= lines.kept.size()) {
+      checkScript(in, lines.kept[static_cast<std::size_t>(n) - 1], named, slotsAgree, t, record);
     }
     project.tendons.push_back(std::move(t));
   }

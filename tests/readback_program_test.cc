@@ -2,6 +2,7 @@
 // table of sources, each with the findings it must give and the exit
 // status, through the converter and the inspector; the JSON read back by a
 // JSON parser; messages on standard error.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@ struct Inspection {
   int status = -1;
   std::string output;
   std::string errors;
+  long peakKilobytes = 0;  // the inspector's peak resident memory
 };
 
 // As root, with `unprivileged`, the inspector runs as nobody, so that
@@ -35,11 +37,21 @@ Inspection inspect(const fs::path& folder, const std::string& extra = "", bool u
   const std::string as =
       unprivileged && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   // A run that waits for good fails the test rather than hanging it.
-  const std::string command = "timeout 60 " + as + TENDON_INSPECT_PATH + " '" + folder.string() + "' " + extra + " > '" +
-                              out.string() + "' 2> '" + err.string() + "'";
-  const int raw = std::system(command.c_str());
+  const std::string command = "timeout 60 " + as + TENDON_INSPECT_PATH + " '" + folder.string() + "' " + extra +
+                              " > '" + out.string() + "' 2> '" + err.string() + "'";
+  // wait4 reports the peak memory of the shell and of everything it waited
+  // for, the inspector among them.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int raw = 0;
+  rusage usage{};
+  ::wait4(child, &raw, 0, &usage);
   Inspection result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.peakKilobytes = usage.ru_maxrss;
   result.output = readFileBytes(out);
   result.errors = readFileBytes(err);
   fs::remove(out);
@@ -334,6 +346,20 @@ TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
                            "' --json > /dev/full 2> /dev/null";
   const int fullRaw = std::system(full.c_str());
   EXPECT_EQ(WIFEXITED(fullRaw) ? WEXITSTATUS(fullRaw) : -1, 2);
+}
+
+TEST_F(InspectProgram, AScriptOfMillionsOfEmptyLinesTakesLittleMemory) {
+  // As many lines as 4 MiB can hold, all that is read of a script file.
+  const fs::path folder = project("lines", kProject);
+  std::string script;
+  for (int i = 0; i < (2 << 20); ++i) script += "\r\n";
+  writeFileBytes(folder / fs::u8path("砼智能化钢束脚本.txt"), script);
+  const Inspection result = inspect(folder, "--lang en");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("2097152 lines for 2 tendons"), std::string::npos) << result.output;
+#ifndef TENDON_SANITIZED
+  EXPECT_LT(result.peakKilobytes, 24 * 1024);
+#endif
 }
 
 TEST_F(InspectProgram, SpreadsheetCellsNeverRunAsFormulas) {

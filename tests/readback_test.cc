@@ -310,6 +310,22 @@ TEST(Inspect, AScriptFileOfAnySizeIsReadOnlyAsFarAsScriptsGo) {
   EXPECT_TRUE(said) << allFindings(result);
 }
 
+TEST(Inspect, ScriptLinesBeyondAnyProjectsTendonsAreStillCountedToTheLast) {
+  const ConvertedFolder converted(kSource);
+  std::string script = readFileBytes(converted.file("砼智能化钢束脚本.txt"));
+  for (int i = 0; i < 5000; ++i) script += "x\r\n";
+  writeFileBytes(converted.file("砼智能化钢束脚本.txt"), script + "tail");
+  const AuditResult result = audit(converted);
+  EXPECT_EQ(result.status, kAuditDisagrees);
+  std::vector<std::string> damaged;
+  for (const Finding& f : result.findings.kept()) {
+    if (f.kind == FindingKind::kDamaged) damaged.push_back(f.file + ": " + f.text);
+  }
+  EXPECT_EQ(damaged, (std::vector<std::string>{"砼智能化钢束脚本.txt: the last line has no CR LF",
+                                               "砼智能化钢束脚本.txt: 5004 lines for 3 tendons"}))
+      << allFindings(result);
+}
+
 TEST(Inspect, AValueThatIsNotWrittenIsNotSaidToBeWrittenAsInfinity) {
   const ConvertedFolder converted(std::string(kSource) + "TDN[3].VGeo[7].Y = 1e400\n");
   const AuditResult result = audit(converted);
