@@ -110,7 +110,7 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
   if (length == 0 || (!exponent && length <= kDigitsThatAlwaysFit)) return;
   const double value = parseDecimalDouble(token);
   const MessagePlaces places = {
-      {"key", gbkToUtf8(std::string(key))}, {"token", a.quoted(token)}, {"value", shortestText(value)}};
+      {"key", shownText(std::string(key), say)}, {"token", a.quoted(token)}, {"value", shortestText(value)}};
   if (std::isinf(value)) {
     a.rangeNotice(tendon, say.say("{key}: {token} is beyond the range of a double: written as {value}",
                                   "{key}：{token} 超出双精度范围：写为 {value}", places));
@@ -149,7 +149,7 @@ void noteRepeat(Audit& a, int tendon, LineNumber& earlier, std::string_view key)
   if (earlier != 0) {
     a.notice(tendon, a.say.say("{key} is given twice: line {earlier} is overridden by this line",
                                "{key} 出现两次：第 {earlier} 行被本行覆盖",
-                               {{"key", gbkToUtf8(std::string(key))}, {"earlier", std::to_string(earlier)}}));
+                               {{"key", shownText(std::string(key), a.say)}, {"earlier", std::to_string(earlier)}}));
   }
   constexpr std::int64_t kLargest = std::numeric_limits<LineNumber>::max();
   earlier = static_cast<LineNumber>(std::min(a.lineNumber, kLargest));
