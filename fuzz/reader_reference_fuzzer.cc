@@ -113,26 +113,6 @@ Reading readInShape(const std::string& source, Shape shape, std::uint64_t random
   return reading;
 }
 
-// `report` without the texts of its lost lines that a zero byte ends before
-// more bytes of the line: the reader shows such a line, when it is longer
-// than it holds whole, as its bytes up to the zero when one block holds it
-// but as its first tokens when blocks cut it, so its text depends on where
-// the blocks fell. Everything else of the report must not.
-SourceLineReport withoutTextsCutByAZero(SourceLineReport report, const std::string& source) {
-  std::vector<std::int64_t> cut;
-  std::int64_t line = 1;
-  for (std::size_t at = 0; at < source.size(); ++line) {
-    const std::size_t feed = std::min(source.find('\n', at), source.size());
-    const std::size_t zero = source.find('\0', at);
-    if (zero != std::string::npos && zero + 1 < feed) cut.push_back(line);
-    at = feed + 1;
-  }
-  for (LostLine& lost : report.lost) {
-    if (std::binary_search(cut.begin(), cut.end(), lost.line)) lost.text.clear();
-  }
-  return report;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -155,8 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string table = tableDifference(reading.table, reference);
     check(table.empty(), ("the source " + reading.how + " reads as the reference").c_str(), table);
     // However it is cut, a source tells its lines as when read whole.
-    const std::string same = lineReportDifference(withoutTextsCutByAZero(reading.lines, source),
-                                                  withoutTextsCutByAZero(lines, source));
+    const std::string same = lineReportDifference(reading.lines, lines);
     check(same.empty(), ("the source " + reading.how + " tells its lines as read whole").c_str(), same);
   }
 

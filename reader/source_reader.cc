@@ -665,6 +665,13 @@ void appendPendingTokens(PendingSourceLine& line, const char* data, const char* 
 void appendPendingText(PendingSourceLine& line, const char* data, const char* end) {
   line.pending = true;
   if (line.raw) {
+    if (line.ended) return;
+    // The text ends at a zero byte: the line is judged by its bytes up to
+    // it, as when read whole, however many follow.
+    if (const void* zero = std::memchr(data, '\0', static_cast<std::size_t>(end - data))) {
+      end = static_cast<const char*>(zero);
+      line.ended = true;
+    }
     // One byte over the bound for a carriage return that may end the line,
     // which is no part of it: the line is judged by its length without it
     // (shownLine), as when read whole.
@@ -676,7 +683,12 @@ void appendPendingText(PendingSourceLine& line, const char* data, const char* en
     std::string held;
     held.swap(line.text);
     line.raw = false;
+    const bool ended = line.ended;
+    line.ended = false;
     appendPendingTokens(line, held.data(), held.data() + held.size());
+    appendPendingTokens(line, data, end);
+    if (ended) line.complete = line.ended = true;
+    return;
   }
   appendPendingTokens(line, data, end);
 }
@@ -684,10 +696,10 @@ void appendPendingText(PendingSourceLine& line, const char* data, const char* en
 void processPendingLine(SourceReaderState& state, PendingSourceLine& line) {
   std::string_view text = line.text;
   if (line.raw) {
-    // The bytes up to the line feed: a carriage return before it is no
-    // part of the line, and the text ends at a zero byte.
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    text = text.substr(0, text.find('\0'));
+    // The bytes up to the line feed, or up to a zero byte: a carriage
+    // return just before the line feed is no part of the line, one before
+    // the zero is.
+    if (!line.ended && !text.empty() && text.back() == '\r') text.remove_suffix(1);
     readLine(state, HeldLine{text});
   } else {
     readLine(state, HeldLine{text, true, line.returnThenText});

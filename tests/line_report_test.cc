@@ -281,6 +281,35 @@ TEST(LineReport, ALineAtTheBoundOfAHeldLineIsShownAlikeWhereverBlocksCutIt) {
   }
 }
 
+// A zero byte ends a line's text: a line of thousands of bytes whose zero
+// comes early is shown as its bytes up to the zero (a carriage return
+// before it kept), wherever the blocks cut it; one whose zero comes past
+// the bound, as its tokens.
+TEST(LineReport, ALongLineEndedEarlyByAZeroByteIsShownAsItsBytesBeforeIt) {
+  const std::string start = "TDN[1].SK  =  5abc";
+  const std::string past(5000, 'x');
+  struct ZeroCase {
+    std::string line, shown;
+  };
+  const ZeroCase cases[] = {
+      {start + std::string(1, '\0') + past, start},
+      {start + "\r" + std::string(1, '\0') + past, start + "\r"},
+      {start + std::string(4100, ' ') + "y" + std::string(1, '\0') + past, "TDN[1].SK = 5abc"},
+  };
+  for (const ZeroCase& c : cases) {
+    for (const std::string lineEnd : {"\n", "\r\n"}) {
+      SCOPED_TRACE(c.shown + (lineEnd == "\n" ? " LF" : " CR LF"));
+      const std::string source = kBase + c.line + lineEnd;
+      const SourceLineReport whole = linesOf(source);
+      ASSERT_EQ(whole.lost.size(), 1u);
+      EXPECT_EQ(whole.lost[0].text, c.shown);
+      for (std::size_t block : {1u, 7u, 64u, 4096u}) {
+        EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "") << "blocks of " << block;
+      }
+    }
+  }
+}
+
 TEST(LineReport, ManyLostLinesAreCountedButFewKept) {
   std::string source = kBase;
   const int many = static_cast<int>(SourceLineReport::kKeptLostLines) + 50;
