@@ -335,11 +335,25 @@ void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, do
 // Attribute slots of tendon n that hold no finite number. An infinity the
 // source gives is converted faithfully; only one that nothing explains is
 // damage.
+// Without a source, whether the non-finite `value` of slot `a` is one a
+// conversion writes: a number of the source beyond a double's range is
+// written as an infinity, and force, area and the second SK follow from
+// such a one (to a NaN too, an infinite SK times no strands); no source
+// number reads as a NaN.
+bool nonFiniteWritten(const AttributeSlot& a, double value, const SlotsRecord& slots) {
+  if (isConstantSlot(a)) return false;
+  std::optional<double> follows;
+  if (!canBeWritten(a, value, slots, follows)) return false;
+  return follows.has_value() || !std::isnan(value);
+}
+
 void checkFiniteAttributes(Inspection& in, const InspectedTendon& t, const TendonRecord* source) {
+  const SlotsRecord slots = source == nullptr ? slotsRecord(t) : SlotsRecord{};
   for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
     const AttributeSlot& a = kAttributeSlots[i];
     const bool faithful =
-        source != nullptr && sameSlotBits(t.attributes[i], attributeValue(a, *source));
+        source != nullptr ? sameSlotBits(t.attributes[i], attributeValue(a, *source))
+                          : nonFiniteWritten(a, t.attributes[i], slots);
     if (std::isfinite(t.attributes[i]) || faithful) continue;
     in.damaged(kData, t.number,
                in.say.say("slot {slot} ({label}): not a finite number ({value})",

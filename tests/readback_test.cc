@@ -378,7 +378,11 @@ TEST(Inspect, WithoutTheSourceEverySlotAConversionCanWriteAgrees) {
       "TDN[2].bLT = 1\nTDN[2].bRT = 1\nTDN[3].DL = -1\nTDN[3].bLT = 1\nTDN[3].bRT = 1\n"
       "TDN[3].SK = 1e-300\nTDN[3].nW = 7\nTDN[4].DL = -2147483648\nTDN[4].bRT = 1\n"
       "TDN[4].SK = 1e300\nTDN[4].nW = -3\nTDN[5].bLT = 1\nTDN[5].DL = 2147483647\n"
-      "TDN[5].SK = -1302.5\nTDN[5].nW = 2147483647\n");
+      "TDN[5].SK = -1302.5\nTDN[5].nW = 2147483647\n"
+      // Numbers beyond a double's range, written as infinities, and an
+      // infinite SK times no strands, a NaN force.
+      "TDN[6].SK = 1e400\nTDN[6].nW = 3\nTDN[6].MU = -1e999\nTDN[6].K = 1e400\nTDN[6].SR = 1e400\n"
+      "TDN[7].SK = -1e400\nTDN[7].nW = 0\n");
   fs::remove(converted.file("model.dbs"));
   const AuditResult result = audit(converted);
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
@@ -414,6 +418,9 @@ TEST(Inspect, WithoutTheSourceASlotNoConversionWritesIsDamage) {
       {1, 928, -1073741824.0, true, ""},
       {2, 928, 1073741824.0, true, ""},
       {3, 848, 1, true, ""},
+      // A source number beyond a double's range is an infinity; none is a NaN.
+      {1, 832, std::numeric_limits<double>::infinity(), true, ""},
+      {1, 832, std::numeric_limits<double>::quiet_NaN(), true, "slot 105 (MU): not a finite number (nan)"},
       // One copy: the one no conversion writes is blamed.
       {2, 944, 2.5, false, "slot 119 (nW): prestress2.dat holds 9, prestress.dat 2.5"},
   };
