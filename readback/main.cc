@@ -8,22 +8,19 @@
 // mismatch, 2 a file cannot be read or there is nothing to inspect, 3 the
 // outputs are faithful but some source line is lost.
 #include <ctime>
-#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "format/output_files.h"
 #include "platform/console_io.h"
-#include "platform/file_io.h"
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
 #include "platform/process.h"
 #include "platform/user_language.h"
 #include "readback/audit.h"
 #include "readback/html_report.h"
+#include "readback/report_writer.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
 #include "readback/tendon_report.h"
@@ -82,130 +79,6 @@ std::string now() {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::localtime(&t));
   return text;
-}
-
-// A stream buffer over a report file, written in large pieces.
-class ReportBuffer : public std::streambuf {
- public:
-  explicit ReportBuffer(PlatformFile& file) : file_(file), buffer_(64 << 10) { resetPut(); }
-  // Writes what is held; false when any write failed.
-  bool finish() {
-    writeHeld();
-    return !file_.failed();
-  }
-
- protected:
-  int_type overflow(int_type c) override {
-    writeHeld();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(c);
-      pbump(1);
-    }
-    return file_.failed() ? traits_type::eof() : traits_type::not_eof(c);
-  }
-  int sync() override {
-    writeHeld();
-    return file_.failed() ? -1 : 0;
-  }
-
- private:
-  void resetPut() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
-  void writeHeld() {
-    appendToReport(file_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    resetPut();
-  }
-  PlatformFile& file_;
-  std::vector<char> buffer_;
-};
-
-// A file the user asked for, and what goes into it.
-struct Report {
-  Report(std::string reportName, std::function<void(std::ostream&)> writeReport)
-      : name(std::move(reportName)), write(std::move(writeReport)) {}
-  std::string name;
-  std::function<void(std::ostream&)> write;
-  PlatformFile file;
-  FileIdentity identity;
-};
-
-// The folder's own files: its sources and its four outputs, which a report
-// must never replace, whatever name the user gave it.
-std::vector<std::pair<std::string, FileIdentity>> projectFiles(const std::string& folder) {
-  std::vector<std::pair<std::string, FileIdentity>> files;
-  const auto add = [&](const std::string& name, PlatformFile file) {
-    files.push_back({name, identityOf(file)});
-  };
-  const FoundSource found = findSourceFile(folder);
-  if (!found.shownPath.empty()) add(narrowTextToUtf8(found.entryName), openForReading(found.shownPath));
-  for (const std::string& other : found.passedOver) {
-    const std::string path = pathInFolder(folder, narrowTextToUtf8(other));
-    if (!path.empty()) add(narrowTextToUtf8(other), openForReading(path));
-  }
-  for (const char* output : kOutputFileNames) add(output, openInFolderForReading(folder, output));
-  return files;
-}
-
-// Opens every report before any is written, so that a name that is one of
-// the folder's files, or names the same file as another report, is refused
-// with nothing written over. False (and a message) for each refused.
-bool openReports(std::vector<Report>& reports, const std::string& folder, const Language& language) {
-  bool opened = true;
-  const auto refuse = [&](Report& report, const std::string& why) {
-    print(std::cerr, language.say("cannot write ", "无法写入 ") + visibleControlBytesInLine(narrowTextToUtf8(report.name)) +
-                         why + "\n");
-    closeFile(report.file);
-    report.file = PlatformFile();
-    opened = false;
-  };
-  const auto ownFiles = projectFiles(folder);
-  for (std::size_t r = 0; r < reports.size(); ++r) {
-    Report& report = reports[r];
-    report.file = openReport(report.name);
-    if (report.file.failed()) {
-      const std::string reason = report.file.failure() == FileFailure::kNotRegularFile
-                                     ? language.say("a folder, or a FIFO that no program reads",
-                                                    "文件夹，或没有程序读取的管道")
-                                     : systemErrorText(report.file);
-      refuse(report, language.say(" (", "（") + reason + language.say(")", "）"));
-      continue;
-    }
-    report.identity = identityOf(report.file);
-    for (const auto& own : ownFiles) {
-      if (report.identity.sameAs(own.second)) {
-        refuse(report, language.say(": it is {file} of the folder inspected", "：它是被检查文件夹中的 {file}",
-                                    {{"file", own.first}}));
-        break;
-      }
-    }
-    for (std::size_t before = 0; before < r && !report.file.failed(); ++before) {
-      if (report.identity.sameAs(reports[before].identity)) {
-        refuse(report, language.say(": it is the same file as {file}", "：它与 {file} 是同一个文件",
-                                    {{"file", narrowTextToUtf8(reports[before].name)}}));
-      }
-    }
-  }
-  return opened;
-}
-
-// Writes a report that openReports kept; false (and a message) when it
-// cannot be written.
-bool writeReport(Report& report, const Language& language, bool quiet) {
-  const std::string shown = visibleControlBytesInLine(narrowTextToUtf8(report.name));
-  emptyReport(report.file);
-  ReportBuffer buffer(report.file);
-  std::ostream out(&buffer);
-  report.write(out);
-  const bool written = buffer.finish() && out;
-  closeFile(report.file);
-  if (!written || report.file.failed()) {
-    const std::string reason = systemErrorText(report.file);
-    print(std::cerr, language.say("cannot write ", "无法写入 ") + shown +
-                         (reason.empty() ? "" : language.say(" (", "（") + reason + language.say(")", "）")) +
-                         "\n");
-    return false;
-  }
-  if (!quiet) print(std::cout, language.say("written: ", "已写入：") + shown + "\n");
-  return true;
 }
 
 struct Options {
@@ -288,10 +161,7 @@ int inspect(const Options& options, const Language& language) {
     reports.emplace_back(options.csvFile,
                          [&](std::ostream& out) { writeTendonCsv(audit.project, language, out); });
   }
-  bool written = openReports(reports, folder, language);
-  for (Report& report : reports) {
-    if (!report.file.failed()) written &= writeReport(report, language, options.json);
-  }
+  const bool written = writeReports(reports, folder, language, options.json, std::cout, std::cerr);
   return written ? audit.status : kAuditUnreadable;
 }
 

@@ -1,0 +1,143 @@
+#include "readback/report_writer.h"
+
+#include <utility>
+#include <vector>
+
+#include "format/output_files.h"
+#include "platform/console_io.h"
+#include "platform/folder.h"
+#include "platform/gbk_text.h"
+
+namespace {
+
+// As the inspector's other texts: in the console's encoding.
+void print(std::ostream& out, const std::string& utf8) {
+  writeConsoleText(out, utf8, ConsoleText::kUtf8);
+  out.flush();
+}
+
+// A stream buffer over a report file, written in large pieces.
+class ReportBuffer : public std::streambuf {
+ public:
+  explicit ReportBuffer(PlatformFile& file) : file_(file), buffer_(64 << 10) { resetPut(); }
+  // Writes what is held; false when any write failed.
+  bool finish() {
+    writeHeld();
+    return !file_.failed();
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    writeHeld();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return file_.failed() ? traits_type::eof() : traits_type::not_eof(c);
+  }
+  int sync() override {
+    writeHeld();
+    return file_.failed() ? -1 : 0;
+  }
+
+ private:
+  void resetPut() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  void writeHeld() {
+    appendToReport(file_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    resetPut();
+  }
+  PlatformFile& file_;
+  std::vector<char> buffer_;
+};
+
+// The folder's own files: its sources and its four outputs, which a report
+// must never replace, whatever name the user gave it.
+std::vector<std::pair<std::string, FileIdentity>> projectFiles(const std::string& folder) {
+  std::vector<std::pair<std::string, FileIdentity>> files;
+  const auto add = [&](const std::string& name, PlatformFile file) {
+    files.push_back({name, identityOf(file)});
+  };
+  const FoundSource found = findSourceFile(folder);
+  if (!found.shownPath.empty()) add(narrowTextToUtf8(found.entryName), openForReading(found.shownPath));
+  for (const std::string& other : found.passedOver) {
+    const std::string path = pathInFolder(folder, narrowTextToUtf8(other));
+    if (!path.empty()) add(narrowTextToUtf8(other), openForReading(path));
+  }
+  for (const char* output : kOutputFileNames) add(output, openInFolderForReading(folder, output));
+  return files;
+}
+
+// Opens every report before any is written, so that a name that is one of
+// the folder's files, or names the same file as another report, is refused
+// with nothing written over. False (and a message) for each refused.
+bool openReports(std::vector<Report>& reports, const std::string& folder, const Language& language,
+                 std::ostream& errors) {
+  bool opened = true;
+  const auto refuse = [&](Report& report, const std::string& why) {
+    print(errors, language.say("cannot write ", "无法写入 ") +
+                      visibleControlBytesInLine(narrowTextToUtf8(report.name)) + why + "\n");
+    closeFile(report.file);
+    report.file = PlatformFile();
+    opened = false;
+  };
+  const auto ownFiles = projectFiles(folder);
+  for (std::size_t r = 0; r < reports.size(); ++r) {
+    Report& report = reports[r];
+    report.file = openReport(report.name);
+    if (report.file.failed()) {
+      const std::string reason = report.file.failure() == FileFailure::kNotRegularFile
+                                     ? language.say("a folder, or a FIFO that no program reads",
+                                                    "文件夹，或没有程序读取的管道")
+                                     : systemErrorText(report.file);
+      refuse(report, language.say(" (", "（") + reason + language.say(")", "）"));
+      continue;
+    }
+    report.identity = identityOf(report.file);
+    for (const auto& own : ownFiles) {
+      if (report.identity.sameAs(own.second)) {
+        refuse(report, language.say(": it is {file} of the folder inspected", "：它是被检查文件夹中的 {file}",
+                                    {{"file", own.first}}));
+        break;
+      }
+    }
+    for (std::size_t before = 0; before < r && !report.file.failed(); ++before) {
+      if (report.identity.sameAs(reports[before].identity)) {
+        refuse(report, language.say(": it is the same file as {file}", "：它与 {file} 是同一个文件",
+                                    {{"file", narrowTextToUtf8(reports[before].name)}}));
+      }
+    }
+  }
+  return opened;
+}
+
+// Writes a report that openReports kept; false (and a message) when it
+// cannot be written.
+bool writeReport(Report& report, const Language& language, bool quiet, std::ostream& output,
+                 std::ostream& errors) {
+  const std::string shown = visibleControlBytesInLine(narrowTextToUtf8(report.name));
+  emptyReport(report.file);
+  ReportBuffer buffer(report.file);
+  std::ostream out(&buffer);
+  report.write(out);
+  const bool written = buffer.finish() && out;
+  closeFile(report.file);
+  if (!written || report.file.failed()) {
+    const std::string reason = systemErrorText(report.file);
+    print(errors, language.say("cannot write ", "无法写入 ") + shown +
+                      (reason.empty() ? "" : language.say(" (", "（") + reason + language.say(")", "）")) + "\n");
+    return false;
+  }
+  if (!quiet) print(output, language.say("written: ", "已写入：") + shown + "\n");
+  return true;
+}
+
+}  // namespace
+
+bool writeReports(std::vector<Report>& reports, const std::string& folder, const Language& language, bool quiet,
+                  std::ostream& output, std::ostream& errors) {
+  bool written = openReports(reports, folder, language, errors);
+  for (Report& report : reports) {
+    if (!report.file.failed()) written &= writeReport(report, language, quiet, output, errors);
+  }
+  return written;
+}
