@@ -187,6 +187,11 @@ struct SlotsRecord {
   TendonRecord record;
   bool strands = false;  // nW holds a count a conversion writes
   bool ends = false;     // the tensioning mode is one a conversion writes
+  // Where the two files' copies of SK or of nW differ: the record holds the
+  // one that the block's force, area and second SK follow from, and only
+  // that one can have been written.
+  bool pinnedControlStress = false;
+  bool pinnedStrands = false;
 };
 
 // Sets `field` of `record` to the 32-bit count `candidate` stands for;
@@ -232,15 +237,55 @@ bool slipFor(const AttributeSlot& slip, double held, bool endsKnown, TendonRecor
   return false;
 }
 
-SlotsRecord slotsRecord(const InspectedTendon& t) {
-  SlotsRecord slots;
-  slots.record.SK = attributeAt(t, kControlStressOffset);
-  const double strands = attributeAt(t, kStrandCountOffset);
-  slots.strands = countFor(attributeSlot(kStrandCountOffset), strands, strands, &TendonRecord::nW,
+// The value of the slot at `offset` in a block's attributes.
+double attributeIn(const TendonAttributes& attributes, std::size_t offset) {
+  for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
+    if (kAttributeSlots[i].offset == offset) return attributes[i];
+  }
+  return 0.0;
+}
+
+// How many of the slots that follow from SK and nW (force, area, the second
+// SK) hold in prestress.dat what `slots` gives them.
+int followingSlotsHeld(const InspectedTendon& t, const SlotsRecord& slots) {
+  int held = 0;
+  for (std::size_t offset : {kForceOffset, kAreaOffset, kSecondControlStressOffset}) {
+    if (offset != kSecondControlStressOffset && !slots.strands) continue;
+    if (sameSlotBits(attributeAt(t, offset), attributeValue(attributeSlot(offset), slots.record))) ++held;
+  }
+  return held;
+}
+
+// `second` is prestress2.dat's copy of the attributes: where its SK or nW
+// differs from prestress.dat's, the one the other slots follow from is
+// taken (prestress.dat's when neither or both), so that the copy changed
+// alone is the one blamed.
+SlotsRecord slotsRecord(const InspectedTendon& t, const TendonAttributes& second) {
+  const double controlStress[] = {attributeAt(t, kControlStressOffset),
+                                  attributeIn(second, kControlStressOffset)};
+  const double strands[] = {attributeAt(t, kStrandCountOffset), attributeIn(second, kStrandCountOffset)};
+  const bool stressDiffers = !sameSlotBits(controlStress[0], controlStress[1]);
+  const bool strandsDiffer = !sameSlotBits(strands[0], strands[1]);
+  SlotsRecord best;
+  int bestHeld = -1;
+  for (int s = 0; s < (stressDiffers ? 2 : 1); ++s) {
+    for (int n = 0; n < (strandsDiffer ? 2 : 1); ++n) {
+      SlotsRecord slots;
+      slots.record.SK = controlStress[s];
+      slots.strands = countFor(attributeSlot(kStrandCountOffset), strands[n], strands[n], &TendonRecord::nW,
+                               slots.record);
+      slots.ends = endsFor(attributeSlot(kTensioningModeOffset), attributeAt(t, kTensioningModeOffset),
                            slots.record);
-  slots.ends =
-      endsFor(attributeSlot(kTensioningModeOffset), attributeAt(t, kTensioningModeOffset), slots.record);
-  return slots;
+      slots.pinnedControlStress = stressDiffers;
+      slots.pinnedStrands = strandsDiffer && slots.strands;
+      const int held = followingSlotsHeld(t, slots);
+      if (held > bestHeld) {
+        best = slots;
+        bestHeld = held;
+      }
+    }
+  }
+  return best;
 }
 
 // Whether slot `a` (not a constant one) can hold `value` in a block a
@@ -252,7 +297,10 @@ bool canBeWritten(const AttributeSlot& a, double value, const SlotsRecord& slots
   TendonRecord record = slots.record;
   switch (a.offset) {
     case kStrandCountOffset:
+      if (slots.pinnedStrands) return sameSlotBits(value, attributeValue(a, record));
       return countFor(a, value, value, &TendonRecord::nW, record);
+    case kControlStressOffset:
+      return !slots.pinnedControlStress || sameSlotBits(value, attributeValue(a, record));
     case kTensioningModeOffset:
       return endsFor(a, value, record);
     case kAnchorSlipOffset:
@@ -265,7 +313,7 @@ bool canBeWritten(const AttributeSlot& a, double value, const SlotsRecord& slots
     case kSecondControlStressOffset:
       break;
     default:
-      return true;  // SK, MU, K, SR/10: whatever the source gives
+      return true;  // MU, K, SR/10: whatever the source gives
   }
   follows = attributeValue(a, record);
   return sameSlotBits(value, *follows);
@@ -332,9 +380,6 @@ void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, do
   }
 }
 
-// Attribute slots of tendon n that hold no finite number. An infinity the
-// source gives is converted faithfully; only one that nothing explains is
-// damage.
 // Without a source, whether the non-finite `value` of slot `a` is one a
 // conversion writes: a number of the source beyond a double's range is
 // written as an infinity, and force, area and the second SK follow from
@@ -347,8 +392,12 @@ bool nonFiniteWritten(const AttributeSlot& a, double value, const SlotsRecord& s
   return follows.has_value() || !std::isnan(value);
 }
 
-void checkFiniteAttributes(Inspection& in, const InspectedTendon& t, const TendonRecord* source) {
-  const SlotsRecord slots = source == nullptr ? slotsRecord(t) : SlotsRecord{};
+// Attribute slots of tendon n that hold no finite number. An infinity the
+// source gives is converted faithfully; only one that nothing explains is
+// damage.
+void checkFiniteAttributes(Inspection& in, const InspectedTendon& t, const TendonAttributes& second,
+                           const TendonRecord* source) {
+  const SlotsRecord slots = source == nullptr ? slotsRecord(t, second) : SlotsRecord{};
   for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
     const AttributeSlot& a = kAttributeSlots[i];
     const bool faithful =
@@ -375,12 +424,13 @@ void checkAttributes(Inspection& in, FilePiece& data, FilePiece& data2, Inspecte
   if (!read) return;
   // A copy cut short is not compared: its zeros are no values.
   if (data2.complete) {
-    const SlotsRecord slots = source == nullptr ? slotsRecord(t) : SlotsRecord{};
+    const SlotsRecord slots = source == nullptr ? slotsRecord(t, second) : SlotsRecord{};
     for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
       checkAttributeSlot(in, kAttributeSlots[i], t.attributes[i], second[i], t.number, source, slots);
     }
   }
-  checkFiniteAttributes(in, t, source);
+  // A copy cut short tells nothing of which SK or nW was written.
+  checkFiniteAttributes(in, t, data2.complete ? second : t.attributes, source);
 }
 
 // Point i of tendon n against the source's: each coordinate compared as
@@ -457,7 +507,10 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRe
     const TendonPoint expected = given ? storedPoint(sourcePoint) : TendonPoint{};
     const bool faithful = given && sameSlotBits(p.x, expected.x) && sameSlotBits(p.y, expected.y) &&
                           sameSlotBits(p.z, expected.z);
-    if ((!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) && !faithful) {
+    // Without a source, an infinity is what a coordinate beyond a double's
+    // range is written as; no source number is written as a NaN.
+    const bool writable = source == nullptr && !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
+    if ((!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) && !faithful && !writable) {
       in.damaged(kData, t.number,
                  say.say("point {point}: not a finite coordinate", "点 {point}：坐标不是有限数",
                          {{"point", number(i + 1)}}));

@@ -382,7 +382,8 @@ TEST(Inspect, WithoutTheSourceEverySlotAConversionCanWriteAgrees) {
       // Numbers beyond a double's range, written as infinities, and an
       // infinite SK times no strands, a NaN force.
       "TDN[6].SK = 1e400\nTDN[6].nW = 3\nTDN[6].MU = -1e999\nTDN[6].K = 1e400\nTDN[6].SR = 1e400\n"
-      "TDN[7].SK = -1e400\nTDN[7].nW = 0\n");
+      "TDN[7].SK = -1e400\nTDN[7].nW = 0\nTDN[7].VGeo[1].X = 1e999\nTDN[7].VGeo[1].Y = -1e999\n"
+      "TDN[7].VGeo[1].Z = 1e400\n");
   fs::remove(converted.file("model.dbs"));
   const AuditResult result = audit(converted);
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
@@ -418,11 +419,17 @@ TEST(Inspect, WithoutTheSourceASlotNoConversionWritesIsDamage) {
       {1, 928, -1073741824.0, true, ""},
       {2, 928, 1073741824.0, true, ""},
       {3, 848, 1, true, ""},
-      // A source number beyond a double's range is an infinity; none is a NaN.
+      // A source number beyond a double's range is an infinity; none is a NaN
+      // (points stand in prestress.dat only).
       {1, 832, std::numeric_limits<double>::infinity(), true, ""},
       {1, 832, std::numeric_limits<double>::quiet_NaN(), true, "slot 105 (MU): not a finite number (nan)"},
+      {1, 1600 + 8, std::numeric_limits<double>::infinity(), false, ""},
+      {1, 1600 + 8, std::numeric_limits<double>::quiet_NaN(), false, "point 1: not a finite coordinate"},
       // One copy: the one no conversion writes is blamed.
       {2, 944, 2.5, false, "slot 119 (nW): prestress2.dat holds 9, prestress.dat 2.5"},
+      // ... or the one the block's other slots do not follow from.
+      {1, 920, 1340.2, false, "slot 116 (SK): prestress2.dat holds 1339.2, prestress.dat 1340.2"},
+      {2, 944, 10, false, "slot 119 (nW): prestress2.dat holds 9, prestress.dat 10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.tendon) + " at " + std::to_string(c.offset) + ": " + c.expected);
