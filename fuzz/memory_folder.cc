@@ -94,6 +94,13 @@ std::string folderOfFile(const std::string& fileText) {
   return slash == 0 ? std::string("/") : text.substr(0, slash);
 }
 
+std::string fileNameOf(const std::string& fileText) {
+  const std::size_t slash = fileText.rfind('/');
+  return slash == std::string::npos ? fileText : fileText.substr(slash + 1);
+}
+
+bool sameFolder(const std::string& a, const std::string& b) { return a == b; }
+
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
   return joinPath(folderText, utf8Name);
 }

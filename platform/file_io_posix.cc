@@ -211,7 +211,11 @@ void closeFile(PlatformFile& file) {
 FileIdentity identityOf(PlatformFile& file) {
   FileIdentity identity;
   struct stat info;
-  if (file.failed() || ::fstat(static_cast<int>(file.handle()), &info) != 0) return identity;
+  // Only a file on a disk can be written over: a terminal or a pipe that
+  // two reports name takes both.
+  if (file.failed() || ::fstat(static_cast<int>(file.handle()), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return identity;
+  }
   identity.known = true;
   identity.device = static_cast<std::uint64_t>(info.st_dev);
   identity.number = static_cast<std::uint64_t>(info.st_ino);

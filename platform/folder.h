@@ -66,6 +66,15 @@ std::string sourceOpenPath(const std::string& folderText, const FoundSource& fou
 // drive), or "." when it has none.
 std::string folderOfFile(const std::string& fileText);
 
+// The name of the file that `fileText` names, without its folder (narrow
+// code page): the text after its last separator.
+std::string fileNameOf(const std::string& fileText);
+
+// Whether the folder texts `a` and `b` name one folder that stands, however
+// each is spelt (relative, through a link, in other letter cases where the
+// file system ignores them).
+bool sameFolder(const std::string& a, const std::string& b);
+
 // The path of the file `utf8Name` in the folder `folderText`, in the narrow
 // code page; "" when the name cannot be spelt there.
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name);

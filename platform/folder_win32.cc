@@ -278,6 +278,44 @@ std::string folderOfFile(const std::string& fileText) {
   return wideToAnsi(folder, narrow) ? narrow : fileText;
 }
 
+std::string fileNameOf(const std::string& fileText) {
+  // On characters, as folderOfFile.
+  std::wstring text;
+  if (!ansiToWide(fileText, text)) return fileText;
+  while (text.size() > 1 && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
+  const std::size_t cut = text.find_last_of(L"\\/:");
+  std::string narrow;
+  return wideToAnsi(cut == std::wstring::npos ? text : text.substr(cut + 1), narrow) ? narrow : fileText;
+}
+
+namespace {
+
+// The volume and file index of the folder `folderText`; false when it
+// cannot be opened as a folder.
+bool folderIndexOf(const std::string& folderText, BY_HANDLE_FILE_INFORMATION& info) {
+  std::wstring wide;
+  std::wstring path;
+  if (!ansiToWide(folderText, wide) || !apiPath(wide, path)) return false;
+  // A folder opens only with backup semantics; no access is asked for.
+  const HANDLE folder = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(folder, &info) != 0 &&
+                     (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  CloseHandle(folder);
+  return known;
+}
+
+}  // namespace
+
+bool sameFolder(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION first;
+  BY_HANDLE_FILE_INFORMATION second;
+  return folderIndexOf(a, first) && folderIndexOf(b, second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
 std::string currentFolderText() {
   const DWORD needed = GetCurrentDirectoryW(0, nullptr);
   if (needed == 0) return std::string();

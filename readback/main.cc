@@ -46,7 +46,7 @@ std::string helpText(const Language& say) {
                  "  --html FILE  a page with the findings, the table and the drawings\n"
                  "  --csv FILE   every point of every tendon, for a spreadsheet\n"
                  "  --svg FILE   the drawings\n"
-                 "  --help, --version\n"
+                 "  --help (-h), --version\n"
                  "Exit status: 0 the outputs agree; 1 damaged or mismatch; 2 a file cannot be read or written,\n"
                  "  or nothing to inspect; 3 the outputs are faithful, but some source line is lost.\n",
                  "  检查已转换的项目文件夹：按转换程序的方式读取其中的 .dbs 文件，读回四个输出文件，\n"
@@ -57,7 +57,7 @@ std::string helpText(const Language& say) {
                  "  --html FILE  含检查结果、钢束表和钢束图的网页\n"
                  "  --csv FILE   所有钢束的所有点，供电子表格使用\n"
                  "  --svg FILE   钢束图\n"
-                 "  --help, --version\n"
+                 "  --help（-h），--version\n"
                  "退出状态：0 输出文件一致；1 有损坏或不符；2 有文件无法读取或写入，或没有可检查的内容；\n"
                  "  3 输出文件与转换结果一致，但有源数据行丢失。\n");
 }

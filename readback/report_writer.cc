@@ -1,5 +1,6 @@
 #include "readback/report_writer.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,22 @@ std::vector<std::pair<std::string, FileIdentity>> projectFiles(const std::string
   return files;
 }
 
+// The name (UTF-8) of `reportName` when it names, in the inspected folder,
+// a file by a name the converter takes there: a .dbs file (in any letters:
+// harmless to refuse) or one of the four outputs. "" otherwise.
+std::string projectFileName(const std::string& reportName, const std::string& folder) {
+  const std::string name = narrowTextToUtf8(fileNameOf(reportName));
+  bool projectName = false;
+  for (const char* output : kOutputFileNames) projectName = projectName || name == output;
+  constexpr std::string_view kSourceExtension = ".dbs";
+  if (name.size() >= kSourceExtension.size()) {
+    std::string extension = name.substr(name.size() - kSourceExtension.size());
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    projectName = projectName || extension == kSourceExtension;
+  }
+  return projectName && sameFolder(folderOfFile(reportName), folder) ? name : std::string();
+}
+
 // Opens every report before any is written, so that a name that is one of
 // the folder's files, or names the same file as another report, is refused
 // with nothing written over. False (and a message) for each refused.
@@ -83,6 +100,13 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
   const auto ownFiles = projectFiles(folder);
   for (std::size_t r = 0; r < reports.size(); ++r) {
     Report& report = reports[r];
+    // A new file of the folder by one of the names the converter takes
+    // would become the source or an output of the next conversion.
+    if (const std::string name = projectFileName(report.name, folder); !name.empty()) {
+      refuse(report, language.say(": {file} is a name of the folder's own files",
+                                  "：{file} 是该文件夹自身文件的名称", {{"file", name}}));
+      continue;
+    }
     report.file = openReport(report.name);
     if (report.file.failed()) {
       const std::string reason = report.file.failure() == FileFailure::kNotRegularFile

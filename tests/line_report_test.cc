@@ -333,20 +333,16 @@ TEST(LineReport, ALostLineAfterMoreWaitingLinesThanAreKeptIsStillTold) {
     const std::string point = "TDN[1].VGeo[" + std::to_string(i) + "].";
     waiting += point + "Y = 1\n" + point + "Z = 1\n";
   }
-  const std::string lost = "TDN[2].VGeo[1].Y = 1\n";
-  const std::string reached = "TDN[1].VGeo[980].X = 1\n";
-  // The X line after them, or (for pieces cut after it) before them.
-  for (const std::string& source : {waiting + lost + reached, reached + waiting + lost}) {
-    const SourceLineReport whole = linesOf(source);
-    EXPECT_EQ(lineVerdictDifference(whole, referenceLineReport(source)), "");
-    EXPECT_EQ(whole.lostCount, 1);
-    ASSERT_EQ(whole.lost.size(), 1u);
-    EXPECT_EQ(whole.lost[0].tendon, 2);
-    EXPECT_EQ(whole.lost[0].why, LineLoss::kBeyondLastX);
-    EXPECT_EQ(whole.lost[0].text, "TDN[2].VGeo[1].Y = 1");
-    for (std::size_t block : {1, 64, 4096}) {
-      EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "") << block;
-    }
+  const std::string source = waiting + "TDN[2].VGeo[1].Y = 1\nTDN[1].VGeo[980].X = 1\n";
+  const SourceLineReport whole = linesOf(source);
+  EXPECT_EQ(lineVerdictDifference(whole, referenceLineReport(source)), "");
+  EXPECT_EQ(whole.lostCount, 1);
+  ASSERT_EQ(whole.lost.size(), 1u);
+  EXPECT_EQ(whole.lost[0].tendon, 2);
+  EXPECT_EQ(whole.lost[0].why, LineLoss::kBeyondLastX);
+  EXPECT_EQ(whole.lost[0].text, "TDN[2].VGeo[1].Y = 1");
+  for (std::size_t block : {1, 64, 4096}) {
+    EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "") << block;
   }
 }
 

@@ -484,7 +484,9 @@ TEST_F(InspectProgram, AFolderThatGivesNoSourceSaysWhyAndIsNoVerdict) {
   source.replace(source.find("SK = 1395"), 9, "SK = 1400");
   writeFileBytes(project / "model.dbs", source);
   fs::permissions(root_.path(), fs::perms::all);
-  fs::permissions(project, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  // Not even its owner may list it, so that it bites without root too.
+  fs::permissions(project, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec |
+                               fs::perms::others_exec);
   for (const char* mode : {"", "--preview"}) {
     SCOPED_TRACE(mode);
     const Inspection hidden = inspect(project, std::string("--lang en ") + mode, true);
@@ -507,10 +509,16 @@ TEST_F(InspectProgram, AReportNeverReplacesAFileOfTheFolderNorAnotherReportNorWa
     std::string arguments;
     const char* says;  // on standard error; "" for the usage line
   };
+  // Another name of an output, and a name the next conversion would take
+  // as its source.
+  fs::create_symlink(folder / "prestress.dat", root_.path() / "link.csv");
   const Refused cases[] = {
-      {"--csv '" + (folder / "prestress.dat").string() + "'", ": it is prestress.dat of the folder inspected"},
-      {"--svg '" + (folder / "model.dbs").string() + "'", ": it is model.dbs of the folder inspected"},
-      {"--html '" + (folder / "a.dbs").string() + "'", ": it is a.dbs of the folder inspected"},
+      {"--csv '" + (folder / "prestress.dat").string() + "'", ": prestress.dat is a name of the folder's own files"},
+      {"--svg '" + (folder / "model.dbs").string() + "'", ": model.dbs is a name of the folder's own files"},
+      {"--csv '" + (root_.path() / "link.csv").string() + "'", ": it is prestress.dat of the folder inspected"},
+      {"--html '" + (folder / "zz.DBS").string() + "'", ": zz.DBS is a name of the folder's own files"},
+      {"--preview --html '" + (folder / "." / "TextRec.dat").string() + "'",
+       ": TextRec.dat is a name of the folder's own files"},
       {"--html " + pageText + " --csv " + pageText, ""},
       {"--csv ''", ""},
       {"--html " + pageText + " --csv '" + (root_.path() / "." / "page.html").string() + "'",
