@@ -178,7 +178,9 @@ void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
 // among the first a report keeps: more Y and Z lines waited for their X
 // lines than a reader keeps, or a piece's reader met more keys not carried
 // than it keeps (the merge would count some of the lines of a key it keeps
-// among the others). Never for a project a program writes.
+// among the others). Only a source made to crowd them out gets there: a
+// project's tendons have a few keys each, and their Y and Z lines follow
+// their X lines.
 inline bool lineReportOverflowed(const SourceReaderState& state) {
   return state.beyondX.overflowed ||
          (state.changes && state.lineReport.otherNotCarriedLines > 0);
