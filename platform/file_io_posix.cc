@@ -186,11 +186,16 @@ void emptyOutput(PlatformFile& file) {
 
 bool removeCreatedOutput(const std::string& name) { return ::unlink(name.c_str()) == 0; }
 
-void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
+namespace {
+
+// Writes all `size` bytes, at `*offset` and on from there, or where the
+// file stands when `offset` is null (a pipe has no offsets).
+void writeWhole(PlatformFile& file, const char* data, std::size_t size, std::uint64_t* offset) {
   if (file.failed()) return;
+  const int fd = static_cast<int>(file.handle());
   while (size > 0) {
-    const ssize_t put =
-        ::pwrite(static_cast<int>(file.handle()), data, size, static_cast<off_t>(offset));
+    const ssize_t put = offset != nullptr ? ::pwrite(fd, data, size, static_cast<off_t>(*offset))
+                                          : ::write(fd, data, size);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       markFailed(file, put < 0 ? errno : ENOSPC);
@@ -198,8 +203,14 @@ void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, s
     }
     data += put;
     size -= static_cast<std::size_t>(put);
-    offset += static_cast<std::uint64_t>(put);
+    if (offset != nullptr) *offset += static_cast<std::uint64_t>(put);
   }
+}
+
+}  // namespace
+
+void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
+  writeWhole(file, data, size, &offset);
 }
 
 void closeFile(PlatformFile& file) {
@@ -247,15 +258,5 @@ void emptyReport(PlatformFile& file) {
 }
 
 void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  if (file.failed()) return;
-  while (size > 0) {
-    const ssize_t put = ::write(static_cast<int>(file.handle()), data, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      markFailed(file, put < 0 ? errno : ENOSPC);
-      return;
-    }
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
+  writeWhole(file, data, size, nullptr);
 }

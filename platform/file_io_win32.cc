@@ -106,14 +106,23 @@ std::string systemErrorText(const PlatformFile& file) {
   return result;
 }
 
-PlatformFile openForReading(const std::string& path) {
+namespace {
+
+// Opens the file at `path`, a path in the ANSI code page.
+PlatformFile openNarrow(const std::string& path, DWORD access, DWORD disposition) {
   std::wstring wide;
   if (!ansiToWide(path, wide)) {
     PlatformFile refused;
     markFailed(refused, ERROR_INVALID_NAME);
     return refused;
   }
-  return keptIfDiskFile(openWide(wide, GENERIC_READ, OPEN_EXISTING, 0), kNotReadable);
+  return openWide(wide, access, disposition, 0);
+}
+
+}  // namespace
+
+PlatformFile openForReading(const std::string& path) {
+  return keptIfDiskFile(openNarrow(path, GENERIC_READ, OPEN_EXISTING), kNotReadable);
 }
 
 PlatformFile openInFolderForReading(const std::string& folder, const std::string& name) {
@@ -244,15 +253,21 @@ bool removeCreatedOutput(const std::string& name) {
   return DeleteFileW(path.c_str()) != 0;
 }
 
-void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
+namespace {
+
+// Writes all `size` bytes, at `*offset` and on from there, or where the
+// file stands when `offset` is null (a pipe has no offsets).
+void writeWhole(PlatformFile& file, const char* data, std::size_t size, std::uint64_t* offset) {
   if (file.failed()) return;
   while (size > 0) {
     OVERLAPPED position = {};
-    position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    if (offset != nullptr) {
+      position.Offset = static_cast<DWORD>(*offset & 0xFFFFFFFFu);
+      position.OffsetHigh = static_cast<DWORD>(*offset >> 32);
+    }
     const DWORD chunk = size > kLargestTransfer ? kLargestTransfer : static_cast<DWORD>(size);
     DWORD put = 0;
-    if (!WriteFile(handleOf(file), data, chunk, &put, &position)) {
+    if (!WriteFile(handleOf(file), data, chunk, &put, offset != nullptr ? &position : nullptr)) {
       markFailed(file, GetLastError());
       return;
     }
@@ -262,8 +277,14 @@ void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, s
     }
     data += put;
     size -= put;
-    offset += put;
+    if (offset != nullptr) *offset += put;
   }
+}
+
+}  // namespace
+
+void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, std::size_t size) {
+  writeWhole(file, data, size, &offset);
 }
 
 void closeFile(PlatformFile& file) {
@@ -286,15 +307,9 @@ FileIdentity identityOf(PlatformFile& file) {
 }
 
 PlatformFile openReport(const std::string& path) {
-  std::wstring wide;
-  if (!ansiToWide(path, wide)) {
-    PlatformFile refused;
-    markFailed(refused, ERROR_INVALID_NAME);
-    return refused;
-  }
   // A named pipe without its server fails the open at once: nothing here
   // can wait.
-  return openWide(wide, GENERIC_WRITE, OPEN_ALWAYS, 0);
+  return openNarrow(path, GENERIC_WRITE, OPEN_ALWAYS);
 }
 
 void emptyReport(PlatformFile& file) {
@@ -306,19 +321,5 @@ void emptyReport(PlatformFile& file) {
 }
 
 void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  if (file.failed()) return;
-  while (size > 0) {
-    const DWORD chunk = size > kLargestTransfer ? kLargestTransfer : static_cast<DWORD>(size);
-    DWORD put = 0;
-    if (!WriteFile(handleOf(file), data, chunk, &put, nullptr)) {
-      markFailed(file, GetLastError());
-      return;
-    }
-    if (put == 0) {
-      markFailed(file, ERROR_DISK_FULL);
-      return;
-    }
-    data += put;
-    size -= put;
-  }
+  writeWhole(file, data, size, nullptr);
 }

@@ -259,13 +259,24 @@ bool changeWorkingDirectory(const std::string& folderText) {
   return SetCurrentDirectoryW(folder.c_str()) != 0;
 }
 
-std::string folderOfFile(const std::string& fileText) {
-  // On characters, so that the trail byte 0x5C of a GBK character is never
-  // taken for a separator.
-  std::wstring text;
-  if (!ansiToWide(fileText, text)) return fileText;
+namespace {
+
+// `fileText` as characters without the separators that end it, and where
+// its last separator stands (npos when none). On characters, so that the
+// trail byte 0x5C of a GBK character is never taken for a separator.
+bool lastSeparatorOf(const std::string& fileText, std::wstring& text, std::size_t& cut) {
+  if (!ansiToWide(fileText, text)) return false;
   while (text.size() > 1 && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
-  const std::size_t cut = text.find_last_of(L"\\/:");
+  cut = text.find_last_of(L"\\/:");
+  return true;
+}
+
+}  // namespace
+
+std::string folderOfFile(const std::string& fileText) {
+  std::wstring text;
+  std::size_t cut = 0;
+  if (!lastSeparatorOf(fileText, text, cut)) return fileText;
   std::wstring folder;
   if (cut == std::wstring::npos) {
     folder = L".";
@@ -279,11 +290,9 @@ std::string folderOfFile(const std::string& fileText) {
 }
 
 std::string fileNameOf(const std::string& fileText) {
-  // On characters, as folderOfFile.
   std::wstring text;
-  if (!ansiToWide(fileText, text)) return fileText;
-  while (text.size() > 1 && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
-  const std::size_t cut = text.find_last_of(L"\\/:");
+  std::size_t cut = 0;
+  if (!lastSeparatorOf(fileText, text, cut)) return fileText;
   std::string narrow;
   return wideToAnsi(cut == std::wstring::npos ? text : text.substr(cut + 1), narrow) ? narrow : fileText;
 }

@@ -810,10 +810,7 @@ void checkSizes(Inspection& in, const InspectedProject& project, int tendons) {
 }  // namespace
 
 double attributeAt(const InspectedTendon& tendon, std::size_t offset) {
-  for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
-    if (kAttributeSlots[i].offset == offset) return tendon.attributes[i];
-  }
-  return 0.0;
+  return attributeIn(tendon.attributes, offset);
 }
 
 bool openProjectFiles(const std::string& folder, ProjectFiles& files, UnreadableFile& unreadable) {

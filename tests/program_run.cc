@@ -1,14 +1,13 @@
 #include "tests/program_run.h"
 
 #include <iconv.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
 #include "tests/expected_outputs.h"
+#include "tests/shell_run.h"
 
 namespace {
 
@@ -103,19 +102,10 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   const fs::path in = options.inputFile.empty() ? scratch / "in" : options.inputFile;
   command += " < " + quoted(in) + " > " + quoted(scratch / "out") +
              (options.errorsWithOutput ? " 2>&1" : " 2> " + quoted(scratch / "err"));
-  // wait4 reports the peak memory of the shell and of everything it waited
-  // for, the program among them.
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int raw = 0;
-  rusage usage{};
-  ::wait4(child, &raw, 0, &usage);
+  const ShellRun run = runShell(command);
   RunResult result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.peakKilobytes = usage.ru_maxrss;
+  result.status = run.status;
+  result.peakKilobytes = run.peakKilobytes;
   result.output = readFileBytes(scratch / "out");
   if (!options.errorsWithOutput) result.errors = readFileBytes(scratch / "err");
   return result;

@@ -2,7 +2,6 @@
 // table of sources, each with the findings it must give and the exit
 // status, through the converter and the inspector; the JSON read back by a
 // JSON parser; messages on standard error.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/shell_run.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -39,19 +39,10 @@ Inspection inspect(const fs::path& folder, const std::string& extra = "", bool u
   // A run that waits for good fails the test rather than hanging it.
   const std::string command = "timeout 60 " + as + TENDON_INSPECT_PATH + " '" + folder.string() + "' " + extra +
                               " > '" + out.string() + "' 2> '" + err.string() + "'";
-  // wait4 reports the peak memory of the shell and of everything it waited
-  // for, the inspector among them.
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int raw = 0;
-  rusage usage{};
-  ::wait4(child, &raw, 0, &usage);
+  const ShellRun run = runShell(command);
   Inspection result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.peakKilobytes = usage.ru_maxrss;
+  result.status = run.status;
+  result.peakKilobytes = run.peakKilobytes;
   result.output = readFileBytes(out);
   result.errors = readFileBytes(err);
   fs::remove(out);
