@@ -326,23 +326,31 @@ TEST(LineReport, ManyLostLinesAreCountedButFewKept) {
 
 // More Y and Z lines wait for their X lines than a reader keeps, and the
 // one line that stays lost comes after them: it is told all the same,
-// whole and in blocks, as the reference tells it.
+// whole and in blocks, as the reference tells it. The waiting lines are of
+// many points, or all of the one point the X line names, which it reaches
+// exactly.
 TEST(LineReport, ALostLineAfterMoreWaitingLinesThanAreKeptIsStillTold) {
-  std::string waiting;
-  for (int i = 1; 2 * i <= static_cast<int>(SourceLineReport::kKeptLostLines); ++i) {
+  const int kept = static_cast<int>(SourceLineReport::kKeptLostLines);
+  std::string manyPoints;
+  for (int i = 1; 2 * i <= kept; ++i) {
     const std::string point = "TDN[1].VGeo[" + std::to_string(i) + "].";
-    waiting += point + "Y = 1\n" + point + "Z = 1\n";
+    manyPoints += point + "Y = 1\n" + point + "Z = 1\n";
   }
-  const std::string source = waiting + "TDN[2].VGeo[1].Y = 1\nTDN[1].VGeo[980].X = 1\n";
-  const SourceLineReport whole = linesOf(source);
-  EXPECT_EQ(lineVerdictDifference(whole, referenceLineReport(source)), "");
-  EXPECT_EQ(whole.lostCount, 1);
-  ASSERT_EQ(whole.lost.size(), 1u);
-  EXPECT_EQ(whole.lost[0].tendon, 2);
-  EXPECT_EQ(whole.lost[0].why, LineLoss::kBeyondLastX);
-  EXPECT_EQ(whole.lost[0].text, "TDN[2].VGeo[1].Y = 1");
-  for (std::size_t block : {1, 64, 4096}) {
-    EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "") << block;
+  std::string onePoint;
+  for (int i = 0; i <= kept; ++i) onePoint += "TDN[1].VGeo[2].Y = 1\n";
+  const std::string lost = "TDN[2].VGeo[1].Y = 1\n";
+  for (const std::string& source :
+       {manyPoints + lost + "TDN[1].VGeo[980].X = 1\n", onePoint + lost + "TDN[1].VGeo[2].X = 1\n"}) {
+    const SourceLineReport whole = linesOf(source);
+    EXPECT_EQ(lineVerdictDifference(whole, referenceLineReport(source)), "");
+    EXPECT_EQ(whole.lostCount, 1);
+    ASSERT_EQ(whole.lost.size(), 1u);
+    EXPECT_EQ(whole.lost[0].tendon, 2);
+    EXPECT_EQ(whole.lost[0].why, LineLoss::kBeyondLastX);
+    EXPECT_EQ(whole.lost[0].text, "TDN[2].VGeo[1].Y = 1");
+    for (std::size_t block : {1, 64, 4096}) {
+      EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "") << block;
+    }
   }
 }
 

@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "readback/audit.h"
+#include "readback/tendon_csv.h"
 #include "tests/shell_run.h"
 #include "tests/test_support.h"
 
@@ -563,6 +566,37 @@ TEST_F(InspectProgram, HelpAndVersionAnswerOnStandardOutputAndAMistakeIsAUsageEr
     zh = readFileBytes(out);
   }
   EXPECT_NE(zh.find("退出状态"), std::string::npos) << zh;
+}
+
+// A report file holds every byte its writer gives, across the pieces it
+// is written in (64 KiB), into a file as into a pipe.
+TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
+  std::string source;
+  for (int t = 1; t <= 40; ++t) {
+    const std::string prefix = "TDN[" + std::to_string(t) + "].";
+    source += prefix + "Name = xN" + std::to_string(t) + "yy\n" + prefix + "nW = 7\n";
+    for (int i = 1; i <= 100; ++i) {
+      const std::string point = prefix + "VGeo[" + std::to_string(i) + "].";
+      source += point + "X = " + std::to_string(i * 1.25) + "\n" + point + "Y = -0.1" + std::to_string(i) +
+                "\n" + point + "Z = 0." + std::to_string(t) + "\n";
+    }
+  }
+  const fs::path folder = project("large", source);
+  std::ostringstream expected;
+  writeTendonCsv(auditFolder(folder.string(), Language{false}, true).project, Language{false}, expected);
+  ASSERT_GT(expected.str().size(), 3u * (64u << 10));
+  const fs::path csv = root_.path() / "t.csv";
+  EXPECT_EQ(inspect(folder, "--lang en --csv '" + csv.string() + "'").status, 0);
+  EXPECT_EQ(readFileBytes(csv), expected.str());
+  // A FIFO that a program reads is a pipe: no offsets, short writes.
+  const fs::path fifo = root_.path() / "csv.fifo";
+  const fs::path piped = root_.path() / "piped.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ShellRun run = runShell("cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
+                                TENDON_INSPECT_PATH + " '" + folder.string() + "' --lang en --csv '" +
+                                fifo.string() + "' > /dev/null; status=$?; wait; exit $status");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readFileBytes(piped), expected.str());
 }
 
 }  // namespace
