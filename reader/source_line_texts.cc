@@ -44,6 +44,15 @@ std::string readAs(const LostLine& lost) {
 
 std::string keyShown(const LostLine& lost) { return gbkToUtf8(lost.key); }
 
+// "the z of point 2 is set to 0": what a point line whose key is no plain
+// VGeo[i].X, .Y or .Z did.
+std::string pointSetText(const Say& say, const LostLine& lost) {
+  const char* const axes[] = {"x", "y", "z"};
+  const char* const axis = axes[lost.pointAxis < 0 || lost.pointAxis > 2 ? 2 : lost.pointAxis];
+  return say("the {axis} of point {point} is set to {value}", "点 {point} 的 {axis} 被设为 {value}",
+             {{"axis", axis}, {"point", std::to_string(lost.pointIndex)}, {"value", lost.readAs}});
+}
+
 }  // namespace
 
 std::string lostLineText(const LostLine& lost, bool chinese) {
@@ -61,18 +70,23 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("the key {quotedKey} sets nothing (keys are case-sensitive: {meant}?)",
                  "键{quotedKey}不对应任何字段（键区分大小写：应为 {meant}？）", places);
     case LineLoss::kKeyGlued:
+      if (lost.pointAxis >= 0) {
+        return say("{key}: {set} (write blanks around '=')", "{key}：{set}（“=”两边要有空格）",
+                   {{"key", keyShown(lost)}, {"set", pointSetText(say, lost)}});
+      }
       return say("the key {quotedKey} sets nothing (write blanks around '=')",
                  "键{quotedKey}不对应任何字段（“=”两边要有空格）", places);
     case LineLoss::kUnknownGeometry: {
       const char axis = lost.key.empty() ? 'Z' : lost.key.back();
+      const MessagePlaces set = {{"key", keyShown(lost)},
+                                 {"set", pointSetText(say, lost)},
+                                 {"upper", std::string(1, static_cast<char>(axis - 'a' + 'A'))}};
       if (axis == 'x' || axis == 'y') {
-        return say("{key}: read as the Z of point {point} (axis marks are capitals: {upper}?)",
-                   "{key}：按点 {point} 的 Z 读入（坐标轴标记要大写：应为 {upper}？）",
-                   {{"key", keyShown(lost)},
-                    {"point", std::to_string(lost.pointIndex)},
-                    {"upper", std::string(1, static_cast<char>(axis - 'a' + 'A'))}});
+        return say("{key}: {set} (axis marks are capitals: {upper}?)",
+                   "{key}：{set}（坐标轴标记要大写：应为 {upper}？）", set);
       }
-      return say("{key}: read as the Z of point {point}", "{key}：按点 {point} 的 Z 读入", places);
+      return say("{key}: {set} (a point's key is VGeo[i].X, .Y or .Z)",
+                 "{key}：{set}（点的键应为 VGeo[i].X、.Y 或 .Z）", set);
     }
     case LineLoss::kNoValue:
       if (lost.key == "Name") return say("Name has no value: the name is empty", "Name 没有值：名称为空");
@@ -105,6 +119,10 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
     case LineLoss::kNoPrefix:
       return say("passed over: no tendon prefix TDN[n]. with 1 to 3 digits in {quotedKey}",
                  "被跳过：没有 1 至 3 位数字的钢束前缀 TDN[n].：{quotedKey}", places);
+    case LineLoss::kNameForm:
+      return say("Name: {token} is not written as \"name\";, so the name stored is {name}",
+                 "Name：{token} 不是按 \"名称\"; 的形式写的，存入的名称为{name}",
+                 {{"token", quoted(say, lost.token)}, {"name", quoted(say, lost.readAs)}});
     case LineLoss::kCarriageReturn:
       return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
                  "carriage returns alone?)",
@@ -115,7 +133,14 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
 
 std::string notCarriedText(const NotCarriedKey& key, bool chinese) {
   const Say say{chinese};
-  const MessagePlaces places = {{"key", quoted(say, key.key)}, {"count", std::to_string(key.lines)}};
+  // A key longer than its kept start says so, and how long it is.
+  std::string shownKey = quoted(say, key.key);
+  if (key.keyBytes > key.key.size()) {
+    const std::string start = key.key.substr(0, gbkCharacterCut(key.key, key.key.size()));
+    shownKey = say("\"{start}…\" ({size} bytes)", "“{start}…”（共 {size} 字节）",
+                   {{"start", gbkToUtf8(start)}, {"size", std::to_string(key.keyBytes)}});
+  }
+  const MessagePlaces places = {{"key", shownKey}, {"count", std::to_string(key.lines)}};
   if (key.kept) {
     return say("not carried over: {key} is read, but no output has a field for it ({count} lines, the first here)",
                "未转换：{key} 会读入，但输出文件中没有它的位置（共 {count} 行，第一行在此）", places);

@@ -71,7 +71,10 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
     }
     for (NotCarriedKey& key : report.notCarried) {
       const auto known = std::find_if(merged.notCarried.begin(), merged.notCarried.end(),
-                                      [&](const NotCarriedKey& k) { return k.key == key.key; });
+                                      [&](const NotCarriedKey& k) {
+                                        return k.key == key.key && k.keyBytes == key.keyBytes &&
+                                               k.keyHash == key.keyHash;
+                                      });
       if (known != merged.notCarried.end()) {
         known->lines += key.lines;
       } else if (merged.notCarried.size() < SourceLineReport::kKeptNotCarriedKeys) {

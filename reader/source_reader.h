@@ -12,25 +12,7 @@
 #include "model/tendon_table.h"
 #include "reader/line_report.h"
 #include "reader/source_keys.h"
-
-// A line that a block of input left unfinished, kept as no more than its
-// first three tokens (only they decide what a line sets), and where that
-// stands.
-struct PendingSourceLine {
-  bool pending = false;
-  // Held as its bytes while it is short (nearly every line a block cuts);
-  // a longer one is held as its first three tokens with one space between
-  // them, and `returnThenText` notes a carriage return followed by text
-  // after them, which is all its reading needs of the rest.
-  bool raw = true;
-  std::string text;
-  int tokens = 0;
-  bool inToken = false;
-  bool complete = false;
-  bool afterReturn = false;
-  bool returnThenText = false;
-  bool ended = false;  // at a zero byte: nothing after it counts
-};
+#include "reader/source_lines.h"
 
 // A Y or Z line of a point that the tendon's X lines have not reached yet:
 // whether it is written is known only when the whole source has been read.

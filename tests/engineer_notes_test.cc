@@ -27,7 +27,7 @@ class EngineerNotes : public ProgramRun {
 TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
   const fs::path folder = makeFolder("mistakes");
   std::string source =
-      "TDN[1].Name = xA1yy\r\nTDN[1].SK=1500\r\nTDN[1].nW = abc\r\nTDN[1].MU = 0,17\r\n"
+      "TDN[1].Name = \"A1\";\r\nTDN[1].SK=1500\r\nTDN[1].nW = abc\r\nTDN[1].MU = 0,17\r\n"
       "TDN[1].Group = 2\r\nTDN[1].VGeo[1].X = 1\r\nTDN[1].VGeo[4].Y = 1\r\n";
   for (int i = 0; i < 3; ++i) source += "TDN[1].Sk = 1\r\n";
   writeFileBytes(folder / "model.dbs", source);

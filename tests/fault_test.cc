@@ -115,7 +115,7 @@ TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversion) {
   const ScopedTmpfs disk(folder, "40k");
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
   // One point at index 980 makes prestress.dat 80 KB, more than the disk.
-  const std::string source = "TDN[1].Name = xN1yy\nTDN[1].nS = 2\nTDN[1].VGeo[980].X = 1\n";
+  const std::string source = "TDN[1].Name = \"N1\";\nTDN[1].nS = 2\nTDN[1].VGeo[980].X = 1\n";
   writeFileBytes(folder / "model.dbs", source);
   const RunResult result = run(folderText(folder) + "\n");
   const std::string start = shown(converting(folder) + kWriteFailed + "prestress.dat\n");
@@ -158,7 +158,7 @@ TEST_F(Faults, AHugeSourceIsReadInBoundedMemory) {
   }
   {
     std::ofstream out(folder / "model.dbs", std::ios::binary);
-    out << "TDN[1].Name = xN1yy\r\nTDN[1].nS = 4\r\n";
+    out << "TDN[1].Name = \"N1\";\r\nTDN[1].nS = 4\r\n";
     for (int i = 1; i <= 500; ++i) out << "TDN[1].VGeo[" << i << "].X = " << i * 0.5 << "\r\n";
     std::string filler;
     for (int i = 0; i < 8192; ++i) {

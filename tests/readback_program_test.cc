@@ -71,7 +71,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 const char kProject[] =
     "TDN[1].Name = \"\xB8\xD6\xCA\xF8N1\";\nTDN[1].nW = 9\nTDN[1].SK = 1395\n"
     "TDN[1].VGeo[1].X = 0\nTDN[1].VGeo[2].X = 10\nTDN[1].VGeo[2].Y = -0.5\n"
-    "TDN[2].Name = xT2yy\nTDN[2].nS = 4\nTDN[2].VGeo[1].X = 3\n";
+    "TDN[2].Name = \"T2\";\nTDN[2].nS = 4\nTDN[2].VGeo[1].X = 3\n";
 
 class InspectProgram : public ::testing::Test {
  protected:
@@ -120,7 +120,7 @@ struct SourceCase {
 };
 
 TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
-  const std::string base = "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n";
+  const std::string base = "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n";
   const SourceCase cases[] = {
       {"clean", base, 0, {}, 0},
       {"no blanks around =", base + "TDN[1].SK=5\n", 3, {{"lost", 3, 1}}, 1},
@@ -142,15 +142,15 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
       {"a coordinate that is not a number", base + "TDN[1].VGeo[1].Y = abc\n", 3, {{"lost", 3, 1}}, 1},
       {"a coordinate twice", base + "TDN[1].VGeo[1].X = 2\n", 0, {{"notice", 3, 1}}, 1},
       {"passed over", base + "tdn[1].SK = 1\nTDN[1234].SK = 1\n", 3, {{"lost", 3, 0}, {"lost", 4, 0}}, 2},
-      {"unnamed tendon", "TDN[2].Name = xA2yy\nTDN[2].VGeo[1].X = 1\n", 0, {{"notice", 0, 1}}, 1},
+      {"unnamed tendon", "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\n", 0, {{"notice", 0, 1}}, 1},
       {"no Name, no geometry", "TDN[1].nS = 2\n", 0, {{"notice", 0, 1}, {"notice", 0, 1}}, 2},
-      {"two runs", base + "TDN[2].Name = xA2yy\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n", 0,
+      {"two runs", base + "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n", 0,
        {{"notice", 0, 1}}, 1},
       {"a gap in the points", base + "TDN[1].VGeo[3].X = 1\n", 0, {{"notice", 0, 1}}, 1},
       {"a key twice", base + "TDN[1].SK = 1\nTDN[1].SK = 2\n", 0, {{"notice", 4, 1}}, 1},
-      {"a long name", "TDN[1].Name = x" + std::string(25, 'N') + "yy\nTDN[1].VGeo[1].X = 1\n", 0,
+      {"a long name", "TDN[1].Name = \"" + std::string(25, 'N') + "\";\nTDN[1].VGeo[1].X = 1\n", 0,
        {{"notice", 1, 1}}, 1},
-      {"bytes that are not GBK", "TDN[1].Name = x\x80\xFFyy\nTDN[1].VGeo[1].X = 1\n", 0,
+      {"bytes that are not GBK", "TDN[1].Name = \"\x80\xFF\";\nTDN[1].VGeo[1].X = 1\n", 0,
        {{"notice", 1, 1}}, 1},
       {"beyond the range", base + "TDN[1].SK = 1e999\nTDN[1].K = 1e-999\n", 0,
        {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
@@ -231,7 +231,7 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
 TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   const fs::path folder = root_.path() / "mistakes";
   fs::create_directory(folder);
-  std::string source = "TDN[1].Name = xA1yy\nTDN[1].SK=1500\nTDN[1].nW = abc\nTDN[1].MU = 0,17\n"
+  std::string source = "TDN[1].Name = \"A1\";\nTDN[1].SK=1500\nTDN[1].nW = abc\nTDN[1].MU = 0,17\n"
                        "TDN[1].Group = 2\nTDN[1].VGeo[1].X = 1\n";
   for (int i = 0; i < 4; ++i) source += "TDN[1].Sk = 1\n";
   writeFileBytes(folder / "model.dbs", source);
@@ -254,7 +254,7 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(nlohmann::json::parse(result.output)["counts"]["lost"], 7);
 
   // A clean source says nothing more; several sources say which was taken.
-  writeFileBytes(folder / "model.dbs", "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n");
+  writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n");
   writeFileBytes(folder / "a.dbs", "TDN[1].SK = 1\n");
   const Conversion clean = convertSaying(folder);
   EXPECT_EQ(clean.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 model.dbs；未转换：a.dbs\n");
@@ -311,7 +311,7 @@ TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
   // UTF-8 leaves the inspector: not the name, not the script's nS field.
   // JSON gives the name back as it stands, quote and backslash too.
   const fs::path hostile =
-      project("hostile", "TDN[1].Name = x\"\\\x1b[8mhidden\xB8yy\nTDN[1].VGeo[1].X = 1\n");
+      project("hostile", "TDN[1].Name = \"\"\\\x1b[8mhidden\xB8\";\nTDN[1].VGeo[1].X = 1\n");
   std::string script = readFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"));
   script.replace(script.find(",0,0"), 4, ",0,\xB8\xD6");
   writeFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"), script);
@@ -358,8 +358,8 @@ TEST_F(InspectProgram, AScriptOfMillionsOfEmptyLinesTakesLittleMemory) {
 
 TEST_F(InspectProgram, SpreadsheetCellsNeverRunAsFormulas) {
   const fs::path folder = project("formulas",
-                                  "TDN[1].Name = x=cmd|'/Ccalc'!A0yy\nTDN[1].VGeo[1].X = 1\n"
-                                  "TDN[2].Name = x-1+2yy\nTDN[3].Name = x@SUM(1)yy\n");
+                                  "TDN[1].Name = \"=cmd|'/Ccalc'!A0\";\nTDN[1].VGeo[1].X = 1\n"
+                                  "TDN[2].Name = \"-1+2\";\nTDN[3].Name = \"@SUM(1)\";\n");
   const fs::path csv = root_.path() / "f.csv";
   inspect(folder, "--lang en --csv '" + csv.string() + "'");
   const std::string text = readFileBytes(csv);
@@ -574,7 +574,7 @@ TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
   std::string source;
   for (int t = 1; t <= 40; ++t) {
     const std::string prefix = "TDN[" + std::to_string(t) + "].";
-    source += prefix + "Name = xN" + std::to_string(t) + "yy\n" + prefix + "nW = 7\n";
+    source += prefix + "Name = \"N" + std::to_string(t) + "\";\n" + prefix + "nW = 7\n";
     for (int i = 1; i <= 100; ++i) {
       const std::string point = prefix + "VGeo[" + std::to_string(i) + "].";
       source += point + "X = " + std::to_string(i * 1.25) + "\n" + point + "Y = -0.1" + std::to_string(i) +

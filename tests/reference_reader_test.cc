@@ -45,7 +45,7 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
       "  \t TDN[2].K \t\v\f  =\r\r 0.25 trailing words 99\r\nTDN[2].M\t:\t15-7;x y\n"
       "TDN[2].MU = 0.5" + std::string(1, '\0') + "9\n" + std::string(1, '\0') + "TDN[3].SK = 7\n",
       "xTDN[4].SK = 1\nTDNx.TDN[5].SK = 2\nTDN[1234].SK = 3\ntdn[6].SK = 4\nTDN[7]x.SK = 5\n",
-      "TDN[0].Name = xZEROyy\nTDN[1].VGeo[0].X = 1\nTDN[1].VGeo[-1].X = 2\nTDN[1].VGeo[981].X = 3\n"
+      "TDN[0].Name = \"ZERO\";\nTDN[1].VGeo[0].X = 1\nTDN[1].VGeo[-1].X = 2\nTDN[1].VGeo[981].X = 3\n"
       "TDN[1].VGeo[980].Y = 4\nTDN[1].VGeo[+7].X = 5\nTDN[1].VGeo[007].Z = 6\nTDN[1].VGeo[3]\n"
       "TDN[1].VGeo[2147483648].X = 7\nTDN[1].VGeo[a].X = 8\nTDN[1].VGeoX = 9\nTDN[1].VGeo[].X = 1\n",
       // Around the shape of a point line that is read in one pass.
@@ -147,7 +147,13 @@ TEST(ReferenceReader, TellsEachLineByTheFormatsRules) {
       {"TDN[1].SK=1500", LineLoss::kKeyGlued, nullptr, false},
       {"TDN[1].VGeo[1].Y=5", LineLoss::kKeyGlued, nullptr, false},
       {"TDN[1].VGeo[1].x = 5", LineLoss::kUnknownGeometry, nullptr, false},
-      {"TDN[1].VGeo[+1].X = 5", LineLoss::kUnknownGeometry, nullptr, false},
+      {"TDN[1].VGeo[2]..X = 5", LineLoss::kUnknownGeometry, nullptr, false},
+      {"TDN[1].VGeo[+1].Y = 5", LineLoss::kNone, nullptr, false},
+      {"TDN[1].VGeo = 5", LineLoss::kNone, "VGeo", false},
+      {"TDN[1].Name = \"N\"", LineLoss::kNameForm, nullptr, false},
+      {"TDN[1].SK =\r5", LineLoss::kCarriageReturn, nullptr, false},
+      {"; tendon 2\rTDN[2].SK = 1", LineLoss::kCarriageReturn, nullptr, false},
+      {"; tendon 2\rtendon 2", LineLoss::kNone, nullptr, false},
       {"TDN[1].SK", LineLoss::kNoValue, nullptr, false},
       {"TDN[1].Name", LineLoss::kNoValue, nullptr, false},
       {"TDN[1].nW = abc", LineLoss::kNotANumber, nullptr, false},
@@ -170,7 +176,7 @@ TEST(ReferenceReader, TellsEachLineByTheFormatsRules) {
       {"TDN[1].Group = 5\rTDN[1].MU = 0.2", LineLoss::kCarriageReturn, nullptr, false},
   };
   // Tendon 1 with point 1, before the line under test (line 3).
-  const std::string base = "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n";
+  const std::string base = "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n";
   for (const ToldLine& c : cases) {
     SCOPED_TRACE(c.line);
     const SourceLineReport told = referenceLineReport(base + c.line + "\n");
@@ -199,7 +205,7 @@ TEST(ReferenceReader, TellsEachLineByTheFormatsRules) {
 TEST(ReferenceReader, ASmallFileReadInPiecesOnThreadsReadsAsTheReference) {
   std::string source;
   for (int t = 1; t <= 9; ++t) {
-    source += "TDN[" + std::to_string(t % 4 + 1) + "].Name = x" + std::to_string(t) + "yy\r\n";
+    source += "TDN[" + std::to_string(t % 4 + 1) + "].Name = \"" + std::to_string(t) + "\";\r\n";
     for (int i = 1; i <= 5; ++i) {
       source += "TDN[" + std::to_string(t % 4 + 1) + "].VGeo[" + std::to_string(i + t) + "].X = " +
                 std::to_string(i * 0.1 + t) + "\nTDN[1].Sk = " + std::to_string(i) + "\n";
