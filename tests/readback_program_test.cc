@@ -129,6 +129,11 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
        {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
       {"an axis mark in lower case", base + "TDN[1].VGeo[1].x = 5\n", 3, {{"lost", 3, 1}}, 1},
       {"a carriage return inside a line", base + "TDN[1].SK = 5\rTDN[1].MU = 1\n", 3, {{"lost", 3, 1}}, 1},
+      {"a block of lines ended by CR alone after a comment",
+       base + "; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r", 3, {{"lost", 3, 0}}, 1},
+      {"a signed point index", base + "TDN[1].VGeo[2].X = 2\nTDN[1].VGeo[+2].Y = 7\n", 0, {}, 0},
+      {"a key of four bytes", base + "TDN[1].VGeo = 1\n", 0, {{"notice", 3, 1}}, 1},
+      {"a Name not written \"name\";", "TDN[1].Name = \"N1\"\nTDN[1].VGeo[1].X = 1\n", 3, {{"lost", 1, 1}}, 1},
       {"a statement end", base + "TDN[1].nW = 5;\nTDN[1].SK = 1.5;\n", 0, {}, 0},
       {"two statement ends", base + "TDN[1].nW = 5;;\n", 3, {{"lost", 3, 1}}, 1},
       {"not a number", base + "TDN[1].nW = abc\n", 3, {{"lost", 3, 1}}, 1},
@@ -252,6 +257,15 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   const Inspection result = inspect(folder, "--json");
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(nlohmann::json::parse(result.output)["counts"]["lost"], 7);
+
+  // A block of lines ended by carriage returns alone, after a comment line,
+  // is one line that hides tendon 2: told, not dropped unsaid.
+  writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n; tendon 2\r"
+                                       "TDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r");
+  const Conversion hidden = convertSaying(folder);
+  EXPECT_NE(hidden.errors.find("有 1 行没有按原样转换"), std::string::npos) << hidden.errors;
+  EXPECT_NE(hidden.errors.find("  第 3 行：行内有回车符"), std::string::npos) << hidden.errors;
+  EXPECT_EQ(inspect(folder, "--json").status, 3);
 
   // A clean source says nothing more; several sources say which was taken.
   writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n");

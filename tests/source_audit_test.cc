@@ -248,3 +248,26 @@ TEST(SourceAudit, ManyLinesAreCountedThoughFewAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line is a line at any length: one of more than 64 KiB, its first token
+// past its blanks or its value past them, gives the notices of any other.
+TEST(SourceAudit, ALineLongerThanABlockGivesItsNotices) {
+  const std::string blanks(70000, ' ');
+  const AuditCase cases[] = {
+      {"given twice", kBase + blanks + "TDN[1].SK = 1\n" + blanks + "TDN[1].SK = 2\n",
+       {{kNotice, 4, 1, "SK is given twice: line 3"}}},
+      {"two runs", kBase + "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\n" + blanks + "TDN[1].nS = 1\n",
+       {{kNotice, 0, 1, "its lines stand in 2 runs"}}},
+      {"a Name line", blanks + "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n", {}},
+      {"a value past its blanks", kBase + "TDN[1].SK =" + blanks + "1e400\n",
+       {{kNotice, 3, 1, "SK: \"1e400\" is beyond the range of a double"}}},
+  };
+  for (const AuditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFindings(c);
+  }
+}
+
+}  // namespace
