@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 
 #include "readback/audit.h"
 #include "readback/tendon_csv.h"
+#include "tests/reference_reader.h"
 #include "tests/shell_run.h"
 #include "tests/test_support.h"
 
@@ -231,6 +233,61 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
   }
+}
+
+// Random sources with the lines that were told wrongly once (blocks of
+// lines ending in carriage returns alone, signed point indices, odd point
+// keys, keys no output holds longer than 60 bytes, lines longer than a
+// block): the converter's standard error, the inspector's audit and the
+// plain reference's telling of the lines agree on every lost line.
+TEST_F(InspectProgram, TheConverterAndTheInspectorTellRandomLinesAsTheReference) {
+  const std::string blanks(70000, ' ');
+  const std::string lines[] = {
+      "; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r", "TDN[1].VGeo[+2].Y = 7", "TDN[1].VGeo[-2].Y = 7",
+      "TDN[1].VGeo = 1", "TDN[1].VGeo[1].Z=", "TDN[1].VGeo[2]..X = 9", "TDN[1].VGeo[3x].X = 1",
+      "TDN[1].VGeo[1]..Y = 2", "TDN[1]." + std::string(61, 'K') + "a = 1", "TDN[1]." + std::string(61, 'K') + "b = 1",
+      blanks + "TDN[1].SK = 1", "TDN[1].SK =" + blanks + "1e400", "TDN[1].Name = \"N1\"", "TDN[1].SK =\r5",
+      "TDN[1].VGeo[2].X = 2", "TDN[1].nW = 5", "; comment\r; more", "TDN[2].VGeo[1].Y = 1"};
+  std::mt19937_64 random(30);
+  std::int64_t lost = 0;
+  for (int round = 0; round < 8; ++round) {
+    std::string source = "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n";
+    for (int i = 0, count = 4 + static_cast<int>(random() % 8); i < count; ++i) {
+      source += lines[random() % std::size(lines)] + (random() % 3 ? "\n" : "\r\n");
+    }
+    SCOPED_TRACE(round);
+    const SourceLineReport reference = referenceLineReport(source);
+    const fs::path folder = root_.path() / ("random" + std::to_string(round));
+    fs::create_directory(folder);
+    writeFileBytes(folder / "model.dbs", source);
+    const Conversion conversion = convertSaying(folder);
+    std::vector<std::int64_t> shown;
+    for (std::size_t at = conversion.errors.find("  第 "); at != std::string::npos;
+         at = conversion.errors.find("  第 ", at + 1)) {
+      shown.push_back(std::stoll(conversion.errors.substr(at + std::string("  第 ").size())));
+    }
+    std::vector<std::int64_t> expected;
+    for (std::size_t i = 0; i < reference.lost.size() && i < 5; ++i) expected.push_back(reference.lost[i].line);
+    EXPECT_EQ(shown, expected) << conversion.errors;
+    if (reference.lostCount > 0) {
+      EXPECT_NE(conversion.errors.find("有 " + std::to_string(reference.lostCount) + " 行没有按原样转换"),
+                std::string::npos)
+          << conversion.errors;
+    }
+    const Inspection result = inspect(folder, "--json");
+    EXPECT_EQ(result.status, reference.lostCount > 0 ? 3 : 0) << result.output.substr(0, 2000);
+    const nlohmann::json document = nlohmann::json::parse(result.output);
+    EXPECT_EQ(document["counts"]["lost"], reference.lostCount);
+    std::vector<std::int64_t> audited;
+    for (const nlohmann::json& f : document["findings"]) {
+      if (f["kind"] == "lost") audited.push_back(f["line"].get<std::int64_t>());
+    }
+    std::vector<std::int64_t> all;
+    for (const LostLine& lost : reference.lost) all.push_back(lost.line);
+    EXPECT_EQ(audited, all);
+    lost += reference.lostCount;
+  }
+  EXPECT_GT(lost, 8);
 }
 
 TEST_F(InspectProgram, TheConverterSaysWhatItLost) {

@@ -87,27 +87,49 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
 }
 
 TEST(ReferenceReader, GeneratedSourcesReadAsTheReference) {
-  const char* const keys[] = {"Name", "M",   "nW",  "nS",  "TubeType", "DL",  "SK",
-                              "A",    "MU",  "K",   "SR",  "bLT",      "bRT", "bVL",
-                              "bVR",  "Sk",  "VGeo[", "VGeo", "SK=1"};
-  const char* const values[] = {"1", "0", "-0", "+1", "2.5e-3", "1e", "\"N\";", "\xB8\xD6xy",
-                                "99999999999", "abc", "1,5", "", "0x1", "1e-330", "-7"};
+  const char* const keys[] = {"Name", "M",   "nW",  "nS",  "TubeType", "DL",  "SK",   "A",
+                              "MU",   "K",   "SR",  "bLT", "bRT",      "bVL", "bVR",  "Sk",
+                              "VGeo[", "VGeo", "SK=1", "vgeo", "VGeo[1].Z=", "LONG"};
+  const char* const values[] = {"1",           "0",   "-0",  "+1", "2.5e-3", "1e",     "\"N\";", "\xB8\xD6xy",
+                                "99999999999", "abc", "1,5", "",   "0x1",    "1e-330", "-7",     "\"N\""};
   const char* const spaces[] = {" ", "\t", "  ", "\v", "\r"};
+  // A point's index with a sign or zeros before it, and the ways a point's
+  // key can end.
+  const char* const indexStarts[] = {"", "", "+", "-", "0", "+0"};
+  const char* const keyEnds[] = {"].X", "].Y", "].Z", "].x", "]..X", "]..Y", "x].X", "].X=", "]"};
+  // Lines that are no tendon lines, some hiding one after a carriage return.
+  const char* const others[] = {"; tendon 2\rTDN[2].SK = 5\r", "; comment\r; more\r", "PRJ 1\r tdn[3].nW = 1",
+                                "other data", "; the TDN[2] block"};
+  const std::string blanks(70000, ' ');
   std::mt19937_64 random(99);
   for (int round = 0; round < 300; ++round) {
     std::string source;
     const int lines = 1 + static_cast<int>(random() % 60);
     for (int i = 0; i < lines; ++i) {
+      if (random() % 12 == 0) {
+        source += others[random() % std::size(others)];
+        source += random() % 4 ? "\n" : "\r\n";
+        continue;
+      }
+      // Now and then a line longer than a block, its first token or its
+      // value past the blanks.
+      const bool longLine = random() % 40 == 0;
+      if (longLine && random() % 2 == 0) source += blanks;
       const int tendon = static_cast<int>(random() % 12);
       source += random() % 9 == 0 ? "TDN[0" + std::to_string(tendon) + "]." : "TDN[" + std::to_string(tendon) + "].";
       std::string key = keys[random() % std::size(keys)];
       if (key == "VGeo[") {
-        key += std::to_string(static_cast<int>(random() % 990) - 5) + "]." + "XYZx"[random() % 4];
+        key += indexStarts[random() % std::size(indexStarts)] + std::to_string(static_cast<int>(random() % 990) - 5) +
+               keyEnds[random() % std::size(keyEnds)];
+      } else if (key == "LONG") {
+        // Keys no output holds, alike in their first 60 bytes.
+        key = std::string(64, 'G') + std::to_string(random() % 3);
       }
       source += key;
       source += spaces[random() % std::size(spaces)];
       source += random() % 5 ? "=" : ":";
       source += spaces[random() % std::size(spaces)];
+      if (longLine) source += blanks;
       source += values[random() % std::size(values)];
       source += random() % 4 ? "\n" : "\r\n";
     }
