@@ -541,7 +541,7 @@ TEST(LineReport, ANameNotWrittenQuotedIsLostWithTheNameStored) {
   struct NameCase {
     std::string value, stored;
   };
-  const NameCase lost[] = {{"\"N1\"", "N"}, {"N2;", ""}, {"\"F 3\";", "F"}, {"N1", "1"}, {"'N1';;", "N1'"}};
+  const NameCase lost[] = {{"\"N1\"", "N"}, {"N2;", ""}, {"\"F 3\";", "F"}, {"N1", "1"}, {"'N1';;", "N1'"}, {"\"N1\"\"", "N1"}};
   for (const NameCase& c : lost) {
     const std::string line = "TDN[1].Name = " + c.value;
     SCOPED_TRACE(line);
