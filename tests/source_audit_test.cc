@@ -143,6 +143,8 @@ TEST(SourceAudit, NumbersBeyondTheRangeOfADouble) {
                                                       "TDN[1].K = 4.9406564584124654e-324\n",
        {}},
       {"zero written with an exponent", kBase + "TDN[1].SK = 0e999\nTDN[1].K = -0.000e-999\n", {}},
+      // A subnormal is within the range, written as the nearest double.
+      {"a subnormal", kBase + "TDN[1].SK = 1e-310\nTDN[1].VGeo[1].Z = -2.5e-320\n", {}},
       // Without an exponent only numbers of more than 300 digits can leave
       // the range.
       {"many digits", kBase + "TDN[1].SK = 1" + std::string(309, '0') + "\nTDN[1].K = 0." +
