@@ -42,6 +42,7 @@ struct LostLine {
   int tendon = 0;         // 0 when the line names none
   LineLoss why = LineLoss::kNone;
   std::string key;     // the key (cut), or the first token of a passed-over line
+  std::size_t keyBytes = 0;  // the whole key's length
   std::string token;   // the value token (cut)
   std::string meant;   // the key that was probably meant, for near misses
   std::string readAs;  // what the value was read as, when that says something

@@ -299,6 +299,12 @@ std::string shortestText(double value) {
   return std::string(text, written.ptr);
 }
 
+// Keeps the start of `key` in `lost`, and its whole length.
+void keepKey(LostLine& lost, std::string_view key) {
+  lost.key = cutText(key, SourceLineReport::kKeptKeyBytes);
+  lost.keyBytes = key.size();
+}
+
 // Counts a lost line and returns its entry to fill, or nullptr when enough
 // are kept already.
 LostLine* noteLost(SourceReaderState& state, LineLoss why, int tendon, const HeldLine& line) {
@@ -372,7 +378,7 @@ void noteLineBeyondX(SourceReaderState& state, int tendon, int index, std::strin
     return;
   }
   beyond.kept.push_back({state.lineReport.lines, tendon, index,
-                         cutText(key, SourceLineReport::kKeptKeyBytes),
+                         cutText(key, SourceLineReport::kKeptKeyBytes), key.size(),
                          cutText(token, SourceLineReport::kKeptKeyBytes),
                          shownLine(line)});
 }
@@ -385,7 +391,7 @@ void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tend
   if (loss == LineLoss::kNone && returnsInLine(line).thenText) loss = LineLoss::kCarriageReturn;
   if (loss != LineLoss::kNone) {
     if (LostLine* lost = noteLost(state, loss, tendon, line)) {
-      lost->key = cutText(key, SourceLineReport::kKeptKeyBytes);
+      keepKey(*lost, key);
       lost->token = cutText(effect.valueToken, SourceLineReport::kKeptKeyBytes);
       lost->meant = std::string(effect.readAs);
       lost->pointIndex = effect.pointIndex;
@@ -455,7 +461,7 @@ void logLineEffect(SourceReaderState& state, std::size_t entry, const LineEffect
 
 void noteTendonZero(SourceReaderState& state, const HeldLine& line, std::string_view key) {
   if (LostLine* lost = noteLost(state, LineLoss::kTendonZero, 0, line)) {
-    lost->key = cutText(key, SourceLineReport::kKeptKeyBytes);
+    keepKey(*lost, key);
   }
 }
 
@@ -527,7 +533,7 @@ void notePassedOver(SourceReaderState& state, const HeldLine& held, std::string_
   if (meant == LineLoss::kNone && returnsInLine(held).thenTendon) meant = LineLoss::kCarriageReturn;
   if (meant == LineLoss::kNone) return;
   if (LostLine* lost = noteLost(state, meant, 0, held)) {
-    lost->key = cutText(token, SourceLineReport::kKeptKeyBytes);
+    keepKey(*lost, token);
   }
 }
 
@@ -675,6 +681,7 @@ void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
     lost.tendon = line.tendon;
     lost.why = LineLoss::kBeyondLastX;
     lost.key = line.key;
+    lost.keyBytes = line.keyBytes;
     lost.token = line.token;
     lost.pointIndex = line.index;
     lost.pointCount = pointCount;

@@ -20,7 +20,8 @@ struct LineBeyondX {
   std::int64_t line = 0;
   int tendon = 0;
   int index = 0;
-  std::string key;
+  std::string key;  // cut
+  std::size_t keyBytes = 0;
   std::string token;
   std::string text;
 };

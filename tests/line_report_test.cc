@@ -503,6 +503,12 @@ TEST(LineReport, LongKeysAlikeInTheirStartAreToldApart) {
   EXPECT_NE(told.find("\"" + start + "…\" (63 bytes)"), std::string::npos) << told;
   EXPECT_NE(notCarriedText(lines.notCarried[0], true).find("（共 63 字节）"), std::string::npos);
   EXPECT_EQ(notCarriedText(lines.notCarried[2], false).find("…"), std::string::npos);
+  // A lost line's key too.
+  const std::string glued = "SK=" + std::string(70, '1');
+  const std::string lost = lostTextOf(kBase + "TDN[1]." + glued + "\n");
+  EXPECT_NE(lost.find("the key \"" + glued.substr(0, SourceLineReport::kKeptKeyBytes) + "…\" (73 bytes) sets nothing"),
+            std::string::npos)
+      << lost;
 }
 
 // A carriage return inside any line, with a tendon line after it, is a

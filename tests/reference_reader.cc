@@ -574,7 +574,7 @@ std::string lineReportDifference(const SourceLineReport& a, const SourceLineRepo
     const LostLine& x = a.lost[i];
     const LostLine& y = b.lost[i];
     if (x.line != y.line || x.why != y.why || x.tendon != y.tendon || x.key != y.key ||
-        x.token != y.token || x.pointIndex != y.pointIndex || x.pointCount != y.pointCount ||
+        x.keyBytes != y.keyBytes || x.token != y.token || x.pointIndex != y.pointIndex || x.pointCount != y.pointCount ||
         x.text != y.text) {
       return "lost line " + number(x.line) + " (reason " + number(static_cast<int>(x.why)) + ", key \"" + x.key +
              "\", token \"" + x.token + "\", text \"" + x.text.substr(0, 40) + "\") against line " +
