@@ -67,6 +67,25 @@ TEST_F(CommandLineRun, RelativeFoldersAreTakenFromWhereTheProgramStarted) {
                                  kFound + foundPath("b", "model.dbs") + "\n" + kFinished));
 }
 
+// ß is no GBK character: the start folder's path cannot be had in the code
+// page, the folders below it can.
+TEST_F(CommandLineRun, RelativeFoldersUnderAStartFolderTheCodePageCannotSpell) {
+  const fs::path start = makeFolder("桥梁/Straße");
+  const fs::path first = makeProject("桥梁/Straße/一号桥");
+  const fs::path second = makeProject("桥梁/Straße/二号桥");
+  // What the second would be, looked for under the first.
+  const fs::path decoy = makeProject("桥梁/Straße/一号桥/二号桥");
+  RunOptions options;
+  options.arguments = {"一号桥", "二号桥"};
+  const RunResult result = runConverter(start, "", options);
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  EXPECT_EQ(result.output, shown(kStart + kFound + foundPath("一号桥", "model.dbs") + "\n" + kFinished +
+                                 kFound + foundPath("二号桥", "model.dbs") + "\n" + kFinished));
+  expectConverted(first, sampleProject().table);
+  expectConverted(second, sampleProject().table);
+  EXPECT_FALSE(hasAnyOutput(decoy));
+}
+
 TEST_F(CommandLineRun, QuestionsAboutTheProgramAreAnswered) {
   RunResult result = runWith({"--version"});
   EXPECT_EQ(result.status, 0);
