@@ -89,5 +89,5 @@ std::string outputsKeptNote() {
 
 std::string startFolderLostNote(const std::string& folderText) {
   return "没有转换 " + asArgument(folderText) +
-         "：无法回到程序启动时所在的文件夹，相对路径会指向上一个文件夹中的同名文件夹\n";
+         "：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n";
 }
