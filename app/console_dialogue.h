@@ -2,8 +2,8 @@
 #define TENDON_APP_CONSOLE_DIALOGUE_H_
 
 #include <ostream>
-#include <string>
 #include <streambuf>
+#include <string>
 
 #include "app/folder_text.h"
 
