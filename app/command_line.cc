@@ -41,11 +41,13 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
     folder.tooLong = argument.size() > longestFolderText();
     folder.text = folder.tooLong ? std::string() : argument;
     // A .dbs file dropped onto the program by mistake still converts the
-    // project it belongs to.
+    // project it belongs to, if it is the file that project converts.
+    std::string givenSource;
     if (!folder.tooLong && findSourceFile(argument).whyNone == SourceNotFound::kIsSourceFile) {
       folder.text = folderOfFile(argument);
+      givenSource = argument;
     }
-    const FolderOutcome outcome = convertFolder(output, errors, folder);
+    const FolderOutcome outcome = convertFolder(output, errors, folder, givenSource);
     // Each folder's lines are on screen before the next folder is sought.
     output.flush();
     switch (outcome) {

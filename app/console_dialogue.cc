@@ -8,6 +8,7 @@
 #include "app/folder_text.h"
 #include "format/output_files.h"
 #include "platform/console_io.h"
+#include "platform/file_io.h"
 #include "platform/folder.h"
 
 namespace {
@@ -68,6 +69,18 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
   return result.lines.lostCount > 0 ? FolderOutcome::kConvertedWithLoss : FolderOutcome::kConverted;
 }
 
+// Whether the file `given` names is the one the scan took: the same file on
+// the disk (whatever its name's letters or links), or, where the system
+// does not tell, the same name.
+bool isTakenSource(const std::string& given, const FoundSource& found) {
+  PlatformFile givenFile = openForReading(given);
+  PlatformFile takenFile = openForReading(found.shownPath);
+  const FileIdentity givenIdentity = identityOf(givenFile);
+  const FileIdentity takenIdentity = identityOf(takenFile);
+  if (givenIdentity.known && takenIdentity.known) return givenIdentity.sameAs(takenIdentity);
+  return fileNameOf(given) == found.entryName;
+}
+
 }  // namespace
 
 void writeBanner(std::ostream& output) {
@@ -76,13 +89,19 @@ void writeBanner(std::ostream& output) {
   writeLine(output, "");
 }
 
-FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder) {
+FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder,
+                            const std::string& givenSource) {
   const std::string& folderText = folder.text;
   const FoundSource found =
       folder.tooLong ? FoundSource() : findSourceFile(folderText);
   if (found.shownPath.empty()) {
     writeLine(output, kConsoleTexts.notFound);
     writeNote(output, errors, notFoundNote(found, folder.tooLong));
+    return FolderOutcome::kNotConverted;
+  }
+  if (!givenSource.empty() && !isTakenSource(givenSource, found)) {
+    writeLine(output, kConsoleTexts.notFound);
+    writeNote(output, errors, notTheTakenSourceNote(givenSource, found));
     return FolderOutcome::kNotConverted;
   }
   writeLine(output, kConsoleTexts.foundHeader);

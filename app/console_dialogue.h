@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <streambuf>
+#include <string>
 
 #include "app/folder_text.h"
 
@@ -17,8 +18,11 @@ enum class FolderOutcome {
 void writeBanner(std::ostream& output);
 
 // Converts the folder as if it had been typed at the prompt: the same texts
-// on `output`, the notes on `errors`.
-FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder);
+// on `output`, the notes on `errors`. With `givenSource` (a .dbs file named
+// for its folder), nothing is converted unless the folder's scan takes that
+// very file: "未找到.dbs文件", and a note names the file that would be taken.
+FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder,
+                            const std::string& givenSource = std::string());
 
 // The whole dialogue: the banner, then folder after folder until "q" or the
 // end of `input`. Each folder's source project file is converted into that

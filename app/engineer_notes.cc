@@ -51,6 +51,12 @@ std::string passedOverNote(const FoundSource& found) {
          nameList(found.passedOver) + "\n";
 }
 
+std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found) {
+  const std::string name = shown(fileNameOf(given));
+  return "没有转换：给出的 " + name + " 不是该文件夹转换的文件，转换该文件夹时取的是文件名排在最后的 " +
+         shown(found.entryName) + "；要转换 " + name + "，请把它单独放进一个文件夹\n";
+}
+
 std::string notFoundNote(const FoundSource& found, bool folderTextTooLong) {
   if (folderTextTooLong) return "文件夹路径太长，系统不能接受\n";
   switch (found.whyNone) {

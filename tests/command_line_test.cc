@@ -57,6 +57,21 @@ TEST_F(CommandLineRun, ASourceFileStandsForItsFolder) {
   expectConverted(folder, sampleProject().table);
 }
 
+TEST_F(CommandLineRun, ASourceFileThatTheFolderDoesNotConvertIsRefusedWithTheOneItWould) {
+  const fs::path folder = makeProject("two", "b.dbs");
+  writeFileBytes(folder / "a.dbs", "TDN[1].Name = xOTHERyy\r\nTDN[1].VGeo[1].X = 1\r\n");
+  RunResult result = runWith({folderText(folder / "a.dbs")});
+  EXPECT_EQ(result.status, kSomeNotConverted);
+  EXPECT_EQ(result.output, shown(kStart + kNotFound));
+  EXPECT_NE(result.errors.find(shown("给出的 a.dbs 不是该文件夹转换的文件")), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(shown("文件名排在最后的 b.dbs")), std::string::npos) << result.errors;
+  EXPECT_FALSE(fs::exists(folder / "prestress.dat"));
+  // The one the folder converts is taken, as its folder would be.
+  result = runWith({folderText(folder / "b.dbs")});
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  expectConverted(folder, sampleProject().table);
+}
+
 TEST_F(CommandLineRun, RelativeFoldersAreTakenFromWhereTheProgramStarted) {
   makeProject("a");
   makeProject("b");
