@@ -312,6 +312,17 @@ PlatformFile openReport(const std::string& path) {
   return openNarrow(path, GENERIC_WRITE, OPEN_ALWAYS);
 }
 
+PlatformFile openReportAsOutput(const std::string& path) {
+  std::wstring wide;
+  if (!ansiToWide(path, wide)) {
+    PlatformFile refused;
+    markFailed(refused, ERROR_INVALID_NAME);
+    return refused;
+  }
+  return keptIfDiskFile(openWide(wide, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT),
+                        kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 void emptyReport(PlatformFile& file) {
   if (file.failed() || GetFileType(handleOf(file)) != FILE_TYPE_DISK) return;
   LARGE_INTEGER start = {};

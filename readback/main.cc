@@ -88,6 +88,8 @@ struct Options {
   std::string csvFile;
   bool json = false;
   bool preview = false;
+  // The page goes into the folder inspected, which named no file for it.
+  bool htmlInFolder = false;
 };
 
 bool parseOptions(const std::vector<std::string>& arguments, Options& options, Language& language) {
@@ -156,6 +158,7 @@ int inspect(const Options& options, const Language& language) {
   if (!options.htmlFile.empty()) {
     reports.emplace_back(options.htmlFile,
                          [&](std::ostream& out) { writeHtmlReport(audit, folder, now(), language, out); });
+    reports.back().asOutput = options.htmlInFolder;
   }
   if (!options.csvFile.empty()) {
     reports.emplace_back(options.csvFile,
@@ -187,7 +190,10 @@ int run(int argc, char** argv) {
   // A folder dropped onto the program: its report page goes into the
   // folder, and the window stays open for the engineer to read.
   const bool dropped = arguments.size() == 1 && consoleProcessCount() == 1;
-  if (dropped) options.htmlFile = pathInFolder(options.folder, kDroppedReportName);
+  if (dropped) {
+    options.htmlFile = pathInFolder(options.folder, kDroppedReportName);
+    options.htmlInFolder = true;
+  }
   const int status = inspect(options, language);
   if (dropped) {
     print(std::cerr, "按回车键关闭窗口\n");
