@@ -105,7 +105,7 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
     return FolderOutcome::kNotConverted;
   }
   writeLine(output, kConsoleTexts.foundHeader);
-  writeLine(output, visibleControlBytes(found.shownPath), ConsoleText::kSystem);
+  writeLine(output, visibleNarrowTextInLine(found.shownPath), ConsoleText::kSystem);
   writeNote(output, errors, passedOverNote(found));
   // Resolved before the working directory moves, so that a relative folder
   // text still names the file the user was shown.

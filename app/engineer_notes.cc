@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/console_io.h"
 #include "platform/gbk_text.h"
 #include "reader/source_line_texts.h"
 
@@ -10,7 +11,8 @@ namespace {
 // Lost lines shown on the console; the inspector shows every one.
 constexpr std::size_t kShownLostLines = 5;
 
-std::string shown(const std::string& narrow) { return narrowTextToUtf8(narrow); }
+// A name from the file system, or a folder typed, within a line of a note.
+std::string shown(const std::string& narrow) { return visibleControlBytesInLine(narrowTextToUtf8(narrow)); }
 
 // A folder as a command argument that can be pasted back.
 std::string asArgument(const std::string& folderText) {

@@ -60,6 +60,21 @@ TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
             shown("文件夹中有 2 个 .dbs 文件，转换的是名称最大的 b.dbs；未转换：a.dbs\n"));
 }
 
+TEST_F(EngineerNotes, ControlCharactersOfANameNeverForgeALineNorReachTheTerminal) {
+  if (onWindows()) GTEST_SKIP() << "Windows names hold no control characters";
+  // A line feed would forge "转换完成！" on its own line; ESC and CSI
+  // (U+009B) would start terminal commands.
+  const std::string forged = "x\n\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\n.dbs";
+  const std::string escaped = "x\\x0A\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\\x0A.dbs";
+  const fs::path folder = makeProject("f\x1B[8m\xC2\x9B" "31m", forged);
+  writeFileBytes(folder / "a\x1B" "c\xC2\x85.dbs", sampleProject().source);
+  const std::string folderShown = folderText(root_.path()) + "/f\\x1B[8m\\xC2\\x9B31m";
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(kStart + converted(folderShown + "/" + escaped) + kPrompt));
+  EXPECT_EQ(result.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 " + escaped +
+                               "；未转换：a\\x1Bc\\xC2\\x85.dbs\n");
+}
+
 TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
   const fs::path empty = makeFolder("empty");
   const fs::path upper = makeFolder("upper");
