@@ -76,6 +76,11 @@ TEST(ReportWriter, AFoldersOwnPageIsWrittenOnlyAsARegularFileOrANewOne) {
   writeFileBytes(folder / "report.html", "an older, longer page");
   EXPECT_TRUE(writeOne(page, folder, true, errors)) << errors;
   EXPECT_EQ(readFileBytes(folder / "report.html"), "page");
+  // A folder at the page's name.
+  fs::remove(folder / "report.html");
+  fs::create_directory(folder / "report.html");
+  EXPECT_FALSE(writeOne(page, folder, true, errors));
+  EXPECT_NE(errors.find("a link, a folder or a device stands there"), std::string::npos) << errors;
   fs::remove(folder / "report.html");
   // Another project's file behind a link planted at the page's name.
   const fs::path other = scratch.path() / "other.dat";
@@ -87,10 +92,6 @@ TEST(ReportWriter, AFoldersOwnPageIsWrittenOnlyAsARegularFileOrANewOne) {
   EXPECT_NE(errors.find("a link, a folder or a device stands there"), std::string::npos) << errors;
   EXPECT_EQ(readFileBytes(other), "another project's file");
   EXPECT_TRUE(fs::is_symlink(folder / "report.html"));
-  // A folder at the page's name.
-  fs::remove(folder / "report.html");
-  fs::create_directory(folder / "report.html");
-  EXPECT_FALSE(writeOne(page, folder, true, errors));
 }
 
 }  // namespace
