@@ -125,6 +125,8 @@ int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream
   while (true) {
     writeConsoleText(output, kConsoleTexts.prompt, ConsoleText::kProgram);
     output.flush();
+    // Nobody reads a dialogue whose output failed: the caller says so.
+    if (!output) return 0;
     if (!readFolderText(input, folder, longestFolderText())) return 0;
     if (!folder.quoted && !folder.tooLong && folder.text == "q") return 0;
     convertFolder(output, errors, folder);
