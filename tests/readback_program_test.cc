@@ -294,6 +294,15 @@ TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
   const Inspection preview = inspect(folder, "--preview --json");
   EXPECT_EQ(nlohmann::json::parse(converted.output)["tendons"],
             nlohmann::json::parse(preview.output)["tendons"]);
+  // A source without tendons: nothing to convert, and no output read that
+  // could disagree.
+  writeFileBytes(folder / "model.dbs", "OTHER = 1\n");
+  result = inspect(folder, "--preview --lang en");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("no tendon: a conversion of model.dbs would write nothing (preview, no output read)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("do not agree"), std::string::npos) << result.output;
 }
 
 TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
