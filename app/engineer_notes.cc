@@ -14,10 +14,12 @@ constexpr std::size_t kShownLostLines = 5;
 // A name from the file system, or a folder typed, within a line of a note.
 std::string shown(const std::string& narrow) { return visibleControlBytesInLine(narrowTextToUtf8(narrow)); }
 
-// A folder as a command argument that can be pasted back.
+// A folder as a command argument that can be pasted back into cmd or
+// PowerShell: in double quotes where it holds a blank or a character either
+// takes for its own (桥&路 would run 路 as a command).
 std::string asArgument(const std::string& folderText) {
   const std::string text = shown(folderText);
-  if (text.find_first_of(" \t") == std::string::npos && !text.empty()) return text;
+  if (text.find_first_of(" \t&()^%!,;='`{}@#<>|$") == std::string::npos && !text.empty()) return text;
   return "\"" + text + "\"";
 }
 

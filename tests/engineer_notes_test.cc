@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/engineer_notes.h"
 #include "tests/program_run.h"
 
 namespace {
@@ -42,6 +43,36 @@ TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
                   "  第 8 行（钢束 1）：键“Sk”不对应任何字段（键区分大小写：应为 SK？）\n"
                   "运行 tendon-inspect " +
                   folderText(folder) + " 查看全部\n"));
+}
+
+TEST(EngineerNote, TheFolderToInspectCanBePastedIntoCmdOrPowerShell) {
+  struct Case {
+    const char* folder;
+    const char* argument;
+  };
+  const Case cases[] = {
+      {"D:\\桥梁\\一号桥", "D:\\桥梁\\一号桥"},
+      {"D:\\桥&路", "\"D:\\桥&路\""},
+      {"D:\\三 号桥", "\"D:\\三 号桥\""},
+      {"a(1)", "\"a(1)\""},
+      {"a^b", "\"a^b\""},
+      {"50%", "\"50%\""},
+      {"hi!", "\"hi!\""},
+      {"a,b", "\"a,b\""},
+      {"a;b", "\"a;b\""},
+      {"a=b", "\"a=b\""},
+      {"it's", "\"it's\""},
+      {"a$b", "\"a$b\""},
+      {"@x", "\"@x\""},
+  };
+  SourceLineReport lines;
+  lines.lostCount = 1;
+  for (const Case& c : cases) {
+    // The note itself is made natively here, whichever program is driven.
+    const std::string note = lostLinesNote(lines, c.folder);
+    const std::string hint = std::string("运行 tendon-inspect ") + c.argument + " 查看全部\n";
+    EXPECT_EQ(note.substr(note.size() - std::min(note.size(), hint.size())), hint) << c.folder;
+  }
 }
 
 TEST_F(EngineerNotes, ACleanConversionSaysNothingMore) {
