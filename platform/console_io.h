@@ -11,13 +11,14 @@ enum class ConsoleText {
   kProgram,  // the converter's own texts: GBK on Windows, UTF-8 elsewhere
   kSystem,   // names from the file system or typed by the user: the ANSI code page
   kUtf8,     // UTF-8 (the inspector's texts)
+  kUtf8Document,  // UTF-8 that a program reads (JSON): its bytes kept off a console
 };
 
 // Writes `text` to `out`. Where `out` is the process's standard output or
 // standard error and that is a console window (Windows), the text is
 // decoded from what it is in and written as characters, so that it reads
 // right whatever the console's code page. Anywhere else (a pipe, a file, a
-// string stream) the bytes go as they are, except that UTF-8 becomes the
+// string stream) the bytes go as they are, except that kUtf8 becomes the
 // ANSI code page on Windows.
 void writeConsoleText(std::ostream& out, const std::string& text, ConsoleText kind);
 

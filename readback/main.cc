@@ -28,12 +28,16 @@
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: tendon-inspect FOLDER [--preview] [--json] [--lang zh|en] [--svg FILE] [--html FILE] [--csv FILE]\n";
+std::string usageLine(const Language& say) {
+  return say.say("usage: tendon-inspect FOLDER [--preview] [--json] [--lang zh|en] [--svg FILE] [--html FILE] "
+                 "[--csv FILE]\n",
+                 "用法：tendon-inspect 文件夹 [--preview] [--json] [--lang zh|en] [--svg 文件] [--html 文件] "
+                 "[--csv 文件]\n");
+}
 
 // What --help answers, on standard output: a question answered is no error.
 std::string helpText(const Language& say) {
-  return kUsage +
+  return usageLine(say) +
          say.say("  Audits a converted project folder: reads its .dbs file as the converter does, reads the\n"
                  "  four outputs back and tells what agrees, what does not, and which source lines were lost.\n"
                  "  --preview    the source alone, before converting\n"
@@ -52,9 +56,9 @@ std::string helpText(const Language& say) {
                  "  --preview    转换前只检查源文件\n"
                  "  --json       以 JSON（UTF-8）给出报告\n"
                  "  --lang zh|en 报告的语言\n"
-                 "  --html FILE  含检查结果、钢束表和钢束图的网页\n"
-                 "  --csv FILE   所有钢束的所有点，供电子表格使用\n"
-                 "  --svg FILE   钢束图\n"
+                 "  --html 文件  含检查结果、钢束表和钢束图的网页\n"
+                 "  --csv 文件   所有钢束的所有点，供电子表格使用\n"
+                 "  --svg 文件   钢束图\n"
                  "  --help（-h），--version\n"
                  "  --           其后的参数都是文件夹（用于以 - 开头的文件夹）\n"
                  "  把文件夹拖到程序图标上：逐个检查，每个文件夹得到网页 钢束检查报告.html。\n"
@@ -87,8 +91,10 @@ int inspect(const InspectArguments& options, const std::string& folder) {
   const AuditResult audit = auditFolder(folder, language, drawings, options.preview);
   if (!audit.error.empty()) print(std::cerr, visibleControlBytesInLine(audit.error) + "\n");
   if (options.json) {
-    // JSON is UTF-8 on every platform.
-    writeAuditJson(audit, folder, std::cout);
+    // JSON is UTF-8 on every platform; a console shows its characters.
+    std::ostringstream json;
+    writeAuditJson(audit, folder, json);
+    writeConsoleText(std::cout, json.str(), ConsoleText::kUtf8Document);
     std::cout.flush();
   } else if (audit.status != kAuditUnreadable) {
     std::ostringstream report;
@@ -145,7 +151,7 @@ int run(int argc, char** argv) {
     case InspectArguments::kMistake:
       // Started without arguments (a double-click): what the program does.
       print(std::cerr, options.mistake.empty() ? helpText(language)
-                                               : options.mistake + "\n" + kUsage +
+                                               : options.mistake + "\n" + usageLine(language) +
                                                      language.say("tendon-inspect --help tells more\n",
                                                                   "tendon-inspect --help 显示说明\n"));
       holdOwnWindowOpen(std::cerr, language.chinese);

@@ -551,7 +551,7 @@ TEST_F(InspectProgram, HelpAndVersionAnswerOnStandardOutputAndAMistakeIsAUsageEr
   };
   const Asked cases[] = {
       {"--help --lang en", 0, "usage: tendon-inspect FOLDER", ""},
-      {"--lang zh --help", 0, "usage: tendon-inspect FOLDER [--preview]", ""},
+      {"--lang zh --help", 0, "用法：tendon-inspect 文件夹 [--preview]", ""},
       {"--version", 0, "tendon-inspect ", ""},
       {"--lang en --colour", 2, "", "unknown option: --colour\nusage: tendon-inspect FOLDER"},
       // Started without arguments, as by a double-click: what it does.
