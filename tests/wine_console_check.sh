@@ -54,7 +54,7 @@ tmux new-session -d -s "$session" -x 200 -y 30 \
    LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' '$wine' '$inspector' < /dev/null; echo \"second exit status \$?\"; sleep 60"
 wait_for "second exit status 2"
 shown="$(screen)"
-for text in "\"folder\": \"$(echo "$folder" | sed 's/\\/\\\\/g')\"" "exit status 0" "用法：tendon-inspect 文件夹" "退出状态"; do
+for text in '"scriptName": "3-顶板束T1"' "exit status 0" "用法：tendon-inspect 文件夹" "退出状态" "按回车键关闭窗口"; do
   grep -qF "$text" <<< "$shown" || { echo "not on the screen: $text"; echo "$shown"; exit 1; }
 done
 echo "the console shows Chinese, takes a Chinese folder and ends at Ctrl-Z; the inspector's JSON shows its characters"
