@@ -319,8 +319,19 @@ PlatformFile openReportAsOutput(const std::string& path) {
     markFailed(refused, ERROR_INVALID_NAME);
     return refused;
   }
-  return keptIfDiskFile(openWide(wide, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT),
-                        kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
+  PlatformFile file = openWide(wide, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
+  // A folder refuses to be opened for writing as "access denied": say what
+  // stands there instead.
+  std::wstring full;
+  if (file.failed() && file.systemError() == ERROR_ACCESS_DENIED && apiPath(wide, full)) {
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      PlatformFile folder;
+      folder.markFailed(FileFailure::kNotRegularFile);
+      return folder;
+    }
+  }
+  return keptIfDiskFile(std::move(file), kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 void emptyReport(PlatformFile& file) {
