@@ -165,7 +165,9 @@ int run(int argc, char** argv) {
   for (const std::string& folder : options.folders) {
     if (options.dropped) {
       options.htmlFile = pathInFolder(folder, kDroppedReportName);
-      if (options.folders.size() > 1) print(std::cout, "\n== " + visibleControlBytesInLine(narrowTextToUtf8(folder)) + "\n");
+      if (options.folders.size() > 1) {
+        print(std::cout, "\n== " + visibleControlBytesInLine(narrowTextToUtf8(folder)) + "\n");
+      }
     }
     status = gravest(status, inspect(options, folder));
   }
