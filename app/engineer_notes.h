@@ -18,6 +18,10 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
 // Which of several source files was taken, and which were passed over.
 std::string passedOverNote(const FoundSource& found);
 
+// That the .dbs file `given` (narrow code page) was not converted, since the
+// scan of its folder takes another one, `found`.
+std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found);
+
 // Why no source file was found in the folder.
 std::string notFoundNote(const FoundSource& found, bool folderTextTooLong);
 

@@ -326,6 +326,28 @@ PlatformFile openReport(const std::string& path) {
   return openNarrow(path, GENERIC_WRITE, OPEN_ALWAYS);
 }
 
+PlatformFile openReportAsOutput(const std::string& path) {
+  std::wstring wide;
+  if (!ansiToWide(path, wide)) {
+    PlatformFile refused;
+    markFailed(refused, ERROR_INVALID_NAME);
+    return refused;
+  }
+  PlatformFile file = openWide(wide, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
+  // A folder refuses to be opened for writing as "access denied": say what
+  // stands there instead.
+  std::wstring full;
+  if (file.failed() && file.systemError() == ERROR_ACCESS_DENIED && apiPath(wide, full)) {
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      PlatformFile folder;
+      folder.markFailed(FileFailure::kNotRegularFile);
+      return folder;
+    }
+  }
+  return keptIfDiskFile(std::move(file), kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 void emptyReport(PlatformFile& file) {
   if (file.failed() || GetFileType(handleOf(file)) != FILE_TYPE_DISK) return;
   LARGE_INTEGER start = {};
