@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/console_io.h"
 #include "platform/gbk_text.h"
 #include "reader/source_line_texts.h"
 
@@ -10,12 +11,15 @@ namespace {
 // Lost lines shown on the console; the inspector shows every one.
 constexpr std::size_t kShownLostLines = 5;
 
-std::string shown(const std::string& narrow) { return narrowTextToUtf8(narrow); }
+// A name from the file system, or a folder typed, within a line of a note.
+std::string shown(const std::string& narrow) { return visibleControlBytesInLine(narrowTextToUtf8(narrow)); }
 
-// A folder as a command argument that can be pasted back.
+// A folder as a command argument that can be pasted back into cmd or
+// PowerShell: in double quotes where it holds a blank or a character either
+// takes for its own (桥&路 would run 路 as a command).
 std::string asArgument(const std::string& folderText) {
   const std::string text = shown(folderText);
-  if (text.find_first_of(" \t") == std::string::npos && !text.empty()) return text;
+  if (text.find_first_of(" \t&()^%!,;='`{}@#<>|$") == std::string::npos && !text.empty()) return text;
   return "\"" + text + "\"";
 }
 
@@ -49,6 +53,12 @@ std::string passedOverNote(const FoundSource& found) {
   return "文件夹中有 " + std::to_string(found.passedOver.size() + 1) +
          " 个 .dbs 文件，转换的是名称最大的 " + shown(found.entryName) + "；未转换：" +
          nameList(found.passedOver) + "\n";
+}
+
+std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found) {
+  const std::string name = shown(fileNameOf(given));
+  return "没有转换：给出的 " + name + " 不是该文件夹转换的文件，转换该文件夹时取的是文件名排在最后的 " +
+         shown(found.entryName) + "；要转换 " + name + "，请把它单独放进一个文件夹\n";
 }
 
 std::string notFoundNote(const FoundSource& found, bool folderTextTooLong) {
@@ -85,4 +95,9 @@ std::string noTendonNote(NoTendonReason reason) {
 std::string outputsKeptNote() {
   return "没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后重新转"
          "换\n";
+}
+
+std::string startFolderLostNote(const std::string& folderText) {
+  return "没有转换 " + asArgument(folderText) +
+         "：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n";
 }
