@@ -62,7 +62,7 @@ TEST_F(CommandLineRun, ASourceFileStandsForItsFolder) {
 
 TEST_F(CommandLineRun, ASourceFileThatTheFolderDoesNotConvertIsRefusedWithTheOneItWould) {
   const fs::path folder = makeProject("two", "b.dbs");
-  writeFileBytes(folder / "a.dbs", "TDN[1].Name = xOTHERyy\r\nTDN[1].VGeo[1].X = 1\r\n");
+  writeFileBytes(folder / "a.dbs", "TDN[1].Name = \"OTHER\";\r\nTDN[1].VGeo[1].X = 1\r\n");
   RunResult result = runWith({folderText(folder / "a.dbs")});
   EXPECT_EQ(result.status, kSomeNotConverted);
   EXPECT_EQ(result.output, shown(kStart + kNotFound));

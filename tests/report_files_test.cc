@@ -445,7 +445,7 @@ TEST(ReportFiles, HostileCoordinatesGiveDrawingsThatEndWithOrWithoutTheSource) {
   for (const auto& c : cases) {
     for (bool withSource : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (withSource ? ", with its source" : ", outputs only"));
-      std::string source = "TDN[1].Name = H1\nTDN[2].VGeo[1].X = 0\nTDN[2].VGeo[2].X = 40\n";
+      std::string source = "TDN[1].Name = \"H1\";\nTDN[2].VGeo[1].X = 0\nTDN[2].VGeo[2].X = 40\n";
       std::istringstream lines(c.points);
       int point = 0;
       for (std::string line; std::getline(lines, line, '|');) {
