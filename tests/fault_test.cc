@@ -65,29 +65,32 @@ TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndNothingIsWritten) {
   }
 }
 
-TEST_F(Faults, FilesThatCannotGrowAreReportedAndTheOthersWritten) {
+TEST_F(Faults, FilesThatCannotGrowAreReportedAndTheEarlierConversionKept) {
   if (onWindows()) GTEST_SKIP() << "file size limits are a POSIX matter";
-  // The sample's data files are about 161 KB and its name table 180 KB.
+  // The sample's data files are about 161 KB and its name table 180 KB; a
+  // fourth tendon makes the data files 241 KB and the name table 20 bytes
+  // longer. Every output is still written as far as it can be, so that each
+  // one that fails is named, and then none is put in place.
   struct LimitCase {
+    bool converted;
     std::uint64_t limit;
     std::vector<int> failed;
   };
-  const LimitCase cases[] = {{170000, {2}}, {4096, {0, 1, 2}}};
-  const TendonTable table = sampleProject().table;
+  const LimitCase cases[] = {
+      {false, 170000, {2}}, {false, 4096, {0, 1, 2}}, {true, 200000, {0, 1}}, {true, 180070, {0, 1, 2}}};
   int n = 0;
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.limit);
     const fs::path folder = makeProject("limited" + std::to_string(n++));
-    EXPECT_EQ(run(folderText(folder) + "\n", {false, c.limit}).output,
-              shown(converting(folder) + failureReport(c.failed) + kPrompt));
-    for (int index = 0; index < 4; ++index) {
-      bool failed = false;
-      for (int f : c.failed) failed = failed || f == index;
-      if (failed) continue;
-      EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[index])),
-                expectedOutput(index, table))
-          << kOutputs[index];
+    if (c.converted) {
+      run(folderText(folder) + "\n");
+      writeFileBytes(folder / "model.dbs", sampleProject().source + "TDN[4].nS = 5\r\n");
     }
+    const auto before = snapshot(folder);
+    const RunResult result = run(folderText(folder) + "\n", {false, c.limit});
+    EXPECT_EQ(result.output, shown(converting(folder) + failureReport(c.failed) + kPrompt));
+    EXPECT_NE(result.errors.find(shown("之前的转换结果保持原样")), std::string::npos) << result.errors;
+    EXPECT_EQ(snapshot(folder), before);
   }
 }
 
@@ -109,7 +112,7 @@ class ScopedTmpfs {
   bool mounted_ = false;
 };
 
-TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversion) {
+TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversionAndKeepsTheEarlierOne) {
   if (onWindows()) GTEST_SKIP() << "needs a tmpfs of its own";
   const fs::path folder = root_.path() / "disk";
   const ScopedTmpfs disk(folder, "40k");
@@ -117,26 +120,16 @@ TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversion) {
   // One point at index 980 makes prestress.dat 80 KB, more than the disk.
   const std::string source = "TDN[1].Name = xN1yy\nTDN[1].nS = 2\nTDN[1].VGeo[980].X = 1\n";
   writeFileBytes(folder / "model.dbs", source);
+  // What an earlier conversion left, small enough for the disk.
+  for (int index = 0; index < 4; ++index) {
+    writeFileBytes(folder / fs::u8path(kOutputs[index]), "earlier " + std::to_string(index));
+  }
+  const auto before = snapshot(folder);
   const RunResult result = run(folderText(folder) + "\n");
   const std::string start = shown(converting(folder) + kWriteFailed + "prestress.dat\n");
   ASSERT_EQ(result.output.substr(0, start.size()), start);
   EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos);
-  // Whatever the full disk left standing is written correctly.
-  TendonRecord tendon;
-  tendon.Name = "N1";
-  tendon.numberedName = "1-N1";
-  tendon.nS = 2;
-  tendon.pointCount = 980;
-  tendon.points.resize(980);
-  tendon.points[979].x = 1;
-  const TendonTable table = {tendon};
-  for (int index = 0; index < 4; ++index) {
-    if (result.output.find(shown(std::string(kOutputs[index]) + "\n")) != std::string::npos) {
-      continue;
-    }
-    EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[index])), expectedOutput(index, table))
-        << kOutputs[index];
-  }
+  EXPECT_EQ(snapshot(folder), before);
 }
 
 

@@ -187,13 +187,9 @@ TEST_F(HostileFolders, AFileSizeLimitIsReportedNotASignal) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed + "prestress2.dat\n" +
                                  "prestress.dat\n" + "TextRec.dat\n" + kPrompt));
-  // Cut short, the data files claim no tendon: their count slot is still
-  // the zero of an emptied file.
-  for (const char* name : {"prestress2.dat", "prestress.dat"}) {
-    EXPECT_EQ(bitsOf(doubleAt(readFileBytes(folder / name), 0)), bitsOf(0.0)) << name;
-  }
-  EXPECT_EQ(readFileBytes(folder / fs::u8path(kScriptName)),
-            expectedScriptFile(sampleProject().table));
+  // Nothing is put in place, and nothing made for the run is left.
+  EXPECT_EQ(snapshot(folder), (std::map<std::string, std::string>{
+                                  {"model.dbs", sampleProject().source}}));
 }
 
 
