@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "format/output_files.h"
 #include "tests/expected_outputs.h"
 #include "tests/program_run.h"
 
@@ -132,6 +133,68 @@ TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversionAndKeepsTheEarlierOn
   EXPECT_EQ(snapshot(folder), before);
 }
 
+
+TEST_F(Faults, ASecondConversionOfTheFolderWhileOneWritesIsRefused) {
+  const fs::path folder = makeProject("twice");
+  const std::string second = "TDN[1].Name = other\r\nTDN[1].nS = 8\r\n";
+  RunResult refused;
+  // The first stands with its outputs written beside those in place, not
+  // yet put there; the second, of another source, must not mix with it.
+  const RunResult first = runHeldAt("replace", folderText(folder) + "\n", [&] {
+    writeFileBytes(folder / "model.dbs", second);
+    refused = run(folderText(folder) + "\n");
+  });
+  EXPECT_EQ(first.output, shown(kStart + convertedIn(folder) + kPrompt));
+  EXPECT_EQ(refused.output, shown(converting(folder) + failureReport({2}) + kPrompt));
+  EXPECT_NE(refused.errors.find(shown("TextRec.dat 正被另一个转换写入")), std::string::npos)
+      << refused.errors;
+  expectConverted(folder, sampleProject().table);
+}
+
+TEST_F(Faults, ASourceSavedWhileItIsReadIsReadAsItWasWhenOpened) {
+  const fs::path folder = makeFolder("saved");
+  // Large enough to be read in pieces on several threads.
+  const auto source = [](const std::string& name, int strands, int last) {
+    std::string filler;
+    for (int i = 0; i < 4096; ++i) filler += "Node[" + std::to_string(i) + "].X = 12.5\r\n";
+    std::string text = "TDN[1].Name = x" + name + "yy\r\nTDN[1].nS = " + std::to_string(strands) + "\r\n";
+    while (text.size() < (9u << 20)) text += filler;
+    return text + "TDN[" + std::to_string(last) + "].nS = 2\r\n";
+  };
+  writeFileBytes(folder / "model.dbs", source("first", 1, 2));
+  // Saved as editors save: a new file put in the old one's place.
+  const RunResult result = runHeldAt("pieces", folderText(folder) + "\n", [&] {
+    writeFileBytes(folder / "saving", source("second", 7, 3));
+    fs::rename(folder / "saving", folder / "model.dbs");
+  });
+  EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
+  EXPECT_EQ(readFileBytes(folder / fs::u8path(kScriptName)), "1-first,0,1\r\n,0,2\r\n");
+}
+
+TEST_F(Faults, AConversionCutShortLeavesEachOutputWhole) {
+  const fs::path folder = makeProject("cut");
+  run(folderText(folder) + "\n");
+  const auto converted = snapshot(folder);
+  std::string changed = sampleProject().source;
+  changed.replace(changed.find("TDN[1].nS = 2"), 13, "TDN[1].nS = 4");
+  writeFileBytes(folder / "model.dbs", changed);
+  RunOptions options;
+  options.endAt = "replace";
+  run(folderText(folder) + "\n", options);
+  // The earlier outputs, whole, and the new ones beside them, which the
+  // next conversion removes as it goes.
+  auto left = snapshot(folder);
+  for (const char* name : kOutputReplacementNames) {
+    if (name != nullptr) EXPECT_EQ(left.erase(name), 1u) << name;
+  }
+  left["model.dbs"] = sampleProject().source;
+  EXPECT_EQ(left, converted);
+  EXPECT_EQ(run(folderText(folder) + "\n").output, shown(kStart + convertedIn(folder) + kPrompt));
+  TendonTable table = sampleProject().table;
+  table[0].nS = 4;
+  expectConverted(folder, table);
+  EXPECT_EQ(snapshot(folder).size(), 5u);
+}
 
 constexpr long kKilobytesPerMegabyte = 1024;
 

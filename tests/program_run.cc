@@ -97,10 +97,10 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   }
   const bool held = !options.holdAt.empty() || !options.endAt.empty();
   if (!options.holdAt.empty()) {
-    command += "TENDON_HOLD_AT=" + options.holdAt + " TENDON_HOLD_FILE=" +
+    command += "env TENDON_HOLD_AT=" + options.holdAt + " TENDON_HOLD_FILE=" +
                quoted(folderText(options.holdFile)) + " ";
   }
-  if (!options.endAt.empty()) command += "TENDON_END_AT=" + options.endAt + " ";
+  if (!options.endAt.empty()) command += "env TENDON_END_AT=" + options.endAt + " ";
   if (onWindows()) {
     const fs::path exe = environmentText("TENDON_WINDOWS_EXE");
     command += quoted(environmentText("TENDON_WINE")) + " " +
