@@ -19,6 +19,9 @@ const fs::path kData2 = "prestress2.dat";
 const fs::path kData = "prestress.dat";
 const fs::path kNames = "TextRec.dat";
 const fs::path kScript = fs::u8path(kOutputFileNames[kScriptFile]);
+// The Windows build runs these tests too, under Wine, which has no POSIX
+// permissions and makes no links.
+constexpr bool kOnWindows = fs::path::preferred_separator == '\\';
 
 TendonRecord tendon(const std::string& name, int sequence, int points) {
   TendonRecord r;
@@ -155,9 +158,11 @@ TEST(ExportDriver, AReplacedOutputKeepsItsPermissionsAndNothingIsLeftBeside) {
   const TendonTable table = {tendon("A", 1, 4)};
   EXPECT_FALSE(anyOutputFailed(exportTendons(table)));
   expectAllOutputs(table, "");
-  EXPECT_EQ(fs::status(kData).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(fs::status(kScript).permissions(), fs::perms::owner_all);
+  if (!kOnWindows) {
+    EXPECT_EQ(fs::status(kData).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(kScript).permissions(), fs::perms::owner_all);
+  }
   EXPECT_EQ(namesIn(folder.path()), outputNames());
 }
 
@@ -173,12 +178,14 @@ TEST(ExportDriver, WhatARunCutShortLeftBesideTheOutputsIsRemoved) {
     EXPECT_FALSE(anyOutputFailed(exportTendons(table)));
     expectAllOutputs(table, "");
     EXPECT_EQ(namesIn(folder.path()), outputNames());
-    const ScopedTempDir outside;
-    writeFileBytes(outside.path() / "victim", "victim's bytes");
-    fs::create_symlink(outside.path() / "victim", left);
-    EXPECT_FALSE(anyOutputFailed(exportTendons(table)));
-    EXPECT_EQ(namesIn(folder.path()), outputNames());
-    EXPECT_EQ(readFileBytes(outside.path() / "victim"), "victim's bytes");
+    if (!kOnWindows) {
+      const ScopedTempDir outside;
+      writeFileBytes(outside.path() / "victim", "victim's bytes");
+      fs::create_symlink(outside.path() / "victim", left);
+      EXPECT_FALSE(anyOutputFailed(exportTendons(table)));
+      EXPECT_EQ(namesIn(folder.path()), outputNames());
+      EXPECT_EQ(readFileBytes(outside.path() / "victim"), "victim's bytes");
+    }
 
     // A folder there stays, and nothing is written.
     const std::string before = readFileBytes(fs::u8path(kOutputFileNames[f]));
