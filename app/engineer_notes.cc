@@ -128,3 +128,8 @@ std::string failedOutputsNote(const ExportResult& result) {
   }
   return note;
 }
+
+std::string startFolderLostNote(const std::string& folderText) {
+  return "没有转换 " + asArgument(folderText) +
+         "：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n";
+}
