@@ -137,7 +137,13 @@ RunResult runHeld(const fs::path& workingDirectory, const std::string& input, Ru
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const bool stood = fs::exists(options.holdFile);
-  if (stood) whileHeld();
+  try {
+    if (stood) whileHeld();
+  } catch (...) {
+    fs::remove(options.holdFile);
+    program.join();
+    throw;
+  }
   fs::remove(options.holdFile);
   program.join();
   EXPECT_TRUE(stood) << "the program never stood at " << options.holdAt;
