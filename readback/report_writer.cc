@@ -70,13 +70,19 @@ std::vector<std::pair<std::string, FileIdentity>> projectFiles(const std::string
 
 // The name (UTF-8) of `reportName` when it names, in the inspected folder,
 // a file by a name the converter takes there, as the file system compares
-// names: a .dbs file (in any letters: harmless to refuse) or one of the four
-// outputs. "" otherwise.
+// names: a .dbs file (in any letters: harmless to refuse), one of the four
+// outputs or a name a conversion writes one under before putting it in
+// place. "" otherwise.
 std::string projectFileName(const std::string& reportName, const std::string& folder) {
   const FolderEntry entry = folderEntryOf(reportName);
   const std::string& name = entry.name;
   bool projectName = false;
   for (const char* output : kOutputFileNames) projectName = projectName || sameEntryName(name, output);
+  // The next conversion removes a file by one of these names as left from a
+  // run cut short.
+  for (const char* beside : kOutputReplacementNames) {
+    projectName = projectName || (beside != nullptr && sameEntryName(name, beside));
+  }
   constexpr std::string_view kSourceExtension = ".dbs";
   if (name.size() >= kSourceExtension.size()) {
     std::string extension = name.substr(name.size() - kSourceExtension.size());

@@ -59,6 +59,15 @@ TEST(ReportWriter, ANameTheFileSystemTakesForAnOutputOrASourceIsRefusedBeforeThe
       fs::remove(folder / name);
     }
   }
+  // A report by a name an output is written under before it is put in place
+  // would be removed by the next conversion as left from a run cut short.
+  for (const char* name : {"prestress.dat.tendon-convert.tmp", "prestress2.dat.tendon-convert.tmp"}) {
+    SCOPED_TRACE(name);
+    std::string errors;
+    EXPECT_FALSE(writeOne((folder / name).string(), folder, false, errors));
+    EXPECT_NE(errors.find("is a name of the folder's own files"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(folder / name));
+  }
   // Names of no output are written.
   std::string errors;
   EXPECT_TRUE(writeOne((folder / "TextRec.dat.html").string(), folder, false, errors)) << errors;
