@@ -1,17 +1,26 @@
 // The physical limit for one conversion on this machine: only what any
-// conversion must do. It reads the source once in the reader's blocks,
-// touching every byte (a count of line feeds), then opens the four outputs
-// as a conversion must (the name table made where missing and locked, the
-// others written as new files beside those in place and put in their
-// places once written) and writes them with the sizes and written ranges
-// that the conversion of that workload gives, without parsing anything.
-//   floor FOLDER      (FOLDER holds model.dbs and shape.txt)
+// conversion must do. It reads the source once, touching every byte (a
+// count of line feeds), then opens the four outputs as a conversion must
+// (the name table made where missing and locked, the others written as new
+// files beside those in place and put in their places once written) and
+// writes them with the sizes and written ranges that the conversion of that
+// workload gives, without parsing anything.
+//   floor [--parallel] FOLDER      (FOLDER holds model.dbs and shape.txt)
+// On one thread it reads the source in the reader's blocks and writes the
+// tendon blocks in order. With --parallel, the same work shared over every
+// core: the source read in one slice a thread, at offsets, and the tendon
+// blocks of both data files written in one run of whole tendons a thread;
+// the files opened and closed on one thread, and one thread for a source
+// below kLeastParallelSource or fewer than kLeastParallelTendons tendons.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,14 +37,83 @@ namespace {
 // ms), and the floor is the fastest reading there is.
 constexpr std::size_t kReadBlock = 64 << 10;
 
+// Below these, threads cost more than they could save.
+constexpr std::uint64_t kLeastParallelSource = 1 << 20;
+constexpr int kLeastParallelTendons = 64;
+
+std::size_t countLineFeeds(const char* at, std::size_t size) {
+  std::size_t lineFeeds = 0;
+  const char* const end = at + size;
+  while ((at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr) {
+    ++lineFeeds;
+    ++at;
+  }
+  return lineFeeds;
+}
+
+// Runs `work(t)` for t in [0, threads): t = 0 on this thread, the others on
+// threads of their own.
+template <typename Work>
+void onThreads(unsigned threads, Work&& work) {
+  std::vector<std::thread> running;
+  for (unsigned t = 1; t < threads; ++t) running.emplace_back(work, t);
+  work(0u);
+  for (std::thread& thread : running) thread.join();
+}
+
+// The source's line feeds, read in the reader's blocks on one thread, or on
+// `threads` threads, one slice of the file each.
+std::size_t readSource(PlatformFile& source, unsigned threads, bool& failed) {
+  std::uint64_t size = 0;
+  if (threads <= 1 || !fileSizeOf(source, size) || size < kLeastParallelSource) {
+    std::vector<char> block(kReadBlock);
+    std::size_t lineFeeds = 0;
+    failed = !readInBlocks(source, block.data(), block.size(), [&](const char* at, std::size_t n) {
+      lineFeeds += countLineFeeds(at, n);
+    });
+    return lineFeeds;
+  }
+  std::atomic<std::size_t> lineFeeds{0};
+  std::atomic<bool> anyFailed{false};
+  onThreads(threads, [&](unsigned t) {
+    PlatformFile own = PlatformFile::borrow(source);
+    std::vector<char> block(kReadBlock);
+    std::size_t here = 0;
+    if (!readRangeInBlocks(own, size * t / threads, size * (t + 1) / threads, block.data(),
+                           block.size(), [&](const char* at, std::size_t n) {
+                             here += countLineFeeds(at, n);
+                           })) {
+      anyFailed = true;
+    }
+    lineFeeds += here;
+  });
+  failed = anyFailed;
+  return lineFeeds;
+}
+
+// The extents of each tendon block that the converter writes into both
+// data files, tendons [first, last], in order.
+void writeTendonBlocks(PlatformFile& data2, PlatformFile& data, int first, int last,
+                       int points, const std::vector<char>& bytes) {
+  const BlockExtent extent2 = kTendonData2Extent;
+  const BlockExtent extent = tendonDataExtent(points);
+  for (int n = first; n <= last; ++n) {
+    writeAtOffset(data2, tendonBlockOffset(n) + extent2.begin, bytes.data(),
+                  extent2.end - extent2.begin);
+    writeAtOffset(data, tendonBlockOffset(n) + extent.begin, bytes.data(),
+                  extent.end - extent.begin);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: floor FOLDER\n";
+  const bool parallel = argc == 3 && std::string(argv[1]) == "--parallel";
+  if (argc != 2 && !parallel) {
+    std::cerr << "usage: floor [--parallel] FOLDER\n";
     return 2;
   }
-  const std::string folder = argv[1];
+  const std::string folder = argv[argc - 1];
   int tendons = 0;
   int points = 0;
   std::size_t scriptBytes = 0;
@@ -44,6 +122,7 @@ int main(int argc, char** argv) {
     std::cerr << "no shape.txt in " << folder << "\n";
     return 1;
   }
+  const unsigned cores = parallel ? std::max(1u, std::thread::hardware_concurrency()) : 1;
 
   // The outputs are opened by their bare names, as the converter opens
   // them, in the folder.
@@ -52,16 +131,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   PlatformFile source = openForReading("model.dbs");
-  std::vector<char> block(kReadBlock);
-  std::size_t lineFeeds = 0;
-  readInBlocks(source, block.data(), block.size(), [&](const char* at, std::size_t size) {
-    const char* const end = at + size;
-    while ((at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr) {
-      ++lineFeeds;
-      ++at;
-    }
-  });
+  bool failed = source.failed();
+  bool readFailed = false;
+  const std::size_t lineFeeds = readSource(source, cores, readFailed);
   closeFile(source);
+  failed = failed || readFailed;
 
   // As a conversion must: the files in place checked and the name table
   // locked, the data files and the script written beside them, the name
@@ -86,22 +160,25 @@ int main(int argc, char** argv) {
   PlatformFile& names = outputs[kNameTableFile];
   PlatformFile& script = outputs[kScriptFile];
 
-  // The extents of each block that the converter writes, in its order.
-  const BlockExtent extent2 = kTendonData2Extent;
-  const BlockExtent extent = tendonDataExtent(points);
-  std::vector<char> bytes(extent.end, 1);
-  for (int n = 1; n <= tendons; ++n) {
-    writeAtOffset(data2, tendonBlockOffset(n) + extent2.begin, bytes.data(),
-                  extent2.end - extent2.begin);
-    writeAtOffset(data, tendonBlockOffset(n) + extent.begin, bytes.data(),
-                  extent.end - extent.begin);
-  }
+  const std::vector<char> bytes(tendonDataExtent(points).end, 1);
+  const unsigned writers = tendons < kLeastParallelTendons
+                               ? 1
+                               : std::min<unsigned>(cores, static_cast<unsigned>(tendons));
+  std::atomic<bool> writeFailed{false};
+  onThreads(writers, [&](unsigned t) {
+    PlatformFile own2 = PlatformFile::borrow(data2);
+    PlatformFile own = PlatformFile::borrow(data);
+    const int first = static_cast<int>(tendons * static_cast<std::int64_t>(t) / writers) + 1;
+    const int last = static_cast<int>(tendons * static_cast<std::int64_t>(t + 1) / writers);
+    writeTendonBlocks(own2, own, first, last, points, bytes);
+    if (own2.failed() || own.failed()) writeFailed = true;
+  });
+  failed = failed || writeFailed;
   writeAtOffset(data2, kTendonCountOffset, bytes.data(), kSlotSize);
   writeAtOffset(data, kTendonCountOffset, bytes.data(), kSlotSize);
   const std::vector<char> lines(scriptBytes, 's');
   writeAtOffset(script, 0, lines.data(), lines.size());
   growOutput(names, nameTableSizeFor(static_cast<std::size_t>(tendons)));
-  bool failed = source.failed();
   for (int f = 0; f < kOutputFileCount; ++f) {
     if (kOutputReplacementNames[f] == nullptr) continue;
     closeFile(outputs[f]);

@@ -1,5 +1,6 @@
-// Times the converter as a whole process against the floor program, on
-// workloads that bench/run.sh generated:
+// Times the converter as a whole process against the floor program, on one
+// thread and on every core (--parallel, the target), on workloads that
+// bench/run.sh generated:
 //   tendon-bench [--wine WINE] [--inspect INSPECTOR] [--browser CHROMIUM SAMPLE_PAGE]
 //                CONVERTER FLOOR SCRATCH RUNS WORKLOAD...
 // For each workload (a folder SCRATCH/WORKLOAD with model.dbs and shape.txt)
@@ -7,8 +8,8 @@
 // the previous run still there), it makes one warm-up run of each program,
 // then RUNS runs of each (more for a short workload), interleaved, and
 // prints the medians, the peak memory of each child and the runs taken; on
-// a workload the converter reads on one thread, the converter and the floor
-// are timed on one processor. With --inspect, it also times the audit of each
+// a workload the converter reads on one thread, the converter and the
+// floors are timed on one processor. With --inspect, it also times the audit of each
 // freshly converted workload by tendon-inspect against the converter, and
 // the audit that writes the report page (--html), with the page's size.
 // With --browser, headless Chromium then takes the first screen of that
@@ -200,18 +201,22 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
     pinned.emplace();
   }
   const std::string folderText = options.wine.empty() ? folder.string() : windowsPath(folder);
-  std::vector<std::string> converter, floor;
+  std::vector<std::string> converter, floor, parallelFloor;
   if (!options.wine.empty()) {
     converter.push_back(options.wine);
     floor.push_back(options.wine);
+    parallelFloor.push_back(options.wine);
   }
   converter.push_back(options.converter);
   floor.push_back(options.floor);
   floor.push_back(folderText);
+  parallelFloor.push_back(options.floor);
+  parallelFloor.push_back("--parallel");
+  parallelFloor.push_back(folderText);
   const fs::path input = writeInput(options.scratch, "converter.in", folderText + "\nq\n");
   const fs::path noInput = writeInput(options.scratch, "empty.in", "");
 
-  std::vector<double> converterTimes, floorTimes;
+  std::vector<double> converterTimes, floorTimes, parallelTimes;
   std::vector<long> converterPeaks, floorPeaks;
   int runs = options.runs;
   for (int run = -1; run < runs; ++run) {
@@ -224,6 +229,8 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
     }
     if (fresh) deleteOutputs(folder);
     const Sample f = runChild(floor, noInput);
+    if (fresh) deleteOutputs(folder);
+    const Sample p = runChild(parallelFloor, noInput);
     if (run < 0) {
       // warm-up
       runs = runsFor(options.runs, c.seconds);
@@ -231,14 +238,16 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
     }
     converterTimes.push_back(c.seconds);
     floorTimes.push_back(f.seconds);
+    parallelTimes.push_back(p.seconds);
     converterPeaks.push_back(c.peakKilobytes);
     floorPeaks.push_back(f.peakKilobytes);
   }
   const double cm = median(converterTimes) * 1000;
   const double fm = median(floorTimes) * 1000;
-  std::printf("%-8s %-6s %12.1f %10.1f %7.2f %14.1f %10.1f %6d\n", workload.c_str(),
-              fresh ? "fresh" : "rerun", cm, fm, cm / fm, maximum(converterPeaks) / 1024.0,
-              maximum(floorPeaks) / 1024.0, runs);
+  const double pfm = median(parallelTimes) * 1000;
+  std::printf("%-8s %-6s %12.1f %10.1f %7.2f %10.1f %7.2f %14.1f %10.1f %6d\n", workload.c_str(),
+              fresh ? "fresh" : "rerun", cm, fm, cm / fm, pfm, cm / pfm,
+              maximum(converterPeaks) / 1024.0, maximum(floorPeaks) / 1024.0, runs);
   std::fflush(stdout);
   // The inspector runs on two threads, and a browser in several processes.
   pinned.reset();
@@ -260,8 +269,8 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
     auditPeaks.push_back(a.peakKilobytes);
   }
   const double am = median(auditTimes) * 1000;
-  std::printf("%-8s %-6s %12.1f %10s %7.2f %14.1f %10s\n", workload.c_str(), "audit", am,
-              "(conv.)", am / cm, maximum(auditPeaks) / 1024.0, "");
+  std::printf("%-8s %-6s %12.1f %10s %7.2f %18s %14.1f\n", workload.c_str(), "audit", am,
+              "(conv.)", am / cm, "", maximum(auditPeaks) / 1024.0);
   std::fflush(stdout);
 
   // The audit that writes the report page, a fresh page each run (a page
@@ -279,8 +288,8 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
     reportPeaks.push_back(r.peakKilobytes);
   }
   const double rm = median(reportTimes) * 1000;
-  std::printf("%-8s %-6s %12.1f %10s %7.2f %14.1f %10s  page %.2f MB\n", workload.c_str(), "report",
-              rm, "(conv.)", rm / cm, maximum(reportPeaks) / 1024.0, "",
+  std::printf("%-8s %-6s %12.1f %10s %7.2f %18s %14.1f %10s  page %.2f MB\n", workload.c_str(),
+              "report", rm, "(conv.)", rm / cm, "", maximum(reportPeaks) / 1024.0, "",
               static_cast<double>(fs::file_size(page)) / 1e6);
   std::fflush(stdout);
   if (options.browser.empty()) return;
@@ -346,8 +355,9 @@ int main(int argc, char** argv) {
   options.runs = std::max(1, std::atoi(argv[at + 3]));
   for (int i = at + 4; i < argc; ++i) options.workloads.push_back(argv[i]);
 
-  std::printf("%-8s %-6s %12s %10s %7s %14s %10s %6s\n", "workload", "mode", "converter ms",
-              "floor ms", "ratio", "converter MB", "floor MB", "runs");
+  std::printf("%-8s %-6s %12s %10s %7s %10s %7s %14s %10s %6s\n", "workload", "mode",
+              "converter ms", "floor ms", "ratio", "parallel", "ratio", "converter MB",
+              "floor MB", "runs");
   for (const std::string& workload : options.workloads) {
     benchmark(options, workload, true);
     benchmark(options, workload, false);
