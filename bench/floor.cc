@@ -29,6 +29,7 @@
 #include "format/tendon_data_layout.h"
 #include "platform/file_io.h"
 #include "platform/folder.h"
+#include "writer/tendon_block.h"
 
 namespace {
 
@@ -91,17 +92,24 @@ std::size_t readSource(PlatformFile& source, unsigned threads, bool& failed) {
   return lineFeeds;
 }
 
-// The extents of each tendon block that the converter writes into both
-// data files, tendons [first, last], in order.
+// The ranges of the tendon blocks that the converter writes into both data
+// files, tendons [first, last], in order: each block's attribute extent in
+// "prestress2.dat", and in "prestress.dat" the blocks' extents gathered as
+// the converter gathers them (writer/tendon_block.h).
 void writeTendonBlocks(PlatformFile& data2, PlatformFile& data, int first, int last,
                        int points, const std::vector<char>& bytes) {
   const BlockExtent extent2 = kTendonData2Extent;
   const BlockExtent extent = tendonDataExtent(points);
-  for (int n = first; n <= last; ++n) {
-    writeAtOffset(data2, tendonBlockOffset(n) + extent2.begin, bytes.data(),
-                  extent2.end - extent2.begin);
+  const bool gathered = kTendonBlockSize - extent.end + extent.begin < kMostGapWritten;
+  const int perWrite = gathered ? static_cast<int>(kMostGatheredBytes / kTendonBlockSize) : 1;
+  for (int n = first; n <= last; n += perWrite) {
+    const int end = std::min(last, n + perWrite - 1);
+    for (int m = n; m <= end; ++m) {
+      writeAtOffset(data2, tendonBlockOffset(m) + extent2.begin, bytes.data(),
+                    extent2.end - extent2.begin);
+    }
     writeAtOffset(data, tendonBlockOffset(n) + extent.begin, bytes.data(),
-                  extent.end - extent.begin);
+                  tendonBlockOffset(end) + extent.end - tendonBlockOffset(n) - extent.begin);
   }
 }
 
@@ -160,7 +168,7 @@ int main(int argc, char** argv) {
   PlatformFile& names = outputs[kNameTableFile];
   PlatformFile& script = outputs[kScriptFile];
 
-  const std::vector<char> bytes(tendonDataExtent(points).end, 1);
+  const std::vector<char> bytes(kMostGatheredBytes, 1);
   const unsigned writers = tendons < kLeastParallelTendons
                                ? 1
                                : std::min<unsigned>(cores, static_cast<unsigned>(tendons));

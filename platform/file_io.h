@@ -63,6 +63,13 @@ class PlatformFile {
     return borrowed;
   }
 
+  // Makes the first failure of `borrowed`, a value borrowed from this file
+  // (borrow), this file's own, as if it had failed here: for work on the
+  // file shared over threads.
+  void takeFailureOf(const PlatformFile& borrowed) {
+    if (borrowed.failed_) markFailed(borrowed.failure_, borrowed.systemError_);
+  }
+
   bool failed() const { return failed_; }
   // The cause of the first failure: its kind, and errno or GetLastError()
   // (0 where the program itself refused the file).

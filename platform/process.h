@@ -1,6 +1,7 @@
 #ifndef TENDON_PLATFORM_PROCESS_H_
 #define TENDON_PLATFORM_PROCESS_H_
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,13 @@
 // ending the program with a signal (POSIX's SIGXFSZ and SIGPIPE). Nothing
 // to do on Windows.
 void prepareProcessForFileErrors();
+
+// Lets the heap of each thread made from now on start with room for
+// `bytesPerThread` more bytes before it must grow: where the C library
+// grows a thread's heap in small steps, each step a system call that holds
+// up the page faults of every other thread. Costs no memory that is not
+// used. Nothing to do where the heap grows otherwise (Windows).
+void reserveHeapForThreads(std::size_t bytesPerThread);
 
 // The arguments the program was started with, after its own name, in the
 // narrow code page. On Windows they are read as characters (the narrow argv

@@ -7,6 +7,8 @@
 
 void prepareProcessForFileErrors() {}
 
+void reserveHeapForThreads(std::size_t) {}
+
 std::vector<std::string> commandLineArguments(int, char**) {
   std::vector<std::string> arguments;
   int count = 0;

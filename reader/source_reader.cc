@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/file_io.h"
+#include "platform/process.h"
 #include "reader/decimal_parse.h"
 #include "reader/line_value.h"
 #include "reader/point_line.h"
@@ -732,6 +733,9 @@ bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& l
     // worth its start.
     const std::size_t threads = std::min<std::uint64_t>(
         threadsHere, size / std::max<std::uint64_t>(smallestInPieces / 2, 1));
+    // The points a thread keeps take about a quarter of the bytes it reads
+    // (24 bytes a point, from three lines of some 34 bytes).
+    reserveHeapForThreads(size / threads / 4);
     // A quarter of the block per piece, so that the threads together hold
     // no more read buffers than a few single readers: every byte a thread
     // touches stays with the process until it ends, and the largest

@@ -125,6 +125,43 @@ TEST(ExportDriver, AScriptOfManyPiecesIsWrittenWhole) {
   EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(table));
 }
 
+// The blocks are written in runs of tendons, one a thread, and blocks whose
+// extents lie closer than a disk block in one write: the bytes are those of
+// one thread and one write a block whatever the count, a run boundary
+// falling anywhere (on a tendon of no points, on one that fills its block,
+// between two runs of one tendon each), and a gap written after a longer
+// tendon's points stood in its place.
+TEST(ExportDriver, TheNumberOfBlockWritersChangesNoByte) {
+  ScopedTempDir folder(true);
+  TendonTable shortTendons;
+  for (int n = 1; n <= 150; ++n) {
+    shortTendons.push_back(n % 11 == 0 ? TendonRecord{} : tendon("T" + std::to_string(n), n, n % 37));
+  }
+  shortTendons[74] = tendon("full", 75, kMaxTendonPoints);
+  // Gaps to the next block's extent: 800 bytes after a full block, 4080
+  // after 939 points, 4160 (written apart) after 938.
+  TendonTable longTendons;
+  const int points[] = {980, 970, 939, 980, 938, 980, 0, 980, 950};
+  for (int n = 1; n <= 40; ++n) {
+    longTendons.push_back(tendon("L" + std::to_string(n), n, n <= 12 ? 980 : points[n % 9]));
+  }
+  for (const TendonTable& table : {shortTendons, longTendons}) {
+    const std::string data2 = expectedTendonDataFile(table, false);
+    const std::string data = expectedTendonDataFile(table, true);
+    for (unsigned writers = 1; writers <= 24; ++writers) {
+      SCOPED_TRACE(std::to_string(table.size()) + " tendons, " + std::to_string(writers) + " writers");
+      ASSERT_FALSE(anyOutputFailed(exportTendons(table, SourceFiles(), writers)));
+      EXPECT_TRUE(readFileBytes(kData2) == data2);
+      EXPECT_TRUE(readFileBytes(kData) == data);
+      EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(table));
+    }
+  }
+  // More writers than tendons: one a tendon.
+  const TendonTable three = {tendon("a", 1, 2), TendonRecord{}, tendon("c", 3, 1)};
+  ASSERT_FALSE(anyOutputFailed(exportTendons(three, SourceFiles(), 24)));
+  EXPECT_TRUE(readFileBytes(kData) == expectedTendonDataFile(three, true));
+}
+
 TEST(ExportDriver, ARerunReplacesTheDataAndScriptFiles) {
   ScopedTempDir folder(true);
   exportTendons({tendon("A", 1, 5), tendon("B", 2, 5), tendon("C", 3, 5)});

@@ -95,6 +95,33 @@ TEST_F(Faults, FilesThatCannotGrowAreReportedAndTheEarlierConversionKept) {
   }
 }
 
+// A project large enough for its blocks to be written on several threads
+// (where the machine has several cores): a write that fails in any run of
+// tendons, the first or a later one, fails the conversion.
+TEST_F(Faults, ABlockThatCannotBeWrittenOnAnyThreadFailsTheConversion) {
+  if (onWindows()) GTEST_SKIP() << "file size limits are a POSIX matter";
+  std::string source;
+  for (int n = 1; n <= 256; ++n) {
+    const std::string p = "TDN[" + std::to_string(n) + "].";
+    source += p + "Name = \"" + std::to_string(n) + "\";\r\n" + p + "VGeo[1].X = 1\r\n";
+  }
+  // Block n starts at 80000(n - 1): limits within the first tendon's run,
+  // another's, and the last tendon's block alone.
+  const std::uint64_t limits[] = {30 * 80000, 100 * 80000, 255 * 80000 + 900};
+  int n = 0;
+  for (const std::uint64_t limit : limits) {
+    SCOPED_TRACE(limit);
+    const fs::path folder = makeProject("runs" + std::to_string(n++));
+    writeFileBytes(folder / "model.dbs", source);
+    const RunResult result = run(folderText(folder) + "\n", {false, limit});
+    const std::string start = shown(converting(folder) + kWriteFailed);
+    ASSERT_EQ(result.output.substr(0, start.size()), start);
+    EXPECT_NE(result.output.find("prestress.dat\n"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "prestress.dat"));
+  }
+}
+
 // A small file system of its own, unmounted when the test ends.
 class ScopedTmpfs {
  public:

@@ -239,7 +239,9 @@ TEST(ReferenceReader, ASmallFileReadInPiecesOnThreadsReadsAsTheReference) {
   const TendonTable reference = referenceReadTendons(source);
   const SourceLineReport told = referenceLineReport(source, reference);
   for (const std::size_t block : {std::size_t{1}, std::size_t{7}, kSourceReadBlock}) {
-    for (const unsigned threads : {2u, 3u, 5u}) {
+    // From one thread to more than a machine has cores (the reading takes
+    // no more than it has).
+    for (unsigned threads = 1; threads <= 24; ++threads) {
       SCOPED_TRACE("blocks of " + std::to_string(block) + ", " + std::to_string(threads) + " threads");
       TendonTable table;
       SourceLineReport lines;

@@ -145,7 +145,8 @@ bool anyOutputFailed(const ExportResult& result) {
   return false;
 }
 
-ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources) {
+ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
+                           unsigned blockWriters) {
   ExportResult result;
   Outputs outputs;
   if (!openAllOutputs(outputs, sources, result)) return result;
@@ -155,11 +156,9 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources)
   ScriptWriter script;
   script.file = std::move(outputs.replacement[kScriptFile]);
 
-  TendonBlockBuffers blocks;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    writeTendonBlock(table[i], static_cast<int>(i) + 1, blocks, data2, data);
-    writeScriptLine(script, table[i]);
-  }
+  writeTendonBlocks(table, blockWriters != 0 ? blockWriters : blockWritersFor(table.size()), data2,
+                    data);
+  for (const TendonRecord& record : table) writeScriptLine(script, record);
   writeTendonCount(data2, table.size());
   writeTendonCount(data, table.size());
   flushScriptLines(script);

@@ -54,7 +54,11 @@ struct SourceFiles {
 // beside those in place and put in their places only when all four were
 // written whole, the name table's new names last, so that a failed write
 // leaves every output as it was and a conversion cut short leaves each
-// output old or new, never part of one. The result tells which failed.
-ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources = SourceFiles());
+// output old or new, never part of one. The tendon blocks are written on
+// `blockWriters` threads, or on as many as suit the table when 0
+// (blockWritersFor); the bytes are the same on any number. The result tells
+// which failed.
+ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources = SourceFiles(),
+                           unsigned blockWriters = 0);
 
 #endif  // TENDON_WRITER_EXPORT_DRIVER_H_

@@ -1,33 +1,119 @@
 #include "writer/tendon_block.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "format/slot_coding.h"
 #include "format/tendon_block_coding.h"
 
 namespace {
 
-void writeExtent(PlatformFile& file, std::uint64_t blockOffset, const std::vector<char>& block,
-                 BlockExtent extent) {
-  writeAtOffset(file, blockOffset + extent.begin, block.data() + extent.begin,
-                extent.end - extent.begin);
+// The bytes tendon blocks are built in, reused from tendon to tendon: one
+// for each data file, so that what one file gets never passes through the
+// other's bytes. The one of "prestress.dat" holds the blocks gathered for
+// one write, each at its distance from the first block's start, and grows,
+// zeros and all, only as far as they reach, so that a project of short
+// tendons never touches the memory of a whole block.
+struct BlockBuffers {
+  std::vector<char> data;
+  std::vector<char> data2 = std::vector<char>(kAttributesEnd);
+};
+
+// Writes the blocks of tendons [first, last) of `table`, in order.
+void writeTendonRun(const TendonTable& table, std::size_t first, std::size_t last,
+                    PlatformFile& data2, PlatformFile& data) {
+  BlockBuffers buffers;
+  for (std::size_t next = first; next < last;) {
+    const std::uint64_t base = tendonBlockOffset(static_cast<int>(next) + 1);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t i = next;
+    for (; i < last; ++i) {
+      const int n = static_cast<int>(i) + 1;
+      const std::size_t at = static_cast<std::size_t>(tendonBlockOffset(n) - base);
+      const BlockExtent reach = tendonDataExtent(writtenPointCount(table[i].pointCount));
+      if (i > next && (at + reach.begin - end >= kMostGapWritten || at + reach.end > kMostGatheredBytes)) {
+        break;
+      }
+      encodeTendonAttributes(table[i], buffers.data2.data());
+      writeAtOffset(data2, tendonBlockOffset(n) + kTendonData2Extent.begin,
+                    buffers.data2.data() + kTendonData2Extent.begin,
+                    kTendonData2Extent.end - kTendonData2Extent.begin);
+      if (buffers.data.size() < at + reach.end) buffers.data.resize(at + reach.end);
+      // The gap may hold bytes of blocks gathered before; an extent never
+      // does: all its slots are encoded, and the bytes between them, at the
+      // same place in every block, are never written.
+      if (i > next) std::fill(buffers.data.begin() + end, buffers.data.begin() + at + reach.begin, 0);
+      const BlockExtent extent = encodeTendonBlock(table[i], n, buffers.data.data() + at);
+      if (i == next) begin = extent.begin;
+      end = at + extent.end;
+    }
+    writeAtOffset(data, base + begin, buffers.data.data() + begin, end - begin);
+    next = i;
+  }
 }
 
 }  // namespace
-
-void writeTendonBlock(const TendonRecord& record, int tendonNumber, TendonBlockBuffers& buffers,
-                      PlatformFile& data2, PlatformFile& data) {
-  const std::uint64_t blockOffset = tendonBlockOffset(tendonNumber);
-  encodeTendonAttributes(record, buffers.data2.data());
-  writeExtent(data2, blockOffset, buffers.data2, kTendonData2Extent);
-  const std::size_t end = tendonDataBlockEnd(writtenPointCount(record.pointCount));
-  if (buffers.data.size() < end) buffers.data.resize(end);
-  const BlockExtent extent = encodeTendonBlock(record, tendonNumber, buffers.data.data());
-  writeExtent(data, blockOffset, buffers.data, extent);
-}
 
 void writeTendonCount(PlatformFile& file, std::size_t count) {
   char bytes[kSlotSize];
   encodeSlot(bytes, static_cast<double>(count));
   writeAtOffset(file, kTendonCountOffset, bytes, kSlotSize);
+}
+
+unsigned blockWritersFor(std::size_t tendons) {
+  const std::size_t runs = tendons / kLeastTendonsPerBlockWriter;
+  if (runs < 2) return 1;
+  // The cores are asked for only when the table could use them: the
+  // system answers from a file of its own.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::min<std::size_t>({runs, cores, kMostBlockWriters}));
+}
+
+void writeTendonBlocks(const TendonTable& table, unsigned writers, PlatformFile& data2,
+                       PlatformFile& data) {
+  const std::size_t runs = std::max<std::size_t>(1, std::min<std::size_t>(writers, table.size()));
+  if (runs == 1) {
+    writeTendonRun(table, 0, table.size(), data2, data);
+    return;
+  }
+  // Each run writes through values of its own of the two files, so that its
+  // failures are its own until every thread has ended.
+  struct Run {
+    PlatformFile data2;
+    PlatformFile data;
+    std::exception_ptr failure;
+  };
+  std::vector<Run> written(runs);
+  const auto writeRun = [&](std::size_t r) {
+    Run& run = written[r];
+    run.data2 = PlatformFile::borrow(data2);
+    run.data = PlatformFile::borrow(data);
+    try {
+      writeTendonRun(table, table.size() * r / runs, table.size() * (r + 1) / runs, run.data2,
+                     run.data);
+    } catch (...) {
+      // Exhausted memory, raised again here once every thread has ended.
+      run.failure = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(runs - 1);
+  for (std::size_t r = 1; r < runs; ++r) {
+    try {
+      threads.emplace_back(writeRun, r);
+    } catch (const std::system_error&) {
+      writeRun(r);
+    }
+  }
+  writeRun(0);
+  for (std::thread& thread : threads) thread.join();
+  for (const Run& run : written) {
+    if (run.failure) std::rethrow_exception(run.failure);
+    data2.takeFailureOf(run.data2);
+    data.takeFailureOf(run.data);
+  }
 }
