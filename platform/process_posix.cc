@@ -11,15 +11,22 @@ void prepareProcessForFileErrors() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-void reserveHeapForThreads(std::size_t bytesPerThread) {
 #if defined(__GLIBC__)
-  // A thread's first heap is made with this much beyond its first request.
-  constexpr std::size_t kMostReserved = 32u << 20;
-  mallopt(M_TOP_PAD, static_cast<int>(bytesPerThread < kMostReserved ? bytesPerThread : kMostReserved));
-#else
-  (void)bytesPerThread;
-#endif
+namespace {
+// The library's own room (its default), to which the heap goes back.
+constexpr int kDefaultHeapRoom = 128 << 10;
+// A thread's first heap is made at most this large.
+constexpr std::size_t kMostHeapRoom = 32u << 20;
+}  // namespace
+
+HeapRoomForThreads::HeapRoomForThreads(std::size_t bytesPerThread) {
+  mallopt(M_TOP_PAD, static_cast<int>(bytesPerThread < kMostHeapRoom ? bytesPerThread : kMostHeapRoom));
 }
+HeapRoomForThreads::~HeapRoomForThreads() { mallopt(M_TOP_PAD, kDefaultHeapRoom); }
+#else
+HeapRoomForThreads::HeapRoomForThreads(std::size_t) {}
+HeapRoomForThreads::~HeapRoomForThreads() {}
+#endif
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));

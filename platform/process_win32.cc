@@ -7,7 +7,8 @@
 
 void prepareProcessForFileErrors() {}
 
-void reserveHeapForThreads(std::size_t) {}
+HeapRoomForThreads::HeapRoomForThreads(std::size_t) {}
+HeapRoomForThreads::~HeapRoomForThreads() {}
 
 std::vector<std::string> commandLineArguments(int, char**) {
   std::vector<std::string> arguments;

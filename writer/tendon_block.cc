@@ -14,10 +14,12 @@ namespace {
 // The bytes tendon blocks are built in, reused from tendon to tendon: one
 // for each data file, so that what one file gets never passes through the
 // other's bytes. The one of "prestress.dat" holds the blocks gathered for
-// one write, each at its distance from the first block's start, and grows,
-// zeros and all, only as far as they reach, so that a project of short
-// tendons never touches the memory of a whole block.
+// one write, each at its distance from the first block's start; its room
+// is taken once, and it grows, zeros and all, only as far as they reach,
+// so that a project of short tendons never touches the memory of a whole
+// block.
 struct BlockBuffers {
+  BlockBuffers() { data.reserve(kMostGatheredBytes); }
   std::vector<char> data;
   std::vector<char> data2 = std::vector<char>(kAttributesEnd);
 };

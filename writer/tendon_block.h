@@ -11,13 +11,13 @@
 // Consecutive blocks whose extents in "prestress.dat" lie closer than this
 // go out in one write, the bytes between them zero: such a gap lies within
 // disk blocks that the extents take anyway, so the file gets the same bytes
-// and the same holes. Few large writes fill the system's cache several
-// times faster than many of one block each (measured here: the blocks of
-// the largest project in 30 ms one by one, 22 ms eight at a time, 20 ms
-// sixteen at a time).
+// and the same holes. Few large writes fill the system's cache faster than
+// many of one block each (measured here: the blocks of the largest project
+// in 30 ms one by one, 24 ms four at a time, 22 ms eight at a time, each
+// writer's buffer as large).
 inline constexpr std::size_t kMostGapWritten = 4096;
 // The most bytes that one write of gathered blocks spans.
-inline constexpr std::size_t kMostGatheredBytes = 8 * kTendonBlockSize;
+inline constexpr std::size_t kMostGatheredBytes = 4 * kTendonBlockSize;
 
 // Below this many tendons a thread of its own costs more than the blocks
 // it would write: a table is written on one thread for each run of at
