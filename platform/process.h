@@ -13,19 +13,12 @@
 // to do on Windows.
 void prepareProcessForFileErrors();
 
-// While it lives, the heap of each thread made meanwhile starts with room
-// for `bytesPerThread` more bytes before it must grow, where the C library
+// Lets the heap of each thread made from now on start with room for
+// `bytesPerThread` more bytes before it must grow, where the C library
 // grows a thread's heap in small steps, each a system call that holds up
-// the page faults of every other thread; it costs no memory that is not
-// used. Once it ends, memory freed is handed back to the system as before.
-// Nothing to do where the heap grows otherwise (Windows).
-class HeapRoomForThreads {
- public:
-  explicit HeapRoomForThreads(std::size_t bytesPerThread);
-  ~HeapRoomForThreads();
-  HeapRoomForThreads(const HeapRoomForThreads&) = delete;
-  HeapRoomForThreads& operator=(const HeapRoomForThreads&) = delete;
-};
+// the page faults of every other thread; the room costs no memory that is
+// not used. Nothing to do where the heap grows otherwise (Windows).
+void reserveHeapForThreads(std::size_t bytesPerThread);
 
 // The arguments the program was started with, after its own name, in the
 // narrow code page. On Windows they are read as characters (the narrow argv

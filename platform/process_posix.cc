@@ -11,22 +11,17 @@ void prepareProcessForFileErrors() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+void reserveHeapForThreads(std::size_t bytesPerThread) {
 #if defined(__GLIBC__)
-namespace {
-// The library's own room (its default), to which the heap goes back.
-constexpr int kDefaultHeapRoom = 128 << 10;
-// A thread's first heap is made at most this large.
-constexpr std::size_t kMostHeapRoom = 32u << 20;
-}  // namespace
-
-HeapRoomForThreads::HeapRoomForThreads(std::size_t bytesPerThread) {
-  mallopt(M_TOP_PAD, static_cast<int>(bytesPerThread < kMostHeapRoom ? bytesPerThread : kMostHeapRoom));
-}
-HeapRoomForThreads::~HeapRoomForThreads() { mallopt(M_TOP_PAD, kDefaultHeapRoom); }
+  // The room is kept when memory is freed too, so that a thread's heap that
+  // shrinks and grows again makes no system call either; a thread's first
+  // heap is made at most this large.
+  constexpr std::size_t kMostRoom = 32u << 20;
+  mallopt(M_TOP_PAD, static_cast<int>(bytesPerThread < kMostRoom ? bytesPerThread : kMostRoom));
 #else
-HeapRoomForThreads::HeapRoomForThreads(std::size_t) {}
-HeapRoomForThreads::~HeapRoomForThreads() {}
+  (void)bytesPerThread;
 #endif
+}
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));

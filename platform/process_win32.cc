@@ -7,8 +7,7 @@
 
 void prepareProcessForFileErrors() {}
 
-HeapRoomForThreads::HeapRoomForThreads(std::size_t) {}
-HeapRoomForThreads::~HeapRoomForThreads() {}
+void reserveHeapForThreads(std::size_t) {}
 
 std::vector<std::string> commandLineArguments(int, char**) {
   std::vector<std::string> arguments;

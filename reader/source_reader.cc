@@ -735,7 +735,7 @@ bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& l
         threadsHere, size / std::max<std::uint64_t>(smallestInPieces / 2, 1));
     // The points a thread keeps take about a quarter of the bytes it reads
     // (24 bytes a point, from three lines of some 34 bytes).
-    const HeapRoomForThreads room(size / threads / 4);
+    reserveHeapForThreads(size / threads / 4);
     // A quarter of the block per piece, so that the threads together hold
     // no more read buffers than a few single readers: every byte a thread
     // touches stays with the process until it ends, and the largest

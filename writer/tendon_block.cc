@@ -14,12 +14,11 @@ namespace {
 // The bytes tendon blocks are built in, reused from tendon to tendon: one
 // for each data file, so that what one file gets never passes through the
 // other's bytes. The one of "prestress.dat" holds the blocks gathered for
-// one write, each at its distance from the first block's start; its room
-// is taken once, and it grows, zeros and all, only as far as they reach,
-// so that a project of short tendons never touches the memory of a whole
-// block.
+// one write, each at its distance from the first block's start, and grows,
+// zeros and all, only as far as they reach, so that a project of short
+// tendons never touches the memory of a whole block; the room for a whole
+// gathering is taken once, when a second block joins the first.
 struct BlockBuffers {
-  BlockBuffers() { data.reserve(kMostGatheredBytes); }
   std::vector<char> data;
   std::vector<char> data2 = std::vector<char>(kAttributesEnd);
 };
@@ -44,7 +43,10 @@ void writeTendonRun(const TendonTable& table, std::size_t first, std::size_t las
       writeAtOffset(data2, tendonBlockOffset(n) + kTendonData2Extent.begin,
                     buffers.data2.data() + kTendonData2Extent.begin,
                     kTendonData2Extent.end - kTendonData2Extent.begin);
-      if (buffers.data.size() < at + reach.end) buffers.data.resize(at + reach.end);
+      if (buffers.data.size() < at + reach.end) {
+        if (i > next) buffers.data.reserve(kMostGatheredBytes);
+        buffers.data.resize(at + reach.end);
+      }
       // The gap may hold bytes of blocks gathered before; an extent never
       // does: all its slots are encoded, and the bytes between them, at the
       // same place in every block, are never written.
