@@ -108,6 +108,8 @@ std::string pathInFolder(const std::string& folderText, const std::string& utf8N
 // The files in memory have one working folder, which never changes.
 std::string currentFolderText() { return "."; }
 
+std::string fullFolderText(const std::string& folderText) { return folderText; }
+
 bool changeWorkingDirectory(const std::string& folderText) {
   return folderText.empty() || folderText == ".";
 }

@@ -83,6 +83,10 @@ std::string pathInFolder(const std::string& folderText, const std::string& utf8N
 // back; "" when it cannot be had as one.
 std::string currentFolderText();
 
+// The folder text made absolute against the working directory, for a
+// report to name where it was made; the text as given when it cannot be.
+std::string fullFolderText(const std::string& folderText);
+
 // Makes the folder the process's working directory. Returns false, leaving
 // the working directory as it was, when it cannot.
 bool changeWorkingDirectory(const std::string& folderText);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -207,6 +208,14 @@ bool sameFolder(const std::string& a, const std::string& b) {
 std::string currentFolderText() {
   std::vector<char> buffer(PATH_MAX);
   return ::getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data()) : std::string();
+}
+
+std::string fullFolderText(const std::string& folderText) {
+  std::vector<char> full(PATH_MAX);
+  if (::realpath(folderText.c_str(), full.data()) != nullptr) return full.data();
+  if (!folderText.empty() && folderText[0] == '/') return folderText;
+  const std::string here = currentFolderText();
+  return here.empty() ? folderText : joinPath(here, folderText);
 }
 
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {

@@ -77,6 +77,13 @@ JackingEnd jackingEnd(const Polyline& line, double reach, bool fromEnd, double c
 
 }  // namespace
 
+std::string tensioningModeWords(double mode, const Language& say) {
+  if (mode == 1) return say.say("left end", "左端张拉");
+  if (mode == 2) return say.say("right end", "右端张拉");
+  if (mode == 3) return say.say("both ends", "两端张拉");
+  return std::string();
+}
+
 double degrees(double radians) { return radians * (180 / 3.14159265358979323846); }
 
 TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode, double controlStress,

@@ -1,6 +1,7 @@
 #ifndef TENDON_READBACK_TENDON_FIGURES_H_
 #define TENDON_READBACK_TENDON_FIGURES_H_
 
+#include <string>
 #include <vector>
 
 #include "model/tendon_table.h"
@@ -44,6 +45,10 @@ TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode,
 
 // The same from what the files hold of one tendon.
 TendonFigures tendonFigures(const InspectedTendon& tendon);
+
+// The jacking ends a tensioning mode names, in words ("" for a mode no
+// conversion writes).
+std::string tensioningModeWords(double mode, const Language& language);
 
 // Radians as degrees.
 double degrees(double radians);

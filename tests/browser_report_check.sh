@@ -111,81 +111,19 @@ status=0
 "$inspector" "$scratch/many" --lang en --html "$scratch/many.html" > /dev/null || status=$?
 [ "$status" -eq 3 ] || { echo "inspector status $status on the folded project, wanted 3"; exit 1; }
 
-python3 - "$browser" "$scratch" <<'PY'
-import base64, json, os, signal, subprocess, sys
-browser, scratch = sys.argv[1], sys.argv[2]
+python3 - "$browser" "$scratch" "$(dirname "$0")" <<'PY'
+import base64, sys
+browser, scratch, tests = sys.argv[1], sys.argv[2], sys.argv[3]
 
-def no_answer(signum, frame):
-    raise TimeoutError("the browser did not answer within 120 s")
-signal.signal(signal.SIGALRM, no_answer)
-signal.alarm(120)
-
-class Chromium:
-    """Headless Chromium driven through --remote-debugging-pipe: commands
-    on descriptor 3, answers and events on 4, each message ended by NUL."""
-    def __init__(self):
-        to_browser, commands = os.pipe()
-        answers, from_browser = os.pipe()
-        def descriptors():
-            os.dup2(to_browser, 3)
-            os.dup2(from_browser, 4)
-        self.process = subprocess.Popen(
-            [browser, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-             "--remote-debugging-pipe", f"--user-data-dir={scratch}/profile-pipe", "about:blank"],
-            pass_fds=(3, 4), preexec_fn=descriptors, stdout=subprocess.DEVNULL,
-            stderr=open(f"{scratch}/browser-pipe.log", "w"))
-        os.close(to_browser)
-        os.close(from_browser)
-        self.commands, self.answers = commands, answers
-        self.pending, self.events, self.last = b"", [], 0
-        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
-        self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        self.send("Page.enable", session=True)
-        self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": 1100, "height": 900, "deviceScaleFactor": 1, "mobile": False}, session=True)
-
-    def message(self):
-        while b"\0" not in self.pending:
-            chunk = os.read(self.answers, 1 << 20)
-            if not chunk:
-                raise RuntimeError("the browser closed its pipe")
-            self.pending += chunk
-        text, self.pending = self.pending.split(b"\0", 1)
-        return json.loads(text)
-
-    def send(self, method, params=None, session=False):
-        self.last += 1
-        command = {"id": self.last, "method": method, "params": params or {}}
-        if session:
-            command["sessionId"] = self.session
-        os.write(self.commands, json.dumps(command).encode() + b"\0")
-        while True:
-            answer = self.message()
-            if answer.get("id") == self.last:
-                if "error" in answer:
-                    raise RuntimeError(f"{method}: {answer['error']}")
-                return answer["result"]
-            self.events.append(answer)
-
-    def open(self, url):
-        self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
-        self.send("Page.navigate", {"url": url}, session=True)
-        while not any(e.get("method") == "Page.loadEventFired" for e in self.events):
-            self.events.append(self.message())
-
-    def value(self, expression):
-        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                                "awaitPromise": True}, session=True)
-        if "exceptionDetails" in result:
-            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
-        return result["result"].get("value")
+sys.path.insert(0, tests)
+from chromium_pipe import Chromium
 
 problems = []
 def expect(condition, text):
     if not condition:
         problems.append(text)
 
-chromium = Chromium()
+chromium = Chromium(browser, f"{scratch}/profile-pipe", f"{scratch}/browser-pipe.log")
 try:
     page = f"file://{scratch}/many.html"
     chromium.open(page)

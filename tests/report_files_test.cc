@@ -360,7 +360,7 @@ TEST(ReportFiles, TheHtmlPageLeadsFromEachRowToItsDrawingsAndHoversExactValues) 
   xmlNode* root = xmlDocGetRootElement(document);
   std::map<std::string, xmlNode*> ids;
   std::vector<xmlNode*> all;
-  collect(root, "div", all);
+  collect(root, "details", all);
   for (xmlNode* node : all) {
     if (!attribute(node, "id").empty()) ids[attribute(node, "id")] = node;
   }
@@ -380,8 +380,9 @@ TEST(ReportFiles, TheHtmlPageLeadsFromEachRowToItsDrawingsAndHoversExactValues) 
     const std::string href = attribute(links[0], "href");
     ASSERT_EQ(href, "#tendon-" + std::to_string(number));
     ASSERT_EQ(ids.count(href.substr(1)), 1u) << href;
-    xmlNode* details = ancestor(ids[href.substr(1)], "details");
-    ASSERT_NE(details, nullptr);
+    // The link lands on the section itself, its title first.
+    xmlNode* details = ids[href.substr(1)];
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(details->name)), "details");
     EXPECT_EQ(attribute(details, "data-tendon"), std::to_string(number));
     EXPECT_EQ(content(cells[1]), gbkToUtf8(project.tendons[number - 1].name));
     ++linked;

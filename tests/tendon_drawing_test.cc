@@ -388,7 +388,9 @@ TEST(HtmlReport, ThePageGrowsWithItsDrawingsNotWithItsPoints) {
     bool noise;
     std::size_t mostBytes;
   } cases[] = {{3, 11, false, 60 * 1024},
-               {60, 40, false, 600 * 1024},
+               // Up to 200,000 points in all, the tendons' sections carry
+               // their coordinate tables (about 45 bytes a point).
+               {60, 40, false, 900 * 1024},
                {500, 500, false, 6000 * 1000},
                {999, 980, false, 20000 * 1000},
                {999, 980, true, 20000 * 1000}};
@@ -404,15 +406,15 @@ TEST(HtmlReport, ThePageGrowsWithItsDrawingsNotWithItsPoints) {
     // leave them to the CSV.
     const std::size_t points = static_cast<std::size_t>(c.tendons) * c.points;
     EXPECT_EQ(occurrences(html, "<circle "), points <= 25000 ? points : 0u);
-    // Each row leads to its tendon's drawings.
+    // Each row leads to its tendon's section.
     for (int n : {1, c.tendons}) {
       const std::string id = "tendon-" + std::to_string(n);
       EXPECT_NE(html.find("<a href=\"#" + id + "\">"), std::string::npos) << id;
-      const std::size_t drawings = html.find("id=\"" + id + "\"");
-      ASSERT_NE(drawings, std::string::npos) << id;
-      const std::size_t details = html.rfind("<details class=\"tendon\" data-tendon=\"", drawings);
-      EXPECT_EQ(std::atoi(html.c_str() + details + 37), n);
+      EXPECT_NE(html.find("<details class=\"tendon\" id=\"" + id + "\" data-tendon=\"" + std::to_string(n) + "\""),
+                std::string::npos)
+          << id;
     }
+    EXPECT_EQ(occurrences(html, "<table class=\"points\">"), points <= 200000 ? static_cast<std::size_t>(c.tendons) : 0u);
   }
 }
 
