@@ -98,9 +98,8 @@ TEST(ReportFiles, TheCsvReadsBackToTheSourcesCoordinatesExactly) {
   ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");  // for Excel
   const auto records = parseCsv(csv.substr(3));
   ASSERT_EQ(records.size(), 1u + 3 + 1 + 2);
-  EXPECT_EQ(records[0][0], "tendon");
   EXPECT_EQ(std::vector<std::string>(records[0].begin(), records[0].begin() + 6),
-            (std::vector<std::string>{"tendon", "name", "point", "x", "y", "z"}));
+            (std::vector<std::string>{"tendon", "name", "point", "x (m)", "y (m, as the source gives it)", "z (m)"}));
   const TendonTable table = readTendonTableFromText(kSource);
   std::size_t row = 1;
   for (std::size_t t = 0; t < table.size(); ++t) {
@@ -120,8 +119,18 @@ TEST(ReportFiles, TheCsvReadsBackToTheSourcesCoordinatesExactly) {
       EXPECT_EQ(bitsOf(std::strtod(r[5].c_str(), nullptr)), bitsOf(p.z)) << r[5];
     }
   }
-  EXPECT_EQ(records[1][1], "钢束,\"N1\"");  // GBK to UTF-8, quoted
-  EXPECT_EQ(records[4][7], "4");          // tendon 2's nS
+  EXPECT_EQ(records[1][1], "=\"钢束,\"\"N1\"\"\"");  // GBK to UTF-8, a text constant
+  EXPECT_EQ(records[4][7], "4");                      // tendon 2's nS
+  // The mode's code and words (no bLT: the right end), and tendon 1's
+  // length, 24.9 m along its three points.
+  EXPECT_EQ(records[0][13], "tensioning mode (1 left, 2 right, 3 both ends)");
+  EXPECT_EQ(records[1][13], "2");
+  EXPECT_EQ(records[1][14], "right end");
+  EXPECT_EQ(records[0][17], "length L (m)");
+  EXPECT_NEAR(std::strtod(records[1][17].c_str(), nullptr), 24.935, 0.001);
+  EXPECT_EQ(records[1][24], "");  // no elongation at the left end, which is not jacked
+  EXPECT_NE(records[1][25], "");
+  EXPECT_EQ(records[0].size(), 26u);
 }
 
 // A spreadsheet reads no infinity or NaN as a number, and runs a cell that
@@ -150,7 +159,9 @@ TEST(ReportFiles, ANonFiniteValueIsATextCellThatNoSpreadsheetRunsAsAFormula) {
   EXPECT_EQ(point2, (std::vector<std::string>{"-0.25", "-0.5", "-1e-300"}));
   EXPECT_EQ(records[1][6], "12");      // nW
   EXPECT_EQ(records[1][8], "'-inf");   // SK
-  EXPECT_EQ(records[1][14], "'-nan");  // force
+  EXPECT_EQ(records[1][15], "'-nan");  // force
+  // A tendon whose points are not finite has no figures: empty cells.
+  for (std::size_t figure = 17; figure < 26; ++figure) EXPECT_EQ(records[1][figure], "") << figure;
 }
 
 // The vertices of a path's d attribute ("M x y L x y x y ...").
