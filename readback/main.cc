@@ -130,39 +130,46 @@ int inspect(const Options& options, const Language& language) {
   const std::string& folder = options.folder;
   const AuditResult audit = auditFolder(folder, language, drawings, options.preview);
   if (!audit.error.empty()) print(std::cerr, visibleControlBytesInLine(audit.error) + "\n");
-  if (options.json) {
-    // JSON is UTF-8 on every platform.
-    writeAuditJson(audit, folder, std::cout);
-    std::cout.flush();
-  } else if (audit.status != kAuditUnreadable) {
-    std::ostringstream report;
-    printAuditReport(audit, language, report);
-    print(std::cout, visibleControlBytes(report.str()));
-  }
-  // A report that did not reach its reader (a full disk, a closed output)
-  // is no verdict.
-  if (!std::cout) {
-    print(std::cerr, language.say("cannot write the report to standard output\n",
-                                  "无法把报告写到标准输出\n"));
-    return kAuditUnreadable;
-  }
-  if (audit.status == kAuditUnreadable) return audit.status;
-  std::vector<Report> reports;
+  std::vector<Report> asked;
   if (!options.svgFile.empty()) {
-    reports.emplace_back(options.svgFile, [&](std::ostream& out) {
+    asked.emplace_back(options.svgFile, [&](std::ostream& out) {
       writeTendonSvg(audit.project, narrowTextToUtf8(folder), language, out);
     });
   }
   if (!options.htmlFile.empty()) {
-    reports.emplace_back(options.htmlFile,
-                         [&](std::ostream& out) { writeHtmlReport(audit, folder, now(), language, out); });
+    asked.emplace_back(options.htmlFile,
+                       [&](std::ostream& out) { writeHtmlReport(audit, folder, now(), language, out); });
   }
   if (!options.csvFile.empty()) {
-    reports.emplace_back(options.csvFile,
-                         [&](std::ostream& out) { writeTendonCsv(audit.project, language, out); });
+    asked.emplace_back(options.csvFile,
+                       [&](std::ostream& out) { writeTendonCsv(audit.project, language, out); });
   }
-  const bool written = writeReports(reports, folder, language, options.json, std::cout, std::cerr);
-  return written ? audit.status : kAuditUnreadable;
+  ReportFiles reports(std::move(asked));
+  const bool readable = audit.status != kAuditUnreadable;
+  // Opened before anything is written: a report that is the standard
+  // output (--csv /dev/stdout) has it alone, and the console report goes
+  // to standard error.
+  const bool opened = !readable || reports.open(folder, language, std::cerr);
+  std::ostream& console = readable && reports.takeStandardOutput() ? std::cerr : std::cout;
+  if (options.json) {
+    // JSON is UTF-8 on every platform.
+    writeAuditJson(audit, folder, console);
+    console.flush();
+  } else if (readable) {
+    std::ostringstream report;
+    printAuditReport(audit, language, report);
+    print(console, visibleControlBytes(report.str()));
+  }
+  // A report that did not reach its reader (a full disk, a closed output)
+  // is no verdict.
+  if (!console) {
+    print(std::cerr, language.say("cannot write the report to standard output\n",
+                                  "无法把报告写到标准输出\n"));
+    return kAuditUnreadable;
+  }
+  if (!readable) return audit.status;
+  const bool written = reports.write(language, options.json, console, std::cerr);
+  return written && opened ? audit.status : kAuditUnreadable;
 }
 
 int run(int argc, char** argv) {

@@ -363,13 +363,41 @@ TEST_F(InspectProgram, SpreadsheetCellsNeverRunAsFormulas) {
   const fs::path csv = root_.path() / "f.csv";
   inspect(folder, "--lang en --csv '" + csv.string() + "'");
   const std::string text = readFileBytes(csv);
-  EXPECT_NE(text.find(",'=cmd|'/Ccalc'!A0,"), std::string::npos) << text;
-  EXPECT_NE(text.find(",'-1+2,"), std::string::npos) << text;
-  EXPECT_NE(text.find(",'@SUM(1),"), std::string::npos) << text;
+  // Names are text constants, which show the text and run nothing.
+  EXPECT_NE(text.find(",\"=\"\"=cmd|'/Ccalc'!A0\"\"\",1,"), std::string::npos) << text;
+  EXPECT_NE(text.find(",\"=\"\"-1+2\"\"\","), std::string::npos) << text;
+  EXPECT_NE(text.find(",\"=\"\"@SUM(1)\"\"\","), std::string::npos) << text;
   // Numbers stay numbers.
-  EXPECT_NE(text.find("A0,1,1,0,0,"), std::string::npos) << text;
+  EXPECT_NE(text.find("A0\"\"\",1,1,0,0,"), std::string::npos) << text;
   const Inspection chinese = inspect(folder, "--lang zh --csv '" + csv.string() + "'");
   EXPECT_NE(readFileBytes(csv).find("钢束,名称,点"), std::string::npos);
+}
+
+// A report on standard output has it alone: the console report (or the
+// JSON) goes to standard error; a report file is written from its start,
+// however far its descriptor has come.
+TEST_F(InspectProgram, AReportOnStandardOutputHasItAlone) {
+  const fs::path folder = project("stdout", kProject);
+  const fs::path alone = root_.path() / "alone.csv";
+  ASSERT_EQ(inspect(folder, "--lang en --csv '" + alone.string() + "'").status, 0);
+  const std::string csv = readFileBytes(alone);
+  ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  for (const std::string extra : {"", "--json"}) {
+    const Inspection file = inspect(folder, "--lang en --csv /dev/stdout " + extra);
+    EXPECT_EQ(file.status, 0) << extra;
+    EXPECT_EQ(file.output, csv) << extra;
+    EXPECT_NE(file.errors.find(extra.empty() ? "faithful conversion" : "\"status\": 0"), std::string::npos)
+        << extra << file.errors;
+  }
+  const fs::path piped = root_.path() / "piped.csv";
+  const fs::path offset = root_.path() / "offset.csv";
+  const std::string inspector = std::string("timeout 60 ") + TENDON_INSPECT_PATH + " '" + folder.string() + "'";
+  EXPECT_EQ(runShell(inspector + " --csv /dev/stdout 2> /dev/null | cat > '" + piped.string() + "'").status, 0);
+  EXPECT_EQ(readFileBytes(piped), csv);
+  EXPECT_EQ(runShell("{ echo earlier text; " + inspector + " --csv /dev/stdout 2> /dev/null; } > '" +
+                     offset.string() + "'").status,
+            0);
+  EXPECT_EQ(readFileBytes(offset), csv);
 }
 
 TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {
