@@ -126,9 +126,12 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, L
 }
 
 int inspect(const Options& options, const Language& language) {
-  const bool drawings = !options.svgFile.empty() || !options.htmlFile.empty() || !options.csvFile.empty();
+  // The drawings, the CSV and each tendon's figures (in the JSON too) need
+  // the stored points.
+  const bool keepPoints = options.json || !options.svgFile.empty() || !options.htmlFile.empty() ||
+                          !options.csvFile.empty();
   const std::string& folder = options.folder;
-  const AuditResult audit = auditFolder(folder, language, drawings, options.preview);
+  const AuditResult audit = auditFolder(folder, language, keepPoints, options.preview);
   if (!audit.error.empty()) print(std::cerr, visibleControlBytesInLine(audit.error) + "\n");
   std::vector<Report> asked;
   if (!options.svgFile.empty()) {

@@ -48,14 +48,19 @@ Polyline polylineOf(const std::vector<TendonPoint>& points) {
 }
 
 // The angle turned from the first point (or, `fromEnd`, the last) up to
-// `reach` metres along; a bend exactly at `reach` counts half, so that the
-// halves of a tendon tensioned at both ends share it.
+// `reach` metres along; a bend at `reach` (to rounding: the lengths from
+// either end are sums in other orders) counts half, so that the halves of a
+// tendon tensioned at both ends share it.
 double angleWithin(const Polyline& line, double reach, bool fromEnd) {
+  const double rounding = 1e-9 * line.length;
   double angle = 0;
   for (std::size_t i = 0; i < line.bendAt.size(); ++i) {
     const double at = fromEnd ? line.length - line.bendAt[i] : line.bendAt[i];
-    if (at < reach) angle += line.bendAngle[i];
-    if (at == reach) angle += line.bendAngle[i] / 2;
+    if (at < reach - rounding) {
+      angle += line.bendAngle[i];
+    } else if (at <= reach + rounding) {
+      angle += line.bendAngle[i] / 2;
+    }
   }
   return angle;
 }

@@ -1,11 +1,13 @@
 #include "readback/tendon_report.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <vector>
 
 #include "platform/console_io.h"
 #include "platform/gbk_text.h"
+#include "readback/tendon_figures.h"
 
 namespace {
 
@@ -241,6 +243,46 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
 
 namespace {
 
+// A figure, or null where there is none (an elongation without an area).
+void appendJsonFigure(std::string& json, const char* key, double value) {
+  json += std::string(", \"") + key + "\": ";
+  if (std::isfinite(value)) {
+    json += shortestText(value);
+  } else {
+    json += "null";
+  }
+}
+
+void appendJsonFigures(std::string& json, const TendonFigures& f) {
+  if (!f.known) {
+    json += "null";
+    return;
+  }
+  json += "{\"length\": " + shortestText(f.length);
+  appendJsonFigure(json, "angle", f.angle);
+  appendJsonFigure(json, "angleDegrees", degrees(f.angle));
+  if (f.tensioned) {
+    appendJsonFigure(json, "lossMid", f.lossMid);
+    appendJsonFigure(json, "forceMid", f.forceMid);
+    appendJsonFigure(json, "lossFar", f.lossFar);
+    appendJsonFigure(json, "forceFar", f.forceFar);
+  }
+  json += ", \"ends\": [";
+  bool first = true;
+  for (const auto& [name, end] : {std::pair<const char*, const JackingEnd*>{"left", &f.left}, {"right", &f.right}}) {
+    if (!end->jacked) continue;
+    json += std::string(first ? "" : ", ") + "{\"end\": \"" + name + "\"";
+    first = false;
+    appendJsonFigure(json, "reach", end->reach);
+    appendJsonFigure(json, "angle", end->angle);
+    appendJsonFigure(json, "loss", end->loss);
+    appendJsonFigure(json, "forceLeft", end->forceLeft);
+    appendJsonFigure(json, "elongation", end->elongation);
+    json += "}";
+  }
+  json += "]}";
+}
+
 void appendJsonTendon(std::string& json, const InspectedTendon& t) {
   json += "{\"number\": " + std::to_string(t.number) + ", \"name\": ";
   appendJsonString(json, gbkToUtf8(t.name));
@@ -256,6 +298,8 @@ void appendJsonTendon(std::string& json, const InspectedTendon& t) {
     json += "}";
   }
   json += "]";
+  json += ", \"figures\": ";
+  appendJsonFigures(json, tendonFigures(t));
   json += ", \"scriptName\": ";
   appendJsonString(json, gbkToUtf8(t.scriptName));
   json += ", \"nS\": ";

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "readback/audit.h"
@@ -103,6 +105,26 @@ TEST_F(InspectProgram, AFaithfulConversionShowsItsTendonsAndExitsZero) {
   const std::string command = std::string("LC_ALL=zh_CN.UTF-8 ") + TENDON_INSPECT_PATH + " '" +
                               folder.string() + "' | grep -q '根钢束'";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(InspectProgram, TheJsonCarriesEachTendonsFigures) {
+  // Tendon 1: 10 m and 0.5 m down, jacked at the right (no bLT), without
+  // friction (no MU, no K); tendon 2: one point, no figures.
+  const fs::path folder = project("figures", kProject);
+  const Inspection result = inspect(folder, "--json");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const nlohmann::json document = nlohmann::json::parse(result.output);
+  const nlohmann::json& figures = document["tendons"][0]["figures"];
+  const double length = std::sqrt(100 + 0.25);
+  const double force = 1395.0 * 139 * 9 / 1000;
+  EXPECT_NEAR(figures["length"].get<double>(), length, 1e-12);
+  EXPECT_EQ(figures["angle"].get<double>(), 0);
+  EXPECT_EQ(figures["lossFar"].get<double>(), 0);
+  EXPECT_NEAR(figures["forceFar"].get<double>(), force, 1e-9);
+  ASSERT_EQ(figures["ends"].size(), 1u);
+  EXPECT_EQ(figures["ends"][0]["end"], "right");
+  EXPECT_NEAR(figures["ends"][0]["elongation"].get<double>(), force * length / (9 * 139 / 1e6 * 1.95e8), 1e-12);
+  EXPECT_TRUE(document["tendons"][1]["figures"].is_null());
 }
 
 struct Expected {

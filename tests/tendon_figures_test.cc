@@ -78,6 +78,18 @@ TEST(TendonFigures, ParabolaTurnsThroughTheDifferenceOfItsEndSlopes) {
   EXPECT_NEAR(both.forceFar, forceOf(half), kClose);
 }
 
+TEST(TendonFigures, TheHalvesOfASymmetricTendonShareItsMiddleBend) {
+  // The sample's web tendon: the middle point's distance from either end
+  // is a sum of other segments, which rounds differently.
+  std::vector<TendonPoint> points;
+  const double y[] = {0, -0.2781, -0.529, -0.7281, -0.856, -0.9, -0.856, -0.7281, -0.529, -0.2781, 0};
+  for (int i = 0; i < 11; ++i) points.push_back({7.0 * i, y[i], -0.25});
+  const TendonFigures f = figuresOf(points, 3);
+  EXPECT_NEAR(f.left.angle, f.angle / 2, 1e-12);
+  EXPECT_NEAR(f.right.angle, f.angle / 2, 1e-12);
+  EXPECT_NEAR(f.left.elongation, f.right.elongation, 1e-12);
+}
+
 TEST(TendonFigures, LossesRunFromTheEndTheModeJacks) {
   // Straight 10 m, then a bend of atan 0.1 down over sqrt(101) m: the
   // middle (10.02 m along) is past the bend from the left, before it
