@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -14,8 +15,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "readback/audit.h"
