@@ -52,12 +52,11 @@ svg.many path { stroke-width: 0.5; stroke-opacity: 0.45; }
 svg path.elevation { stroke: #c0392b; } svg path.plan { stroke: #2471a3; }
 .overview svg path:hover { stroke-width: 3; stroke-opacity: 1; stroke: #111; cursor: pointer; }
 svg .point { fill: #333; fill-opacity: 0.35; }
-.tendons { table-layout: fixed; width: 100%; }
-.tendons td { overflow-wrap: anywhere; } .tendons td.n { overflow-wrap: normal; overflow: hidden; }
-.tendon-table > table.head { position: sticky; top: 0; z-index: 1; }
-.part thead { display: none; }
+table.tendons { font-size: 12px; } .tendons th, .tendons td { padding: 3px 4px; }
+.tendons td { white-space: nowrap; } .tendons th { min-width: 2.5em; }
+.tendons thead th { position: sticky; top: 0; z-index: 1; box-shadow: inset 0 -1px #ccc; }
 .part { content-visibility: auto; contain-intrinsic-size: auto 2500px; }
-.part > table { margin-top: -1px; } .part.overview { contain-intrinsic-size: auto 900px; }
+.part.overview { contain-intrinsic-size: auto 900px; }
 @media print {
   body { margin: 0; max-width: none; }
   .tendons a { color: inherit; text-decoration: none; }
@@ -66,8 +65,7 @@ svg .point { fill: #333; fill-opacity: 0.35; }
   h1, h2, h3, summary, .explain { break-after: avoid; }
   .cover { break-after: page; }
   nav.contents, h3.each { display: none; }
-  .tendon-table > table.head { display: none; } .part thead { display: table-header-group; }
-  .part > table { margin-top: 0; }
+  .tendons thead th { position: static; box-shadow: none; }
   .part.overview { break-before: page; }
   svg.view { width: auto; max-width: 100%; max-height: 74mm; }
   details.tendon { break-before: page; }
@@ -236,30 +234,13 @@ std::string drawingsId(int tendon) { return "tendon-" + std::to_string(tendon); 
 
 // A browser lays out a long table whole before it shows any of it (999 rows
 // took most of a second), but skips a part of the page that is off the
-// screen: the table's rows go in parts of their own, each a table under the
-// header's columns, and so do the tendons' drawings. Printed, each part
-// shows its own copy of the header, which the browser repeats on every page.
+// screen: the table's rows go in parts of their own, each a table with its
+// own header (kept in view while its rows scroll by, repeated on every
+// printed page), and so do the tendons' drawings.
 constexpr std::size_t kTendonsPerPart = 100;
-// The columns' shares of the table's width, the same for the header and
-// every part: number and name, the attributes, the figures.
-constexpr double kColumnShares[] = {3, 8,   3.5, 4, 5, 5.5, 5.5, 5.5, 6, 4.5, 5, 5, 3.5,
-                                    5, 4.5, 4,   5, 5.5, 5, 5.5, 5, 5};
-
 // The coordinates the tendons' sections carry as tables (about 40 bytes
 // each); a project with more has them in the CSV only.
 constexpr std::size_t kMostTabledPoints = 200000;
-
-std::string columns() {
-  double sum = 0;
-  for (double share : kColumnShares) sum += share;
-  std::string out = "<colgroup>";
-  for (double share : kColumnShares) {
-    char width[16];
-    std::snprintf(width, sizeof width, "%.2f%%", 100 * share / sum);
-    out += "<col style=\"width: " + std::string(width) + "\">";
-  }
-  return out + "</colgroup>\n";
-}
 
 std::string headerRow(const std::vector<std::string>& headers) {
   std::string out = "<tr>";
@@ -365,23 +346,20 @@ std::string figuresExplained(const Language& say) {
 
 void writeTable(const AuditResult& audit, const std::vector<TendonFigures>& figures, const Language& say,
                 std::string& out) {
-  const std::string widths = columns();
   std::vector<std::string> headers = {say.say("No.", "序号"), say.say("Name", "名称")};
   for (const std::string& h : attributeHeaders(say, false)) headers.push_back(h);
   for (const std::string& h : figureHeaders(say)) headers.push_back(h);
   const std::string head = "<thead>" + headerRow(headers) + "</thead>\n";
   out += "<h2 id=\"tendons\">" + html(say.say("Tendons", "钢束")) + "</h2>\n<p class=\"explain\">" +
          html(say.say("A tendon's number leads to its section.", "点击序号可查看该钢束的详细内容。")) + " " +
-         html(figuresExplained(say)) + "</p>\n<div class=\"tendon-table\">\n<table class=\"tendons head\">\n" +
-         widths + head + "</table>\n";
+         html(figuresExplained(say)) + "</p>\n";
   const std::vector<InspectedTendon>& tendons = audit.project.tendons;
   for (std::size_t first = 0; first < tendons.size(); first += kTendonsPerPart) {
-    out += "<div class=\"part rows\"><table class=\"tendons\">\n" + widths + head + "<tbody>\n";
+    out += "<div class=\"part rows\"><table class=\"tendons\">\n" + head + "<tbody>\n";
     const std::size_t last = std::min(tendons.size(), first + kTendonsPerPart);
     for (std::size_t i = first; i < last; ++i) out += tableRow(tendons[i], figures[i], say);
     out += "</tbody>\n</table></div>\n";
   }
-  out += "</div>\n";
 }
 
 // A tendon's section: its row of the table with units, its figures, its

@@ -7,6 +7,7 @@
 // Exit status: 0 the outputs agree (notices allowed), 1 damaged or
 // mismatch, 2 a file cannot be read or there is nothing to inspect, 3 the
 // outputs are faithful but some source line is lost.
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <sstream>
@@ -74,10 +75,18 @@ void print(std::ostream& out, const std::string& utf8) {
 }
 
 // The local time now, as the report says when it was made.
+// The local time, or with SOURCE_DATE_EPOCH (seconds since 1970, as
+// reproducible builds give it) that time in UTC, so that a picture of a
+// report can be made again byte for byte.
 std::string now() {
-  const std::time_t t = std::time(nullptr);
+  const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+  char* end = nullptr;
+  const long long seconds = fixed != nullptr ? std::strtoll(fixed, &end, 10) : 0;
+  const bool given = fixed != nullptr && *fixed != '\0' && *end == '\0' && seconds >= 0;
+  const std::time_t t = given ? static_cast<std::time_t>(seconds) : std::time(nullptr);
+  const std::tm* parts = given ? std::gmtime(&t) : std::localtime(&t);
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::localtime(&t));
+  if (parts == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", parts) == 0) return std::string();
   return text;
 }
 

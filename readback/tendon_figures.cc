@@ -99,6 +99,8 @@ TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode,
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return figures;
   }
   const Polyline line = polylineOf(points);
+  // Coordinates near a double's limit give segments beyond it: no figures.
+  if (!std::isfinite(line.length)) return figures;
   figures.known = true;
   figures.length = line.length;
   for (double angle : line.bendAngle) figures.angle += angle;

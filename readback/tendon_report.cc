@@ -243,14 +243,10 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
 
 namespace {
 
-// A figure, or null where there is none (an elongation without an area).
-void appendJsonFigure(std::string& json, const char* key, double value) {
-  json += std::string(", \"") + key + "\": ";
-  if (std::isfinite(value)) {
-    json += shortestText(value);
-  } else {
-    json += "null";
-  }
+// A figure as a JSON member, null where there is none (an elongation
+// without an area).
+std::string jsonFigure(const char* key, double value) {
+  return std::string("\"") + key + "\": " + (std::isfinite(value) ? shortestText(value) : "null");
 }
 
 void appendJsonFigures(std::string& json, const TendonFigures& f) {
@@ -258,27 +254,20 @@ void appendJsonFigures(std::string& json, const TendonFigures& f) {
     json += "null";
     return;
   }
-  json += "{\"length\": " + shortestText(f.length);
-  appendJsonFigure(json, "angle", f.angle);
-  appendJsonFigure(json, "angleDegrees", degrees(f.angle));
+  json += "{" + jsonFigure("length", f.length) + ", " + jsonFigure("angle", f.angle) + ", " +
+          jsonFigure("angleDegrees", degrees(f.angle));
   if (f.tensioned) {
-    appendJsonFigure(json, "lossMid", f.lossMid);
-    appendJsonFigure(json, "forceMid", f.forceMid);
-    appendJsonFigure(json, "lossFar", f.lossFar);
-    appendJsonFigure(json, "forceFar", f.forceFar);
+    json += ", " + jsonFigure("lossMid", f.lossMid) + ", " + jsonFigure("forceMid", f.forceMid) + ", " +
+            jsonFigure("lossFar", f.lossFar) + ", " + jsonFigure("forceFar", f.forceFar);
   }
   json += ", \"ends\": [";
   bool first = true;
   for (const auto& [name, end] : {std::pair<const char*, const JackingEnd*>{"left", &f.left}, {"right", &f.right}}) {
     if (!end->jacked) continue;
-    json += std::string(first ? "" : ", ") + "{\"end\": \"" + name + "\"";
+    json += std::string(first ? "" : ", ") + "{\"end\": \"" + name + "\", " + jsonFigure("reach", end->reach) +
+            ", " + jsonFigure("angle", end->angle) + ", " + jsonFigure("loss", end->loss) + ", " +
+            jsonFigure("forceLeft", end->forceLeft) + ", " + jsonFigure("elongation", end->elongation) + "}";
     first = false;
-    appendJsonFigure(json, "reach", end->reach);
-    appendJsonFigure(json, "angle", end->angle);
-    appendJsonFigure(json, "loss", end->loss);
-    appendJsonFigure(json, "forceLeft", end->forceLeft);
-    appendJsonFigure(json, "elongation", end->elongation);
-    json += "}";
   }
   json += "]}";
 }

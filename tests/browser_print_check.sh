@@ -109,7 +109,7 @@ try:
         count = check(name, f"{scratch}/{name}.pdf", audit)
         print(f"{name}: {len(audit['tendons'])} tendons printed on {count} A4 pages in {took:.1f} s")
 finally:
-    chromium.process.kill()
+    chromium.close()
 if problems:
     print("\n".join(problems[:40]))
     sys.exit(1)

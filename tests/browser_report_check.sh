@@ -167,7 +167,7 @@ try:
     pages = pdf.count(b"/Type /Page\n") + pdf.count(b"/Type /Page>") + pdf.count(b"/Type /Page/")
     expect(pdf.startswith(b"%PDF") and pages >= 15, f"the printed report has {pages} pages, wanted 15 or more")
 finally:
-    chromium.process.kill()
+    chromium.close()
 if problems:
     print("\n".join(problems))
     sys.exit(1)

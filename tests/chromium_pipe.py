@@ -60,6 +60,11 @@ class Chromium:
         while not any(e.get("method") == "Page.loadEventFired" for e in self.events):
             self.events.append(self.message())
 
+    def close(self):
+        """Ends the browser and waits for it, so that its profile can go."""
+        self.process.kill()
+        self.process.wait()
+
     def print_pdf(self, url, path, **paper):
         """Prints the page at `url` to the PDF file `path`."""
         self.open(url)

@@ -132,6 +132,8 @@ TEST(TendonFigures, NoFiguresWithoutTwoFinitePointsOrAJackingEnd) {
   EXPECT_FALSE(figuresOf({{1, 2, 3}}, 1).known);
   EXPECT_FALSE(figuresOf({{0, 0, 0}, {std::nan(""), 0, 0}}, 1).known);
   EXPECT_FALSE(figuresOf({{0, 0, 0}, {INFINITY, 0, 0}}, 1).known);
+  // Finite points whose segments are not: no length, so no figures.
+  EXPECT_FALSE(figuresOf({{-1e308, 0, 0}, {1e308, 0, 0}}, 1).known);
   // A mode no conversion writes: the geometry, but no losses.
   const TendonFigures odd = figuresOf({{0, 0, 0}, {5, 0, 0}}, 7);
   EXPECT_TRUE(odd.known);
