@@ -142,6 +142,29 @@ try:
     chromium.value("document.querySelector(\"table.tendons a[href='#tendon-13']\").click()")
     expect(chromium.value("location.hash") == "#tendon-13", "the row's link did not lead to #tendon-13")
     expect(chromium.value(shown + "(13)"), "a click on row 13 did not show tendon 13's drawings")
+    titled = ("(n => { const t = document.querySelector(`details[data-tendon='${n}'] > summary`)"
+              ".getBoundingClientRect(); return t.top >= 0 && t.bottom < innerHeight / 3; })")
+    expect(chromium.value(titled + "(13)"), "the link to tendon 13 did not land with its title in view")
+    # A line of the overview leads to its tendon.
+    chromium.value("document.querySelector(\".overview path.elevation[data-tendon='5']\")"
+                   ".dispatchEvent(new MouseEvent('click', {bubbles: true}))")
+    expect(chromium.value("location.hash") == "#tendon-5", "a click on the overview's line 5 did not lead to tendon 5")
+    expect(chromium.value(shown + "(5)"), "a click on the overview's line 5 did not show tendon 5")
+    # The table's header stays in view while its rows scroll by.
+    header = chromium.value("(() => { const t = document.querySelector('table.tendons');"
+                            " scrollTo(0, t.getBoundingClientRect().top + scrollY + 120);"
+                            " return t.querySelector('thead th').getBoundingClientRect().top; })()")
+    expect(header is not None and abs(header) < 1, f"the table's header scrolled away (top {header})")
+    # On a narrow screen no number breaks inside its cell (the table is
+    # wider than the screen rather).
+    chromium.send("Emulation.setDeviceMetricsOverride",
+                  {"width": 640, "height": 900, "deviceScaleFactor": 1, "mobile": False}, session=True)
+    broken = chromium.value("[...document.querySelectorAll('table.tendons td.n, table.facts td.n')].filter(td => {"
+                            " const r = document.createRange(); r.selectNodeContents(td);"
+                            " return new Set([...r.getClientRects()].map(b => Math.round(b.top))).size > 1; }).length")
+    expect(broken == 0, f"{broken} numbers break inside their cells at 640 px")
+    chromium.send("Emulation.setDeviceMetricsOverride",
+                  {"width": 1100, "height": 900, "deviceScaleFactor": 1, "mobile": False}, session=True)
     chromium.open("about:blank")  # so that the address with # is a page load of its own
     chromium.open(page + "#tendon-9")
     expect(chromium.value(shown + "(9)"), "the address #tendon-9 did not show tendon 9's drawings")
