@@ -299,27 +299,14 @@ std::string attributeCells(const InspectedTendon& t, const Language& say) {
          "<td class=\"n\">" + html(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-") + "</td>";
 }
 
-std::vector<std::string> figureHeaders(const Language& say) {
-  return {say.say("Length L (m)", "长度 L (m)"),
-          say.say("Angle θ (rad)", "总转角 θ (rad)"),
-          say.say("θ (°)", "θ (°)"),
-          say.say("σl1 at mid-length (MPa)", "跨中 σl1 (MPa)"),
-          say.say("Force at mid-length (kN)", "跨中剩余力 (kN)"),
-          say.say("σl1 at the far end (MPa)", "远端 σl1 (MPa)"),
-          say.say("Force at the far end (kN)", "远端剩余力 (kN)"),
-          say.say("Elongation ΔL, left end (mm)", "左端伸长量 ΔL (mm)"),
-          say.say("Elongation ΔL, right end (mm)", "右端伸长量 ΔL (mm)")};
-}
+// The figures to the places a reader needs.
+constexpr int kFigureDecimals[kFigureColumns] = {3, 4, 2, 1, 1, 1, 1, 1, 1};
 
 std::string figureCells(const TendonFigures& f) {
-  const double none = std::nan("");
-  const auto known = [&](double v) { return f.known ? v : none; };
-  const auto tensioned = [&](double v) { return f.tensioned ? v : none; };
-  const auto elongation = [&](const JackingEnd& end) { return end.jacked ? 1000 * end.elongation : none; };
-  return figureCell(known(f.length), 3) + figureCell(known(f.angle), 4) + figureCell(known(degrees(f.angle)), 2) +
-         figureCell(tensioned(f.lossMid), 1) + figureCell(tensioned(f.forceMid), 1) +
-         figureCell(tensioned(f.lossFar), 1) + figureCell(tensioned(f.forceFar), 1) +
-         figureCell(elongation(f.left), 1) + figureCell(elongation(f.right), 1);
+  const std::array<double, kFigureColumns> values = figureColumns(f);
+  std::string out;
+  for (std::size_t i = 0; i < kFigureColumns; ++i) out += figureCell(values[i], kFigureDecimals[i]);
+  return out;
 }
 
 std::string tableRow(const InspectedTendon& t, const TendonFigures& f, const Language& say) {

@@ -58,11 +58,6 @@ std::string numberCell(double value) {
   return std::isfinite(value) ? shortestText(value) : field(shortestText(value));
 }
 
-// A figure as a cell; empty where there is none.
-std::string figureCell(bool known, double value) {
-  return known && std::isfinite(value) ? shortestText(value) : std::string();
-}
-
 // The nS field of a script line as a cell: a number when it is one (as the
 // converter writes it), text otherwise.
 std::string strandsCell(const std::string& strands) {
@@ -72,12 +67,11 @@ std::string strandsCell(const std::string& strands) {
   return digits ? strands : textCell(strands);
 }
 
+// The figures as cells; empty where there is none.
 std::string figureCells(const TendonFigures& f) {
-  const auto end = [](const JackingEnd& e) { return figureCell(e.jacked, 1000 * e.elongation); };
-  return figureCell(f.known, f.length) + "," + figureCell(f.known, f.angle) + "," +
-         figureCell(f.known, degrees(f.angle)) + "," + figureCell(f.tensioned, f.lossMid) + "," +
-         figureCell(f.tensioned, f.forceMid) + "," + figureCell(f.tensioned, f.lossFar) + "," +
-         figureCell(f.tensioned, f.forceFar) + "," + end(f.left) + "," + end(f.right);
+  std::string out;
+  for (double value : figureColumns(f)) out += "," + (std::isfinite(value) ? shortestText(value) : std::string());
+  return out.substr(1);
 }
 
 std::string header(const Language& say) {
@@ -99,18 +93,10 @@ std::string header(const Language& say) {
       say.say("tensioning mode (1 left, 2 right, 3 both ends)", "张拉方式代码（1 左端，2 右端，3 两端）"),
       say.say("tensioning", "张拉方式"),
       say.say("force P (kN)", "张拉力 P (kN)"),
-      say.say("area Ap (m²)", "面积 Ap (m²)"),
-      say.say("length L (m)", "长度 L (m)"),
-      say.say("angle θ (rad)", "总转角 θ (rad)"),
-      say.say("angle θ (°)", "总转角 θ (°)"),
-      say.say("σl1 at mid-length (MPa)", "跨中 σl1 (MPa)"),
-      say.say("force at mid-length (kN)", "跨中剩余力 (kN)"),
-      say.say("σl1 at the far end (MPa)", "远端 σl1 (MPa)"),
-      say.say("force at the far end (kN)", "远端剩余力 (kN)"),
-      say.say("elongation ΔL left end (mm)", "左端伸长量 ΔL (mm)"),
-      say.say("elongation ΔL right end (mm)", "右端伸长量 ΔL (mm)")};
+      say.say("area Ap (m²)", "面积 Ap (m²)")};
   std::string out;
   for (const std::string& cell : cells) out += (out.empty() ? "" : ",") + quoted(cell);
+  for (const std::string& cell : figureHeaders(say)) out += "," + quoted(cell);
   return out + "\r\n";
 }
 

@@ -82,6 +82,28 @@ JackingEnd jackingEnd(const Polyline& line, double reach, bool fromEnd, double c
 
 }  // namespace
 
+std::array<double, kFigureColumns> figureColumns(const TendonFigures& f) {
+  const double none = std::nan("");
+  const auto known = [&](double v) { return f.known ? v : none; };
+  const auto tensioned = [&](double v) { return f.tensioned ? v : none; };
+  const auto elongation = [&](const JackingEnd& end) { return end.jacked ? 1000 * end.elongation : none; };
+  return {known(f.length),         known(f.angle),         known(degrees(f.angle)),
+          tensioned(f.lossMid),    tensioned(f.forceMid),  tensioned(f.lossFar),
+          tensioned(f.forceFar),   elongation(f.left),     elongation(f.right)};
+}
+
+std::vector<std::string> figureHeaders(const Language& say) {
+  return {say.say("length L (m)", "长度 L (m)"),
+          say.say("angle θ (rad)", "总转角 θ (rad)"),
+          say.say("angle θ (°)", "总转角 θ (°)"),
+          say.say("σl1 at mid-length (MPa)", "跨中 σl1 (MPa)"),
+          say.say("force at mid-length (kN)", "跨中剩余力 (kN)"),
+          say.say("σl1 at the far end (MPa)", "远端 σl1 (MPa)"),
+          say.say("force at the far end (kN)", "远端剩余力 (kN)"),
+          say.say("elongation ΔL, left end (mm)", "左端伸长量 ΔL (mm)"),
+          say.say("elongation ΔL, right end (mm)", "右端伸长量 ΔL (mm)")};
+}
+
 std::string tensioningModeWords(double mode, const Language& say) {
   if (mode == 1) return say.say("left end", "左端张拉");
   if (mode == 2) return say.say("right end", "右端张拉");

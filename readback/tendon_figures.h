@@ -1,6 +1,8 @@
 #ifndef TENDON_READBACK_TENDON_FIGURES_H_
 #define TENDON_READBACK_TENDON_FIGURES_H_
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,14 @@ TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode,
 
 // The same from what the files hold of one tendon.
 TendonFigures tendonFigures(const InspectedTendon& tendon);
+
+// The figures as a table's columns, in this order: length L (m), angle θ
+// (rad, °), σl1 and force at mid-length (MPa, kN), at the far end (MPa,
+// kN), elongation ΔL at the left and the right end (mm); NaN where there is
+// none. Their headers, with units, in the report's language.
+constexpr std::size_t kFigureColumns = 9;
+std::array<double, kFigureColumns> figureColumns(const TendonFigures& figures);
+std::vector<std::string> figureHeaders(const Language& language);
 
 // The jacking ends a tensioning mode names, in words ("" for a mode no
 // conversion writes).
