@@ -1,15 +1,15 @@
 #include "readback/html_report.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/gbk_text.h"
 #include "platform/folder.h"
+#include "platform/gbk_text.h"
 #include "readback/tendon_drawing.h"
 #include "readback/tendon_figures.h"
 #include "readback/tendon_report.h"
