@@ -57,12 +57,14 @@ def expect(condition, text):
     if not condition:
         problems.append(text)
 
-HEADINGS = {"检查结果", "钢束", "图", "全部钢束：立面", "全部钢束：平面", "各钢束", "坐标"}
+HEADINGS = {"检查结果", "钢束", "图", "全部钢束：立面", "全部钢束：平面", "各钢束"}
+SUBHEADING = re.compile(r"^(坐标（\d+ 个点）|(提示|丢失|损坏|不符)\S*: \d+)$")
 TITLE = re.compile(r"^钢束 (\d+)\s+\S.*（\d+ 个点）$")
-ROW = re.compile(r"^\s*(\d+)\s+(腹板束|顶板束|底板束|腹板束|顶板束)\S*\s+\d+\s")
+ROW = re.compile(r"^\s*(\d+)\s+(腹板束|顶板束|底板束)\S*\s+\d+\s")
 POINT = re.compile(r"^\s*\d+\s+-?[\d.]+\s+-?[\d.]+\s+-?[\d.]+\s*$")
 
 def check(name, pdf_path, audit):
+    points = {t["number"]: t["pointCount"] for t in audit["tendons"]}
     pages = subprocess.run(["pdftotext", "-layout", pdf_path, "-"], check=True, capture_output=True,
                            text=True).stdout.split("\f")
     pages = [p for p in pages if p.strip()]
@@ -80,7 +82,8 @@ def check(name, pdf_path, audit):
     for number, page in enumerate(pages, 1):
         lines = body(page)
         expect(len(lines) > 1, f"{name}: page {number} holds only {lines!r}")
-        expect(not lines or lines[-1] not in HEADINGS and not TITLE.match(lines[-1]),
+        expect(not lines or lines[-1] not in HEADINGS and not TITLE.match(lines[-1]) and
+               not SUBHEADING.match(lines[-1]),
                f"{name}: page {number} ends in the heading {lines[-1] if lines else ''!r}")
         if any(ROW.match(l) for l in lines):
             expect(any(re.search(r"名称\s+点数", l) for l in lines),
@@ -93,9 +96,10 @@ def check(name, pdf_path, audit):
             if title:
                 started[int(title.group(1))] = number
                 expect(at == 0, f"{name}: tendon {title.group(1)}'s section starts down page {number}")
-                expect(any(l.startswith("坐标（") for l in lines) and any(POINT.match(l) for l in lines),
+                expect(points[int(title.group(1))] == 0 or
+                       any(l.startswith("坐标（") for l in lines) and any(POINT.match(l) for l in lines),
                        f"{name}: tendon {title.group(1)}'s first page {number} has no coordinate table")
-    wanted = [t["number"] for t in audit["tendons"] if t["pointCount"] > 0]
+    wanted = sorted(points)
     expect(sorted(started) == wanted, f"{name}: sections printed for {len(started)} of {len(wanted)} tendons")
     return len(pages)
 
