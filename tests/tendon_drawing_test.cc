@@ -382,6 +382,27 @@ AuditResult projectOf(int tendons, int points, bool noise) {
   return audit;
 }
 
+TEST(HtmlReport, TheFirstPartSaysWhatTheReportIsAboutAndNoTitleBreaksTheStyle) {
+  AuditResult audit = projectOf(2, 5, false);
+  audit.sourceName = "model.dbs";
+  audit.projectTitle = "A \"</style><script>alert(1)</script>\\\n";
+  std::ostringstream page;
+  writeHtmlReport(audit, "/bridge", "2026-01-01 00:00", kEnglish, page);
+  const std::string html = page.str();
+  const std::size_t styleEnd = html.find("</style>");
+  ASSERT_NE(styleEnd, std::string::npos);
+  EXPECT_EQ(html.find("<script>alert"), std::string::npos);
+  // The running title stands in the page's style as one CSS string.
+  EXPECT_NE(html.find("@top-left { content: \"Tendon conversion report  A \\22 \\3C /style>\\3C script>"),
+            std::string::npos);
+  EXPECT_EQ(occurrences(html, "</style>"), 1u);
+  for (const char* text : {"Project folder", "/bridge", "Source file", "model.dbs", "tendon-inspect ",
+                           "2026-01-01 00:00", "Prepared by", "Checked by", "Approved by", "counter(pages)"}) {
+    EXPECT_NE(html.find(text), std::string::npos) << text;
+  }
+  EXPECT_LT(html.find("Approved by"), html.find("id=\"findings\""));
+}
+
 TEST(HtmlReport, ThePageGrowsWithItsDrawingsNotWithItsPoints) {
   const struct {
     int tendons, points;
