@@ -74,10 +74,9 @@ void print(std::ostream& out, const std::string& utf8) {
   out.flush();
 }
 
-// The local time now, as the report says when it was made.
-// The local time, or with SOURCE_DATE_EPOCH (seconds since 1970, as
-// reproducible builds give it) that time in UTC, so that a picture of a
-// report can be made again byte for byte.
+// When the report was made: the local time now, or with SOURCE_DATE_EPOCH
+// (seconds since 1970, as reproducible builds give it) that time in UTC, so
+// that a picture of a report can be made again byte for byte.
 std::string now() {
   const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
   char* end = nullptr;
@@ -161,7 +160,7 @@ int inspect(const Options& options, const Language& language) {
   // Opened before anything is written: a report that is the standard
   // output (--csv /dev/stdout) has it alone, and the console report goes
   // to standard error.
-  const bool opened = !readable || reports.open(folder, language, std::cerr);
+  if (readable) reports.open(folder, language, std::cerr);
   std::ostream& console = readable && reports.takeStandardOutput() ? std::cerr : std::cout;
   if (options.json) {
     // JSON is UTF-8 on every platform.
@@ -181,7 +180,7 @@ int inspect(const Options& options, const Language& language) {
   }
   if (!readable) return audit.status;
   const bool written = reports.write(language, options.json, console, std::cerr);
-  return written && opened ? audit.status : kAuditUnreadable;
+  return written ? audit.status : kAuditUnreadable;
 }
 
 int run(int argc, char** argv) {
