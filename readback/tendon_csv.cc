@@ -61,8 +61,10 @@ std::string numberCell(double value) {
 // The nS field of a script line as a cell: a number when it is one (as the
 // converter writes it), text otherwise.
 std::string strandsCell(const std::string& strands) {
+  if (strands.empty()) return strands;
   std::size_t at = strands.size() > 1 && strands[0] == '-' ? 1 : 0;
-  bool digits = at < strands.size() && (strands[at] != '0' || strands.size() == at + 1);
+  // 01 and -0 are no decimal the converter writes, and no number would keep them.
+  bool digits = at < strands.size() && (strands[at] != '0' || strands.size() == 1);
   for (; at < strands.size(); ++at) digits = digits && strands[at] >= '0' && strands[at] <= '9';
   return digits ? strands : textCell(strands);
 }

@@ -164,6 +164,29 @@ TEST(ReportFiles, ANonFiniteValueIsATextCellThatNoSpreadsheetRunsAsAFormula) {
   for (std::size_t figure = 17; figure < 26; ++figure) EXPECT_EQ(records[1][figure], "") << figure;
 }
 
+// nS as the script line writes it: a number where it is the decimal the
+// converter writes, else the text it is, which no spreadsheet turns into a
+// number.
+TEST(ReportFiles, AScriptsStrandsAreANumberOnlyAsTheConverterWritesThem) {
+  const struct {
+    const char* strands;
+    const char* cell;
+  } cases[] = {{"0", "0"}, {"12", "12"}, {"-5", "-5"}, {"01", "=\"01\""}, {"-0", "=\"-0\""},
+               {"1e3", "=\"1e3\""}, {"", ""}};
+  for (const auto& c : cases) {
+    InspectedProject project;
+    InspectedTendon t;
+    t.number = 1;
+    t.scriptStrands = c.strands;
+    project.tendons.push_back(t);
+    std::ostringstream out;
+    writeTendonCsv(project, Language{false}, out);
+    const auto records = parseCsv(out.str().substr(3));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1][7], c.cell) << c.strands;
+  }
+}
+
 // The vertices of a path's d attribute ("M x y L x y x y ...").
 std::vector<std::pair<double, double>> pathVertices(const std::string& d) {
   std::string spaced;
