@@ -2,6 +2,7 @@
 // table of sources, each with the findings it must give and the exit
 // status, through the converter and the inspector; the JSON read back by a
 // JSON parser; messages on standard error.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -772,9 +773,16 @@ TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
   const fs::path fifo = root_.path() / "csv.fifo";
   const fs::path piped = root_.path() / "piped.csv";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const ShellRun run = runShell("cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
+  // The FIFO has a reader from the start (one that reads nothing), so that
+  // the inspector never finds it unread however late cat opens it; the CSV
+  // is larger than a pipe holds, so cat is reading before the inspector
+  // closes.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ShellRun run = runShell("timeout 60 cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
                                 TENDON_INSPECT_PATH + " '" + folder.string() + "' --lang en --csv '" +
                                 fifo.string() + "' > /dev/null; status=$?; wait; exit $status");
+  ::close(reader);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(readFileBytes(piped), expected.str());
 }
