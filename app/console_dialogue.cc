@@ -31,14 +31,16 @@ const char* outputFileShownName(int file) {
 }
 
 FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
-                               const ConversionResult& result, const std::string& folderText) {
+                               const ConversionResult& result, const std::string& folderText,
+                               const FoundSource& found) {
   if (!result.sourceRead) {
     writeLine(output, kConsoleTexts.cannotOpenSource);
+    writeNote(output, errors, sourceUnreadableNote(found, result.sourceFault));
     return FolderOutcome::kNotConverted;
   }
   if (result.noTendon) {
     writeLine(output, kConsoleTexts.noTendon);
-    writeNote(output, errors, noTendonNote(result.whyNoTendon));
+    writeNote(output, errors, noTendonNote(result.whyNoTendon, found));
     return FolderOutcome::kNotConverted;
   }
   const bool failed = anyOutputFailed(result.exported);
@@ -49,15 +51,16 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
     for (int file = 0; file < kOutputFileCount; ++file) {
       if (result.exported.failed[file]) writeLine(output, outputFileShownName(file));
     }
-    if (result.exported.nothingWritten) {
-      writeNote(output, errors, outputsKeptNote());
-      return FolderOutcome::kNotConverted;
-    }
+    writeNote(output, errors, outputsFailedNote(result.exported, folderText));
+    if (result.exported.nothingWritten) return FolderOutcome::kNotConverted;
   }
-  writeNote(output, errors, lostLinesNote(result.lines, folderText));
+  writeNote(output, errors, lostLinesNote(result.lines, folderText, found));
   if (failed) return FolderOutcome::kNotConverted;
   return result.lines.lostCount > 0 ? FolderOutcome::kConvertedWithLoss : FolderOutcome::kConverted;
 }
+
+// Whether `folderText` names a folder that stands.
+bool isFolder(const std::string& folderText) { return sameFolder(folderText, folderText); }
 
 }  // namespace
 
@@ -80,32 +83,48 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
       folder.tooLong ? FoundSource() : findSourceFile(folderText);
   if (found.shownPath.empty()) {
     writeLine(output, kConsoleTexts.notFound);
-    writeNote(output, errors, notFoundNote(found, folder.tooLong));
+    writeNote(output, errors, notFoundNote(found, folderText, folder.tooLong));
     return FolderOutcome::kNotConverted;
   }
   writeLine(output, kConsoleTexts.foundHeader);
   writeLine(output, visibleControlBytes(found.shownPath), ConsoleText::kSystem);
-  writeNote(output, errors, passedOverNote(found));
+  writeNote(output, errors, passedOverNote(found, folderText));
   // Resolved before the working directory moves, so that a relative folder
   // text still names the file the user was shown.
   const std::string sourcePath = sourceOpenPath(folderText, found);
   if (!changeWorkingDirectory(folderText)) {
     writeLine(output, kConsoleTexts.cannotEnter);
+    writeNote(output, errors, cannotEnterNote(folderText));
     return FolderOutcome::kNotConverted;
   }
   // The file being converted is on screen while it is.
   output.flush();
-  return reportConversion(output, errors, convertSourceFile(sourcePath), folderText);
+  return reportConversion(output, errors, convertSourceFile(sourcePath), folderText, found);
 }
 
 int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors) {
   writeBanner(output);
   FolderText folder;
+  // The unquoted texts of this line so far, none of which named a folder,
+  // with the blanks between them as typed.
+  std::string unquotedRun;
   while (true) {
     writeConsoleText(output, kConsoleTexts.prompt, ConsoleText::kProgram);
     output.flush();
     if (!readFolderText(input, folder, longestFolderText())) return 0;
     if (!folder.quoted && !folder.tooLong && folder.text == "q") return 0;
     convertFolder(output, errors, folder);
+    if (folder.quoted || folder.tooLong || isFolder(folder.text)) {
+      unquotedRun.clear();
+      continue;
+    }
+    const bool joined = folder.sameLine && !unquotedRun.empty();
+    unquotedRun = joined ? unquotedRun + folder.blanksBefore + folder.text : folder.text;
+    // No path is longer: endless input on one line keeps nothing.
+    if (unquotedRun.size() > longestFolderText()) unquotedRun.clear();
+    if (joined && isFolder(unquotedRun)) {
+      writeNote(output, errors, blankInPathNote(unquotedRun));
+      unquotedRun.clear();
+    }
   }
 }

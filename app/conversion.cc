@@ -6,7 +6,10 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
                                    TendonTable* read) {
   ConversionResult result;
   TendonTable table;
-  if (!readSourceTable(path, table, result.lines, blockSize)) return result;
+  if (!readSourceTable(path, table, result.lines, blockSize, kMostSourceThreads,
+                       kSmallestSourceInPieces, &result.sourceFault)) {
+    return result;
+  }
   result.sourceRead = true;
   if (table.empty()) {
     // A source that gives no tendon (saved as UTF-16, lines ending in

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/output_files.h"
 #include "platform/gbk_text.h"
 #include "reader/source_line_texts.h"
 
@@ -19,6 +20,12 @@ std::string asArgument(const std::string& folderText) {
   return "\"" + text + "\"";
 }
 
+// A path within a Chinese sentence: its own quotes mark where it ends, so
+// that a folder named 不存在 still reads right.
+std::string inQuotes(const std::string& narrow) { return "“" + shown(narrow) + "”"; }
+
+std::string folderNamed(const std::string& folderText) { return "文件夹" + inQuotes(folderText); }
+
 std::string nameList(const std::vector<std::string>& names) {
   std::string list;
   for (const std::string& name : names) list += (list.empty() ? "" : "、") + shown(name);
@@ -27,9 +34,11 @@ std::string nameList(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::string lostLinesNote(const SourceLineReport& lines, const std::string& folderText) {
+std::string lostLinesNote(const SourceLineReport& lines, const std::string& folderText,
+                          const FoundSource& found) {
   if (lines.lostCount == 0) return std::string();
-  std::string note = "有 " + std::to_string(lines.lostCount) + " 行没有按原样转换";
+  std::string note = "源文件 " + shown(found.entryName) + " 中有 " + std::to_string(lines.lostCount) +
+                     " 行没有按原样转换";
   const std::size_t shownCount = std::min(kShownLostLines, lines.lost.size());
   note += lines.lostCount > static_cast<std::int64_t>(shownCount)
               ? "，前 " + std::to_string(shownCount) + " 行：\n"
@@ -44,50 +53,91 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
   return note;
 }
 
-std::string passedOverNote(const FoundSource& found) {
+std::string passedOverNote(const FoundSource& found, const std::string& folderText) {
   if (found.passedOver.empty()) return std::string();
-  return "文件夹中有 " + std::to_string(found.passedOver.size() + 1) +
-         " 个 .dbs 文件，转换的是名称最大的 " + shown(found.entryName) + "；未转换：" +
+  return folderNamed(folderText) + "中有 " + std::to_string(found.passedOver.size() + 1) +
+         " 个 .dbs 文件，转换的是文件名排在最后的 " + shown(found.entryName) + "；未转换：" +
          nameList(found.passedOver) + "\n";
 }
 
-std::string notFoundNote(const FoundSource& found, bool folderTextTooLong) {
+std::string notFoundNote(const FoundSource& found, const std::string& folderText,
+                         bool folderTextTooLong) {
   if (folderTextTooLong) return "文件夹路径太长，系统不能接受\n";
+  const std::string folder = folderNamed(folderText);
   switch (found.whyNone) {
     case SourceNotFound::kNone:
       break;
     case SourceNotFound::kNoSuchFolder:
-      return "该文件夹不存在\n";
+      return "找不到" + folder + "\n";
+    case SourceNotFound::kUnreachable:
+      return "无法连接" + folder + "所在的网络路径：请检查网络连接和共享文件夹\n";
     case SourceNotFound::kIsFile:
-      return "输入的是一个文件，不是文件夹\n";
+      return inQuotes(folderText) + "是一个文件，不是文件夹\n";
     case SourceNotFound::kIsSourceFile:
-      return "输入的是 .dbs 文件本身：请输入它所在的文件夹\n";
+      return inQuotes(folderText) + "是 .dbs 文件本身：请输入它所在的文件夹\n";
     case SourceNotFound::kCannotList:
-      return "无法列出该文件夹的内容" +
-             (found.systemReason.empty() ? std::string() : "（" + found.systemReason + "）") + "\n";
+      return "无法列出" + folder + "的内容" +
+             (found.listFault.failure == FileFailure::kNone
+                  ? std::string()
+                  : "（" + fileFaultText(found.listFault) + "）") +
+             "\n";
     case SourceNotFound::kOtherCaseOnly:
-      return "文件夹中只有扩展名大小写不同的文件（" + nameList(found.otherCaseNames) +
+      return folder + "中只有扩展名大小写不同的文件（" + nameList(found.otherCaseNames) +
              "）：扩展名必须是小写的 .dbs\n";
     case SourceNotFound::kNoSourceFile:
-      return "该文件夹中没有 .dbs 文件\n";
+      return folder + "中没有 .dbs 文件\n";
     case SourceNotFound::kUnmappable:
-      return "文件夹路径中有系统代码页无法表示的字符\n";
+      return folder + "的路径中有系统代码页无法表示的字符" +
+             (found.notInCodePage.empty() ? std::string() : "“" + found.notInCodePage + "”") +
+             "：请把该文件夹改名，去掉这个字符\n";
     case SourceNotFound::kTooLong:
-      return "文件夹路径太长，系统不能接受\n";
+      return folder + "的路径太长，系统不能接受\n";
   }
   return std::string();
 }
 
-std::string noTendonNote(NoTendonReason reason) {
-  return "没有写入任何文件，输出文件保持原样：" + noTendonText(reason, true) + "\n";
+std::string blankInPathNote(const std::string& joined) {
+  return "路径中有空格：" + inQuotes(joined) +
+         "是一个文件夹，但不加引号时空格把它分成了几个路径。请把整个路径放在英文双引号中输入，例如 \"" +
+         shown(joined) + "\"\n";
 }
 
-std::string outputsKeptNote() {
-  return "没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后重新转"
-         "换\n";
+std::string sourceUnreadableNote(const FoundSource& found, const FileFault& fault) {
+  std::string why = fileFaultText(fault);
+  if (!found.notInCodePage.empty()) {
+    why = "文件名中有系统代码页无法表示的字符“" + found.notInCodePage + "”：请重命名该文件，去掉这个字符";
+  }
+  return "无法读取源文件" + inQuotes(found.shownPath) + (why.empty() ? "" : "：" + why) + "\n";
+}
+
+std::string noTendonNote(NoTendonReason reason, const FoundSource& found) {
+  return "没有写入任何文件，" + folderNamed(folderOfFile(found.shownPath)) + "中的输出文件保持原样：" +
+         noTendonText(reason, true, shown(found.entryName)) + "\n";
+}
+
+std::string outputFaultText(const FileFault& fault) {
+  if (fileCauseOf(fault) == FileCause::kInUse) {
+    return "文件正被另一个程序使用（可能是 KORVANTE）：请在该程序中关闭这个项目后重新转换";
+  }
+  return fileFaultText(fault);
+}
+
+std::string outputsFailedNote(const ExportResult& exported, const std::string& folderText) {
+  std::string note = exported.nothingWritten
+                         ? "没有写入任何文件，" + folderNamed(folderText) + "中的输出文件都保持原样：\n"
+                         : folderNamed(folderText) + "中以下输出文件没有写完整，其他输出文件已写入：\n";
+  for (int file = 0; file < kOutputFileCount; ++file) {
+    if (!exported.failed[file]) continue;
+    note += "  " + std::string(kOutputFileNames[file]) + "：" + outputFaultText(exported.faults[file]) + "\n";
+  }
+  return note;
 }
 
 std::string startFolderLostNote(const std::string& folderText) {
   return "没有转换 " + asArgument(folderText) +
          "：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n";
+}
+
+std::string cannotEnterNote(const std::string& folderText) {
+  return "无法进入" + folderNamed(folderText) + "，没有转换\n";
 }

@@ -85,6 +85,24 @@ PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
 // project file belongs would hang the reader or feed it without end.
 constexpr DWORD kNotReadable = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
+// Access is denied alike to a folder, a read-only file and a file of
+// another user: what stands at `name` tells the first two apart.
+PlatformFile refinedDenial(const std::wstring& name, PlatformFile file) {
+  std::wstring path;
+  if (file.systemError() != ERROR_ACCESS_DENIED || !apiPath(name, path)) return file;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return file;
+  PlatformFile refined;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    refined.markFailed(FileFailure::kNotRegularFile, ERROR_ACCESS_DENIED);
+  } else if (attributes & FILE_ATTRIBUTE_READONLY) {
+    refined.markFailed(FileFailure::kDenied, ERROR_FILE_READ_ONLY);
+  } else {
+    return file;
+  }
+  return refined;
+}
+
 // An output is opened on the reparse point itself, never through it, and
 // kept only when it is a file on a disk that stands for no other name.
 PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition,
@@ -96,7 +114,7 @@ PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition
     return refused;
   }
   return keptIfDiskFile(
-      openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed),
+      refinedDenial(wide, openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed)),
       kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 

@@ -100,6 +100,7 @@ std::string systemWords(DWORD error) {
 void cannotList(DWORD error, FoundSource& found) {
   found.whyNone = SourceNotFound::kCannotList;
   found.systemReason = systemWords(error);
+  found.listFault = {FileFailure::kOther, static_cast<int>(error)};
 }
 
 // Why a folder that FindFirstFileExW refused (with `listError`) gives no
@@ -115,15 +116,18 @@ void explainUnlisted(const std::wstring& apiFolder, DWORD listError, FoundSource
       CreateFileW(opened.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    switch (GetLastError()) {
+    const DWORD error = GetLastError();
+    if (causeOfSystemError(static_cast<int>(error)) == FileCause::kUnreachable) {
+      found.whyNone = SourceNotFound::kUnreachable;
+      return;
+    }
+    switch (error) {
       case ERROR_FILE_NOT_FOUND:
       case ERROR_PATH_NOT_FOUND:
       case ERROR_INVALID_NAME:
       case ERROR_BAD_PATHNAME:
       case ERROR_DIRECTORY:
       case ERROR_INVALID_DRIVE:
-      case ERROR_BAD_NETPATH:
-      case ERROR_BAD_NET_NAME:
         found.whyNone = SourceNotFound::kNoSuchFolder;
         return;
       case ERROR_FILENAME_EXCED_RANGE:
@@ -234,6 +238,7 @@ FoundSource findSourceFile(const std::string& folderText) {
   }
   found.shownPath = shownAnsi(shown);
   found.entryName = shownAnsi(best);
+  found.notInCodePage = firstCharacterNotInAnsi(best);
   for (const std::wstring& name : names) found.passedOver.push_back(shownAnsi(name));
   return found;
 }

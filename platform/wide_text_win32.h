@@ -10,6 +10,13 @@ bool ansiToWide(const std::string& text, std::wstring& wide);
 bool wideToAnsi(const std::wstring& wide, std::string& text);
 bool utf8ToWide(const std::string& text, std::wstring& wide);
 
+// `wide` as UTF-8 (a lone surrogate as U+FFFD).
+std::string wideToUtf8(const std::wstring& wide);
+
+// The first character of `wide` that the ANSI code page lacks, as UTF-8;
+// "" when it holds them all.
+std::string firstCharacterNotInAnsi(const std::wstring& wide);
+
 // `wide` in the ANSI code page with each character the code page lacks (a
 // lone surrogate too) replaced by `standIn`, never by a look-alike; every
 // other character converts exactly, whatever stands next to it.

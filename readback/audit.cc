@@ -15,20 +15,21 @@
 namespace {
 
 std::string reasonFor(const UnreadableFile& file, const Language& say) {
+  // The system's own words are English: Chinese gets words of our own.
+  if (say.chinese) return fileFaultText({file.failure, file.systemError});
   std::string reason;
   switch (file.failure) {
     case FileFailure::kMissing:
-      reason = say.say("missing", "不存在");
+      reason = "missing";
       break;
     case FileFailure::kDenied:
-      reason = say.say("no permission to read it", "没有读取权限");
+      reason = "no permission to read it, or another program holds it";
       break;
     case FileFailure::kNotRegularFile:
-      reason = say.say("not a regular file (a FIFO, a device or a folder stands there)",
-                       "不是普通文件（该处是管道、设备或文件夹）");
+      reason = "not a regular file (a FIFO, a device or a folder stands there)";
       break;
     default:
-      reason = say.say("unreadable", "无法读取");
+      reason = "unreadable";
       break;
   }
   if (!file.reason.empty()) reason += " (" + file.reason + ")";
@@ -63,8 +64,11 @@ std::string whyNoSource(const std::string& folderShown, const FoundSource& found
   const MessagePlaces places = {{"folder", folderShown}};
   switch (found.whyNone) {
     case SourceNotFound::kNoSuchFolder:
-      return say.say("nothing to inspect: there is no folder {folder}", "没有可检查的内容：文件夹 {folder} 不存在",
+      return say.say("nothing to inspect: there is no folder {folder}", "没有可检查的内容：找不到文件夹“{folder}”",
                      places);
+    case SourceNotFound::kUnreachable:
+      return say.say("nothing to inspect: the network path of the folder {folder} cannot be reached",
+                     "没有可检查的内容：无法连接文件夹“{folder}”所在的网络路径", places);
     case SourceNotFound::kIsFile:
       return say.say("nothing to inspect: {folder} is a file, not a folder",
                      "没有可检查的内容：{folder} 是一个文件，不是文件夹", places);
@@ -89,9 +93,9 @@ std::string unlistableFolderError(const std::string& folderShown, const FoundSou
                                   const Language& say) {
   std::string text = say.say("cannot list the folder {folder}", "无法列出文件夹 {folder} 的内容",
                              {{"folder", folderShown}});
-  if (!found.systemReason.empty()) {
-    text += say.say(" (", "（") + found.systemReason + say.say(")", "）");
-  }
+  const std::string reason =
+      say.chinese ? fileFaultText(found.listFault) : found.systemReason;
+  if (!reason.empty()) text += say.say(" (", "（") + reason + say.say(")", "）");
   return text;
 }
 
@@ -157,7 +161,8 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
 // keeps.
 void sourceUnreadable(const std::string& folder, const PlatformFile& source, const Language& say,
                       AuditResult& result) {
-  const UnreadableFile file{result.sourceName, source.failure(), systemErrorText(source)};
+  const UnreadableFile file{result.sourceName, source.failure(), systemErrorText(source),
+                            source.systemError()};
   result.status = kAuditUnreadable;
   result.error = say.say("cannot read the source file {file} in {folder}: {reason}",
                          "无法读取源文件 {file}（位于 {folder}）：{reason}",

@@ -118,29 +118,32 @@ std::string notCarriedText(const NotCarriedKey& key, bool chinese) {
   const MessagePlaces places = {{"key", quoted(say, key.key)}, {"count", std::to_string(key.lines)}};
   if (key.kept) {
     return say("not carried over: {key} is read, but no output has a field for it ({count} lines, the first here)",
-               "未转换：{key} 会读入，但输出文件中没有它的位置（共 {count} 行，第一行在此）", places);
+               "未转换：{key} 已读入，但输出文件中没有它的位置（共 {count} 行，第一行在此）", places);
   }
   return say("not carried over: the outputs have no field for {key} ({count} lines, the first here)",
              "未转换：输出文件中没有{key}的位置（共 {count} 行，第一行在此）", places);
 }
 
-std::string noTendonText(NoTendonReason reason, bool chinese) {
+std::string noTendonText(NoTendonReason reason, bool chinese, const std::string& sourceName) {
   const Say say{chinese};
+  const MessagePlaces places = {{"source", sourceName}};
   switch (reason) {
     case NoTendonReason::kEmpty:
-      return say("the file is empty", "文件是空的");
+      return say("the source {source} is empty", "源文件 {source} 是空的", places);
     case NoTendonReason::kUtf16:
-      return say("it looks like UTF-16 text; save it as GBK (ANSI) text", "它像是 UTF-16 文本；请另存为 GBK（ANSI）文本");
+      return say("the source {source} looks like UTF-16 text; save it as GBK (ANSI) text",
+                 "源文件 {source} 像是 UTF-16 文本；请另存为 GBK（ANSI）编码的文本", places);
     case NoTendonReason::kNotText:
-      return say("it does not look like text", "它看起来不是文本文件");
+      return say("the source {source} does not look like text", "源文件 {source} 看起来不是文本文件", places);
     case NoTendonReason::kReturnsOnly:
-      return say("its lines end in carriage returns alone, and the converter reads lines that end in line feeds",
-                 "它的行只以回车结束，而转换程序按换行分行");
+      return say("the lines of the source {source} end in carriage returns alone, and the converter reads "
+                 "lines that end in line feeds",
+                 "源文件 {source} 的行只以回车符结束，而转换程序按换行符分行", places);
     case NoTendonReason::kOnlyTendonZero:
-      return say("its TDN lines all name tendon 0, and tendons are numbered from 1",
-                 "其中的 TDN 行都属于钢束 0，而钢束从 1 开始编号");
+      return say("the TDN lines of the source {source} all name tendon 0, and tendons are numbered from 1",
+                 "源文件 {source} 的 TDN 行都属于钢束 0，而钢束从 1 开始编号", places);
     case NoTendonReason::kNoTendonLine:
       break;
   }
-  return say("it has no TDN lines", "其中没有 TDN 行");
+  return say("the source {source} has no TDN lines", "源文件 {source} 中没有 TDN 行", places);
 }

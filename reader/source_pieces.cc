@@ -200,13 +200,20 @@ bool readPiece(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char*
 
 bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
                              std::size_t threads, std::size_t blockSize, TendonTable& table,
-                             SourceLineReport& lines) {
+                             SourceLineReport& lines, FileFault* fault) {
+  // The first failure, from whichever thread meets it.
+  std::mutex faultLock;
+  const auto failedWith = [&](const PlatformFile& failed) {
+    const std::lock_guard<std::mutex> hold(faultLock);
+    if (fault != nullptr && fault->failure == FileFailure::kNone) *fault = faultOf(failed);
+    return false;
+  };
   PlatformFile file = openForReading(path);
-  if (file.failed()) return false;
+  if (file.failed()) return failedWith(file);
   std::vector<std::uint64_t> starts = {0};
   for (std::size_t p = 1; p < pieces; ++p) {
     std::uint64_t start = 0;
-    if (!fileLineStart(file, size * p / pieces, size, start)) return false;
+    if (!fileLineStart(file, size * p / pieces, size, start)) return failedWith(file);
     starts.push_back(std::max(starts.back(), start));
   }
   std::vector<SourcePiece> read = makeSourcePieces(pieces);
@@ -226,12 +233,12 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
       // the pages it fills.
       PlatformFile own = openForReading(path);
       const std::unique_ptr<char[]> block(new char[blockSize]);
-      if (own.failed()) failed = true;
+      if (own.failed()) failed = !failedWith(own);
       for (std::size_t p = nextPiece++; p < pieces && !failed; p = nextPiece++) {
         // The last piece reads to the end of the file, however long it is
         // now.
         const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
-        if (!readPiece(own, starts[p], end, block.get(), blockSize, read[p])) failed = true;
+        if (!readPiece(own, starts[p], end, block.get(), blockSize, read[p])) failed = !failedWith(own);
       }
     } catch (...) {
       failed = true;
@@ -259,10 +266,11 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
     const std::unique_ptr<char[]> block(new char[blockSize]);
     const bool reread = readLineReportAgain(merged, lines, [&](SourceReaderState& again) {
       PlatformFile whole = openForReading(path);
-      return !whole.failed() &&
-             readInBlocks(whole, block.get(), blockSize, [&](const char* data, std::size_t size) {
-               feedSourceBytes(again, data, size);
-             });
+      return (!whole.failed() &&
+              readInBlocks(whole, block.get(), blockSize, [&](const char* data, std::size_t size) {
+                feedSourceBytes(again, data, size);
+              })) ||
+             failedWith(whole);
     });
     if (!reread) return false;
   }

@@ -875,9 +875,14 @@ TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lin
 }
 
 bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
-                     std::size_t blockSize, unsigned mostThreads, std::uint64_t smallestInPieces) {
+                     std::size_t blockSize, unsigned mostThreads, std::uint64_t smallestInPieces,
+                     FileFault* fault) {
+  const auto failedWith = [fault](const PlatformFile& failed) {
+    if (fault != nullptr) *fault = faultOf(failed);
+    return false;
+  };
   PlatformFile file = openForReading(path);
-  if (file.failed()) return false;
+  if (file.failed()) return failedWith(file);
   // A piece holds only its own tendons, so pieces cost little memory, and
   // two pieces a thread even out threads that run slower than others.
   constexpr unsigned kPiecesPerThread = 2;
@@ -896,7 +901,7 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
     // touches stays with the process until it ends, and the largest
     // projects' points take most of its memory already.
     return readSourceTableInPieces(path, size, threads * kPiecesPerThread, threads,
-                                   std::max<std::size_t>(blockSize / 4, 1), table, lines);
+                                   std::max<std::size_t>(blockSize / 4, 1), table, lines, fault);
   }
   SourceReaderState state;
   // Left uninitialised: a small file touches only the pages it fills.
@@ -904,17 +909,18 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
   const bool read = readInBlocks(file, block.get(), blockSize, [&](const char* data, std::size_t size) {
     feedSourceBytes(state, data, size);
   });
-  if (!read) return false;
+  if (!read) return failedWith(file);
   TendonTable finished = finishSourceReading(state);
   lines = std::move(state.lineReport);
   decideLinesBeyondX(state.beyondX, finished, 0, lines);
   if (lineReportOverflowed(state) &&
       !readLineReportAgain(finished, lines, [&](SourceReaderState& again) {
         PlatformFile reread = openForReading(path);
-        return !reread.failed() &&
-               readInBlocks(reread, block.get(), blockSize, [&](const char* data, std::size_t size) {
-                 feedSourceBytes(again, data, size);
-               });
+        return (!reread.failed() &&
+                readInBlocks(reread, block.get(), blockSize, [&](const char* data, std::size_t size) {
+                  feedSourceBytes(again, data, size);
+                })) ||
+               failedWith(reread);
       })) {
     return false;
   }

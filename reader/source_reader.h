@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/tendon_table.h"
+#include "platform/file_cause.h"
 #include "reader/line_report.h"
 #include "reader/source_keys.h"
 
@@ -228,11 +229,12 @@ inline constexpr std::uint64_t kSmallestSourceInPieces = 8u << 20;
 // `smallestInPieces` bytes or more is read in pieces (reader/source_pieces.h:
 // fuzzers make it small, so that small inputs take that way too). Returns
 // false, leaving `table` alone, when the file cannot be opened or a read
-// fails.
+// fails; `fault`, when given, then receives why.
 bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
                      std::size_t blockSize = kSourceReadBlock,
                      unsigned mostThreads = kMostSourceThreads,
-                     std::uint64_t smallestInPieces = kSmallestSourceInPieces);
+                     std::uint64_t smallestInPieces = kSmallestSourceInPieces,
+                     FileFault* fault = nullptr);
 
 // Why the source at `path`, which gave no tendon, gives none, from its first
 // bytes; `tendonLines` is what its reading counted.

@@ -20,6 +20,7 @@ bool openAllOutputs(PlatformFile (&files)[kOutputFileCount], ExportResult& resul
   for (int f = 0; f < kOutputFileCount; ++f) {
     files[f] = openOutputKeepingBytes(kOutputFileNames[f], created[f]);
     result.failed[f] = files[f].failed();
+    result.faults[f] = faultOf(files[f]);
   }
   if (!anyOutputFailed(result)) return true;
   for (int f = 0; f < kOutputFileCount; ++f) {
@@ -85,6 +86,7 @@ ExportResult exportTendons(const TendonTable& table) {
   for (int f = 0; f < kOutputFileCount; ++f) {
     closeFile(*files[f]);
     result.failed[f] = files[f]->failed();
+    result.faults[f] = faultOf(*files[f]);
   }
   return result;
 }

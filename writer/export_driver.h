@@ -5,10 +5,13 @@
 
 #include "format/output_files.h"
 #include "model/tendon_table.h"
+#include "platform/file_cause.h"
 
 struct ExportResult {
   // Set for each file whose open, a write or whose close failed.
   std::array<bool, kOutputFileCount> failed{};
+  // Why each failed file failed: the first failure of its handle.
+  std::array<FileFault, kOutputFileCount> faults{};
   // Set when an output could not be opened (`failed` then names exactly
   // those): no file was written, and the folder is as it was.
   bool nothingWritten = false;
