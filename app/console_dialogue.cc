@@ -40,7 +40,7 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
   }
   if (result.noTendon) {
     writeLine(output, kConsoleTexts.noTendon);
-    writeNote(output, errors, noTendonNote(result.whyNoTendon, found));
+    writeNote(output, errors, noTendonNote(result.whyNoTendon, found, folderText));
     return FolderOutcome::kNotConverted;
   }
   const bool failed = anyOutputFailed(result.exported);

@@ -1,6 +1,8 @@
 #include "app/engineer_notes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 #include "format/output_files.h"
 #include "platform/gbk_text.h"
@@ -30,6 +32,21 @@ std::string nameList(const std::vector<std::string>& names) {
   std::string list;
   for (const std::string& name : names) list += (list.empty() ? "" : "、") + shown(name);
   return list;
+}
+
+// A character the code page lacks, as itself and as its number: a console
+// of that code page shows the character as '?'.
+std::string characterNamed(const std::string& utf8) {
+  if (utf8.empty()) return std::string();
+  const unsigned char lead = static_cast<unsigned char>(utf8[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  std::uint32_t value = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+  for (std::size_t i = 1; i < length && i < utf8.size(); ++i) {
+    value = (value << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+  }
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(value));
+  return "“" + utf8 + "”（" + number + "）";
 }
 
 }  // namespace
@@ -87,8 +104,7 @@ std::string notFoundNote(const FoundSource& found, const std::string& folderText
     case SourceNotFound::kNoSourceFile:
       return folder + "中没有 .dbs 文件\n";
     case SourceNotFound::kUnmappable:
-      return folder + "的路径中有系统代码页无法表示的字符" +
-             (found.notInCodePage.empty() ? std::string() : "“" + found.notInCodePage + "”") +
+      return folder + "的路径中有系统代码页无法表示的字符" + characterNamed(found.notInCodePage) +
              "：请把该文件夹改名，去掉这个字符\n";
     case SourceNotFound::kTooLong:
       return folder + "的路径太长，系统不能接受\n";
@@ -105,13 +121,15 @@ std::string blankInPathNote(const std::string& joined) {
 std::string sourceUnreadableNote(const FoundSource& found, const FileFault& fault) {
   std::string why = fileFaultText(fault);
   if (!found.notInCodePage.empty()) {
-    why = "文件名中有系统代码页无法表示的字符“" + found.notInCodePage + "”：请重命名该文件，去掉这个字符";
+    why = "文件名中有系统代码页无法表示的字符" + characterNamed(found.notInCodePage) +
+          "：请重命名该文件，去掉这个字符";
   }
   return "无法读取源文件" + inQuotes(found.shownPath) + (why.empty() ? "" : "：" + why) + "\n";
 }
 
-std::string noTendonNote(NoTendonReason reason, const FoundSource& found) {
-  return "没有写入任何文件，" + folderNamed(folderOfFile(found.shownPath)) + "中的输出文件保持原样：" +
+std::string noTendonNote(NoTendonReason reason, const FoundSource& found,
+                         const std::string& folderText) {
+  return "没有写入任何文件，" + folderNamed(folderText) + "中的输出文件保持原样：" +
          noTendonText(reason, true, shown(found.entryName)) + "\n";
 }
 

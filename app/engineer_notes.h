@@ -35,7 +35,8 @@ std::string blankInPathNote(const std::string& joined);
 std::string sourceUnreadableNote(const FoundSource& found, const FileFault& fault);
 
 // Why nothing was written for the source `found`, which gives no tendon.
-std::string noTendonNote(NoTendonReason reason, const FoundSource& found);
+std::string noTendonNote(NoTendonReason reason, const FoundSource& found,
+                         const std::string& folderText);
 
 // That the folder `folderText` was not converted because the folder the
 // program started in could no longer be made the working directory, so that

@@ -170,8 +170,10 @@ TEST_F(EngineerNotes, ASourceNamedWithACharacterTheCodePageLacksIsToBeRenamed) {
   const RunResult result = run(folderText(folder) + "\n");
   const std::string found = foundPath(folderText(folder), "Stra?e.dbs");
   EXPECT_EQ(result.output, shown(kStart + kPrompt + kFound + found + "\n" + kCannotOpen + kPrompt));
-  EXPECT_EQ(result.errors, shown("无法读取源文件“" + found +
-                                 "”：文件名中有系统代码页无法表示的字符“ß”：请重命名该文件，去掉这个字符\n"));
+  // Redirected, the note is in the code page, which shows the character as
+  // '?': its number says which it is.
+  EXPECT_EQ(result.errors, shown("无法读取源文件“" + found + "”：文件名中有系统代码页无法表示的字符“") + "?" +
+                               shown("”（U+00DF）：请重命名该文件，去掉这个字符\n"));
 }
 
 TEST_F(EngineerNotes, APathWithABlankTypedWithoutQuotesIsToBeQuoted) {

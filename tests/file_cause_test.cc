@@ -40,6 +40,16 @@ TEST(EngineerNotesText, AFolderOnANetworkThatCannotBeReachedIsNotMissing) {
             "无法连接文件夹“\\\\server\\share\\bridge”所在的网络路径：请检查网络连接和共享文件夹\n");
 }
 
+TEST(EngineerNotesText, ACharacterTheCodePageLacksIsNamedAndTheFolderToBeRenamed) {
+  FoundSource found;
+  found.whyNone = SourceNotFound::kUnmappable;
+  for (const auto& c : {std::pair<std::string, std::string>{"ß", "U+00DF"}, {"😀", "U+1F600"}, {"²", "U+00B2"}}) {
+    found.notInCodePage = c.first;
+    EXPECT_EQ(notFoundNote(found, "bridge", false), "文件夹“bridge”的路径中有系统代码页无法表示的字符“" + c.first +
+                                                        "”（" + c.second + "）：请把该文件夹改名，去掉这个字符\n");
+  }
+}
+
 TEST(EngineerNotesText, EveryFailedOutputIsNamedWithItsCause) {
   ExportResult exported;
   exported.failed = {false, true, true, false};
