@@ -50,8 +50,11 @@ TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndNothingIsWritten) {
     writeFileBytes(lockedFile, "held by another program");
     fs::permissions(lockedFile, fs::perms::owner_read | fs::perms::group_read |
                                     fs::perms::others_read);
-    EXPECT_EQ(run(folderText(folder) + "\n", {true, 0}).output,
-              shown(converting(folder) + failureReport({locked}) + kPrompt));
+    const RunResult result = run(folderText(folder) + "\n", {true, 0});
+    EXPECT_EQ(result.output, shown(converting(folder) + failureReport({locked}) + kPrompt));
+    // No guess that another program holds it: the cause, for the file named.
+    EXPECT_EQ(result.errors, "没有写入任何文件，文件夹“" + folderText(folder) + "”中的输出文件都保持原样：\n  " +
+                                 kOutputs[locked] + "：没有访问权限\n");
     EXPECT_EQ(readFileBytes(lockedFile), "held by another program");
     for (int other = 0; other < 4; ++other) {
       if (other == locked) continue;
@@ -121,6 +124,7 @@ TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversion) {
   const std::string start = shown(converting(folder) + kWriteFailed + "prestress.dat\n");
   ASSERT_EQ(result.output.substr(0, start.size()), start);
   EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos);
+  EXPECT_NE(result.errors.find("  prestress.dat：磁盘已满：请腾出空间后重新转换\n"), std::string::npos) << result.errors;
   // Whatever the full disk left standing is written correctly.
   TendonRecord tendon;
   tendon.Name = "N1";
