@@ -193,9 +193,13 @@ FoundSource findSourceFile(const std::string& folderText) {
   }
   std::wstring folder;
   std::wstring apiFolder;
-  if (folderText.find('\0') != std::string::npos || !folderPathOf(folderText, folder)) {
+  const std::size_t zero = folderText.find('\0');
+  if (zero != std::string::npos || !folderPathOf(folderText, folder)) {
     found.whyNone =
         folderText.empty() ? SourceNotFound::kNoSuchFolder : SourceNotFound::kUnmappable;
+    if (zero != std::string::npos) {
+      found.notInCodePage = folderText.substr(zero + 1, characterAfterZero(folderText, zero));
+    }
     return found;
   }
   if (!apiPath(folder, apiFolder)) {

@@ -121,7 +121,28 @@ std::string wideToAnsiStandingIn(const std::wstring& wide, char standIn) {
 }
 
 std::string consoleCharactersToNarrow(const std::wstring& typed) {
-  return wideToAnsiStandingIn(typed, '\0');
+  std::string text;
+  if (wideToAnsi(typed, text)) return text;
+  text.clear();
+  eachCharacterInAnsi(typed, [&](std::size_t start, std::size_t length, bool converted,
+                                 const std::string& one) {
+    text += converted ? one : '\0' + wideToUtf8(typed.substr(start, length));
+    return true;
+  });
+  return text;
+}
+
+std::size_t characterAfterZero(const std::string& narrow, std::size_t zero) {
+  if (zero + 1 >= narrow.size()) return 0;
+  const unsigned char lead = static_cast<unsigned char>(narrow[zero + 1]);
+  // Only characters beyond ASCII lack a place in a code page.
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  std::wstring wide;
+  if (length == 0 || zero + 1 + length > narrow.size() ||
+      !utf8ToWide(narrow.substr(zero + 1, length), wide)) {
+    return 0;
+  }
+  return length;
 }
 
 bool fullPath(const std::wstring& path, std::wstring& full) {

@@ -23,10 +23,16 @@ std::string firstCharacterNotInAnsi(const std::wstring& wide);
 std::string wideToAnsiStandingIn(const std::wstring& wide, char standIn);
 
 // Typed console characters as the bytes the program reads. A character the
-// code page lacks becomes a zero byte: the word stays one word, and names
-// no folder, rather than the folder of a look-alike ("a-b" for a soft
-// hyphen between a and b).
+// code page lacks becomes a zero byte followed by the character in UTF-8:
+// the word stays one word, and names no folder, rather than the folder of a
+// look-alike ("a-b" for a soft hyphen between a and b), and a message can
+// still say which character it was.
 std::string consoleCharactersToNarrow(const std::wstring& typed);
+
+// The character (UTF-8) that consoleCharactersToNarrow kept after the zero
+// byte at `zero` of `narrow`, "" when none follows it: how many bytes of
+// `narrow` it takes there.
+std::size_t characterAfterZero(const std::string& narrow, std::size_t zero);
 
 // `path` made absolute against the working directory (and, for a drive
 // alone such as D:, against that drive's current folder), with '\' as

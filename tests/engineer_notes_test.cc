@@ -176,6 +176,20 @@ TEST_F(EngineerNotes, ASourceNamedWithACharacterTheCodePageLacksIsToBeRenamed) {
                                shown("”（U+00DF）：请重命名该文件，去掉这个字符\n"));
 }
 
+TEST_F(EngineerNotes, AFolderNamedWithACharacterTheCodePageLacksIsToBeRenamed) {
+  if (!onWindows()) GTEST_SKIP() << "every name is UTF-8 here";
+  const fs::path folder = makeProject("Straße");
+  RunOptions options;
+  options.arguments = {folderText(folder)};
+  const RunResult result = runConverter(root_.path(), "", options);
+  EXPECT_EQ(result.output, shown(kStart + kNotFound));
+  // Redirected, the note is in the code page, which shows ß as '?'.
+  std::string shownFolder = folderText(folder);
+  shownFolder.replace(shownFolder.find("ß"), std::string("ß").size(), "?");
+  EXPECT_EQ(result.errors, shown("文件夹“") + shownFolder + shown("”的路径中有系统代码页无法表示的字符“") + "?" +
+                               shown("”（U+00DF）：请把该文件夹改名，去掉这个字符\n"));
+}
+
 TEST_F(EngineerNotes, APathWithABlankTypedWithoutQuotesIsToBeQuoted) {
   const fs::path folder = makeProject("三 号桥");
   const std::string whole = folderText(folder);
