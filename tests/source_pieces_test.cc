@@ -202,10 +202,13 @@ TEST(SourcePieces, AFileThatCannotBeOpenedIsNotRead) {
   TendonTable table(1);
   table[0].SK = 7;
   SourceLineReport lines;
+  FileFault fault;
   EXPECT_FALSE(readSourceTableInPieces((folder.path() / "missing.dbs").string(), 1 << 20, 4, 2, 4096,
-                                       table, lines));
+                                       table, lines, &fault));
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(table[0].SK, 7.0);
+  // The cause reaches the caller.
+  EXPECT_EQ(fileCauseOf(fault), FileCause::kMissing);
 }
 
 }  // namespace
