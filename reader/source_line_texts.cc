@@ -98,13 +98,13 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("{key}: point {point} lies beyond the tendon's last X line (point {last}): not written",
                  "{key}：点 {point} 在该钢束最后一个 X 行（点 {last}）之后：不写入", places);
     case LineLoss::kTendonZero:
-      return say("tendon number 0 has no place: the line sets nothing", "钢束号 0 没有位置：本行不起作用");
+      return say("tendon number 0 has no place: the line sets nothing", "没有 0 号钢束（钢束从 1 开始编号）：本行不起作用");
     case LineLoss::kPrefixCase:
       return say("passed over: a tendon line's first token begins with TDN in capitals",
-                 "被跳过：钢束行的第一个词必须以大写 TDN 开头");
+                 "已跳过：钢束行的第一个词必须以大写的 TDN 开头");
     case LineLoss::kNoPrefix:
       return say("passed over: no tendon prefix TDN[n]. with 1 to 3 digits in {quotedKey}",
-                 "被跳过：没有 1 至 3 位数字的钢束前缀 TDN[n].：{quotedKey}", places);
+                 "已跳过：{quotedKey}中没有钢束前缀 TDN[n].（n 为 1 至 3 位数字）", places);
     case LineLoss::kCarriageReturn:
       return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
                  "carriage returns alone?)",
