@@ -33,6 +33,9 @@ enum class FileCause {
 // kOther for those without words of our own.
 FileCause causeOfSystemError(int systemError);
 
+// The kind of failure a cause is, for the platform's file functions.
+FileFailure failureKindOf(FileCause cause);
+
 // The cause of `fault`: what the program itself found (something other than
 // a regular file stands there) first, then the system's code, then the kind.
 FileCause fileCauseOf(const FileFault& fault);

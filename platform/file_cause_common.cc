@@ -1,5 +1,23 @@
 #include "platform/file_cause.h"
 
+FileFailure failureKindOf(FileCause cause) {
+  switch (cause) {
+    case FileCause::kNone:
+      return FileFailure::kNone;
+    case FileCause::kMissing:
+    case FileCause::kNameNotSpellable:  // names nothing the system can open
+      return FileFailure::kMissing;
+    case FileCause::kInUse:
+    case FileCause::kReadOnly:
+    case FileCause::kDenied:
+      return FileFailure::kDenied;
+    case FileCause::kNotRegularFile:
+      return FileFailure::kNotRegularFile;
+    default:
+      return FileFailure::kOther;
+  }
+}
+
 FileCause fileCauseOf(const FileFault& fault) {
   if (fault.failure == FileFailure::kNone) return FileCause::kNone;
   if (fault.failure == FileFailure::kNotRegularFile) return FileCause::kNotRegularFile;

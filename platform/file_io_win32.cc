@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/file_cause.h"
 #include "platform/reparse_tag.h"
 #include "platform/wide_text_win32.h"
 
@@ -16,21 +17,7 @@ constexpr DWORD kLargestTransfer = 1u << 30;
 
 HANDLE handleOf(const PlatformFile& file) { return reinterpret_cast<HANDLE>(file.handle()); }
 
-FileFailure failureOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return FileFailure::kMissing;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return FileFailure::kDenied;
-    default:
-      return FileFailure::kOther;
-  }
-}
+FileFailure failureOf(DWORD error) { return failureKindOf(causeOfSystemError(static_cast<int>(error))); }
 
 void markFailed(PlatformFile& file, DWORD error) {
   file.markFailed(failureOf(error), static_cast<int>(error));
