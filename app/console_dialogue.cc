@@ -8,6 +8,7 @@
 #include "app/folder_text.h"
 #include "format/output_files.h"
 #include "platform/console_io.h"
+#include "platform/file_io.h"
 #include "platform/folder.h"
 
 namespace {
@@ -51,12 +52,26 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
     for (int file = 0; file < kOutputFileCount; ++file) {
       if (result.exported.failed[file]) writeLine(output, outputFileShownName(file));
     }
-    writeNote(output, errors, outputsFailedNote(result.exported, folderText));
-    if (result.exported.nothingWritten) return FolderOutcome::kNotConverted;
+    writeNote(output, errors, failedOutputsNote(result.exported, folderText));
+    if (result.exported.nothingWritten || result.exported.earlierKept) {
+      return FolderOutcome::kNotConverted;
+    }
   }
   writeNote(output, errors, lostLinesNote(result.lines, folderText, found));
   if (failed) return FolderOutcome::kNotConverted;
   return result.lines.lostCount > 0 ? FolderOutcome::kConvertedWithLoss : FolderOutcome::kConverted;
+}
+
+// Whether the file `given` names is the one the scan took: the same file on
+// the disk (whatever its name's letters or links), or, where the system
+// does not tell, the same name.
+bool isTakenSource(const std::string& given, const FoundSource& found) {
+  PlatformFile givenFile = openForReading(given);
+  PlatformFile takenFile = openForReading(found.shownPath);
+  const FileIdentity givenIdentity = identityOf(givenFile);
+  const FileIdentity takenIdentity = identityOf(takenFile);
+  if (givenIdentity.known && takenIdentity.known) return givenIdentity.sameAs(takenIdentity);
+  return fileNameOf(given) == found.entryName;
 }
 
 // Whether `folderText` names a folder that stands.
@@ -77,7 +92,8 @@ void writeBanner(std::ostream& output) {
   writeLine(output, "");
 }
 
-FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder) {
+FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder,
+                            const std::string& givenSource) {
   const std::string& folderText = folder.text;
   const FoundSource found =
       folder.tooLong ? FoundSource() : findSourceFile(folderText);
@@ -86,8 +102,13 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
     writeNote(output, errors, notFoundNote(found, folderText, folder.tooLong));
     return FolderOutcome::kNotConverted;
   }
+  if (!givenSource.empty() && !isTakenSource(givenSource, found)) {
+    writeLine(output, kConsoleTexts.notFound);
+    writeNote(output, errors, notTheTakenSourceNote(givenSource, found));
+    return FolderOutcome::kNotConverted;
+  }
   writeLine(output, kConsoleTexts.foundHeader);
-  writeLine(output, visibleControlBytes(found.shownPath), ConsoleText::kSystem);
+  writeLine(output, visibleNarrowTextInLine(found.shownPath), ConsoleText::kSystem);
   writeNote(output, errors, passedOverNote(found, folderText));
   // Resolved before the working directory moves, so that a relative folder
   // text still names the file the user was shown.
@@ -99,7 +120,9 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
   }
   // The file being converted is on screen while it is.
   output.flush();
-  return reportConversion(output, errors, convertSourceFile(sourcePath), folderText, found);
+  return reportConversion(output, errors,
+                          convertSourceFile(sourcePath, kSourceReadBlock, nullptr, found.passedOver),
+                          folderText, found);
 }
 
 int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors) {
@@ -111,6 +134,8 @@ int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream
   while (true) {
     writeConsoleText(output, kConsoleTexts.prompt, ConsoleText::kProgram);
     output.flush();
+    // Nobody reads a dialogue whose output failed: the caller says so.
+    if (!output) return 0;
     if (!readFolderText(input, folder, longestFolderText())) return 0;
     if (!folder.quoted && !folder.tooLong && folder.text == "q") return 0;
     convertFolder(output, errors, folder);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "format/output_files.h"
+#include "platform/console_io.h"
 #include "platform/gbk_text.h"
 #include "reader/source_line_texts.h"
 
@@ -13,12 +14,15 @@ namespace {
 // Lost lines shown on the console; the inspector shows every one.
 constexpr std::size_t kShownLostLines = 5;
 
-std::string shown(const std::string& narrow) { return narrowTextToUtf8(narrow); }
+// A name from the file system, or a folder typed, within a line of a note.
+std::string shown(const std::string& narrow) { return visibleControlBytesInLine(narrowTextToUtf8(narrow)); }
 
-// A folder as a command argument that can be pasted back.
+// A folder as a command argument that can be pasted back into cmd or
+// PowerShell: in double quotes where it holds a blank or a character either
+// takes for its own (桥&路 would run 路 as a command).
 std::string asArgument(const std::string& folderText) {
   const std::string text = shown(folderText);
-  if (text.find_first_of(" \t") == std::string::npos && !text.empty()) return text;
+  if (text.find_first_of(" \t&()^%!,;='`{}@#<>|$") == std::string::npos && !text.empty()) return text;
   return "\"" + text + "\"";
 }
 
@@ -75,6 +79,12 @@ std::string passedOverNote(const FoundSource& found, const std::string& folderTe
   return folderNamed(folderText) + "中有 " + std::to_string(found.passedOver.size() + 1) +
          " 个 .dbs 文件，转换的是文件名排在最后的 " + shown(found.entryName) + "；未转换：" +
          nameList(found.passedOver) + "\n";
+}
+
+std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found) {
+  const std::string name = shown(fileNameOf(given));
+  return "没有转换：给出的 " + name + " 不是该文件夹转换的文件，转换该文件夹时取的是文件名排在最后的 " +
+         shown(found.entryName) + "；要转换 " + name + "，请把它单独放进一个文件夹\n";
 }
 
 std::string notFoundNote(const FoundSource& found, const std::string& folderText,
@@ -140,13 +150,40 @@ std::string outputFaultText(const FileFault& fault) {
   return fileFaultText(fault);
 }
 
-std::string outputsFailedNote(const ExportResult& exported, const std::string& folderText) {
-  std::string note = exported.nothingWritten
-                         ? "没有写入任何文件，" + folderNamed(folderText) + "中的输出文件都保持原样：\n"
-                         : folderNamed(folderText) + "中以下输出文件没有写完整，其他输出文件已写入：\n";
-  for (int file = 0; file < kOutputFileCount; ++file) {
-    if (!exported.failed[file]) continue;
-    note += "  " + std::string(kOutputFileNames[file]) + "：" + outputFaultText(exported.faults[file]) + "\n";
+namespace {
+
+// Why output `f` failed.
+std::string failedOutputCause(const ExportResult& result, int f) {
+  const std::string& detail = result.detail[f];
+  switch (result.problem[f]) {
+    case OutputProblem::kIsSource:
+      return "与源文件 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写源文件";
+    case OutputProblem::kIsOtherSource:
+      return "与 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写该 .dbs 文件";
+    case OutputProblem::kIsOtherOutput:
+      return "与 " + detail + " 是同一个文件（硬链接）：两个输出文件不能是同一个文件";
+    case OutputProblem::kInUse:
+      return "正被另一个转换写入（同一文件夹的另一个转换尚未结束）：请等它结束后重新转换";
+    case OutputProblem::kReplace:
+      return "已写好，但无法替换原来的文件：它仍是之前的转换结果";
+    case OutputProblem::kNone:
+    case OutputProblem::kOpen:
+    case OutputProblem::kWrite:
+      break;
+  }
+  return outputFaultText(result.faults[f]);
+}
+
+}  // namespace
+
+std::string failedOutputsNote(const ExportResult& result, const std::string& folderText) {
+  const std::string folder = folderNamed(folderText);
+  std::string note = result.nothingWritten ? "没有写入任何文件，" + folder + "中的输出文件都保持原样：\n"
+                     : result.earlierKept
+                         ? "没有替换任何输出文件，" + folder + "中之前的转换结果保持原样（本次写出的文件已删除）：\n"
+                         : folder + "中以下输出文件没有替换，其他输出文件已写入：\n";
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (result.failed[f]) note += "  " + std::string(kOutputFileNames[f]) + "：" + failedOutputCause(result, f) + "\n";
   }
   return note;
 }

@@ -23,6 +23,10 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
 // Which of several source files was taken, and which were passed over.
 std::string passedOverNote(const FoundSource& found, const std::string& folderText);
 
+// That the .dbs file `given` (narrow code page) was not converted, since the
+// scan of its folder takes another one, `found`.
+std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found);
+
 // Why no source file was found in the folder.
 std::string notFoundNote(const FoundSource& found, const std::string& folderText,
                          bool folderTextTooLong);
@@ -46,9 +50,11 @@ std::string startFolderLostNote(const std::string& folderText);
 // That the folder could not be made the working directory.
 std::string cannotEnterNote(const std::string& folderText);
 
-// Why the outputs of the folder that `exported` names failed: each file
-// with its cause, and whether the others were kept or written.
-std::string outputsFailedNote(const ExportResult& exported, const std::string& folderText);
+// Why the outputs of the folder `folderText` that failed failed, each with
+// its cause, and what the folder holds now: no output written when one was
+// refused at its open, the earlier conversion kept when a write failed, and
+// which were put in place otherwise.
+std::string failedOutputsNote(const ExportResult& result, const std::string& folderText);
 
 // The cause of an output's failure, in words for the engineer.
 std::string outputFaultText(const FileFault& fault);

@@ -1,5 +1,7 @@
 #include "platform/folder.h"
 
+#include "platform/gbk_text.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,3 +219,9 @@ bool returnToWorkingFolder(const std::string& kept) { return !kept.empty() && ::
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
   return joinPath(folderText, utf8Name);
 }
+
+FolderEntry folderEntryOf(const std::string& fileText) {
+  return {folderOfFile(fileText), narrowTextToUtf8(fileNameOf(fileText))};
+}
+
+bool sameEntryName(const std::string& a, const std::string& b) { return a == b; }

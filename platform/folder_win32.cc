@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gbk_text.h"
 #include "platform/wide_text_win32.h"
 
 namespace {
@@ -361,4 +362,52 @@ std::string pathInFolder(const std::string& folderText, const std::string& utf8N
   if (needsSeparator(folder)) folder += L'\\';
   std::string path;
   return wideToAnsi(folder + name, path) ? path : std::string();
+}
+
+namespace {
+
+std::string wideToUtf8(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (count <= 0) return std::string();
+  std::string text(static_cast<std::size_t>(count), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, &text[0], count, nullptr, nullptr);
+  return text;
+}
+
+}  // namespace
+
+FolderEntry folderEntryOf(const std::string& fileText) {
+  std::wstring text;
+  std::size_t cut = 0;
+  if (!lastSeparatorOf(fileText, text, cut)) return {folderOfFile(fileText), narrowTextToUtf8(fileNameOf(fileText))};
+  (void)cut;
+  // The separator may be the colon of a stream ("TextRec.dat:s"): the file
+  // is the name before it, whose folder ends at the last real separator.
+  std::size_t slash = text.find_last_of(L"\\/");
+  if (slash == std::wstring::npos && text.size() >= 2 && text[1] == L':') slash = 1;
+  std::wstring name = slash == std::wstring::npos ? text : text.substr(slash + 1);
+  name = name.substr(0, name.find(L':'));
+  while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
+  std::wstring folder;
+  if (slash == std::wstring::npos) {
+    folder = L".";
+  } else if (slash == 0 || (slash <= 2 && text[1] == L':')) {
+    folder = text.substr(0, slash + 1);
+  } else {
+    folder = text.substr(0, slash);
+  }
+  std::string narrowFolder;
+  if (!wideToAnsi(folder, narrowFolder)) narrowFolder = folderOfFile(fileText);
+  return {narrowFolder, wideToUtf8(name)};
+}
+
+bool sameEntryName(const std::string& a, const std::string& b) {
+  std::wstring wideA;
+  std::wstring wideB;
+  if (!utf8ToWide(a, wideA) || !utf8ToWide(b, wideB)) return a == b;
+  // The system's own case folding, as the file system compares names.
+  return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                              static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
 }

@@ -10,28 +10,10 @@
 #include <vector>
 
 #include "model/tendon_table.h"
-#include "platform/file_cause.h"
+#include "platform/file_io.h"
 #include "reader/line_report.h"
 #include "reader/source_keys.h"
-
-// A line that a block of input left unfinished, kept as no more than its
-// first three tokens (only they decide what a line sets), and where that
-// stands.
-struct PendingSourceLine {
-  bool pending = false;
-  // Held as its bytes while it is short (nearly every line a block cuts);
-  // a longer one is held as its first three tokens with one space between
-  // them, and `returnThenText` notes a carriage return followed by text
-  // after them, which is all its reading needs of the rest.
-  bool raw = true;
-  std::string text;
-  int tokens = 0;
-  bool inToken = false;
-  bool complete = false;
-  bool afterReturn = false;
-  bool returnThenText = false;
-  bool ended = false;  // at a zero byte: nothing after it counts
-};
+#include "reader/source_lines.h"
 
 // A Y or Z line of a point that the tendon's X lines have not reached yet:
 // whether it is written is known only when the whole source has been read.
@@ -39,7 +21,8 @@ struct LineBeyondX {
   std::int64_t line = 0;
   int tendon = 0;
   int index = 0;
-  std::string key;
+  std::string key;  // cut
+  std::size_t keyBytes = 0;
   std::string token;
   std::string text;
 };
@@ -229,15 +212,22 @@ inline constexpr std::uint64_t kSmallestSourceInPieces = 8u << 20;
 // `smallestInPieces` bytes or more is read in pieces (reader/source_pieces.h:
 // fuzzers make it small, so that small inputs take that way too). Returns
 // false, leaving `table` alone, when the file cannot be opened or a read
-// fails; `fault`, when given, then receives why.
+// fails.
 bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
                      std::size_t blockSize = kSourceReadBlock,
                      unsigned mostThreads = kMostSourceThreads,
-                     std::uint64_t smallestInPieces = kSmallestSourceInPieces,
-                     FileFault* fault = nullptr);
+                     std::uint64_t smallestInPieces = kSmallestSourceInPieces);
 
-// Why the source at `path`, which gave no tendon, gives none, from its first
-// bytes; `tendonLines` is what its reading counted.
-NoTendonReason explainNoTendon(const std::string& path, std::int64_t tendonLines);
+// The same, from the source file `file` has open, read from its start; every
+// byte comes through it (pieces and a second reading too), so that a source
+// saved under its name meanwhile changes nothing of what is read.
+bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& lines,
+                     std::size_t blockSize = kSourceReadBlock,
+                     unsigned mostThreads = kMostSourceThreads,
+                     std::uint64_t smallestInPieces = kSmallestSourceInPieces);
+
+// Why the source that `file` has open, which gave no tendon, gives none,
+// from its first bytes; `tendonLines` is what its reading counted.
+NoTendonReason explainNoTendon(PlatformFile& file, std::int64_t tendonLines);
 
 #endif  // TENDON_READER_SOURCE_READER_H_

@@ -4,6 +4,8 @@
 // Wine, where the arguments are read as characters.
 #include "app/command_line.h"
 
+#include "platform/process.h"
+
 #include <filesystem>
 #include <string>
 
@@ -55,6 +57,21 @@ TEST_F(CommandLineRun, ASourceFileStandsForItsFolder) {
   EXPECT_EQ(result.status, kAllConverted);
   EXPECT_EQ(result.output,
             shown(kStart + kFound + foundPath(folderText(folder), "model.dbs") + "\n" + kFinished));
+  expectConverted(folder, sampleProject().table);
+}
+
+TEST_F(CommandLineRun, ASourceFileThatTheFolderDoesNotConvertIsRefusedWithTheOneItWould) {
+  const fs::path folder = makeProject("two", "b.dbs");
+  writeFileBytes(folder / "a.dbs", "TDN[1].Name = \"OTHER\";\r\nTDN[1].VGeo[1].X = 1\r\n");
+  RunResult result = runWith({folderText(folder / "a.dbs")});
+  EXPECT_EQ(result.status, kSomeNotConverted);
+  EXPECT_EQ(result.output, shown(kStart + kNotFound));
+  EXPECT_NE(result.errors.find(shown("给出的 a.dbs 不是该文件夹转换的文件")), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(shown("文件名排在最后的 b.dbs")), std::string::npos) << result.errors;
+  EXPECT_FALSE(fs::exists(folder / "prestress.dat"));
+  // The one the folder converts is taken, as its folder would be.
+  result = runWith({folderText(folder / "b.dbs")});
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
   expectConverted(folder, sampleProject().table);
 }
 
@@ -116,18 +133,74 @@ TEST_F(CommandLineRun, QuestionsAboutTheProgramAreAnswered) {
   result = runWith({"--bogus", "p"});
   EXPECT_EQ(result.status, kBadArguments);
   EXPECT_EQ(result.output, "");
+  EXPECT_NE(result.errors.find("--bogus"), std::string::npos) << result.errors;
   EXPECT_NE(result.errors.find("tendon-convert"), std::string::npos);
+  // A question beside a folder converts nothing, and says so.
+  const fs::path folder = makeProject("asked");
+  result = runWith({folderText(folder), "--version"});
+  EXPECT_EQ(result.status, kBadArguments);
+  EXPECT_EQ(result.output, "");
+  EXPECT_NE(result.errors.find("--version"), std::string::npos) << result.errors;
+  EXPECT_FALSE(fs::exists(folder / "prestress.dat"));
+}
+
+TEST_F(CommandLineRun, AFolderThatBeginsWithADashIsGivenAfterTheEndOfOptions) {
+  makeProject("--p");
+  const RunResult result = runWith({"--", "--p"});
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  EXPECT_EQ(result.output, shown(kStart + kFound + foundPath("--p", "model.dbs") + "\n" + kFinished));
+}
+
+TEST_F(CommandLineRun, AStandardOutputThatCannotBeWrittenIsAFailure) {
+  if (onWindows()) GTEST_SKIP() << "POSIX devices and signals";
+  const fs::path folder = makeProject("p");
+  const std::string errors = (root_.path() / "err").string();
+  // A full disk, and a pipe whose reader has gone (SIGPIPE at its default
+  // would end the program with 141).
+  for (const std::string output : {std::string("/dev/full"), std::string()}) {
+    SCOPED_TRACE(output);
+    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {folder.string()}, output, errors), kSomeNotConverted);
+    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << readFileBytes(errors);
+    fs::remove(folder / "prestress.dat");
+  }
+  // The dialogue too ends with the failure.
+  EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {}, "/dev/full", errors), kSomeNotConverted);
 }
 
 TEST(CommandLine, ArgumentsSayWhatIsAsked) {
+  using Folders = std::vector<std::string>;
   EXPECT_EQ(parseCommandLine({}).kind, CommandLine::kDialogue);
-  EXPECT_EQ(parseCommandLine({"a", "b"}).folders, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(parseCommandLine({"a", "--help"}).kind, CommandLine::kHelp);
+  EXPECT_EQ(parseCommandLine({"a", "b"}).folders, (Folders{"a", "b"}));
   EXPECT_EQ(parseCommandLine({"/?"}).kind, CommandLine::kHelp);
   EXPECT_EQ(parseCommandLine({"--version"}).kind, CommandLine::kVersion);
   EXPECT_EQ(parseCommandLine({"--x"}).kind, CommandLine::kUnknownOption);
   // "q" is a folder here: there is no prompt to quit.
   EXPECT_EQ(parseCommandLine({"q"}).kind, CommandLine::kFolders);
+  // After "--" every argument is a folder, even one that looks like an option.
+  const CommandLine ended = parseCommandLine({"a", "--", "--version", "-h", "--"});
+  EXPECT_EQ(ended.kind, CommandLine::kFolders);
+  EXPECT_EQ(ended.folders, (Folders{"a", "--version", "-h", "--"}));
+  // An option is one wherever it stands; a question beside folders would
+  // convert nothing without a word.
+  struct NotUnderstood {
+    std::vector<std::string> arguments;
+    std::string argument;
+    bool question;
+  };
+  const NotUnderstood cases[] = {
+      {{"a", "--version"}, "--version", true},
+      {{"--help", "a"}, "--help", true},
+      {{"a", "b", "-h"}, "-h", true},
+      {{"a", "--bogus", "b"}, "--bogus", false},
+      {{"--bogus", "--", "a"}, "--bogus", false},
+  };
+  for (const NotUnderstood& c : cases) {
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.kind, CommandLine::kUnknownOption) << c.argument;
+    EXPECT_EQ(line.unknownOption, c.argument);
+    EXPECT_EQ(line.questionNotAlone, c.question) << c.argument;
+    EXPECT_NE(notUnderstoodText(line, true).find(c.argument), std::string::npos);
+  }
 }
 
 TEST(CommandLine, OnlyAWindowMadeForTheProgramWaitsBeforeClosing) {

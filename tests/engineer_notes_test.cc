@@ -8,26 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "app/engineer_notes.h"
 #include "tests/program_run.h"
 
 namespace {
 
-class EngineerNotes : public ProgramRun {
- protected:
-  // Every file of the folder with its bytes.
-  static std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      files[entry.path().filename().u8string()] = readFileBytes(entry.path());
-    }
-    return files;
-  }
-};
+class EngineerNotes : public ProgramRun {};
 
 TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
   const fs::path folder = makeFolder("mistakes");
   std::string source =
-      "TDN[1].Name = xA1yy\r\nTDN[1].SK=1500\r\nTDN[1].nW = abc\r\nTDN[1].MU = 0,17\r\n"
+      "TDN[1].Name = \"A1\";\r\nTDN[1].SK=1500\r\nTDN[1].nW = abc\r\nTDN[1].MU = 0,17\r\n"
       "TDN[1].Group = 2\r\nTDN[1].VGeo[1].X = 1\r\nTDN[1].VGeo[4].Y = 1\r\n";
   for (int i = 0; i < 3; ++i) source += "TDN[1].Sk = 1\r\n";
   writeFileBytes(folder / "model.dbs", source);
@@ -44,6 +35,36 @@ TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
                   folderText(folder) + " 查看全部\n"));
 }
 
+TEST(EngineerNote, TheFolderToInspectCanBePastedIntoCmdOrPowerShell) {
+  struct Case {
+    const char* folder;
+    const char* argument;
+  };
+  const Case cases[] = {
+      {"D:\\桥梁\\一号桥", "D:\\桥梁\\一号桥"},
+      {"D:\\桥&路", "\"D:\\桥&路\""},
+      {"D:\\三 号桥", "\"D:\\三 号桥\""},
+      {"a(1)", "\"a(1)\""},
+      {"a^b", "\"a^b\""},
+      {"50%", "\"50%\""},
+      {"hi!", "\"hi!\""},
+      {"a,b", "\"a,b\""},
+      {"a;b", "\"a;b\""},
+      {"a=b", "\"a=b\""},
+      {"it's", "\"it's\""},
+      {"a$b", "\"a$b\""},
+      {"@x", "\"@x\""},
+  };
+  SourceLineReport lines;
+  lines.lostCount = 1;
+  for (const Case& c : cases) {
+    // The note itself is made natively here, whichever program is driven.
+    const std::string note = lostLinesNote(lines, c.folder, FoundSource());
+    const std::string hint = std::string("运行 tendon-inspect ") + c.argument + " 查看全部\n";
+    EXPECT_EQ(note.substr(note.size() - std::min(note.size(), hint.size())), hint) << c.folder;
+  }
+}
+
 TEST_F(EngineerNotes, ACleanConversionSaysNothingMore) {
   const fs::path folder = makeProject("clean");
   const RunResult result = run(folderText(folder) + "\n");
@@ -58,6 +79,21 @@ TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder, "b.dbs") + kPrompt));
   EXPECT_EQ(result.errors, shown("文件夹“" + folderText(folder) +
                                  "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 b.dbs；未转换：a.dbs\n"));
+}
+
+TEST_F(EngineerNotes, ControlCharactersOfANameNeverForgeALineNorReachTheTerminal) {
+  if (onWindows()) GTEST_SKIP() << "Windows names hold no control characters";
+  // A line feed would forge "转换完成！" on its own line; ESC and CSI
+  // (U+009B) would start terminal commands.
+  const std::string forged = "x\n\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\n.dbs";
+  const std::string escaped = "x\\x0A\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\\x0A.dbs";
+  const fs::path folder = makeProject("f\x1B[8m\xC2\x9B" "31m", forged);
+  writeFileBytes(folder / "a\x1B" "c\xC2\x85.dbs", sampleProject().source);
+  const std::string folderShown = folderText(root_.path()) + "/f\\x1B[8m\\xC2\\x9B31m";
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(kStart + converted(folderShown + "/" + escaped) + kPrompt));
+  EXPECT_EQ(result.errors, "文件夹“" + folderShown + "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 " +
+                               escaped + "；未转换：a\\x1Bc\\xC2\\x85.dbs\n");
 }
 
 TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
@@ -146,8 +182,8 @@ TEST_F(EngineerNotes, AWriteCutShortByTheFileSizeLimitSaysSo) {
   EXPECT_EQ(result.output,
             shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
                   kWriteFailed + "TextRec.dat\n" + kPrompt));
-  EXPECT_EQ(result.errors, shown("文件夹“" + folderText(folder) +
-                                 "”中以下输出文件没有写完整，其他输出文件已写入：\n"
+  EXPECT_EQ(result.errors, shown("没有替换任何输出文件，文件夹“" + folderText(folder) +
+                                 "”中之前的转换结果保持原样（本次写出的文件已删除）：\n"
                                  "  TextRec.dat：文件超出了系统允许的大小\n"));
 }
 

@@ -55,12 +55,14 @@ TEST(EngineerNotesText, EveryFailedOutputIsNamedWithItsCause) {
   exported.failed = {false, true, true, false};
   exported.faults[1] = {FileFailure::kNotRegularFile, 0};
   exported.faults[2] = {FileFailure::kOther, 0};
-  EXPECT_EQ(outputsFailedNote(exported, "bridge"),
-            "文件夹“bridge”中以下输出文件没有写完整，其他输出文件已写入：\n"
+  exported.earlierKept = true;
+  EXPECT_EQ(failedOutputsNote(exported, "bridge"),
+            "没有替换任何输出文件，文件夹“bridge”中之前的转换结果保持原样（本次写出的文件已删除）：\n"
             "  prestress.dat：该名称下是文件夹、链接或设备，不是普通文件\n"
             "  TextRec.dat：读写失败\n");
+  exported.earlierKept = false;
   exported.nothingWritten = true;
-  EXPECT_EQ(outputsFailedNote(exported, "bridge"),
+  EXPECT_EQ(failedOutputsNote(exported, "bridge"),
             "没有写入任何文件，文件夹“bridge”中的输出文件都保持原样：\n"
             "  prestress.dat：该名称下是文件夹、链接或设备，不是普通文件\n"
             "  TextRec.dat：读写失败\n");
