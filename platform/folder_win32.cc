@@ -364,20 +364,6 @@ std::string pathInFolder(const std::string& folderText, const std::string& utf8N
   return wideToAnsi(folder + name, path) ? path : std::string();
 }
 
-namespace {
-
-std::string wideToUtf8(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  const int size = static_cast<int>(wide.size());
-  const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  if (count <= 0) return std::string();
-  std::string text(static_cast<std::size_t>(count), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, &text[0], count, nullptr, nullptr);
-  return text;
-}
-
-}  // namespace
-
 FolderEntry folderEntryOf(const std::string& fileText) {
   std::wstring text;
   std::size_t cut = 0;
