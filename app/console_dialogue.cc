@@ -1,6 +1,7 @@
 #include "app/console_dialogue.h"
 
 #include <string>
+#include <utility>
 
 #include "app/console_texts.h"
 #include "app/conversion.h"
@@ -125,12 +126,23 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
                           folderText, found);
 }
 
+std::string UnquotedPathWatch::completes(const FolderText& folder) {
+  if (folder.quoted || folder.tooLong || isFolder(folder.text)) {
+    run_.clear();
+    return std::string();
+  }
+  const bool joined = folder.sameLine && !run_.empty();
+  run_ = joined ? run_ + folder.blanksBefore + folder.text : folder.text;
+  // No path is longer: endless input on one line keeps nothing.
+  if (run_.size() > longestFolderText()) run_.clear();
+  if (!joined || !isFolder(run_)) return std::string();
+  return std::exchange(run_, std::string());
+}
+
 int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors) {
   writeBanner(output);
   FolderText folder;
-  // The unquoted texts of this line so far, none of which named a folder,
-  // with the blanks between them as typed.
-  std::string unquotedRun;
+  UnquotedPathWatch unquoted;
   while (true) {
     writeConsoleText(output, kConsoleTexts.prompt, ConsoleText::kProgram);
     output.flush();
@@ -138,18 +150,8 @@ int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream
     if (!output) return 0;
     if (!readFolderText(input, folder, longestFolderText())) return 0;
     if (!folder.quoted && !folder.tooLong && folder.text == "q") return 0;
+    const std::string joined = unquoted.completes(folder);
     convertFolder(output, errors, folder);
-    if (folder.quoted || folder.tooLong || isFolder(folder.text)) {
-      unquotedRun.clear();
-      continue;
-    }
-    const bool joined = folder.sameLine && !unquotedRun.empty();
-    unquotedRun = joined ? unquotedRun + folder.blanksBefore + folder.text : folder.text;
-    // No path is longer: endless input on one line keeps nothing.
-    if (unquotedRun.size() > longestFolderText()) unquotedRun.clear();
-    if (joined && isFolder(unquotedRun)) {
-      writeNote(output, errors, blankInPathNote(unquotedRun));
-      unquotedRun.clear();
-    }
+    if (!joined.empty()) writeNote(output, errors, blankInPathNote(joined));
   }
 }

@@ -237,6 +237,12 @@ TEST_F(EngineerNotes, APathWithABlankTypedWithoutQuotesIsToBeQuoted) {
             shown("找不到文件夹“" + first + "”\n找不到文件夹“号桥”\n路径中有空格：“" + whole +
                   "”是一个文件夹，但不加引号时空格把它分成了几个路径。请把整个路径放在英文双引号中输入，例如 \"" +
                   whole + "\"\n"));
+  // Given on a command line, the two arguments are told the same.
+  RunOptions options;
+  options.arguments = {first, "号桥"};
+  const RunResult given = runConverter(root_.path(), "", options);
+  EXPECT_EQ(given.output, shown(kStart + kNotFound + kNotFound));
+  EXPECT_EQ(given.errors, result.errors);
   // Words on lines of their own are no one path, even where their text
   // without the line end names a folder.
   makeFolder("三号桥");
