@@ -89,7 +89,14 @@ std::string notTheTakenSourceNote(const std::string& given, const FoundSource& f
 
 std::string notFoundNote(const FoundSource& found, const std::string& folderText,
                          bool folderTextTooLong) {
-  if (folderTextTooLong) return "文件夹路径太长，系统不能接受\n";
+  if (folderTextTooLong) {
+    // Only its start is kept, and that is too long to show whole.
+    std::string start = shown(folderText);
+    if (start.empty()) return "文件夹路径太长，系统不能接受\n";
+    std::size_t cut = std::min<std::size_t>(start.size(), 60);
+    while (cut < start.size() && (static_cast<unsigned char>(start[cut]) & 0xC0) == 0x80) --cut;
+    return "以“" + start.substr(0, cut) + "…”开头的文件夹路径太长，系统不能接受\n";
+  }
   const std::string folder = folderNamed(folderText);
   switch (found.whyNone) {
     case SourceNotFound::kNone:

@@ -50,6 +50,13 @@ TEST(EngineerNotesText, ACharacterTheCodePageLacksIsNamedAndTheFolderToBeRenamed
   }
 }
 
+TEST(EngineerNotesText, AFolderTextTooLongForAnyPathIsNamedByItsStart) {
+  EXPECT_EQ(notFoundNote(FoundSource(), std::string(70, 'a') + "/b", true),
+            "以“" + std::string(60, 'a') + "…”开头的文件夹路径太长，系统不能接受\n");
+  // A command line's is not kept at all.
+  EXPECT_EQ(notFoundNote(FoundSource(), "", true), "文件夹路径太长，系统不能接受\n");
+}
+
 TEST(EngineerNotesText, EveryFailedOutputIsNamedWithItsCause) {
   ExportResult exported;
   exported.failed = {false, true, true, false};
