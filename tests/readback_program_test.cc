@@ -234,9 +234,9 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
     const char* reason;
   };
   const NoTendon cases[] = {
-      {"empty", "", "文件是空的"},
+      {"empty", "", "源文件 model.dbs 是空的"},
       {"UTF-16", std::string("\xFF\xFET\0D\0N\0[\0" "1\0]\0.\0S\0K\0", 20), "UTF-16"},
-      {"carriage returns alone", "[Project]\rTDN[1].SK = 1\rTDN[1].nW = 2\r", "只以回车结束"},
+      {"carriage returns alone", "[Project]\rTDN[1].SK = 1\rTDN[1].nW = 2\r", "只以回车符结束"},
       {"no tendon line", "nothing here\n", "没有 TDN 行"},
       {"tendon 0 only", "TDN[0].SK = 1\n", "钢束 0"},
   };
@@ -324,7 +324,7 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(conversion.output.find("有 "), std::string::npos);
   EXPECT_NE(conversion.output.find("转换完成！\n"), std::string::npos);
   const std::string& notes = conversion.errors;
-  EXPECT_NE(notes.find("有 7 行没有按原样转换，前 5 行：\n"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("源文件 model.dbs 中有 7 行没有按原样转换，前 5 行：\n"), std::string::npos) << notes;
   EXPECT_NE(notes.find("  第 2 行（钢束 1）：键“SK=1500”不对应任何字段（“=”两边要有空格）\n"), std::string::npos)
       << notes;
   EXPECT_NE(notes.find("  第 3 行（钢束 1）：nW：“abc” 不是数字：读作 0\n"), std::string::npos) << notes;
@@ -350,7 +350,8 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n");
   writeFileBytes(folder / "a.dbs", "TDN[1].SK = 1\n");
   const Conversion clean = convertSaying(folder);
-  EXPECT_EQ(clean.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 model.dbs；未转换：a.dbs\n");
+  EXPECT_EQ(clean.errors, "文件夹“" + folder.string() +
+                              "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 model.dbs；未转换：a.dbs\n");
 }
 
 TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
