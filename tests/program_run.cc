@@ -92,6 +92,9 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   if (options.unprivileged && ::geteuid() == 0) {
     command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   }
+  if (options.withoutPermissionOverride && ::geteuid() == 0) {
+    command += "setpriv --bounding-set=-dac_override,-dac_read_search ";
+  }
   if (onWindows()) {
     command += quoted(environmentText("TENDON_WINE")) + " " +
                quoted(environmentText("TENDON_WINDOWS_EXE"));

@@ -60,6 +60,9 @@ struct RunOptions {
   // Standard error into the same file as standard output, as a console
   // shows both: the run's output then holds them in the order written.
   bool errorsWithOutput = false;
+  // As root, run still as root (whose Wine prefix it is) but without the
+  // rights that pass over a file's permissions, so that they bite.
+  bool withoutPermissionOverride = false;
 };
 
 std::string environmentText(const char* name);
