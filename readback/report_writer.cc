@@ -69,18 +69,22 @@ std::vector<std::pair<std::string, FileIdentity>> projectFiles(const std::string
 }
 
 // The name (UTF-8) of `reportName` when it names, in the inspected folder,
-// a file by a name the converter takes there: a .dbs file (in any letters:
-// harmless to refuse) or one of the four outputs. "" otherwise.
+// a file by a name the converter takes there: a .dbs file or one of the
+// four outputs, in any letters (Windows takes them so; elsewhere harmless
+// to refuse). "" otherwise.
 std::string projectFileName(const std::string& reportName, const std::string& folder) {
   const std::string name = narrowTextToUtf8(fileNameOf(reportName));
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+  };
+  const std::string lowerName = lower(name);
   bool projectName = false;
-  for (const char* output : kOutputFileNames) projectName = projectName || name == output;
+  for (const char* output : kOutputFileNames) projectName = projectName || lowerName == lower(output);
   constexpr std::string_view kSourceExtension = ".dbs";
-  if (name.size() >= kSourceExtension.size()) {
-    std::string extension = name.substr(name.size() - kSourceExtension.size());
-    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    projectName = projectName || extension == kSourceExtension;
-  }
+  projectName = projectName || (lowerName.size() >= kSourceExtension.size() &&
+                                lowerName.compare(lowerName.size() - kSourceExtension.size(),
+                                                  kSourceExtension.size(), kSourceExtension) == 0);
   return projectName && sameFolder(folderOfFile(reportName), folder) ? name : std::string();
 }
 
