@@ -142,7 +142,7 @@ TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
 TEST_F(EngineerNotes, AFolderThatCannotBeListedSaysTheSystemsReason) {
   if (!canDropPrivileges()) GTEST_SKIP() << "needs setpriv to run without root's file rights";
   const fs::path locked = makeProject("locked");
-  fs::permissions(locked, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(locked, fs::perms::none);
   RunOptions options;
   options.withoutPermissionOverride = true;
   const RunResult result = run(folderText(locked) + "\n", options);
