@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/console_dialogue.h"
+#include "app/engineer_notes.h"
 #include "app/folder_text.h"
 #include "platform/folder.h"
 
@@ -33,10 +34,16 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
   output.flush();
   int status = kAllConverted;
   // Each relative folder is taken from where the program was started, as
-  // a command's arguments are, not from the folder converted before it.
-  const std::string start = currentFolderText();
+  // a command's arguments are, never from the folder converted before it.
+  const std::string start = keptWorkingFolder();
+  bool first = true;
   for (const std::string& argument : folders) {
-    if (!start.empty()) changeWorkingDirectory(start);
+    if (!first && !returnToWorkingFolder(start)) {
+      writeNote(output, errors, startFolderLostNote(argument));
+      status = kSomeNotConverted;
+      continue;
+    }
+    first = false;
     FolderText folder;
     folder.tooLong = argument.size() > longestFolderText();
     folder.text = folder.tooLong ? std::string() : argument;

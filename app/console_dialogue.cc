@@ -30,15 +30,6 @@ const char* outputFileShownName(int file) {
   return file == kScriptFile ? kConsoleTexts.scriptFileName : kOutputFileNames[file];
 }
 
-// A note for the engineer on standard error, after the lines of the
-// dialogue before it; nothing when there is none.
-void writeNote(std::ostream& output, std::ostream& errors, const std::string& note) {
-  if (note.empty()) return;
-  output.flush();
-  writeConsoleText(errors, visibleControlBytes(note), ConsoleText::kUtf8);
-  errors.flush();
-}
-
 FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
                                const ConversionResult& result, const std::string& folderText) {
   if (!result.sourceRead) {
@@ -69,6 +60,13 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
 }
 
 }  // namespace
+
+void writeNote(std::ostream& output, std::ostream& errors, const std::string& note) {
+  if (note.empty()) return;
+  output.flush();
+  writeConsoleText(errors, visibleControlBytes(note), ConsoleText::kUtf8);
+  errors.flush();
+}
 
 void writeBanner(std::ostream& output) {
   writeLine(output, "");

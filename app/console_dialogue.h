@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <streambuf>
+#include <string>
 
 #include "app/folder_text.h"
 
@@ -15,6 +16,10 @@ enum class FolderOutcome {
 
 // The empty line, the banner and the empty line the program starts with.
 void writeBanner(std::ostream& output);
+
+// A note for the engineer (UTF-8) on `errors`, after what `output` holds;
+// nothing when `note` is empty.
+void writeNote(std::ostream& output, std::ostream& errors, const std::string& note);
 
 // Converts the folder as if it had been typed at the prompt: the same texts
 // on `output`, the notes on `errors`.

@@ -86,3 +86,8 @@ std::string outputsKeptNote() {
   return "没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后重新转"
          "换\n";
 }
+
+std::string startFolderLostNote(const std::string& folderText) {
+  return "没有转换 " + asArgument(folderText) +
+         "：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n";
+}

@@ -24,6 +24,11 @@ std::string notFoundNote(const FoundSource& found, bool folderTextTooLong);
 // Why nothing was written for a source that gives no tendon.
 std::string noTendonNote(NoTendonReason reason);
 
+// That the folder `folderText` was not converted because the folder the
+// program started in could no longer be made the working directory, so that
+// a relative folder would have been looked for elsewhere.
+std::string startFolderLostNote(const std::string& folderText);
+
 // That no output was written because one could not be opened.
 std::string outputsKeptNote();
 

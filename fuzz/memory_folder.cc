@@ -106,7 +106,9 @@ std::string pathInFolder(const std::string& folderText, const std::string& utf8N
 }
 
 // The files in memory have one working folder, which never changes.
-std::string currentFolderText() { return "."; }
+std::string keptWorkingFolder() { return "."; }
+
+bool returnToWorkingFolder(const std::string& kept) { return kept == "."; }
 
 bool changeWorkingDirectory(const std::string& folderText) {
   return folderText.empty() || folderText == ".";

@@ -79,9 +79,13 @@ bool sameFolder(const std::string& a, const std::string& b);
 // code page; "" when the name cannot be spelt there.
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name);
 
-// The working directory as a folder text that changeWorkingDirectory takes
-// back; "" when it cannot be had as one.
-std::string currentFolderText();
+// The working directory, kept as the system names it (whatever characters
+// the code page lacks), for returnToWorkingFolder; "" when it cannot be had.
+std::string keptWorkingFolder();
+
+// Makes the folder that keptWorkingFolder gave the working directory again.
+// Returns false, leaving the working directory as it was, when it cannot.
+bool returnToWorkingFolder(const std::string& kept);
 
 // Makes the folder the process's working directory. Returns false, leaving
 // the working directory as it was, when it cannot.

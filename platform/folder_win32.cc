@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -247,10 +248,11 @@ std::string sourceOpenPath(const std::string& folderText, const FoundSource& fou
   std::wstring wide;
   std::wstring full;
   std::string result;
-  if (!ansiToWide(found.shownPath, wide) || !fullPath(wide, full) || !wideToAnsi(full, result)) {
-    return std::string();
-  }
-  return result;
+  if (!ansiToWide(found.shownPath, wide) || !fullPath(wide, full)) return std::string();
+  // Where the code page cannot spell the folder above (the program started
+  // in one such), the name opens the same file once the folder is the
+  // working directory.
+  return wideToAnsi(full, result) ? result : found.entryName;
 }
 
 bool changeWorkingDirectory(const std::string& folderText) {
@@ -325,15 +327,22 @@ bool sameFolder(const std::string& a, const std::string& b) {
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
-std::string currentFolderText() {
+// The wide characters themselves, byte for byte: no code page can lose
+// one of them.
+std::string keptWorkingFolder() {
   const DWORD needed = GetCurrentDirectoryW(0, nullptr);
   if (needed == 0) return std::string();
   std::wstring folder(needed, L'\0');
   const DWORD length = GetCurrentDirectoryW(needed, &folder[0]);
   if (length == 0 || length >= needed) return std::string();
-  folder.resize(length);
-  std::string narrow;
-  return wideToAnsi(folder, narrow) ? narrow : std::string();
+  return std::string(reinterpret_cast<const char*>(folder.data()), length * sizeof(wchar_t));
+}
+
+bool returnToWorkingFolder(const std::string& kept) {
+  if (kept.empty() || kept.size() % sizeof(wchar_t) != 0) return false;
+  std::wstring folder(kept.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(&folder[0], kept.data(), kept.size());
+  return SetCurrentDirectoryW(folder.c_str()) != 0;
 }
 
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {

@@ -48,7 +48,8 @@ std::string helpText(const Language& say) {
                  "  --svg FILE   the drawings\n"
                  "  --help (-h), --version\n"
                  "Exit status: 0 the outputs agree; 1 damaged or mismatch; 2 a file cannot be read or written,\n"
-                 "  or nothing to inspect; 3 the outputs are faithful, but some source line is lost.\n",
+                 "  nothing to inspect, or a wrong command line; 3 the outputs are faithful, but some source\n"
+                 "  line is lost.\n",
                  "  检查已转换的项目文件夹：按转换程序的方式读取其中的 .dbs 文件，读回四个输出文件，\n"
                  "  说明哪些一致、哪些不一致，以及哪些源数据行丢失。\n"
                  "  --preview    转换前只检查源文件\n"
@@ -58,8 +59,8 @@ std::string helpText(const Language& say) {
                  "  --csv FILE   所有钢束的所有点，供电子表格使用\n"
                  "  --svg FILE   钢束图\n"
                  "  --help（-h），--version\n"
-                 "退出状态：0 输出文件一致；1 有损坏或不符；2 有文件无法读取或写入，或没有可检查的内容；\n"
-                 "  3 输出文件与转换结果一致，但有源数据行丢失。\n");
+                 "退出状态：0 输出文件一致；1 有损坏或不符；2 有文件无法读取或写入、没有可检查的内容，\n"
+                 "  或命令行有误；3 输出文件与转换结果一致，但有源数据行丢失。\n");
 }
 
 // The report page a folder dropped onto the program gets, named so that it

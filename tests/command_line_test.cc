@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/program_run.h"
+#include "tests/shell_run.h"
 
 namespace {
 
@@ -98,6 +99,44 @@ TEST_F(CommandLineRun, RelativeFoldersAreTakenFromWhereTheProgramStarted) {
   EXPECT_EQ(result.status, kAllConverted) << result.output;
   EXPECT_EQ(result.output, shown(kStart + kFound + foundPath("a", "model.dbs") + "\n" + kFinished +
                                  kFound + foundPath("b", "model.dbs") + "\n" + kFinished));
+}
+
+// ß is no GBK character: the start folder's path cannot be had in the code
+// page, the folders below it can.
+TEST_F(CommandLineRun, RelativeFoldersUnderAStartFolderTheCodePageCannotSpell) {
+  const fs::path start = makeFolder("桥梁/Straße");
+  const fs::path first = makeProject("桥梁/Straße/一号桥");
+  const fs::path second = makeProject("桥梁/Straße/二号桥");
+  // What the second would be, looked for under the first.
+  const fs::path decoy = makeProject("桥梁/Straße/一号桥/二号桥");
+  RunOptions options;
+  options.arguments = {"一号桥", "二号桥"};
+  const RunResult result = runConverter(start, "", options);
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  EXPECT_EQ(result.output, shown(kStart + kFound + foundPath("一号桥", "model.dbs") + "\n" + kFinished +
+                                 kFound + foundPath("二号桥", "model.dbs") + "\n" + kFinished));
+  expectConverted(first, sampleProject().table);
+  expectConverted(second, sampleProject().table);
+  EXPECT_FALSE(hasAnyOutput(decoy));
+}
+
+// A start folder gone before the program could keep it: a relative folder
+// after the first is not looked for under the folder converted before.
+TEST_F(CommandLineRun, ARelativeFolderIsNotConvertedWhenTheStartFolderIsGone) {
+  if (onWindows()) GTEST_SKIP() << "a working folder removed under the program is a POSIX matter";
+  const fs::path gone = makeFolder("gone");
+  const fs::path first = makeProject("first");
+  const fs::path decoy = makeProject("first/b");
+  const fs::path out = root_.path() / "out";
+  const fs::path err = root_.path() / "err";
+  const ShellRun run = runShell("cd '" + gone.string() + "' && rmdir '" + gone.string() + "' && " +
+                                TENDON_CONVERT_PATH + " '" + first.string() + "' b < /dev/null > '" +
+                                out.string() + "' 2> '" + err.string() + "'");
+  EXPECT_EQ(run.status, kSomeNotConverted);
+  EXPECT_EQ(readFileBytes(out), kStart + kFound + foundPath(first.string(), "model.dbs") + "\n" + kFinished);
+  EXPECT_EQ(readFileBytes(err),
+            "没有转换 b：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n");
+  EXPECT_FALSE(hasAnyOutput(decoy));
 }
 
 TEST_F(CommandLineRun, QuestionsAboutTheProgramAreAnswered) {

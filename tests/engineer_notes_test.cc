@@ -174,6 +174,9 @@ TEST_F(EngineerNotes, ASourceWithoutTendonsWritesNothing) {
                    20),
        "它像是 UTF-16 文本；请另存为 GBK（ANSI）文本"},
       {"zero bytes only", std::string(4096, '\0'), "它看起来不是文本文件"},
+      // The program itself renamed to .dbs.
+      {"a program", readFileBytes(onWindows() ? environmentText("TENDON_WINDOWS_EXE") : TENDON_CONVERT_PATH),
+       "它看起来不是文本文件"},
       {"carriage returns alone", "[PROJECT]\rTDN[1].SK = 1\r",
        "它的行只以回车结束，而转换程序按换行分行"},
       {"no tendon line", "[PROJECT]\r\nVersion = 3.2\r\n", "其中没有 TDN 行"},

@@ -566,6 +566,10 @@ TEST_F(InspectProgram, HelpAndVersionAnswerOnStandardOutputAndAMistakeIsAUsageEr
     zh = readFileBytes(out);
   }
   EXPECT_NE(zh.find("退出状态"), std::string::npos) << zh;
+  // Every status the program gives is told, a usage error's too.
+  for (const char* status : {"0 ", "1 ", "2 ", "3 ", "命令行有误"}) {
+    EXPECT_NE(zh.find(status), std::string::npos) << status;
+  }
 }
 
 // A report file holds every byte its writer gives, across the pieces it
