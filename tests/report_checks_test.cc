@@ -2,6 +2,7 @@
 // hides it from every run of the fuzzer.
 #include "fuzz/report_checks.h"
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,22 @@ TEST(ReportChecks, ACsvCellThatASpreadsheetRunsIsRefused) {
                {"1,@SUM(1)\r\n", false},   {"1,\"\t=1\"\r\n", false}, {"1,-inf\r\n", false},
                {"1\r\n", false},           {"1,x\n", false}};
   for (const auto& c : cases) EXPECT_EQ(csvProblem(start + c.record).empty(), c.sound) << c.record;
+}
+
+// Built with an XML parser except for Windows, where only UTF-8 is checked.
+TEST(ReportChecks, XmlThatIsNotWellFormedIsRefused) {
+  if (std::filesystem::path::preferred_separator == '\\') GTEST_SKIP() << "no XML parser in this build";
+  const struct {
+    const char* text;
+    bool sound;
+  } cases[] = {{"<?xml version=\"1.0\"?><svg><g><path d=\"M 1 2\"/></g></svg>", true},
+               {"<svg><g></svg>", false},
+               {"<svg>", false},
+               {"", false},
+               {"<svg>&bogus;</svg>", false},
+               {"<svg a=\"1\" a=\"2\"/>", false},
+               {"<svg/><svg/>", false}};
+  for (const auto& c : cases) EXPECT_EQ(xmlProblem(c.text).empty(), c.sound) << c.text;
 }
 
 }  // namespace
