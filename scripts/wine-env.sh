@@ -32,7 +32,7 @@ use_wine_prefix() {
 
 start_wine() {
   chinese_locale
-  if ! setarch "$(uname -m)" -R true 2> /dev/null; then
+  if ! setarch x86_64 -R true 2> /dev/null; then
     echo "warning: this system does not let Wine run with a fixed address layout;" \
       "a Windows program may now and then end at start with nothing written" >&2
   fi

@@ -7,7 +7,7 @@
 # with nothing written ("failed to map the shared user data"). Without
 # randomization the heap follows the loader, far below.
 loader=/usr/lib/wine/wine64
-if setarch "$(uname -m)" -R true 2> /dev/null; then
-  exec setarch "$(uname -m)" -R "$loader" "$@"
+if setarch x86_64 -R true 2> /dev/null; then
+  exec setarch x86_64 -R "$loader" "$@"
 fi
 exec "$loader" "$@"
