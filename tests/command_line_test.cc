@@ -75,6 +75,16 @@ TEST_F(CommandLineRun, ASourceFileThatTheFolderDoesNotConvertIsRefusedWithTheOne
   expectConverted(folder, sampleProject().table);
 }
 
+// Windows takes a file's name in any letter case: MODEL.DBS typed there is
+// model.dbs, the file the folder converts.
+TEST_F(CommandLineRun, OnWindowsASourceFileGivenInOtherLettersIsTheFileItNames) {
+  if (!onWindows()) GTEST_SKIP() << "names are compared as Windows does";
+  const fs::path folder = makeProject("cased");
+  const RunResult result = runWith({folderText(folder / "MODEL.DBS")});
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  expectConverted(folder, sampleProject().table);
+}
+
 TEST_F(CommandLineRun, RelativeFoldersAreTakenFromWhereTheProgramStarted) {
   makeProject("a");
   makeProject("b");
