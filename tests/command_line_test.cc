@@ -173,8 +173,13 @@ TEST_F(CommandLineRun, AStandardOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << readFileBytes(errors);
     fs::remove(folder / "prestress.dat");
   }
-  // The dialogue too ends with the failure.
+  // The dialogue too ends with the failure, and so does an answer.
   EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {}, "/dev/full", errors), kSomeNotConverted);
+  for (const char* question : {"--help", "--version"}) {
+    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {question}, "/dev/full", errors), kSomeNotConverted)
+        << question;
+    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << question;
+  }
 }
 
 TEST(CommandLine, ArgumentsSayWhatIsAsked) {
