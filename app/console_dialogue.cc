@@ -50,8 +50,8 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
     for (int file = 0; file < kOutputFileCount; ++file) {
       if (result.exported.failed[file]) writeLine(output, outputFileShownName(file));
     }
-    if (result.exported.nothingWritten) {
-      writeNote(output, errors, outputsKeptNote());
+    writeNote(output, errors, failedOutputsNote(result.exported));
+    if (result.exported.nothingWritten || result.exported.earlierKept) {
       return FolderOutcome::kNotConverted;
     }
   }
@@ -114,7 +114,9 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
   }
   // The file being converted is on screen while it is.
   output.flush();
-  return reportConversion(output, errors, convertSourceFile(sourcePath), folderText);
+  return reportConversion(output, errors,
+                          convertSourceFile(sourcePath, kSourceReadBlock, nullptr, found.passedOver),
+                          folderText);
 }
 
 int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors) {

@@ -5,6 +5,7 @@
 
 #include "platform/folder.h"
 #include "reader/line_report.h"
+#include "writer/export_driver.h"
 
 // What the engineer must also know of a conversion, beside the dialogue on
 // standard output that scripts read: written on standard error, which a
@@ -33,7 +34,9 @@ std::string noTendonNote(NoTendonReason reason);
 // a relative folder would have been looked for elsewhere.
 std::string startFolderLostNote(const std::string& folderText);
 
-// That no output was written because one could not be opened.
-std::string outputsKeptNote();
+// Why the outputs that failed failed, and what the folder holds now: no
+// output written when one was refused at its open, the earlier conversion
+// kept when a write failed, and which were put in place otherwise.
+std::string failedOutputsNote(const ExportResult& result);
 
 #endif  // TENDON_APP_ENGINEER_NOTES_H_

@@ -712,6 +712,12 @@ TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lin
 bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
                      std::size_t blockSize, unsigned mostThreads, std::uint64_t smallestInPieces) {
   PlatformFile file = openForReading(path);
+  return !file.failed() &&
+         readSourceTable(file, table, lines, blockSize, mostThreads, smallestInPieces);
+}
+
+bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& lines,
+                     std::size_t blockSize, unsigned mostThreads, std::uint64_t smallestInPieces) {
   if (file.failed()) return false;
   // A piece holds only its own tendons, so pieces cost little memory, and
   // two pieces a thread even out threads that run slower than others.
@@ -730,37 +736,28 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
     // no more read buffers than a few single readers: every byte a thread
     // touches stays with the process until it ends, and the largest
     // projects' points take most of its memory already.
-    return readSourceTableInPieces(path, size, threads * kPiecesPerThread, threads,
+    return readSourceTableInPieces(file, size, threads * kPiecesPerThread, threads,
                                    std::max<std::size_t>(blockSize / 4, 1), table, lines);
   }
   SourceReaderState state;
   // Left uninitialised: a small file touches only the pages it fills.
   const std::unique_ptr<char[]> block(new char[blockSize]);
-  const bool read = readInBlocks(file, block.get(), blockSize, [&](const char* data, std::size_t size) {
-    feedSourceBytes(state, data, size);
-  });
-  if (!read) return false;
+  const auto feed = [&](SourceReaderState& into) {
+    return readRangeInBlocks(file, 0, UINT64_MAX, block.get(), blockSize,
+                             [&](const char* data, std::size_t size) { feedSourceBytes(into, data, size); });
+  };
+  if (!feed(state)) return false;
   TendonTable finished = finishSourceReading(state);
   lines = std::move(state.lineReport);
   decideLinesBeyondX(state.beyondX, finished, 0, lines);
-  if (lineReportOverflowed(state) &&
-      !readLineReportAgain(finished, lines, [&](SourceReaderState& again) {
-        PlatformFile reread = openForReading(path);
-        return !reread.failed() &&
-               readInBlocks(reread, block.get(), blockSize, [&](const char* data, std::size_t size) {
-                 feedSourceBytes(again, data, size);
-               });
-      })) {
-    return false;
-  }
+  if (lineReportOverflowed(state) && !readLineReportAgain(finished, lines, feed)) return false;
   table = std::move(finished);
   return true;
 }
 
-NoTendonReason explainNoTendon(const std::string& path, std::int64_t tendonLines) {
+NoTendonReason explainNoTendon(PlatformFile& file, std::int64_t tendonLines) {
   constexpr std::size_t kLookedAt = 64 << 10;
   std::string start(kLookedAt, '\0');
-  PlatformFile file = openForReading(path);
   const std::ptrdiff_t got = readAtOffset(file, 0, &start[0], start.size());
   start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return noTendonReasonOf(start, tendonLines);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/tendon_table.h"
+#include "platform/file_io.h"
 #include "reader/line_report.h"
 #include "reader/source_keys.h"
 #include "reader/source_lines.h"
@@ -217,8 +218,16 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
                      unsigned mostThreads = kMostSourceThreads,
                      std::uint64_t smallestInPieces = kSmallestSourceInPieces);
 
-// Why the source at `path`, which gave no tendon, gives none, from its first
-// bytes; `tendonLines` is what its reading counted.
-NoTendonReason explainNoTendon(const std::string& path, std::int64_t tendonLines);
+// The same, from the source file `file` has open, read from its start; every
+// byte comes through it (pieces and a second reading too), so that a source
+// saved under its name meanwhile changes nothing of what is read.
+bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& lines,
+                     std::size_t blockSize = kSourceReadBlock,
+                     unsigned mostThreads = kMostSourceThreads,
+                     std::uint64_t smallestInPieces = kSmallestSourceInPieces);
+
+// Why the source that `file` has open, which gave no tendon, gives none,
+// from its first bytes; `tendonLines` is what its reading counted.
+NoTendonReason explainNoTendon(PlatformFile& file, std::int64_t tendonLines);
 
 #endif  // TENDON_READER_SOURCE_READER_H_

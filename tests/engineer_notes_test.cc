@@ -13,17 +13,7 @@
 
 namespace {
 
-class EngineerNotes : public ProgramRun {
- protected:
-  // Every file of the folder with its bytes.
-  static std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      files[entry.path().filename().u8string()] = readFileBytes(entry.path());
-    }
-    return files;
-  }
-};
+class EngineerNotes : public ProgramRun {};
 
 TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
   const fs::path folder = makeFolder("mistakes");

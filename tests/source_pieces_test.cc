@@ -148,7 +148,8 @@ void expectReadInPiecesAsWhole(const fs::path& path, const std::string& source, 
   const TendonTable whole = readTendonTableFromText(source, &wholeLines);
   TendonTable table;
   SourceLineReport lines;
-  ASSERT_TRUE(readSourceTableInPieces(path.string(), source.size(), pieces, threads, 4096, table, lines));
+  PlatformFile file = openForReading(path.string());
+  ASSERT_TRUE(readSourceTableInPieces(file, source.size(), pieces, threads, 4096, table, lines));
   EXPECT_EQ(tableDifference(table, whole), "");
   EXPECT_EQ(lineReportDifference(lines, wholeLines), "");
 }
@@ -202,8 +203,8 @@ TEST(SourcePieces, AFileThatCannotBeOpenedIsNotRead) {
   TendonTable table(1);
   table[0].SK = 7;
   SourceLineReport lines;
-  EXPECT_FALSE(readSourceTableInPieces((folder.path() / "missing.dbs").string(), 1 << 20, 4, 2, 4096,
-                                       table, lines));
+  PlatformFile missing = openForReading((folder.path() / "missing.dbs").string());
+  EXPECT_FALSE(readSourceTableInPieces(missing, 1 << 20, 4, 2, 4096, table, lines));
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(table[0].SK, 7.0);
 }
