@@ -108,6 +108,16 @@ TEST_F(CommandLineRun, ASourceFileByItsBareNameStandsForTheWorkingFolder) {
   expectConverted(folder, sampleProject().table);
 }
 
+// Windows takes a file's name in any letter case: MODEL.DBS typed there is
+// model.dbs, the file the folder converts.
+TEST_F(CommandLineRun, OnWindowsASourceFileGivenInOtherLettersIsTheFileItNames) {
+  if (!onWindows()) GTEST_SKIP() << "names are compared as Windows does";
+  const fs::path folder = makeProject("cased");
+  const RunResult result = runWith({folderText(folder / "MODEL.DBS")});
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  expectConverted(folder, sampleProject().table);
+}
+
 TEST_F(CommandLineRun, RelativeFoldersAreTakenFromWhereTheProgramStarted) {
   makeProject("a");
   makeProject("b");
@@ -196,8 +206,13 @@ TEST_F(CommandLineRun, AStandardOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << readFileBytes(errors);
     fs::remove(folder / "prestress.dat");
   }
-  // The dialogue too ends with the failure.
+  // The dialogue too ends with the failure, and so does an answer.
   EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {}, "/dev/full", errors), kSomeNotConverted);
+  for (const char* question : {"--help", "--version"}) {
+    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {question}, "/dev/full", errors), kSomeNotConverted)
+        << question;
+    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << question;
+  }
 }
 
 TEST(CommandLine, ArgumentsSayWhatIsAsked) {

@@ -57,6 +57,14 @@ TEST(EngineerNote, TheFolderToInspectCanBePastedIntoCmdOrPowerShell) {
       {"it's", "\"it's\""},
       {"a$b", "\"a$b\""},
       {"@x", "\"@x\""},
+      // A backslash before the closing quote would make it a quote of the
+      // folder's name.
+      {"D:\\三 号桥\\", "\"D:\\三 号桥\\\\\""},
+      {"D:\\", "D:\\"},
+      // A folder that begins with - is an option to the inspector but after --.
+      {"--桥", "-- --桥"},
+      {"-h", "-- -h"},
+      {"-a b", "-- \"-a b\""},
   };
   SourceLineReport lines;
   lines.lostCount = 1;
