@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "reader/engineering_checks.h"
+
 ConversionResult convertSourceFile(const std::string& path, std::size_t blockSize,
                                    TendonTable* read) {
   ConversionResult result;
@@ -15,6 +17,7 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
     result.noTendon = true;
     result.whyNoTendon = explainNoTendon(path, result.lines.tendonLines);
   } else {
+    result.engineeringChecks = engineeringChecks(table, result.lines).size();
     result.exported = exportTendons(table);
   }
   if (read != nullptr) *read = std::move(table);

@@ -15,6 +15,13 @@
 // `folderText` is the folder as typed (narrow code page).
 std::string lostLinesNote(const SourceLineReport& lines, const std::string& folderText);
 
+// That the source was UTF-8 and its names went into the outputs in GBK.
+std::string utf8SourceNote(const SourceLineReport& lines);
+
+// How many places the bridge written will differ from the source's, and
+// how to see them.
+std::string engineeringChecksNote(std::size_t checks, const std::string& folderText);
+
 // Which of several source files was taken, and which were passed over.
 std::string passedOverNote(const FoundSource& found);
 

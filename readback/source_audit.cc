@@ -12,6 +12,7 @@
 #include "platform/gbk_text.h"
 #include "reader/decimal_parse.h"
 #include "reader/point_line.h"
+#include "reader/source_encoding.h"
 #include "reader/source_keys.h"
 #include "reader/source_line_texts.h"
 #include "reader/source_reader.h"
@@ -57,9 +58,27 @@ struct Audit {
   // The current line as read; shown (UTF-8, cut) only when it is reported.
   std::string_view line;
 
-  std::string shownLine() const {
+  // The encoding as far as the bytes read tell it; whether the source is
+  // UTF-8 is the reader's to say once it has read them all.
+  SourceEncodingScan encoding;
+  // The notices of Name lines as a source of bytes gives them, and as a
+  // UTF-8 source does, until the reader says which the source is.
+  std::vector<Finding> nameNotices[2];
+  std::uint64_t moreNameNotices[2] = {};
+  void nameNotice(bool utf8, int tendon, const std::string& text) {
+    if (nameNotices[utf8].size() < Findings::kKeptPerKind) {
+      nameNotices[utf8].push_back({FindingKind::kNotice, file, lineNumber, tendon, text, shownLine(utf8)});
+    } else {
+      ++moreNameNotices[utf8];
+    }
+  }
+
+  // Shown as UTF-8 while the bytes so far may be.
+  std::string shownLine() const { return shownLine(encoding.byteOrderMark || !encoding.malformed); }
+  std::string shownLine(bool utf8) const {
     if (lineNumber == 0) return std::string();
-    std::string shown = gbkToUtf8(std::string(line.substr(0, kShownLineBytes)));
+    const std::string cut(line.substr(0, kShownLineBytes));
+    std::string shown = utf8 ? validUtf8(cut) : gbkToUtf8(cut);
     if (line.size() > kShownLineBytes) shown += "…";
     return shown;
   }
@@ -124,24 +143,32 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
   }
 }
 
-void checkName(Audit& a, int tendon, std::string_view token) {
+// The name as it goes into the name table (GBK): in a UTF-8 source,
+// converted, where a character GBK cannot hold is the reader's lost line.
+void checkNameAs(Audit& a, int tendon, const std::string& name, bool utf8) {
   const Language& say = a.say;
-  // The reader drops one byte before the name and two after it.
-  const std::string_view name =
-      token.size() >= 3 ? token.substr(1, token.size() - 3) : token.size() == 2 ? token.substr(1, 1) : "";
   bool allGbk = true;
-  gbkToUtf8(std::string(name), &allGbk);
-  if (!allGbk) {
-    a.notice(tendon, say.say("the name holds bytes that are not GBK: {name}", "名称中有不是 GBK 的字节：{name}",
-                             {{"name", shownText(std::string(name), say)}}));
+  gbkToUtf8(name, &allGbk);
+  if (!allGbk && !utf8) {
+    a.nameNotice(utf8, tendon, say.say("the name holds bytes that are not GBK: {name}", "名称中有不是 GBK 的字节：{name}",
+                                       {{"name", shownText(name, say)}}));
   }
   const std::size_t kept = nameSlotLength(name);
   if (kept < name.size()) {
-    a.notice(tendon, say.say("the name is cut to fit its 20-byte slot: \"{kept}\" of \"{name}\"",
-                             "名称被截断以适应 20 字节的名称槽：“{kept}”，原为“{name}”",
-                             {{"kept", gbkToUtf8(std::string(name.substr(0, kept)))},
-                              {"name", shownText(std::string(name), say)}}));
+    a.nameNotice(utf8, tendon, say.say("the name is cut to fit its 20-byte slot: \"{kept}\" of \"{name}\"",
+                                       "名称被截断以适应 20 字节的名称槽：“{kept}”，原为“{name}”",
+                                       {{"kept", gbkToUtf8(name.substr(0, kept))}, {"name", shownText(name, say)}}));
   }
+}
+
+void checkName(Audit& a, int tendon, std::string_view token) {
+  // The reader drops one byte before the name and two after it.
+  const std::string_view name =
+      token.size() >= 3 ? token.substr(1, token.size() - 3) : token.size() == 2 ? token.substr(1, 1) : "";
+  checkNameAs(a, tendon, std::string(name), false);
+  std::string converted;
+  utf8ToGbk(name, converted);
+  checkNameAs(a, tendon, converted, true);
 }
 
 template <typename LineNumber>
@@ -238,8 +265,18 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
   }
   a.findings.countOnly(FindingKind::kNotice, a.moreRangeNotices);
   a.rangeNotices.clear();
+  for (Finding& notice : a.nameNotices[lines.utf8]) a.findings.add(std::move(notice));
+  a.findings.countOnly(FindingKind::kNotice, a.moreNameNotices[lines.utf8]);
+  if (lines.utf8) {
+    a.findings.add({FindingKind::kNotice, a.file, 0, 0,
+                    say.say("the source is UTF-8 text: its names are converted to GBK for the name table and "
+                            "the script, as the converter does",
+                            "源文件是 UTF-8 文本：其中的名称按转换程序的做法转换为 GBK 写入名称表和脚本"),
+                    ""});
+  }
   for (const LostLine& lost : lines.lost) {
-    std::string shown = gbkToUtf8(lost.text.substr(0, kShownLineBytes));
+    const std::string cut = lost.text.substr(0, kShownLineBytes);
+    std::string shown = lines.utf8 ? validUtf8(cut) : gbkToUtf8(cut);
     if (lost.text.size() > kShownLineBytes) shown += "…";
     a.findings.add({FindingKind::kLost, a.file, lost.line, lost.tendon, lostLineText(lost, say.chinese), shown});
   }
@@ -317,6 +354,8 @@ struct CarriedLine {
 // Audits one line; `text` already ends at its first zero byte.
 void auditText(Audit& a, std::string_view text) {
   ++a.lineNumber;
+  // A byte-order mark belongs to no line.
+  if (a.lineNumber == 1 && a.encoding.byteOrderMark) text.remove_prefix(std::min<std::size_t>(3, text.size()));
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   a.line = text;
   auditLine(a, text);
@@ -339,6 +378,8 @@ void carry(CarriedLine& carried, const char* data, std::size_t size) {
 // carried from the blocks before first.
 void auditBlock(Audit& a, CarriedLine& carried, const char* data, std::size_t size) {
   if (a.start.size() < kStartBytes) a.start.append(data, std::min(size, kStartBytes - a.start.size()));
+  if (a.start.compare(0, 3, "\xEF\xBB\xBF") == 0) a.encoding.byteOrderMark = true;
+  scanSourceEncoding(a.encoding, data, size);
   const char* const end = data + size;
   // One search for a zero byte per block, not per line.
   const char* zeroAt = static_cast<const char*>(std::memchr(data, '\0', size));

@@ -414,6 +414,28 @@ void noteLineBeyondX(SourceReaderState& state, int tendon, int index, std::strin
                          shownLine(line)});
 }
 
+// A name that a UTF-8 source could not give whole: kept aside until the
+// whole source tells whether it is UTF-8. A reader at the file's start
+// that has seen a byte no UTF-8 source holds knows it is not.
+void noteNameIfUtf8(SourceReaderState& state, int tendon, const HeldLine& line, std::string_view key,
+                    const TendonRecord& record) {
+  const SourceEncodingScan& scan = state.encoding;
+  if (scan.fromFileStart && scan.malformed && !scan.byteOrderMark) return;
+  if (fitsGbk(record.Name)) return;
+  ++state.namesIfUtf8Count;
+  if (state.namesIfUtf8.size() >= SourceLineReport::kKeptLostLines) return;
+  LostLine lost;
+  lost.line = state.lineReport.lines;
+  lost.tendon = tendon;
+  lost.why = LineLoss::kNameNotGbk;
+  lost.key = cutText(key, SourceLineReport::kKeptKeyBytes);
+  // The name as written, and as the name table will hold it.
+  lost.token = cutText(record.Name, SourceLineReport::kKeptKeyBytes);
+  utf8ToGbk(lost.token, lost.readAs);
+  lost.text = shownLine(line);
+  state.namesIfUtf8.push_back(std::move(lost));
+}
+
 // Notes how a tendon line of tendon `tendon` (entry's record `record`) was
 // read, once its key has set what it sets.
 void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tendon,
@@ -436,6 +458,7 @@ void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tend
     noteNotCarried(state, tendon, key, false);
     return;
   }
+  if (effect.field == kNameField) noteNameIfUtf8(state, tendon, line, key, record);
   if (effect.key != nullptr && !effect.key->carried) {
     noteNotCarried(state, tendon, key, true);
     return;
@@ -495,8 +518,13 @@ std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
 }
 
 void logLineEffect(SourceReaderState& state, std::size_t entry, const LineEffect& effect) {
-  if (state.changes && effect.field != kNoField) {
+  if (effect.field == kNoField) return;
+  if (state.changes) {
     logEffect(*state.changes, entry - state.changes->firstEntry, effect, state.sequenceNumber);
+  } else if (effect.field != kPointField) {
+    std::vector<std::uint16_t>& given = state.lineReport.fieldsGiven;
+    if (given.size() <= entry) given.resize(entry + 1, 0);
+    given[entry] = static_cast<std::uint16_t>(given[entry] | (1u << effect.field));
   }
 }
 
@@ -778,8 +806,40 @@ void readTendonLine(SourceReaderState& state, std::string_view line) {
   readLine(state, HeldLine{line});
 }
 
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Takes a byte-order mark at the start of the file out of the line it would
+// begin; its bytes may come in several blocks. Returns the bytes after it.
+std::string_view takeByteOrderMark(SourceReaderState& state, std::uint8_t& matched,
+                                   bool& atFileStart, std::string_view bytes) {
+  while (matched < 3 && !bytes.empty() && bytes.front() == kByteOrderMark[matched]) {
+    ++matched;
+    bytes.remove_prefix(1);
+  }
+  if (matched == 3) {
+    state.encoding.byteOrderMark = true;
+    atFileStart = false;
+  } else if (!bytes.empty()) {
+    // No mark: the bytes held for it are text.
+    atFileStart = false;
+    feedSourceBytes(state, kByteOrderMark, matched);
+  }
+  return bytes;
+}
+
+}  // namespace
+
 void feedSourceBytes(SourceReaderState& state, const char* data,
                      std::size_t size) {
+  if (state.atFileStart_) {
+    const std::string_view rest =
+        takeByteOrderMark(state, state.markBytes_, state.atFileStart_, std::string_view(data, size));
+    data = rest.data();
+    size = rest.size();
+  }
+  scanSourceEncoding(state.encoding, data, size);
   const char* const end = data + size;
   const char* zeroAt = findZero(data, end);
   while (data < end) {
@@ -809,10 +869,36 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
 }
 
 TendonTable finishSourceReading(SourceReaderState& state) {
+  if (state.atFileStart_) {
+    // The file is shorter than a byte-order mark.
+    state.atFileStart_ = false;
+    feedSourceBytes(state, kByteOrderMark, state.markBytes_);
+  }
   if (state.pending_.pending) processPendingLine(state, state.pending_);
   TendonTable table = std::move(state.table);
-  if (!state.changes) table.resize(static_cast<std::size_t>(state.highestTendonNumber));
+  if (!state.changes) {
+    table.resize(static_cast<std::size_t>(state.highestTendonNumber));
+    if (isUtf8Source(state.encoding)) {
+      convertNamesToGbk(table);
+      takeNamesNotGbk(state, state.lineReport);
+    }
+  }
   return table;
+}
+
+void takeNamesNotGbk(SourceReaderState& state, SourceLineReport& report) {
+  report.utf8 = true;
+  report.lostCount += state.namesIfUtf8Count;
+  std::vector<LostLine> merged;
+  merged.reserve(std::min(report.lost.size() + state.namesIfUtf8.size(), SourceLineReport::kKeptLostLines));
+  std::merge(std::make_move_iterator(report.lost.begin()), std::make_move_iterator(report.lost.end()),
+             std::make_move_iterator(state.namesIfUtf8.begin()), std::make_move_iterator(state.namesIfUtf8.end()),
+             std::back_inserter(merged),
+             [](const LostLine& a, const LostLine& b) { return a.line < b.line; });
+  if (merged.size() > SourceLineReport::kKeptLostLines) merged.resize(SourceLineReport::kKeptLostLines);
+  report.lost = std::move(merged);
+  state.namesIfUtf8.clear();
+  state.namesIfUtf8Count = 0;
 }
 
 void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
