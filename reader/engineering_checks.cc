@@ -46,7 +46,8 @@ std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table, const 
     const bool anyLine = (entry < lines.fieldsGiven.size() && lines.fieldsGiven[entry] != 0) ||
                          !record.points.empty() || record.pointCount > 0;
     if (!anyLine) continue;
-    if (!record.bLT && !record.bRT) {
+    // A tendon without points has its own notice, and no ends to tension.
+    if (record.pointCount > 0 && !record.bLT && !record.bRT) {
       EngineeringCheck check;
       check.kind = EngineeringCheckKind::kNoEndTensioned;
       check.tendon = tendon;

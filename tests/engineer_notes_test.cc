@@ -22,6 +22,11 @@ class EngineerNotes : public ProgramRun {
     }
     return files;
   }
+  // The note that counts the engineering notices of the folder's source.
+  std::string engineeringNote(int count, const fs::path& folder) {
+    return "有 " + std::to_string(count) + " 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+           folderText(folder) + " 查看\n";
+  }
 };
 
 TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
@@ -41,14 +46,16 @@ TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
                   "  第 7 行（钢束 1）：VGeo[4].Y：点 4 在该钢束最后一个 X 行（点 1）之后：不写入\n"
                   "  第 8 行（钢束 1）：键“Sk”不对应任何字段（键区分大小写：应为 SK？）\n"
                   "运行 tendon-inspect " +
-                  folderText(folder) + " 查看全部\n"));
+                  folderText(folder) + " 查看全部\n" + engineeringNote(2, folder)));
 }
 
 TEST_F(EngineerNotes, ACleanConversionSaysNothingMore) {
   const fs::path folder = makeProject("clean");
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
-  EXPECT_EQ(result.errors, "");
+  // The sample's third tendon is odd on purpose: nothing lost, but the
+  // bridge written differs (no strands, no ends tensioned, X going back).
+  EXPECT_EQ(result.errors, shown(engineeringNote(3, folder)));
 }
 
 TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
@@ -57,7 +64,8 @@ TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder, "b.dbs") + kPrompt));
   EXPECT_EQ(result.errors,
-            shown("文件夹中有 2 个 .dbs 文件，转换的是名称最大的 b.dbs；未转换：a.dbs\n"));
+            shown("文件夹中有 2 个 .dbs 文件，转换的是名称最大的 b.dbs；未转换：a.dbs\n" +
+                  engineeringNote(3, folder)));
 }
 
 TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {

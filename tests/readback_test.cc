@@ -61,7 +61,12 @@ TEST(Inspect, GivesBackEveryValueTheSourceSet) {
   const ConvertedFolder converted(kSource);
   const AuditResult result = audit(converted);
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
-  EXPECT_EQ(allFindings(result), "notice [model.dbs:0 t2] no geometry: the tendon has no points\n");
+  EXPECT_EQ(allFindings(result),
+            "notice [model.dbs:0 t2] no geometry: the tendon has no points\n"
+            "notice [model.dbs:0 t3] engineering: neither end is tensioned (bLT and bRT are 0 or missing): "
+            "written as tensioned at the right end (mode 2)\n"
+            "notice [model.dbs:0 t3] engineering: no line for nW, MU, K although the tendon has points: written "
+            "as 0 (no force, no friction)\n");
   const InspectedProject& project = result.project;
   ASSERT_EQ(project.tendons.size(), 3u);
   const InspectedTendon& t1 = project.tendons[0];
