@@ -4,10 +4,12 @@
 // where the notes come as GBK with CR LF.
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/gbk_text.h"
 #include "tests/program_run.h"
 
 namespace {
@@ -138,6 +140,57 @@ TEST_F(EngineerNotes, AnOutputRefusedAtOpenSaysTheOthersWereKept) {
                   kWriteFailed + "prestress.dat\n" + kPrompt));
   EXPECT_EQ(result.errors, shown("没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序"
                                  "中打开：请关闭它后重新转换\n"));
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(EngineerNotes, AUtf8SourceConvertsAsItsGbkTwin) {
+  const std::string gbk = sampleProject().source;
+  bool allGbk = false;
+  const std::string utf8 = gbkToUtf8(gbk, &allGbk);
+  ASSERT_TRUE(allGbk);
+  // The first name (钢束N1) with a character GBK lacks after it, and its
+  // GBK twin, which holds the '?' the conversion makes of it.
+  const std::string gbkName = "\"\xB8\xD6\xCA\xF8N1\";";
+  const std::string utf8Name = "\"\xE9\x92\xA2\xE6\x9D\x9FN1\";";
+  ASSERT_NE(utf8.find(utf8Name), std::string::npos);
+  std::string odd = utf8;
+  odd.replace(odd.find(utf8Name), utf8Name.size(), "\"\xE9\x92\xA2\xE6\x9D\x9FN1\xF0\x9F\x98\x80\";");
+  std::string oddTwin = gbk;
+  oddTwin.replace(oddTwin.find(gbkName), gbkName.size(), "\"\xB8\xD6\xCA\xF8N1?\";");
+  const std::pair<const char*, std::string> sources[] = {
+      {"gbk", gbk}, {"utf8", utf8}, {"bom", "\xEF\xBB\xBF" + utf8}, {"odd", odd}, {"odd-twin", oddTwin}};
+  std::string input;
+  for (const auto& source : sources) {
+    const fs::path folder = makeFolder(source.first);
+    writeFileBytes(folder / "model.dbs", source.second);
+    input += folderText(folder) + "\n";
+  }
+  const RunResult result = run(input);
+  for (const auto& pair : {std::make_pair("utf8", "gbk"), std::make_pair("bom", "gbk"),
+                           std::make_pair("odd", "odd-twin")}) {
+    SCOPED_TRACE(std::string(pair.first) + " against " + pair.second);
+    for (const char* output : kOutputs) {
+      EXPECT_EQ(readFileBytes(root_.path() / pair.first / fs::u8path(output)),
+                readFileBytes(root_.path() / pair.second / fs::u8path(output)))
+          << output;
+    }
+  }
+  EXPECT_EQ(occurrences(result.errors, shown("源文件是 UTF-8 编码：其中的钢束名称已转换为 GBK 写入\n")), 3u)
+      << result.errors;
+  // Only the odd one lost its name's character.
+  EXPECT_EQ(occurrences(result.errors, shown("有 1 行没有按原样转换")), 1u) << result.errors;
+  EXPECT_NE(result.errors.find(shown("名称“钢束N1😀”中有名称表（GBK）无法容纳的字符：存为“钢束N1?”")),
+            std::string::npos)
+      << result.errors;
 }
 
 }  // namespace
