@@ -188,8 +188,10 @@ TEST_F(EngineerNotes, AUtf8SourceConvertsAsItsGbkTwin) {
       << result.errors;
   // Only the odd one lost its name's character.
   EXPECT_EQ(occurrences(result.errors, shown("有 1 行没有按原样转换")), 1u) << result.errors;
-  EXPECT_NE(result.errors.find(shown("名称“钢束N1😀”中有名称表（GBK）无法容纳的字符：存为“钢束N1?”")),
-            std::string::npos)
+  // The console of a Chinese Windows has no 😀 either: only the rest is
+  // compared.
+  EXPECT_NE(result.errors.find(shown("名称“钢束N1")), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(shown("”中有名称表（GBK）无法容纳的字符：存为“钢束N1?”")), std::string::npos)
       << result.errors;
 }
 
