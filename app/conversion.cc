@@ -1,5 +1,6 @@
 #include "app/conversion.h"
 
+#include <future>
 #include <utility>
 
 #include "reader/engineering_checks.h"
@@ -17,8 +18,22 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
     result.noTendon = true;
     result.whyNoTendon = explainNoTendon(path, result.lines.tendonLines);
   } else {
-    result.engineeringChecks = engineeringChecks(table, result.lines).size();
-    result.exported = exportTendons(table);
+    // The checks read every point, 1.4 ms on the largest project: beside
+    // the export, which only reads the table too, once there are enough
+    // points to pay for a thread.
+    constexpr std::size_t kPointsWorthAThread = 100000;
+    std::size_t points = 0;
+    for (const TendonRecord& record : table) points += static_cast<std::size_t>(record.pointCount);
+    if (points >= kPointsWorthAThread) {
+      std::future<std::size_t> checks = std::async(std::launch::async, [&] {
+        return engineeringChecks(table, result.lines).size();
+      });
+      result.exported = exportTendons(table);
+      result.engineeringChecks = checks.get();
+    } else {
+      result.engineeringChecks = engineeringChecks(table, result.lines).size();
+      result.exported = exportTendons(table);
+    }
   }
   if (read != nullptr) *read = std::move(table);
   return result;

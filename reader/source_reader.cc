@@ -518,14 +518,18 @@ std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
 }
 
 void logLineEffect(SourceReaderState& state, std::size_t entry, const LineEffect& effect) {
-  if (effect.field == kNoField) return;
-  if (state.changes) {
+  if (state.changes && effect.field != kNoField) {
     logEffect(*state.changes, entry - state.changes->firstEntry, effect, state.sequenceNumber);
-  } else if (effect.field != kPointField) {
-    std::vector<std::uint16_t>& given = state.lineReport.fieldsGiven;
-    if (given.size() <= entry) given.resize(entry + 1, 0);
-    given[entry] = static_cast<std::uint16_t>(given[entry] | (1u << effect.field));
   }
+}
+
+// Notes for a whole source's reader that a line has the key of a field (a
+// piece's log holds it). Apart from the point lines, which set no field.
+[[gnu::noinline]] void noteFieldGiven(SourceReaderState& state, std::size_t entry, const LineEffect& effect) {
+  if (state.changes || effect.field == kNoField || effect.field == kPointField) return;
+  std::vector<std::uint16_t>& given = state.lineReport.fieldsGiven;
+  if (given.size() <= entry) given.resize(entry + 1, 0);
+  given[entry] = static_cast<std::uint16_t>(given[entry] | (1u << effect.field));
 }
 
 void noteTendonZero(SourceReaderState& state, const HeldLine& line, std::string_view key) {
@@ -626,6 +630,7 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   const LineEffect effect =
       readKeyLine(record, state.sequenceNumber, key, value, state.likelyPoints);
   logLineEffect(state, entry, effect);
+  noteFieldGiven(state, entry, effect);
   classifyTendonLine(state, held, prefix.tendonNumber, key, value, effect, record);
 }
 
