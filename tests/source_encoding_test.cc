@@ -120,6 +120,32 @@ TEST(SourceEncoding, ACharacterGbkLacksIsAQuestionMarkAndALostLine) {
   EXPECT_EQ(lines.lost[1].tendon, 2);
 }
 
+TEST(SourceEncoding, ANameInGbkWithAQuestionMarkForWhatItLacks) {
+  const struct {
+    std::string utf8;
+    std::string gbk;
+    bool whole;
+  } cases[] = {
+      {"", "", true},
+      {kNameUtf8, kNameGbk, true},
+      {"\xC3\xA9", "\xA8\xA6", true},           // é
+      {"\xE2\x82\xAC", "?", false},            // the euro sign: no two-byte GBK code
+      {"N\xF0\x9F\x98\x80" "1", "N?1", false},  // U+1F600
+      // After a byte-order mark, bytes outside a character: the byte that
+      // breaks one begins the next.
+      {"\xE8\x85N1", "?N1", false},
+      {"\xE8\xE8\x85\xB9", "?\xB8\xB9", false},
+      {"\xFF\x80N", "??N", false},
+      {"N\xE8\x85", "N?", false},
+  };
+  for (const auto& c : cases) {
+    std::string gbk;
+    EXPECT_EQ(utf8ToGbk(c.utf8, gbk), c.whole) << c.utf8;
+    EXPECT_EQ(gbk, c.gbk) << c.utf8;
+    EXPECT_EQ(fitsGbk(c.utf8), c.whole) << c.utf8;
+  }
+}
+
 TEST(SourceEncoding, ConvertsTheWayThePlatformReadsGbkBack) {
   // Every character the table holds comes back as itself through the
   // platform's converter (iconv here, code page 936 under Windows), and
