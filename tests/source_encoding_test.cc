@@ -165,7 +165,9 @@ TEST(SourceEncoding, ConvertsTheWayThePlatformReadsGbkBack) {
     const bool whole = utf8ToGbk(utf8, gbk);
     const bool mattersForNames = (code >= 0x4E00 && code <= 0x9FA5) || (code >= 0xFF01 && code <= 0xFF5E) ||
                                  (code >= 0x3001 && code <= 0x3011 && code != 0x3004);
-    if (mattersForNames) EXPECT_TRUE(whole) << std::hex << code;
+    if (mattersForNames) {
+      EXPECT_TRUE(whole) << std::hex << code;
+    }
     if (!whole) {
       EXPECT_EQ(gbk, "?");
       continue;
