@@ -85,4 +85,13 @@ TEST(EngineeringChecks, SayWhatDiffers) {
   EXPECT_EQ(checks[1].otherTendon, 5);
 }
 
+TEST(EngineeringChecks, TheSampleProjectIsClean) {
+  TendonTable table;
+  SourceLineReport lines;
+  ASSERT_TRUE(readSourceTable(TENDON_SAMPLE_SOURCE, table, lines));
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_TRUE(engineeringChecks(table, lines).empty());
+  EXPECT_FALSE(lines.utf8);
+}
+
 }  // namespace
