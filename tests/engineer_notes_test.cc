@@ -166,8 +166,15 @@ TEST_F(EngineerNotes, AUtf8SourceConvertsAsItsGbkTwin) {
   odd.replace(odd.find(utf8Name), utf8Name.size(), "\"\xE9\x92\xA2\xE6\x9D\x9FN1\xF0\x9F\x98\x80\";");
   std::string oddTwin = gbk;
   oddTwin.replace(oddTwin.find(gbkName), gbkName.size(), "\"\xB8\xD6\xCA\xF8N1?\";");
+  // The sample of the download too, whose first tendon is 腹板束N1.
+  const std::string bridge = readFileBytes(TENDON_SAMPLE_SOURCE);
+  const std::string bridgeUtf8 = gbkToUtf8(bridge, &allGbk);
+  ASSERT_TRUE(allGbk);
+  ASSERT_NE(bridgeUtf8.find("\"腹板束N1\";"), std::string::npos);
   const std::pair<const char*, std::string> sources[] = {
-      {"gbk", gbk}, {"utf8", utf8}, {"bom", "\xEF\xBB\xBF" + utf8}, {"odd", odd}, {"odd-twin", oddTwin}};
+      {"gbk", gbk},       {"utf8", utf8},           {"bom", "\xEF\xBB\xBF" + utf8},
+      {"odd", odd},       {"odd-twin", oddTwin},    {"bridge", bridge},
+      {"bridge-utf8", bridgeUtf8}, {"bridge-bom", "\xEF\xBB\xBF" + bridgeUtf8}};
   std::string input;
   for (const auto& source : sources) {
     const fs::path folder = makeFolder(source.first);
@@ -176,7 +183,8 @@ TEST_F(EngineerNotes, AUtf8SourceConvertsAsItsGbkTwin) {
   }
   const RunResult result = run(input);
   for (const auto& pair : {std::make_pair("utf8", "gbk"), std::make_pair("bom", "gbk"),
-                           std::make_pair("odd", "odd-twin")}) {
+                           std::make_pair("odd", "odd-twin"), std::make_pair("bridge-utf8", "bridge"),
+                           std::make_pair("bridge-bom", "bridge")}) {
     SCOPED_TRACE(std::string(pair.first) + " against " + pair.second);
     for (const char* output : kOutputs) {
       EXPECT_EQ(readFileBytes(root_.path() / pair.first / fs::u8path(output)),
@@ -184,7 +192,7 @@ TEST_F(EngineerNotes, AUtf8SourceConvertsAsItsGbkTwin) {
           << output;
     }
   }
-  EXPECT_EQ(occurrences(result.errors, shown("源文件是 UTF-8 编码：其中的钢束名称已转换为 GBK 写入\n")), 3u)
+  EXPECT_EQ(occurrences(result.errors, shown("源文件是 UTF-8 编码：其中的钢束名称已转换为 GBK 写入\n")), 5u)
       << result.errors;
   // Only the odd one lost its name's character.
   EXPECT_EQ(occurrences(result.errors, shown("有 1 行没有按原样转换")), 1u) << result.errors;
