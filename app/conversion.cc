@@ -3,21 +3,26 @@
 #include <future>
 #include <utility>
 
+#include "platform/folder.h"
 #include "reader/engineering_checks.h"
 
 ConversionResult convertSourceFile(const std::string& path, std::size_t blockSize,
-                                   TendonTable* read) {
+                                   TendonTable* read, const std::vector<std::string>& otherSources) {
   ConversionResult result;
   TendonTable table;
-  if (!readSourceTable(path, table, result.lines, blockSize)) return result;
+  // One open file for everything read, and for knowing the source among
+  // the outputs' other names.
+  PlatformFile source = openForReading(path);
+  if (!readSourceTable(source, table, result.lines, blockSize)) return result;
   result.sourceRead = true;
   if (table.empty()) {
     // A source that gives no tendon (saved as UTF-16, lines ending in
     // carriage returns alone, not the project file at all) would empty the
     // project's tendons: nothing is written.
     result.noTendon = true;
-    result.whyNoTendon = explainNoTendon(path, result.lines.tendonLines);
+    result.whyNoTendon = explainNoTendon(source, result.lines.tendonLines);
   } else {
+    const SourceFiles sources{identityOf(source), fileNameOf(path), otherSources};
     // The checks read every point, 1.4 ms on the largest project: beside
     // the export, which only reads the table too, once there are enough
     // points to pay for a thread.
@@ -28,11 +33,11 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
       std::future<std::size_t> checks = std::async(std::launch::async, [&] {
         return engineeringChecks(table, result.lines).size();
       });
-      result.exported = exportTendons(table);
+      result.exported = exportTendons(table, sources);
       result.engineeringChecks = checks.get();
     } else {
       result.engineeringChecks = engineeringChecks(table, result.lines).size();
-      result.exported = exportTendons(table);
+      result.exported = exportTendons(table, sources);
     }
   }
   if (read != nullptr) *read = std::move(table);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/console_io.h"
 #include "platform/gbk_text.h"
 #include "reader/source_line_texts.h"
 
@@ -10,12 +11,15 @@ namespace {
 // Lost lines shown on the console; the inspector shows every one.
 constexpr std::size_t kShownLostLines = 5;
 
-std::string shown(const std::string& narrow) { return narrowTextToUtf8(narrow); }
+// A name from the file system, or a folder typed, within a line of a note.
+std::string shown(const std::string& narrow) { return visibleControlBytesInLine(narrowTextToUtf8(narrow)); }
 
-// A folder as a command argument that can be pasted back.
+// A folder as a command argument that can be pasted back into cmd or
+// PowerShell: in double quotes where it holds a blank or a character either
+// takes for its own (桥&路 would run 路 as a command).
 std::string asArgument(const std::string& folderText) {
   const std::string text = shown(folderText);
-  if (text.find_first_of(" \t") == std::string::npos && !text.empty()) return text;
+  if (text.find_first_of(" \t&()^%!,;='`{}@#<>|$") == std::string::npos && !text.empty()) return text;
   return "\"" + text + "\"";
 }
 
@@ -62,6 +66,12 @@ std::string passedOverNote(const FoundSource& found) {
          nameList(found.passedOver) + "\n";
 }
 
+std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found) {
+  const std::string name = shown(fileNameOf(given));
+  return "没有转换：给出的 " + name + " 不是该文件夹转换的文件，转换该文件夹时取的是文件名排在最后的 " +
+         shown(found.entryName) + "；要转换 " + name + "，请把它单独放进一个文件夹\n";
+}
+
 std::string notFoundNote(const FoundSource& found, bool folderTextTooLong) {
   if (folderTextTooLong) return "文件夹路径太长，系统不能接受\n";
   switch (found.whyNone) {
@@ -93,7 +103,54 @@ std::string noTendonNote(NoTendonReason reason) {
   return "没有写入任何文件，输出文件保持原样：" + noTendonText(reason, true) + "\n";
 }
 
-std::string outputsKeptNote() {
-  return "没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后重新转"
-         "换\n";
+namespace {
+
+// Why one output failed, as a line; "" where the common words say it.
+std::string failedOutputLine(const ExportResult& result, int f) {
+  const std::string output = kOutputFileNames[f];
+  const std::string& detail = result.detail[f];
+  const std::string because = detail.empty() ? std::string() : "（" + detail + "）";
+  switch (result.problem[f]) {
+    case OutputProblem::kIsSource:
+      return output + " 与源文件 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写源文件\n";
+    case OutputProblem::kIsOtherSource:
+      return output + " 与 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写该 .dbs 文件\n";
+    case OutputProblem::kIsOtherOutput:
+      return output + " 与 " + detail + " 是同一个文件（硬链接）：两个输出文件不能是同一个文件\n";
+    case OutputProblem::kInUse:
+      return output + " 正被另一个转换写入（同一文件夹的另一个转换尚未结束）：请等它结束后重新转换\n";
+    case OutputProblem::kWrite:
+      return output + " 写入失败" + because + "\n";
+    case OutputProblem::kReplace:
+      return output + " 已写好，但无法替换原来的文件：它仍是之前的转换结果\n";
+    case OutputProblem::kNone:
+    case OutputProblem::kOpen:
+      break;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::string failedOutputsNote(const ExportResult& result) {
+  std::string note;
+  bool held = false;
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (!result.failed[f]) continue;
+    note += failedOutputLine(result, f);
+    held = held || result.problem[f] == OutputProblem::kOpen;
+  }
+  if (result.nothingWritten) {
+    note += held ? "没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后"
+                   "重新转换\n"
+                 : "没有写入任何文件，其他输出文件保持原样\n";
+  } else if (result.earlierKept) {
+    note += "没有替换任何输出文件：之前的转换结果保持原样（本次写出的文件已删除）\n";
+  }
+  return note;
+}
+
+std::string startFolderLostNote(const std::string& folderText) {
+  return "没有转换 " + asArgument(folderText) +
+         "：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n";
 }

@@ -5,6 +5,7 @@
 
 #include "platform/folder.h"
 #include "reader/line_report.h"
+#include "writer/export_driver.h"
 
 // What the engineer must also know of a conversion, beside the dialogue on
 // standard output that scripts read: written on standard error, which a
@@ -25,13 +26,24 @@ std::string engineeringChecksNote(std::size_t checks, const std::string& folderT
 // Which of several source files was taken, and which were passed over.
 std::string passedOverNote(const FoundSource& found);
 
+// That the .dbs file `given` (narrow code page) was not converted, since the
+// scan of its folder takes another one, `found`.
+std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found);
+
 // Why no source file was found in the folder.
 std::string notFoundNote(const FoundSource& found, bool folderTextTooLong);
 
 // Why nothing was written for a source that gives no tendon.
 std::string noTendonNote(NoTendonReason reason);
 
-// That no output was written because one could not be opened.
-std::string outputsKeptNote();
+// That the folder `folderText` was not converted because the folder the
+// program started in could no longer be made the working directory, so that
+// a relative folder would have been looked for elsewhere.
+std::string startFolderLostNote(const std::string& folderText);
+
+// Why the outputs that failed failed, and what the folder holds now: no
+// output written when one was refused at its open, the earlier conversion
+// kept when a write failed, and which were put in place otherwise.
+std::string failedOutputsNote(const ExportResult& result);
 
 #endif  // TENDON_APP_ENGINEER_NOTES_H_

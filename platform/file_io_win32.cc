@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/reparse_tag.h"
 #include "platform/wide_text_win32.h"
 
 namespace {
@@ -54,13 +55,26 @@ PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition,
   return PlatformFile::adopt(reinterpret_cast<std::intptr_t>(handle));
 }
 
+// Whether the attributes of the open `file` hold one of `refused`; a
+// reparse point among them only when it stands for another name (a cloud
+// placeholder is the file itself).
+bool hasRefusedAttribute(HANDLE file, DWORD attributes, DWORD refused) {
+  const DWORD found = attributes & refused;
+  if ((found & ~static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return true;
+  if (found == 0) return false;
+  FILE_ATTRIBUTE_TAG_INFO tag;
+  return !GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) ||
+         reparseTagIsNameSurrogate(tag.ReparseTag);
+}
+
 // `file` when it is a file on a disk that has none of `refused` among its
 // attributes; otherwise closed and failed as no regular file.
 PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
   if (file.failed()) return file;
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(handleOf(file)) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(handleOf(file), &info) || (info.dwFileAttributes & refused) != 0) {
+      !GetFileInformationByHandle(handleOf(file), &info) ||
+      hasRefusedAttribute(handleOf(file), info.dwFileAttributes, refused)) {
     CloseHandle(reinterpret_cast<HANDLE>(file.release()));
     file.markFailed(FileFailure::kNotRegularFile);
   }
@@ -72,7 +86,7 @@ PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
 constexpr DWORD kNotReadable = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
 // An output is opened on the reparse point itself, never through it, and
-// kept only when it is a plain file on a disk.
+// kept only when it is a file on a disk that stands for no other name.
 PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition,
                         bool* existed = nullptr) {
   std::wstring wide;
@@ -236,14 +250,73 @@ PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
   return file;
 }
 
-void emptyOutput(PlatformFile& file) {
-  std::uint64_t size = 0;
-  if (!fileSizeOf(file, size) || size == 0) return;
-  LARGE_INTEGER start = {};
-  if (!SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) ||
-      !SetEndOfFile(handleOf(file))) {
+void cutOutput(PlatformFile& file, std::uint64_t size) {
+  std::uint64_t now = 0;
+  if (!fileSizeOf(file, now) || now <= size) return;
+  FILE_END_OF_FILE_INFO end = {};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end)) {
     markFailed(file, GetLastError());
   }
+}
+
+PlatformFile openOutputToReplace(const std::string& name) {
+  // With the right to delete it, so that a program that holds the file
+  // and forbids its replacement is met now, not once the new file waits.
+  return openOutput(name, GENERIC_WRITE | DELETE, OPEN_EXISTING);
+}
+
+PlatformFile createReplacement(const std::string& name, PlatformFile*) {
+  // Only a file of an earlier run that was cut short can stand there; a
+  // new file gets the folder's permissions, as the old one did.
+  removeCreatedOutput(name);
+  return openOutput(name, GENERIC_WRITE | DELETE, CREATE_NEW);
+}
+
+bool replaceOutput(const std::string& from, const std::string& to) {
+  std::wstring wideFrom;
+  std::wstring wideTo;
+  std::wstring pathFrom;
+  std::wstring pathTo;
+  if (!utf8ToWide(from, wideFrom) || !utf8ToWide(to, wideTo) || !apiPath(wideFrom, pathFrom) ||
+      !apiPath(wideTo, pathTo)) {
+    return false;
+  }
+  return MoveFileExW(pathFrom.c_str(), pathTo.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void growOutput(PlatformFile& file, std::uint64_t size) {
+  std::uint64_t now = 0;
+  if (!fileSizeOf(file, now) || now >= size) return;
+  // A file that is not sparse gets its clusters with its new end.
+  FILE_END_OF_FILE_INFO end = {};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end)) {
+    markFailed(file, GetLastError());
+  }
+}
+
+namespace {
+
+// The lock is one byte far beyond any name table's end, so that it keeps
+// out only another conversion, never a program reading or writing the
+// file's bytes.
+constexpr std::uint64_t kLockOffset = 1ull << 62;
+
+}  // namespace
+
+bool lockOutputs(PlatformFile& file) {
+  if (file.failed()) return false;
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(kLockOffset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+  if (LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    return true;
+  }
+  const DWORD error = GetLastError();
+  if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return true;
+  file.markFailed(FileFailure::kInUse, static_cast<int>(error));
+  return false;
 }
 
 bool removeCreatedOutput(const std::string& name) {
@@ -303,6 +376,7 @@ FileIdentity identityOf(PlatformFile& file) {
   identity.known = true;
   identity.device = info.dwVolumeSerialNumber;
   identity.number = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity.names = info.nNumberOfLinks;
   return identity;
 }
 
@@ -310,6 +384,28 @@ PlatformFile openReport(const std::string& path) {
   // A named pipe without its server fails the open at once: nothing here
   // can wait.
   return openNarrow(path, GENERIC_WRITE, OPEN_ALWAYS);
+}
+
+PlatformFile openReportAsOutput(const std::string& path) {
+  std::wstring wide;
+  if (!ansiToWide(path, wide)) {
+    PlatformFile refused;
+    markFailed(refused, ERROR_INVALID_NAME);
+    return refused;
+  }
+  PlatformFile file = openWide(wide, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
+  // A folder refuses to be opened for writing as "access denied": say what
+  // stands there instead.
+  std::wstring full;
+  if (file.failed() && file.systemError() == ERROR_ACCESS_DENIED && apiPath(wide, full)) {
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      PlatformFile folder;
+      folder.markFailed(FileFailure::kNotRegularFile);
+      return folder;
+    }
+  }
+  return keptIfDiskFile(std::move(file), kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 void emptyReport(PlatformFile& file) {

@@ -15,18 +15,24 @@
 #include "reader/source_encoding.h"
 #include "reader/source_keys.h"
 #include "reader/source_line_texts.h"
+#include "reader/source_lines.h"
 #include "reader/source_reader.h"
 #include "reader/tendon_prefix.h"
 #include "reader/token_scan.h"
 
 namespace {
 
-// A line is kept up to this many bytes for its tokens and far fewer for
-// showing; the few lines longer than that are audited by their start.
-constexpr std::size_t kKeptLineBytes = 64 << 10;
 constexpr std::size_t kShownLineBytes = SourceLineReport::kKeptLineBytes - 1;
 // As many as the converter looks at to tell why a source gives no tendon.
 constexpr std::size_t kStartBytes = 64 << 10;
+
+// A line as a finding shows it: UTF-8, cut with a mark.
+std::string shownSourceLine(const std::string& kept, bool utf8) {
+  const std::string cut = kept.substr(0, kShownLineBytes);
+  std::string shown = utf8 ? validUtf8(cut) : gbkToUtf8(cut);
+  if (kept.size() > kShownLineBytes) shown += "…";
+  return shown;
+}
 
 // What the audit keeps of each tendon while it goes through the lines.
 struct TendonTrace {
@@ -53,10 +59,13 @@ struct Audit {
   // touches the memory of few.
   std::vector<TendonTrace> tendons;
   std::size_t lastDigits = 0;
-  int lastNumber = -1;
+  int lastNumber = 0;
   std::int64_t lineNumber = 0;
   // The current line as read; shown (UTF-8, cut) only when it is reported.
-  std::string_view line;
+  const HeldLine* line = nullptr;
+  // A line that the blocks read so far leave unfinished, and a byte-order
+  // mark not yet whole.
+  SourceLineSplit split;
 
   // The encoding as far as the bytes read tell it; whether the source is
   // UTF-8 is the reader's to say once it has read them all.
@@ -74,13 +83,10 @@ struct Audit {
   }
 
   // Shown as UTF-8 while the bytes so far may be.
-  std::string shownLine() const { return shownLine(encoding.byteOrderMark || !encoding.malformed); }
+  std::string shownLine() const { return shownLine(split.byteOrderMark || !encoding.malformed); }
   std::string shownLine(bool utf8) const {
-    if (lineNumber == 0) return std::string();
-    const std::string cut(line.substr(0, kShownLineBytes));
-    std::string shown = utf8 ? validUtf8(cut) : gbkToUtf8(cut);
-    if (line.size() > kShownLineBytes) shown += "…";
-    return shown;
+    if (lineNumber == 0 || line == nullptr) return std::string();
+    return shownSourceLine(::shownLine(*line), utf8);
   }
   void report(FindingKind kind, int tendon, const std::string& text) {
     findings.add({kind, file, lineNumber, tendon, text, shownLine()});
@@ -162,9 +168,7 @@ void checkNameAs(Audit& a, int tendon, const std::string& name, bool utf8) {
 }
 
 void checkName(Audit& a, int tendon, std::string_view token) {
-  // The reader drops one byte before the name and two after it.
-  const std::string_view name =
-      token.size() >= 3 ? token.substr(1, token.size() - 3) : token.size() == 2 ? token.substr(1, 1) : "";
+  const std::string_view name = cutNameValue(token);
   checkNameAs(a, tendon, std::string(name), false);
   std::string converted;
   utf8ToGbk(name, converted);
@@ -219,11 +223,7 @@ void checkKey(Audit& a, int tendon, std::string_view key, std::string_view value
 // Counts a TDN line of tendon `n` (its prefix `digits` long); false for
 // tendon 0, which has no place.
 bool enterTendon(Audit& a, std::size_t digits, int n) {
-  if (digits != a.lastDigits || n != a.lastNumber) {
-    a.lastDigits = digits;
-    a.lastNumber = n;
-    ++traceOf(a, n).runs;
-  }
+  if (startsTendonRun(a.lastDigits, a.lastNumber, digits, n)) ++traceOf(a, n).runs;
   if (n == 0) return false;
   ++traceOf(a, n).lines;
   return true;
@@ -275,10 +275,8 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
                     ""});
   }
   for (const LostLine& lost : lines.lost) {
-    const std::string cut = lost.text.substr(0, kShownLineBytes);
-    std::string shown = lines.utf8 ? validUtf8(cut) : gbkToUtf8(cut);
-    if (lost.text.size() > kShownLineBytes) shown += "…";
-    a.findings.add({FindingKind::kLost, a.file, lost.line, lost.tendon, lostLineText(lost, say.chinese), shown});
+    a.findings.add({FindingKind::kLost, a.file, lost.line, lost.tendon, lostLineText(lost, say.chinese),
+                    shownSourceLine(lost.text, lines.utf8)});
   }
   a.findings.countOnly(FindingKind::kLost,
                        static_cast<std::uint64_t>(lines.lostCount) - lines.lost.size());
@@ -344,70 +342,28 @@ void noteTendons(Audit& a, const TendonTable& table) {
   }
 }
 
-// A line that a block leaves unfinished waits here, up to a bound; lines
-// inside a block are audited where they stand.
-struct CarriedLine {
-  std::string text;
-  bool carrying = false;
-};
-
-// Audits one line; `text` already ends at its first zero byte.
-void auditText(Audit& a, std::string_view text) {
+// Audits one line, as the reader splits and holds it.
+void auditHeldLine(Audit& a, const HeldLine& line) {
   ++a.lineNumber;
-  // A byte-order mark belongs to no line.
-  if (a.lineNumber == 1 && a.encoding.byteOrderMark) text.remove_prefix(std::min<std::size_t>(3, text.size()));
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  a.line = text;
-  auditLine(a, text);
+  a.line = &line;
+  auditLine(a, line.text);
+  a.line = nullptr;
 }
 
-void auditCarried(Audit& a, CarriedLine& carried) {
-  const std::string_view text = carried.text;
-  auditText(a, text.substr(0, std::min(text.size(), text.find('\0'))));
-  carried.text.clear();
-  carried.carrying = false;
-}
-
-void carry(CarriedLine& carried, const char* data, std::size_t size) {
-  const std::size_t room = kKeptLineBytes > carried.text.size() ? kKeptLineBytes - carried.text.size() : 0;
-  carried.text.append(data, std::min(room, size));
-  carried.carrying = true;
-}
-
-// Audits the lines that the block [data, data + size) ends, the line
-// carried from the blocks before first.
-void auditBlock(Audit& a, CarriedLine& carried, const char* data, std::size_t size) {
+// Audits the lines that the block [data, data + size) ends, the line left
+// unfinished by the blocks before first.
+void auditBlock(Audit& a, const char* data, std::size_t size) {
   if (a.start.size() < kStartBytes) a.start.append(data, std::min(size, kStartBytes - a.start.size()));
-  if (a.start.compare(0, 3, "\xEF\xBB\xBF") == 0) a.encoding.byteOrderMark = true;
   scanSourceEncoding(a.encoding, data, size);
-  const char* const end = data + size;
-  // One search for a zero byte per block, not per line.
-  const char* zeroAt = static_cast<const char*>(std::memchr(data, '\0', size));
-  if (zeroAt == nullptr) zeroAt = end;
-  while (data < end) {
-    const char* feed = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
-    if (feed == nullptr) {
-      carry(carried, data, static_cast<std::size_t>(end - data));
-      break;
-    }
-    if (carried.carrying) {
-      carry(carried, data, static_cast<std::size_t>(feed - data));
-      auditCarried(a, carried);
-    } else {
-      const char* stop = zeroAt < feed ? zeroAt : feed;
-      auditText(a, std::string_view(data, static_cast<std::size_t>(stop - data)));
-    }
-    data = feed + 1;
-    if (zeroAt < data) {
-      zeroAt = static_cast<const char*>(std::memchr(data, '\0', static_cast<std::size_t>(end - data)));
-      if (zeroAt == nullptr) zeroAt = end;
-    }
-  }
+  splitSourceLines(
+      a.split, data, size, [](const char*, const char*) { return static_cast<const char*>(nullptr); },
+      [&](const HeldLine& line) { auditHeldLine(a, line); });
+  a.encoding.byteOrderMark = a.split.byteOrderMark;
 }
 
 // The last line, when the source does not end with a line feed.
-void auditLastLine(Audit& a, CarriedLine& carried) {
-  if (carried.carrying && !carried.text.empty()) auditCarried(a, carried);
+void auditLastLine(Audit& a) {
+  finishSourceLines(a.split, [&](const HeldLine& line) { auditHeldLine(a, line); });
 }
 
 }  // namespace
@@ -423,24 +379,22 @@ SourceAudit::~SourceAudit() = default;
 
 bool SourceAudit::readLines(PlatformFile& source) {
   Audit& a = state_->audit;
-  CarriedLine carried;
   // The reader's block, for the reason it gives.
   std::vector<char> block(kSourceReadBlock);
   const bool read = readInBlocks(source, block.data(), block.size(), [&](const char* data, std::size_t size) {
-    auditBlock(a, carried, data, size);
+    auditBlock(a, data, size);
   });
   if (!read) return false;
-  auditLastLine(a, carried);
+  auditLastLine(a);
   return true;
 }
 
 void SourceAudit::readLinesFromText(std::string_view text, std::size_t blockSize) {
   Audit& a = state_->audit;
-  CarriedLine carried;
   for (std::size_t at = 0; at < text.size(); at += blockSize) {
-    auditBlock(a, carried, text.data() + at, std::min(blockSize, text.size() - at));
+    auditBlock(a, text.data() + at, std::min(blockSize, text.size() - at));
   }
-  auditLastLine(a, carried);
+  auditLastLine(a);
 }
 
 void SourceAudit::finish(const TendonTable& table, const SourceLineReport& lines) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/file_io.h"
+#include "platform/test_hold.h"
 
 namespace {
 
@@ -73,7 +74,10 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
     }
     for (NotCarriedKey& key : report.notCarried) {
       const auto known = std::find_if(merged.notCarried.begin(), merged.notCarried.end(),
-                                      [&](const NotCarriedKey& k) { return k.key == key.key; });
+                                      [&](const NotCarriedKey& k) {
+                                        return k.key == key.key && k.keyBytes == key.keyBytes &&
+                                               k.keyHash == key.keyHash;
+                                      });
       if (known != merged.notCarried.end()) {
         known->lines += key.lines;
       } else if (merged.notCarried.size() < SourceLineReport::kKeptNotCarriedKeys) {
@@ -196,27 +200,11 @@ bool fileLineStart(PlatformFile& file, std::uint64_t offset, std::uint64_t size,
   return true;
 }
 
-// Feeds the bytes [begin, end) of the file to the piece's reader, through
-// the thread's own block.
-bool readPiece(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char* block,
-               std::size_t blockSize, SourcePiece& piece) {
-  for (std::uint64_t at = begin; at < end;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, end - at));
-    const std::ptrdiff_t got = readAtOffset(file, at, block, want);
-    if (got < 0) return false;
-    if (got == 0) break;
-    feedSourceBytes(piece.state, block, static_cast<std::size_t>(got));
-    at += static_cast<std::uint64_t>(got);
-  }
-  return true;
-}
-
 }  // namespace
 
-bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
+bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t pieces,
                              std::size_t threads, std::size_t blockSize, TendonTable& table,
                              SourceLineReport& lines) {
-  PlatformFile file = openForReading(path);
   if (file.failed()) return false;
   std::vector<std::uint64_t> starts = {0};
   for (std::size_t p = 1; p < pieces; ++p) {
@@ -224,6 +212,7 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
     if (!fileLineStart(file, size * p / pieces, size, start)) return false;
     starts.push_back(std::max(starts.back(), start));
   }
+  holdForTest("pieces");
   std::vector<SourcePiece> read = makeSourcePieces(pieces);
   // Each thread takes the next piece not yet taken, so that a thread that
   // runs slower (it may share its core) holds up the end by one small piece
@@ -236,17 +225,22 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
   std::exception_ptr failure;
   const auto readPieces = [&] {
     try {
-      // Its own handle (reads through one handle may wait for each other)
-      // and its own block, left uninitialised: a small file touches only
-      // the pages it fills.
-      PlatformFile own = openForReading(path);
+      // The one open file, at offsets, so that every piece comes from the
+      // same file whatever is saved under its name meanwhile; and its own
+      // block, left uninitialised: a small file touches only the pages it
+      // fills.
+      PlatformFile own = PlatformFile::borrow(file);
       const std::unique_ptr<char[]> block(new char[blockSize]);
-      if (own.failed()) failed = true;
       for (std::size_t p = nextPiece++; p < pieces && !failed; p = nextPiece++) {
         // The last piece reads to the end of the file, however long it is
         // now.
         const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
-        if (!readPiece(own, starts[p], end, block.get(), blockSize, read[p])) failed = true;
+        if (!readRangeInBlocks(own, starts[p], end, block.get(), blockSize,
+                               [&](const char* data, std::size_t got) {
+                                 feedSourceBytes(read[p].state, data, got);
+                               })) {
+          failed = true;
+        }
       }
     } catch (...) {
       failed = true;
@@ -273,11 +267,8 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
     // here.
     const std::unique_ptr<char[]> block(new char[blockSize]);
     const bool reread = readLineReportAgain(merged, lines, [&](SourceReaderState& again) {
-      PlatformFile whole = openForReading(path);
-      return !whole.failed() &&
-             readInBlocks(whole, block.get(), blockSize, [&](const char* data, std::size_t size) {
-               feedSourceBytes(again, data, size);
-             });
+      return readRangeInBlocks(file, 0, UINT64_MAX, block.get(), blockSize,
+                               [&](const char* data, std::size_t got) { feedSourceBytes(again, data, got); });
     });
     if (!reread) return false;
   }

@@ -10,28 +10,11 @@
 #include <vector>
 
 #include "model/tendon_table.h"
+#include "platform/file_io.h"
 #include "reader/line_report.h"
 #include "reader/source_encoding.h"
 #include "reader/source_keys.h"
-
-// A line that a block of input left unfinished, kept as no more than its
-// first three tokens (only they decide what a line sets), and where that
-// stands.
-struct PendingSourceLine {
-  bool pending = false;
-  // Held as its bytes while it is short (nearly every line a block cuts);
-  // a longer one is held as its first three tokens with one space between
-  // them, and `returnThenText` notes a carriage return followed by text
-  // after them, which is all its reading needs of the rest.
-  bool raw = true;
-  std::string text;
-  int tokens = 0;
-  bool inToken = false;
-  bool complete = false;
-  bool afterReturn = false;
-  bool returnThenText = false;
-  bool ended = false;  // at a zero byte: nothing after it counts
-};
+#include "reader/source_lines.h"
 
 // A Y or Z line of a point that the tendon's X lines have not reached yet:
 // whether it is written is known only when the whole source has been read.
@@ -39,7 +22,8 @@ struct LineBeyondX {
   std::int64_t line = 0;
   int tendon = 0;
   int index = 0;
-  std::string key;
+  std::string key;  // cut
+  std::size_t keyBytes = 0;
   std::string token;
   std::string text;
 };
@@ -118,9 +102,11 @@ class SourceReaderState {
   // For a reader whose bytes begin after the start of the file: a
   // byte-order mark there is text.
   void startAfterFileStart() {
-    atFileStart_ = false;
+    lines_.atFileStart = false;
     encoding.fromFileStart = false;
   }
+  // A byte-order mark began the file: known before its first line is read.
+  bool byteOrderMark() const { return lines_.byteOrderMark; }
 
   // Grows to the highest tendon the lines name, so that a project of few
   // tendons touches the memory of few.
@@ -163,10 +149,7 @@ class SourceReaderState {
       : table(std::move(initial)), changes(std::move(log)) {}
   friend void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);
   friend TendonTable finishSourceReading(SourceReaderState& state);
-  PendingSourceLine pending_;
-  // The bytes of a byte-order mark met so far at the start of the file.
-  bool atFileStart_ = true;
-  std::uint8_t markBytes_ = 0;
+  SourceLineSplit lines_;
 };
 
 // Processes one source line (without its line feed). Lines that are not TDN
@@ -186,7 +169,8 @@ TendonTable finishSourceReading(SourceReaderState& state);
 
 // Takes into `report`, in line order, the Name lines of `state` that hold a
 // character GBK cannot hold, for a source found to be UTF-8, and marks the
-// report so. finishSourceReading does it for a whole source's reader.
+// report so; the names its lost Name lines show become GBK, as the name
+// table's. finishSourceReading does it for a whole source's reader.
 void takeNamesNotGbk(SourceReaderState& state, SourceLineReport& report);
 
 // Counts into `report` the lines of `beyond` that lie beyond the point
@@ -255,8 +239,16 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
                      unsigned mostThreads = kMostSourceThreads,
                      std::uint64_t smallestInPieces = kSmallestSourceInPieces);
 
-// Why the source at `path`, which gave no tendon, gives none, from its first
-// bytes; `tendonLines` is what its reading counted.
-NoTendonReason explainNoTendon(const std::string& path, std::int64_t tendonLines);
+// The same, from the source file `file` has open, read from its start; every
+// byte comes through it (pieces and a second reading too), so that a source
+// saved under its name meanwhile changes nothing of what is read.
+bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& lines,
+                     std::size_t blockSize = kSourceReadBlock,
+                     unsigned mostThreads = kMostSourceThreads,
+                     std::uint64_t smallestInPieces = kSmallestSourceInPieces);
+
+// Why the source that `file` has open, which gave no tendon, gives none,
+// from its first bytes; `tendonLines` is what its reading counted.
+NoTendonReason explainNoTendon(PlatformFile& file, std::int64_t tendonLines);
 
 #endif  // TENDON_READER_SOURCE_READER_H_

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/engineer_notes.h"
 #include "platform/gbk_text.h"
 #include "tests/program_run.h"
 
@@ -16,14 +17,6 @@ namespace {
 
 class EngineerNotes : public ProgramRun {
  protected:
-  // Every file of the folder with its bytes.
-  static std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      files[entry.path().filename().u8string()] = readFileBytes(entry.path());
-    }
-    return files;
-  }
   // The note that counts the engineering notices of the folder's source.
   std::string engineeringNote(int count, const fs::path& folder) {
     return "有 " + std::to_string(count) + " 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
@@ -34,7 +27,7 @@ class EngineerNotes : public ProgramRun {
 TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
   const fs::path folder = makeFolder("mistakes");
   std::string source =
-      "TDN[1].Name = xA1yy\r\nTDN[1].SK=1500\r\nTDN[1].nW = abc\r\nTDN[1].MU = 0,17\r\n"
+      "TDN[1].Name = \"A1\";\r\nTDN[1].SK=1500\r\nTDN[1].nW = abc\r\nTDN[1].MU = 0,17\r\n"
       "TDN[1].Group = 2\r\nTDN[1].VGeo[1].X = 1\r\nTDN[1].VGeo[4].Y = 1\r\n";
   for (int i = 0; i < 3; ++i) source += "TDN[1].Sk = 1\r\n";
   writeFileBytes(folder / "model.dbs", source);
@@ -49,6 +42,36 @@ TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
                   "  第 8 行（钢束 1）：键“Sk”不对应任何字段（键区分大小写：应为 SK？）\n"
                   "运行 tendon-inspect " +
                   folderText(folder) + " 查看全部\n" + engineeringNote(2, folder)));
+}
+
+TEST(EngineerNote, TheFolderToInspectCanBePastedIntoCmdOrPowerShell) {
+  struct Case {
+    const char* folder;
+    const char* argument;
+  };
+  const Case cases[] = {
+      {"D:\\桥梁\\一号桥", "D:\\桥梁\\一号桥"},
+      {"D:\\桥&路", "\"D:\\桥&路\""},
+      {"D:\\三 号桥", "\"D:\\三 号桥\""},
+      {"a(1)", "\"a(1)\""},
+      {"a^b", "\"a^b\""},
+      {"50%", "\"50%\""},
+      {"hi!", "\"hi!\""},
+      {"a,b", "\"a,b\""},
+      {"a;b", "\"a;b\""},
+      {"a=b", "\"a=b\""},
+      {"it's", "\"it's\""},
+      {"a$b", "\"a$b\""},
+      {"@x", "\"@x\""},
+  };
+  SourceLineReport lines;
+  lines.lostCount = 1;
+  for (const Case& c : cases) {
+    // The note itself is made natively here, whichever program is driven.
+    const std::string note = lostLinesNote(lines, c.folder);
+    const std::string hint = std::string("运行 tendon-inspect ") + c.argument + " 查看全部\n";
+    EXPECT_EQ(note.substr(note.size() - std::min(note.size(), hint.size())), hint) << c.folder;
+  }
 }
 
 TEST_F(EngineerNotes, ACleanConversionSaysNothingMore) {
@@ -68,6 +91,23 @@ TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
   EXPECT_EQ(result.errors,
             shown("文件夹中有 2 个 .dbs 文件，转换的是名称最大的 b.dbs；未转换：a.dbs\n" +
                   engineeringNote(3, folder)));
+}
+
+TEST_F(EngineerNotes, ControlCharactersOfANameNeverForgeALineNorReachTheTerminal) {
+  if (onWindows()) GTEST_SKIP() << "Windows names hold no control characters";
+  // A line feed would forge "转换完成！" on its own line; ESC and CSI
+  // (U+009B) would start terminal commands.
+  const std::string forged = "x\n\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\n.dbs";
+  const std::string escaped = "x\\x0A\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\\x0A.dbs";
+  const fs::path folder = makeProject("f\x1B[8m\xC2\x9B" "31m", forged);
+  writeFileBytes(folder / "a\x1B" "c\xC2\x85.dbs", sampleProject().source);
+  const std::string folderShown = folderText(root_.path()) + "/f\\x1B[8m\\xC2\\x9B31m";
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(kStart + converted(folderShown + "/" + escaped) + kPrompt));
+  EXPECT_EQ(result.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 " + escaped +
+                               "；未转换：a\\x1Bc\\xC2\\x85.dbs\n"
+                               "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+                               folderShown + " 查看\n");
 }
 
 TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
@@ -109,6 +149,9 @@ TEST_F(EngineerNotes, ASourceWithoutTendonsWritesNothing) {
                    20),
        "它像是 UTF-16 文本；请另存为 GBK（ANSI）文本"},
       {"zero bytes only", std::string(4096, '\0'), "它看起来不是文本文件"},
+      // The program itself renamed to .dbs.
+      {"a program", readFileBytes(onWindows() ? environmentText("TENDON_WINDOWS_EXE") : TENDON_CONVERT_PATH),
+       "它看起来不是文本文件"},
       {"carriage returns alone", "[PROJECT]\rTDN[1].SK = 1\r",
        "它的行只以回车结束，而转换程序按换行分行"},
       {"no tendon line", "[PROJECT]\r\nVersion = 3.2\r\n", "其中没有 TDN 行"},

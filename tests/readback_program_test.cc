@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 
 #include "readback/audit.h"
 #include "readback/tendon_csv.h"
+#include "tests/reference_reader.h"
 #include "tests/shell_run.h"
 #include "tests/test_support.h"
 
@@ -71,7 +73,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 const char kProject[] =
     "TDN[1].Name = \"\xB8\xD6\xCA\xF8N1\";\nTDN[1].nW = 9\nTDN[1].SK = 1395\n"
     "TDN[1].VGeo[1].X = 0\nTDN[1].VGeo[2].X = 10\nTDN[1].VGeo[2].Y = -0.5\n"
-    "TDN[2].Name = xT2yy\nTDN[2].nS = 4\nTDN[2].VGeo[1].X = 3\n";
+    "TDN[2].Name = \"T2\";\nTDN[2].nS = 4\nTDN[2].VGeo[1].X = 3\n";
 
 class InspectProgram : public ::testing::Test {
  protected:
@@ -120,7 +122,7 @@ struct SourceCase {
 };
 
 TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
-  const std::string base = "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n";
+  const std::string base = "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n";
   const SourceCase cases[] = {
       {"clean", base, 0, {}, 0},
       {"no blanks around =", base + "TDN[1].SK=5\n", 3, {{"lost", 3, 1}}, 1},
@@ -129,6 +131,11 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
        {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
       {"an axis mark in lower case", base + "TDN[1].VGeo[1].x = 5\n", 3, {{"lost", 3, 1}}, 1},
       {"a carriage return inside a line", base + "TDN[1].SK = 5\rTDN[1].MU = 1\n", 3, {{"lost", 3, 1}}, 1},
+      {"a block of lines ended by CR alone after a comment",
+       base + "; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r", 3, {{"lost", 3, 0}}, 1},
+      {"a signed point index", base + "TDN[1].VGeo[2].X = 2\nTDN[1].VGeo[+2].Y = 7\n", 0, {}, 0},
+      {"a key of four bytes", base + "TDN[1].VGeo = 1\n", 0, {{"notice", 3, 1}}, 1},
+      {"a Name not written \"name\";", "TDN[1].Name = \"N1\"\nTDN[1].VGeo[1].X = 1\n", 3, {{"lost", 1, 1}}, 1},
       {"a statement end", base + "TDN[1].nW = 5;\nTDN[1].SK = 1.5;\n", 0, {}, 0},
       {"two statement ends", base + "TDN[1].nW = 5;;\n", 3, {{"lost", 3, 1}}, 1},
       {"not a number", base + "TDN[1].nW = abc\n", 3, {{"lost", 3, 1}}, 1},
@@ -142,15 +149,15 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
       {"a coordinate that is not a number", base + "TDN[1].VGeo[1].Y = abc\n", 3, {{"lost", 3, 1}}, 1},
       {"a coordinate twice", base + "TDN[1].VGeo[1].X = 2\n", 0, {{"notice", 3, 1}}, 1},
       {"passed over", base + "tdn[1].SK = 1\nTDN[1234].SK = 1\n", 3, {{"lost", 3, 0}, {"lost", 4, 0}}, 2},
-      {"unnamed tendon", "TDN[2].Name = xA2yy\nTDN[2].VGeo[1].X = 1\n", 0, {{"notice", 0, 1}}, 1},
+      {"unnamed tendon", "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\n", 0, {{"notice", 0, 1}}, 1},
       {"no Name, no geometry", "TDN[1].nS = 2\n", 0, {{"notice", 0, 1}, {"notice", 0, 1}}, 2},
-      {"two runs", base + "TDN[2].Name = xA2yy\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n", 0,
+      {"two runs", base + "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n", 0,
        {{"notice", 0, 1}}, 1},
       {"a gap in the points", base + "TDN[1].VGeo[3].X = 1\n", 0, {{"notice", 0, 1}}, 1},
       {"a key twice", base + "TDN[1].SK = 1\nTDN[1].SK = 2\n", 0, {{"notice", 4, 1}}, 1},
-      {"a long name", "TDN[1].Name = x" + std::string(25, 'N') + "yy\nTDN[1].VGeo[1].X = 1\n", 0,
+      {"a long name", "TDN[1].Name = \"" + std::string(25, 'N') + "\";\nTDN[1].VGeo[1].X = 1\n", 0,
        {{"notice", 1, 1}}, 1},
-      {"bytes that are not GBK", "TDN[1].Name = x\x80\xFFyy\nTDN[1].VGeo[1].X = 1\n", 0,
+      {"bytes that are not GBK", "TDN[1].Name = \"\x80\xFF\";\nTDN[1].VGeo[1].X = 1\n", 0,
        {{"notice", 1, 1}}, 1},
       {"beyond the range", base + "TDN[1].SK = 1e999\nTDN[1].K = 1e-999\n", 0,
        {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
@@ -232,10 +239,65 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
   }
 }
 
+// Random sources with the lines that were told wrongly once (blocks of
+// lines ending in carriage returns alone, signed point indices, odd point
+// keys, keys no output holds longer than 60 bytes, lines longer than a
+// block): the converter's standard error, the inspector's audit and the
+// plain reference's telling of the lines agree on every lost line.
+TEST_F(InspectProgram, TheConverterAndTheInspectorTellRandomLinesAsTheReference) {
+  const std::string blanks(70000, ' ');
+  const std::string lines[] = {
+      "; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r", "TDN[1].VGeo[+2].Y = 7", "TDN[1].VGeo[-2].Y = 7",
+      "TDN[1].VGeo = 1", "TDN[1].VGeo[1].Z=", "TDN[1].VGeo[2]..X = 9", "TDN[1].VGeo[3x].X = 1",
+      "TDN[1].VGeo[1]..Y = 2", "TDN[1]." + std::string(61, 'K') + "a = 1", "TDN[1]." + std::string(61, 'K') + "b = 1",
+      blanks + "TDN[1].SK = 1", "TDN[1].SK =" + blanks + "1e400", "TDN[1].Name = \"N1\"", "TDN[1].SK =\r5",
+      "TDN[1].VGeo[2].X = 2", "TDN[1].nW = 5", "; comment\r; more", "TDN[2].VGeo[1].Y = 1"};
+  std::mt19937_64 random(30);
+  std::int64_t lost = 0;
+  for (int round = 0; round < 8; ++round) {
+    std::string source = "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n";
+    for (int i = 0, count = 4 + static_cast<int>(random() % 8); i < count; ++i) {
+      source += lines[random() % std::size(lines)] + (random() % 3 ? "\n" : "\r\n");
+    }
+    SCOPED_TRACE(round);
+    const SourceLineReport reference = referenceLineReport(source);
+    const fs::path folder = root_.path() / ("random" + std::to_string(round));
+    fs::create_directory(folder);
+    writeFileBytes(folder / "model.dbs", source);
+    const Conversion conversion = convertSaying(folder);
+    std::vector<std::int64_t> shown;
+    for (std::size_t at = conversion.errors.find("  第 "); at != std::string::npos;
+         at = conversion.errors.find("  第 ", at + 1)) {
+      shown.push_back(std::stoll(conversion.errors.substr(at + std::string("  第 ").size())));
+    }
+    std::vector<std::int64_t> expected;
+    for (std::size_t i = 0; i < reference.lost.size() && i < 5; ++i) expected.push_back(reference.lost[i].line);
+    EXPECT_EQ(shown, expected) << conversion.errors;
+    if (reference.lostCount > 0) {
+      EXPECT_NE(conversion.errors.find("有 " + std::to_string(reference.lostCount) + " 行没有按原样转换"),
+                std::string::npos)
+          << conversion.errors;
+    }
+    const Inspection result = inspect(folder, "--json");
+    EXPECT_EQ(result.status, reference.lostCount > 0 ? 3 : 0) << result.output.substr(0, 2000);
+    const nlohmann::json document = nlohmann::json::parse(result.output);
+    EXPECT_EQ(document["counts"]["lost"], reference.lostCount);
+    std::vector<std::int64_t> audited;
+    for (const nlohmann::json& f : document["findings"]) {
+      if (f["kind"] == "lost") audited.push_back(f["line"].get<std::int64_t>());
+    }
+    std::vector<std::int64_t> all;
+    for (const LostLine& lost : reference.lost) all.push_back(lost.line);
+    EXPECT_EQ(audited, all);
+    lost += reference.lostCount;
+  }
+  EXPECT_GT(lost, 8);
+}
+
 TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   const fs::path folder = root_.path() / "mistakes";
   fs::create_directory(folder);
-  std::string source = "TDN[1].Name = xA1yy\nTDN[1].SK=1500\nTDN[1].nW = abc\nTDN[1].MU = 0,17\n"
+  std::string source = "TDN[1].Name = \"A1\";\nTDN[1].SK=1500\nTDN[1].nW = abc\nTDN[1].MU = 0,17\n"
                        "TDN[1].Group = 2\nTDN[1].VGeo[1].X = 1\n";
   for (int i = 0; i < 4; ++i) source += "TDN[1].Sk = 1\n";
   writeFileBytes(folder / "model.dbs", source);
@@ -257,9 +319,18 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(nlohmann::json::parse(result.output)["counts"]["lost"], 7);
 
+  // A block of lines ended by carriage returns alone, after a comment line,
+  // is one line that hides tendon 2: told, not dropped unsaid.
+  writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n; tendon 2\r"
+                                       "TDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r");
+  const Conversion hidden = convertSaying(folder);
+  EXPECT_NE(hidden.errors.find("有 1 行没有按原样转换"), std::string::npos) << hidden.errors;
+  EXPECT_NE(hidden.errors.find("  第 3 行：行内有回车符"), std::string::npos) << hidden.errors;
+  EXPECT_EQ(inspect(folder, "--json").status, 3);
+
   // A clean source says nothing more; several sources say which was taken.
   writeFileBytes(folder / "model.dbs",
-                 "TDN[1].Name = xA1yy\nTDN[1].nW = 1\nTDN[1].SK = 1\nTDN[1].MU = 0.1\nTDN[1].K = 0.001\n"
+                 "TDN[1].Name = \"A1\";\nTDN[1].nW = 1\nTDN[1].SK = 1\nTDN[1].MU = 0.1\nTDN[1].K = 0.001\n"
                  "TDN[1].bLT = 1\nTDN[1].VGeo[1].X = 1\n");
   writeFileBytes(folder / "a.dbs", "TDN[1].SK = 1\n");
   const Conversion clean = convertSaying(folder);
@@ -300,6 +371,15 @@ TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
   const Inspection preview = inspect(folder, "--preview --json");
   EXPECT_EQ(nlohmann::json::parse(converted.output)["tendons"],
             nlohmann::json::parse(preview.output)["tendons"]);
+  // A source without tendons: nothing to convert, and no output read that
+  // could disagree.
+  writeFileBytes(folder / "model.dbs", "OTHER = 1\n");
+  result = inspect(folder, "--preview --lang en");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("no tendon: a conversion of model.dbs would write nothing (preview, no output read)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("do not agree"), std::string::npos) << result.output;
 }
 
 TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
@@ -317,7 +397,7 @@ TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
   // UTF-8 leaves the inspector: not the name, not the script's nS field.
   // JSON gives the name back as it stands, quote and backslash too.
   const fs::path hostile =
-      project("hostile", "TDN[1].Name = x\"\\\x1b[8mhidden\xB8yy\nTDN[1].VGeo[1].X = 1\n");
+      project("hostile", "TDN[1].Name = \"\"\\\x1b[8mhidden\xB8\";\nTDN[1].VGeo[1].X = 1\n");
   std::string script = readFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"));
   script.replace(script.find(",0,0"), 4, ",0,\xB8\xD6");
   writeFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"), script);
@@ -364,8 +444,8 @@ TEST_F(InspectProgram, AScriptOfMillionsOfEmptyLinesTakesLittleMemory) {
 
 TEST_F(InspectProgram, SpreadsheetCellsNeverRunAsFormulas) {
   const fs::path folder = project("formulas",
-                                  "TDN[1].Name = x=cmd|'/Ccalc'!A0yy\nTDN[1].VGeo[1].X = 1\n"
-                                  "TDN[2].Name = x-1+2yy\nTDN[3].Name = x@SUM(1)yy\n");
+                                  "TDN[1].Name = \"=cmd|'/Ccalc'!A0\";\nTDN[1].VGeo[1].X = 1\n"
+                                  "TDN[2].Name = \"-1+2\";\nTDN[3].Name = \"@SUM(1)\";\n");
   const fs::path csv = root_.path() / "f.csv";
   inspect(folder, "--lang en --csv '" + csv.string() + "'");
   const std::string text = readFileBytes(csv);
@@ -548,9 +628,10 @@ TEST_F(InspectProgram, HelpAndVersionAnswerOnStandardOutputAndAMistakeIsAUsageEr
   };
   const Asked cases[] = {
       {"--help --lang en", 0, "usage: tendon-inspect FOLDER", ""},
-      {"--lang zh --help", 0, "usage: tendon-inspect FOLDER [--preview]", ""},
+      {"--lang zh --help", 0, "用法：tendon-inspect 文件夹 [--preview]", ""},
       {"--version", 0, "tendon-inspect ", ""},
-      {"--colour", 2, "", "usage: tendon-inspect FOLDER"},
+      {"--lang en --colour", 2, "", "unknown option: --colour\nusage: tendon-inspect FOLDER"},
+      // Started without arguments, as by a double-click: what it does.
       {"", 2, "", "usage: tendon-inspect FOLDER"},
   };
   const fs::path out = root_.path() / "asked.out";
@@ -572,6 +653,56 @@ TEST_F(InspectProgram, HelpAndVersionAnswerOnStandardOutputAndAMistakeIsAUsageEr
     zh = readFileBytes(out);
   }
   EXPECT_NE(zh.find("退出状态"), std::string::npos) << zh;
+  // Every status the program gives is told, a usage error's too.
+  for (const char* status : {"0 ", "1 ", "2 ", "3 ", "命令行有误"}) {
+    EXPECT_NE(zh.find(status), std::string::npos) << status;
+  }
+}
+
+TEST_F(InspectProgram, OptionsStandAnywhereUntilTheEndOfOptionsAndNeverNameAFileThatLooksLikeOne) {
+  const fs::path folder = project("--p", kProject);
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* errors;  // on standard error; "" for none
+  };
+  const Case cases[] = {
+      // A forgotten name does not take the next option as the page's name.
+      {"--lang en ./--p --html --json", 2, "--html needs a file name after it"},
+      {"--lang en ./--p --csv -x.csv", 2, "--csv needs a file name after it"},
+      {"--lang en ./--p --version", 2, "--version is asked alone: nothing was inspected"},
+      {"--lang en ./--p ./--p", 2, "one folder at a time: ./--p is a second"},
+      {"--lang en --lang fr ./--p", 2, "--lang takes zh or en"},
+      {"--lang en --json -- --p", 0, ""},
+      {"--json --lang en --p", 2, "unknown option: --p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const fs::path err = root_.path() / "err";
+    const ShellRun run = runShell("cd '" + root_.path().string() + "' && timeout 60 " + TENDON_INSPECT_PATH + " " +
+                                  c.arguments + " > /dev/null 2> '" + err.string() + "'");
+    EXPECT_EQ(run.status, c.status);
+    const std::string errors = readFileBytes(err);
+    if (*c.errors == 0) {
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_EQ(errors.rfind(c.errors, 0), 0u) << errors;
+    }
+    EXPECT_FALSE(fs::exists(root_.path() / "--json"));
+  }
+}
+
+TEST_F(InspectProgram, AReportThatCannotBeWrittenIsExitTwoNotASignal) {
+  const fs::path folder = project("p", kProject);
+  const fs::path err = root_.path() / "err";
+  // A pipe whose reader has gone, where SIGPIPE at its default gives 141.
+  EXPECT_EQ(runWithDefaultSignals(TENDON_INSPECT_PATH, {folder.string(), "--json"}, "", err.string()), 2);
+  // A file-size limit below the page's size, where SIGXFSZ gives 153.
+  const fs::path page = root_.path() / "page.html";
+  EXPECT_EQ(runWithDefaultSignals(TENDON_INSPECT_PATH, {folder.string(), "--lang", "en", "--html", page.string()},
+                                  (root_.path() / "out").string(), err.string(), 1000),
+            2);
+  EXPECT_NE(readFileBytes(err).find("cannot write " + page.string()), std::string::npos) << readFileBytes(err);
 }
 
 // A report file holds every byte its writer gives, across the pieces it
@@ -580,7 +711,7 @@ TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
   std::string source;
   for (int t = 1; t <= 40; ++t) {
     const std::string prefix = "TDN[" + std::to_string(t) + "].";
-    source += prefix + "Name = xN" + std::to_string(t) + "yy\n" + prefix + "nW = 7\n";
+    source += prefix + "Name = \"N" + std::to_string(t) + "\";\n" + prefix + "nW = 7\n";
     for (int i = 1; i <= 100; ++i) {
       const std::string point = prefix + "VGeo[" + std::to_string(i) + "].";
       source += point + "X = " + std::to_string(i * 1.25) + "\n" + point + "Y = -0.1" + std::to_string(i) +

@@ -25,7 +25,7 @@ const char kSource[] =
     "TDN[1].VGeo[1].X = 0\nTDN[1].VGeo[1].Y = 0\nTDN[1].VGeo[1].Z = -0.25\n"
     "TDN[1].VGeo[2].X = 12.5\nTDN[1].VGeo[2].Y = -0.85\nTDN[1].VGeo[2].Z = -0.25\n"
     "TDN[1].VGeo[3].X = 25\nTDN[1].VGeo[3].Y = -0.1\nTDN[1].VGeo[3].Z = 0.125\n"
-    "TDN[2].Name = xT2yy\nTDN[2].nW = 9\nTDN[2].nS = -1\nTDN[2].bLT = 1\nTDN[2].DL = 6\n"
+    "TDN[2].Name = \"T2\";\nTDN[2].nW = 9\nTDN[2].nS = -1\nTDN[2].bLT = 1\nTDN[2].DL = 6\n"
     "TDN[3].Name = \"N3\";\nTDN[3].SK = 1395\nTDN[3].VGeo[1].X = 1\nTDN[3].VGeo[2].X = 2\n";
 
 // A project folder converted from `source`, the way the converter does it.
@@ -461,7 +461,7 @@ TEST(Inspect, WithoutTheSourceASlotNoConversionWritesIsDamage) {
 
 TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
   // Tendons 1 and 3 only: tendon 2 is written as an empty tendon, ",0,0".
-  const ConvertedFolder converted("TDN[1].Name = xA1yy\nTDN[3].Name = xA3yy\nTDN[3].nS = 2\n");
+  const ConvertedFolder converted("TDN[1].Name = \"A1\";\nTDN[3].Name = \"A3\";\nTDN[3].nS = 2\n");
   ASSERT_EQ(readFileBytes(converted.file("砼智能化钢束脚本.txt")), "1-A1,0,0\r\n,0,0\r\n2-A3,0,2\r\n");
   const AuditResult result = audit(converted);
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);

@@ -37,12 +37,12 @@ namespace {
 // A source whose coordinates need every digit, with a tendon without points
 // and a name with a comma and quotes.
 const char kSource[] =
-    "TDN[1].Name = x\xB8\xD6\xCA\xF8,\"N1\"yy\nTDN[1].nW = 12\nTDN[1].SK = 1339.2\n"
+    "TDN[1].Name = \"\xB8\xD6\xCA\xF8,\"N1\"\";\nTDN[1].nW = 12\nTDN[1].SK = 1339.2\n"
     "TDN[1].VGeo[1].X = 0.1\nTDN[1].VGeo[1].Y = 0\nTDN[1].VGeo[1].Z = -0.25\n"
     "TDN[1].VGeo[2].X = 12.345678901234567\nTDN[1].VGeo[2].Y = -0.85\nTDN[1].VGeo[2].Z = 1e-7\n"
     "TDN[1].VGeo[3].X = 25\nTDN[1].VGeo[3].Y = -1.1000000000000001\nTDN[1].VGeo[3].Z = 0.125\n"
-    "TDN[2].Name = xT2yy\nTDN[2].nS = 4\n"
-    "TDN[3].Name = xT3yy\nTDN[3].VGeo[1].X = 3\nTDN[3].VGeo[2].X = 4\nTDN[3].VGeo[2].Y = 2.5\n";
+    "TDN[2].Name = \"T2\";\nTDN[2].nS = 4\n"
+    "TDN[3].Name = \"T3\";\nTDN[3].VGeo[1].X = 3\nTDN[3].VGeo[2].X = 4\nTDN[3].VGeo[2].Y = 2.5\n";
 
 AuditResult auditOf(ScopedTempDir& folder) {
   writeFileBytes(folder.path() / "model.dbs", kSource);
@@ -151,6 +151,21 @@ TEST(ReportFiles, ANonFiniteValueIsATextCellThatNoSpreadsheetRunsAsAFormula) {
   EXPECT_EQ(records[1][6], "12");      // nW
   EXPECT_EQ(records[1][8], "'-inf");   // SK
   EXPECT_EQ(records[1][14], "'-nan");  // force
+}
+
+TEST(ReportFiles, ControlBytesOfANameReachTheCsvAsTheConsoleShowsThem) {
+  InspectedProject project;
+  InspectedTendon t;
+  t.number = 1;
+  t.name = "a\x1B[2Jb\tc\x7F,\"d\"";
+  t.points = {{1, 2, 3}};
+  project.tendons.push_back(t);
+  std::ostringstream out;
+  writeTendonCsv(project, Language{false}, out);
+  const auto records = parseCsv(out.str().substr(3));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1][1], "a\\x1B[2Jb\\x09c\\x7F,\"d\"");
+  EXPECT_EQ(out.str().find('\x1B'), std::string::npos);
 }
 
 // The vertices of a path's d attribute ("M x y L x y x y ...").
@@ -430,7 +445,7 @@ TEST(ReportFiles, HostileCoordinatesGiveDrawingsThatEndWithOrWithoutTheSource) {
   for (const auto& c : cases) {
     for (bool withSource : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (withSource ? ", with its source" : ", outputs only"));
-      std::string source = "TDN[1].Name = H1\nTDN[2].VGeo[1].X = 0\nTDN[2].VGeo[2].X = 40\n";
+      std::string source = "TDN[1].Name = \"H1\";\nTDN[2].VGeo[1].X = 0\nTDN[2].VGeo[2].X = 40\n";
       std::istringstream lines(c.points);
       int point = 0;
       for (std::string line; std::getline(lines, line, '|');) {

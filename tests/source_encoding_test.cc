@@ -8,6 +8,7 @@
 
 #include "platform/gbk_text.h"
 #include "reader/source_encoding.h"
+#include "reader/source_line_texts.h"
 #include "reader/source_reader.h"
 #include "tests/source_pieces_support.h"
 #include "tests/test_support.h"
@@ -118,6 +119,24 @@ TEST(SourceEncoding, ACharacterGbkLacksIsAQuestionMarkAndALostLine) {
   EXPECT_EQ(lines.lost[0].readAs, "N?1");
   EXPECT_EQ(lines.lost[1].line, 6);
   EXPECT_EQ(lines.lost[1].tendon, 2);
+  // After a mark, bytes outside a character are as lost, in the first
+  // block as in any other.
+  const SourceLineReport marked = readEveryWay(kBom + project(kNameGbk), table);
+  EXPECT_EQ(marked.lostCount, 1);
+  EXPECT_EQ(table[0].Name, "??????N1");
+}
+
+TEST(SourceEncoding, ANameNotQuotedIsToldInTheCharactersWritten) {
+  // Without its ';' the cut keeps 腹板束N and drops the quote and the 1.
+  const std::string source = "TDN[1].Name = \"" + kNameUtf8 + "\"\nTDN[1].VGeo[1].X = 1\n";
+  TendonTable table;
+  const SourceLineReport lines = readEveryWay(source, table);
+  ASSERT_TRUE(lines.utf8);
+  ASSERT_EQ(lines.lost.size(), 1u);
+  EXPECT_EQ(lines.lost[0].why, LineLoss::kNameForm);
+  EXPECT_EQ(table[0].Name, kNameGbk.substr(0, kNameGbk.size() - 1));
+  EXPECT_EQ(lostLineText(lines.lost[0], false),
+            "Name: \"\"腹板束N1\"\" is not written as \"name\";, so the name stored is \"腹板束N\"");
 }
 
 TEST(SourceEncoding, ANameInGbkWithAQuestionMarkForWhatItLacks) {
