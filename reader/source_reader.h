@@ -12,6 +12,7 @@
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
 #include "reader/line_report.h"
+#include "reader/source_encoding.h"
 #include "reader/source_keys.h"
 #include "reader/source_lines.h"
 
@@ -98,6 +99,14 @@ class SourceReaderState {
   // table starts empty and holds only the tendons its lines name, from the
   // log's firstEntry on, and it logs what each line sets.
   static SourceReaderState forPiece() { return SourceReaderState(TendonTable(), SourceChangeLog()); }
+  // For a reader whose bytes begin after the start of the file: a
+  // byte-order mark there is text.
+  void startAfterFileStart() {
+    lines_.atFileStart = false;
+    encoding.fromFileStart = false;
+  }
+  // A byte-order mark began the file: known before its first line is read.
+  bool byteOrderMark() const { return lines_.byteOrderMark; }
 
   // Grows to the highest tendon the lines name, so that a project of few
   // tendons touches the memory of few.
@@ -124,6 +133,12 @@ class SourceReaderState {
   // How each line was read: carried, not carried or lost.
   SourceLineReport lineReport;
   LinesBeyondX beyondX;
+  // What the bytes tell of the source's encoding (reader/source_encoding.h).
+  SourceEncodingScan encoding;
+  // Name lines that hold a character GBK cannot hold, should the source be
+  // UTF-8: the first few, and all of them counted.
+  std::vector<LostLine> namesIfUtf8;
+  std::int64_t namesIfUtf8Count = 0;
   // Set when the source is read again once its table is finished: the
   // final point counts then decide each Y and Z line as it comes, so that
   // only lines that are lost are kept, the first of them exactly.
@@ -134,7 +149,7 @@ class SourceReaderState {
       : table(std::move(initial)), changes(std::move(log)) {}
   friend void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);
   friend TendonTable finishSourceReading(SourceReaderState& state);
-  PendingSourceLine pending_;
+  SourceLineSplit lines_;
 };
 
 // Processes one source line (without its line feed). Lines that are not TDN
@@ -151,6 +166,12 @@ void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t siz
 // lines beyond their tendon's last X are then still to be decided
 // (decideLinesBeyondX), since a piece does not know the final point counts.
 TendonTable finishSourceReading(SourceReaderState& state);
+
+// Takes into `report`, in line order, the Name lines of `state` that hold a
+// character GBK cannot hold, for a source found to be UTF-8, and marks the
+// report so; the names its lost Name lines show become GBK, as the name
+// table's. finishSourceReading does it for a whole source's reader.
+void takeNamesNotGbk(SourceReaderState& state, SourceLineReport& report);
 
 // Counts into `report` the lines of `beyond` that lie beyond the point
 // count of their tendon in the finished `table`, keeping the first few in
