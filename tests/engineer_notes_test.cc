@@ -131,7 +131,10 @@ TEST_F(EngineerNotes, TheLostLinesNoteShowsWhatItSaysItShows) {
     const RunResult result = run(typedFolder + "\n");
     EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
     EXPECT_EQ(result.errors, shown(c.heading + "\n" + c.lines + "运行 tendon-inspect " +
-                                   typedFolder + " 查看全部\n"));
+                                   typedFolder + " 查看全部\n" +
+                                   // The sample's own engineering notices, told after the lines.
+                                   "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+                                   typedFolder + " 查看\n"));
   }
 }
 
