@@ -215,7 +215,7 @@ void writeTable(const AuditResult& audit, const Language& say, std::string& out)
   out += "<h2>" + html(say.say("Tendons", "钢束")) + "</h2>\n<p class=\"explain\">" +
          html(say.say("A tendon's number leads to its drawings.", "点击序号可查看该钢束的图。")) +
          "</p>\n<table class=\"tendons\">\n" + widths + "<thead><tr>";
-  const std::vector<std::string> headers = {
+  const std::string headers[] = {
       say.say("No.", "序号"),
       say.say("Name", "名称"),
       say.say("Points", "点数"),
@@ -230,6 +230,7 @@ void writeTable(const AuditResult& audit, const Language& say, std::string& out)
       say.say("Wobble K (1/m)", "偏差系数 K (1/m)"),
       say.say("SR/10: relaxation SR divided by 10", "SR/10：松弛率 SR 除以 10"),
       say.say("Script nS", "脚本 nS")};
+  static_assert(sizeof headers / sizeof headers[0] == std::size(kColumnShares), "a share each");
   for (const std::string& h : headers) out += "<th>" + html(h) + "</th>";
   out += "</tr></thead>\n</table>\n";
   const std::vector<InspectedTendon>& tendons = audit.project.tendons;

@@ -169,14 +169,6 @@ bool readAttributes(Inspection& in, FilePiece& data, InspectedTendon& t) {
   return true;
 }
 
-// The attribute slot at `offset`.
-const AttributeSlot& attributeSlot(std::size_t offset) {
-  for (const AttributeSlot& a : kAttributeSlots) {
-    if (a.offset == offset) return a;
-  }
-  return kAttributeSlots[0];
-}
-
 // The record a conversion wrote a tendon's attribute slots from, as far as
 // prestress.dat's slots tell it where there is no source: its SK, and its
 // nW and the ends its tensioning mode stands for where those slots hold
@@ -235,14 +227,6 @@ bool slipFor(const AttributeSlot& slip, double held, bool endsKnown, TendonRecor
     if (endsKnown) break;
   }
   return false;
-}
-
-// The value of the slot at `offset` in a block's attributes.
-double attributeIn(const TendonAttributes& attributes, std::size_t offset) {
-  for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
-    if (kAttributeSlots[i].offset == offset) return attributes[i];
-  }
-  return 0.0;
 }
 
 // How many of the slots that follow from SK and nW (force, area, the second
@@ -700,37 +684,10 @@ void checkScript(Inspection& in, const std::string& line, bool named, bool slots
   }
 }
 
-// A byte range of a block, from its start.
-struct ByteRange {
-  std::size_t begin;
-  std::size_t end;
-};
-
-// The bytes of block n that the layout writes into a data file: the count
-// slot (block 1 only), the attribute slots, and for "prestress.dat" the
-// geometry marks and the first `points` geometry slots. Every other byte
-// of the block is zero in a file the converter wrote.
-std::vector<ByteRange> writtenRanges(bool geometry, int n, int points) {
-  std::vector<ByteRange> ranges;
-  if (n == 1) ranges.push_back({kTendonCountOffset, kTendonCountOffset + kSlotSize});
-  std::vector<std::size_t> slots;
-  for (const AttributeSlot& a : kAttributeSlots) slots.push_back(a.offset);
-  if (geometry) {
-    slots.insert(slots.end(), {kPointCountOffset, kGeometryMarkOffset, kTendonNumberOffset});
-  }
-  std::sort(slots.begin(), slots.end());
-  for (std::size_t offset : slots) ranges.push_back({offset, offset + kSlotSize});
-  for (int i = 0; geometry && i < points; ++i) {
-    const std::size_t at = geometrySlotOffset(i);
-    ranges.push_back({at, at + kGeometryValuesSize});
-  }
-  return ranges;
-}
-
 // Reports the bytes of block n of `file` (read as `block`, as far as the
 // file reaches) that the layout leaves zero and the file does not.
 void checkUnwrittenBytes(Inspection& in, const std::string& file, const std::string& block, int n,
-                         const std::vector<ByteRange>& written) {
+                         const std::vector<BlockExtent>& written) {
   std::size_t first = block.size();
   std::size_t count = 0;
   std::size_t at = 0;
@@ -752,7 +709,7 @@ void checkUnwrittenBytes(Inspection& in, const std::string& file, const std::str
       ++at;
     }
   };
-  for (const ByteRange& range : written) {
+  for (const BlockExtent& range : written) {
     scan(range.begin);
     at = std::max(at, std::min(range.end, block.size()));
   }
