@@ -37,7 +37,7 @@ using TendonAttributes = std::array<double, kAttributeSlotCount>;
 // attribute slot has.
 double attributeIn(const TendonAttributes& attributes, std::size_t offset);
 
-// Fills the attribute extent of `block` (kTendonData2Extent: what
+// Fills the attribute extent of `block` (kAttributeDataExtent: what
 // "prestress2.dat" holds of it) with the attribute slots of `record`, and
 // zero in every other byte of the extent. `block` needs kAttributesEnd bytes.
 void encodeTendonAttributes(const TendonRecord& record, char* block);

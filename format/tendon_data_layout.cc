@@ -78,7 +78,7 @@ std::size_t tendonDataBlockEnd(int writtenPoints) {
   return geometrySlotOffset(writtenPoints - 1) + kGeometryValuesSize;
 }
 
-std::uint64_t tendonData2FileSize(std::size_t tendonCount) {
+std::uint64_t attributeDataFileSize(std::size_t tendonCount) {
   if (tendonCount == 0) return kSlotSize;
   return tendonBlockOffset(static_cast<int>(tendonCount)) + kAttributesEnd;
 }

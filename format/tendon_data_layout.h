@@ -131,7 +131,7 @@ struct BlockExtent {
 };
 
 // What "prestress2.dat" holds of every block: the attribute extent.
-inline constexpr BlockExtent kTendonData2Extent{kAttributesBegin, kAttributesEnd};
+inline constexpr BlockExtent kAttributeDataExtent{kAttributesBegin, kAttributesEnd};
 
 // What "prestress.dat" holds of a block whose tendon has `writtenPoints`
 // points: from the point count to the end of the last point.
@@ -148,7 +148,7 @@ std::vector<BlockExtent> writtenRanges(bool geometry, int n, int points);
 
 // File sizes the layout gives for `tendonCount` tendons, the last of which
 // has `lastWrittenPoints` points.
-std::uint64_t tendonData2FileSize(std::size_t tendonCount);
+std::uint64_t attributeDataFileSize(std::size_t tendonCount);
 std::uint64_t tendonDataFileSize(std::size_t tendonCount, int lastWrittenPoints);
 
 #endif  // TENDON_FORMAT_TENDON_DATA_LAYOUT_H_

@@ -189,11 +189,11 @@ TEST(TendonBlock, WrittenRangesHoldEveryByteTheEncodingSets) {
     return false;
   };
   const std::vector<BlockExtent> data = writtenRanges(true, 2, 3);
-  const std::vector<BlockExtent> data2 = writtenRanges(false, 2, 0);
+  const std::vector<BlockExtent> attributeData = writtenRanges(false, 2, 0);
   EXPECT_EQ(data.size(), kAttributeSlotCount + 3 + 3);
-  EXPECT_EQ(data2.size(), kAttributeSlotCount);
+  EXPECT_EQ(attributeData.size(), kAttributeSlotCount);
   EXPECT_EQ(writtenRanges(false, 1, 0).size(), kAttributeSlotCount + 1);  // the count slot
-  for (const std::vector<BlockExtent>* ranges : {&data, &data2}) {
+  for (const std::vector<BlockExtent>* ranges : {&data, &attributeData}) {
     for (std::size_t i = 0; i < ranges->size(); ++i) {
       EXPECT_LT((*ranges)[i].begin, (*ranges)[i].end);
       if (i > 0) {
@@ -210,7 +210,7 @@ TEST(TendonBlock, WrittenRangesHoldEveryByteTheEncodingSets) {
   }
   for (std::size_t at = 0; at < attributes.size(); ++at) {
     if (attributes[at] != 0) {
-      EXPECT_TRUE(inside(data2, at)) << "prestress2.dat byte " << at;
+      EXPECT_TRUE(inside(attributeData, at)) << "prestress2.dat byte " << at;
     }
   }
 }
