@@ -248,8 +248,14 @@ PlatformFile openReportAsOutput(const std::string& path);
 // left as it is). Marks the file failed when the cut fails.
 void emptyReport(PlatformFile& file);
 
-// Writes `size` bytes where the report stands (a pipe has no offsets).
+// Writes `size` bytes at `offset` of a report that is a file on a disk,
+// whatever the offset of the descriptor it was opened through, and where a
+// pipe or a device stands (which have no offsets); `offset` moves past them.
 // Marks the file failed when the write fails or falls short.
-void appendToReport(PlatformFile& file, const char* data, std::size_t size);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size);
+
+// Whether an open report is the program's standard output, of whatever kind
+// (a file, a pipe, a terminal), so that nothing else is written there.
+bool isStandardOutput(PlatformFile& file);
 
 #endif  // TENDON_PLATFORM_FILE_IO_H_

@@ -344,7 +344,10 @@ PlatformFile openReportAsOutput(const std::string& path) { return openReport(pat
 
 void emptyReport(PlatformFile& file) { cutOutput(file, 0); }
 
-void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  std::uint64_t end = 0;
-  if (fileSizeOf(file, end)) writeAtOffset(file, end, data, size);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size) {
+  writeAtOffset(file, offset, data, size);
+  offset += size;
 }
+
+// The files in memory are no standard output.
+bool isStandardOutput(PlatformFile&) { return false; }

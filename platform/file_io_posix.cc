@@ -271,6 +271,14 @@ PlatformFile openReport(const std::string& path) {
 
 PlatformFile openReportAsOutput(const std::string& path) { return openOutput(path, O_WRONLY | O_CREAT); }
 
+bool isStandardOutput(PlatformFile& file) {
+  struct stat report;
+  struct stat output;
+  return !file.failed() && ::fstat(static_cast<int>(file.handle()), &report) == 0 &&
+         ::fstat(STDOUT_FILENO, &output) == 0 && report.st_dev == output.st_dev && report.st_ino == output.st_ino &&
+         report.st_rdev == output.st_rdev;
+}
+
 void emptyReport(PlatformFile& file) {
   struct stat info;
   if (file.failed()) return;
@@ -282,6 +290,13 @@ void emptyReport(PlatformFile& file) {
   }
 }
 
-void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  writeWhole(file, data, size, nullptr);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size) {
+  struct stat info;
+  const bool onDisk = !file.failed() && ::fstat(static_cast<int>(file.handle()), &info) == 0 && S_ISREG(info.st_mode);
+  if (onDisk) {
+    writeWhole(file, data, size, &offset);
+  } else {
+    writeWhole(file, data, size, nullptr);
+    offset += size;
+  }
 }

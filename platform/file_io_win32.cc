@@ -383,6 +383,19 @@ PlatformFile openReportAsOutput(const std::string& path) {
   return keptIfDiskFile(std::move(file), kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+bool isStandardOutput(PlatformFile& file) {
+  // A file on a disk is known by its volume and index; a console or a pipe
+  // by nothing a handle tells, so only a file is told apart.
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  BY_HANDLE_FILE_INFORMATION report;
+  BY_HANDLE_FILE_INFORMATION standard;
+  return !file.failed() && output != nullptr && output != INVALID_HANDLE_VALUE &&
+         GetFileType(handleOf(file)) == FILE_TYPE_DISK && GetFileType(output) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(handleOf(file), &report) && GetFileInformationByHandle(output, &standard) &&
+         report.dwVolumeSerialNumber == standard.dwVolumeSerialNumber &&
+         report.nFileIndexHigh == standard.nFileIndexHigh && report.nFileIndexLow == standard.nFileIndexLow;
+}
+
 void emptyReport(PlatformFile& file) {
   if (file.failed() || GetFileType(handleOf(file)) != FILE_TYPE_DISK) return;
   LARGE_INTEGER start = {};
@@ -391,6 +404,11 @@ void emptyReport(PlatformFile& file) {
   }
 }
 
-void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  writeWhole(file, data, size, nullptr);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size) {
+  if (!file.failed() && GetFileType(handleOf(file)) == FILE_TYPE_DISK) {
+    writeWhole(file, data, size, &offset);
+  } else {
+    writeWhole(file, data, size, nullptr);
+    offset += size;
+  }
 }

@@ -101,6 +101,10 @@ std::string keptWorkingFolder();
 // Returns false, leaving the working directory as it was, when it cannot.
 bool returnToWorkingFolder(const std::string& kept);
 
+// The folder text made absolute against the working directory, for a
+// report to name where it was made; the text as given when it cannot be.
+std::string fullFolderText(const std::string& folderText);
+
 // Makes the folder the process's working directory. Returns false, leaving
 // the working directory as it was, when it cannot.
 bool changeWorkingDirectory(const std::string& folderText);

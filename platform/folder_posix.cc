@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -211,6 +212,14 @@ std::string keptWorkingFolder() {
 }
 
 bool returnToWorkingFolder(const std::string& kept) { return !kept.empty() && ::chdir(kept.c_str()) == 0; }
+
+std::string fullFolderText(const std::string& folderText) {
+  std::vector<char> full(PATH_MAX);
+  if (::realpath(folderText.c_str(), full.data()) != nullptr) return full.data();
+  if (!folderText.empty() && folderText[0] == '/') return folderText;
+  const std::string here = keptWorkingFolder();
+  return here.empty() ? folderText : joinPath(here, folderText);
+}
 
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
   return joinPath(folderText, utf8Name);

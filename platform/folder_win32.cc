@@ -345,6 +345,14 @@ bool returnToWorkingFolder(const std::string& kept) {
   return SetCurrentDirectoryW(folder.c_str()) != 0;
 }
 
+std::string fullFolderText(const std::string& folderText) {
+  std::wstring folder;
+  std::wstring full;
+  std::string narrow;
+  if (!folderPathOf(folderText, folder) || !fullPath(folder, full) || !wideToAnsi(full, narrow)) return folderText;
+  return narrow;
+}
+
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
   std::wstring folder;
   std::wstring name;

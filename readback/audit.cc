@@ -9,6 +9,7 @@
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
 #include "reader/source_reader.h"
+#include "readback/project_title.h"
 #include "readback/source_audit.h"
 #include "readback/source_preview.h"
 
@@ -220,6 +221,7 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
     return false;
   }
   lines.finish(table, lineReport);
+  result.projectTitle = projectTitleOf(source);
   result.findings.addAll(outputFindings);
   noteSourceSurroundings(found, result.sourceName, timed, sourceTime, files, say, result.findings);
   return true;
@@ -242,6 +244,7 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
     return false;
   }
   lines.finish(table, lineReport);
+  result.projectTitle = projectTitleOf(source);
   result.project = previewProject(table, keepPoints);
   noteSourceSurroundings(found, result.sourceName, false, 0, ProjectFiles(), say, result.findings);
   result.findings.add({FindingKind::kNotice, "", 0, 0,

@@ -44,11 +44,12 @@ class ReportBuffer : public std::streambuf {
  private:
   void resetPut() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
   void writeHeld() {
-    appendToReport(file_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    appendToReport(file_, written_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
     resetPut();
   }
   PlatformFile& file_;
   std::vector<char> buffer_;
+  std::uint64_t written_ = 0;
 };
 
 // The folder's own files: its sources and its four outputs, which a report
@@ -167,10 +168,20 @@ bool writeReport(Report& report, const Language& language, bool quiet, std::ostr
 
 }  // namespace
 
-bool writeReports(std::vector<Report>& reports, const std::string& folder, const Language& language, bool quiet,
-                  std::ostream& output, std::ostream& errors) {
-  bool written = openReports(reports, folder, language, errors);
-  for (Report& report : reports) {
+bool ReportFiles::open(const std::string& folder, const Language& language, std::ostream& errors) {
+  opened_ = openReports(reports_, folder, language, errors);
+  return opened_;
+}
+
+bool ReportFiles::takeStandardOutput() {
+  bool taken = false;
+  for (Report& report : reports_) taken = taken || isStandardOutput(report.file);
+  return taken;
+}
+
+bool ReportFiles::write(const Language& language, bool quiet, std::ostream& output, std::ostream& errors) {
+  bool written = opened_;
+  for (Report& report : reports_) {
     if (!report.file.failed()) written &= writeReport(report, language, quiet, output, errors);
   }
   return written;

@@ -1,12 +1,14 @@
 #include "readback/tendon_report.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <vector>
 
 #include "platform/console_io.h"
 #include "platform/gbk_text.h"
 #include "readback/console_width.h"
+#include "readback/tendon_figures.h"
 
 namespace {
 
@@ -234,6 +236,35 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
 
 namespace {
 
+// A figure as a JSON member, null where there is none (an elongation
+// without an area).
+std::string jsonFigure(const char* key, double value) {
+  return std::string("\"") + key + "\": " + (std::isfinite(value) ? shortestText(value) : "null");
+}
+
+void appendJsonFigures(std::string& json, const TendonFigures& f) {
+  if (!f.known) {
+    json += "null";
+    return;
+  }
+  json += "{" + jsonFigure("length", f.length) + ", " + jsonFigure("angle", f.angle) + ", " +
+          jsonFigure("angleDegrees", degrees(f.angle));
+  if (f.tensioned) {
+    json += ", " + jsonFigure("lossMid", f.lossMid) + ", " + jsonFigure("forceMid", f.forceMid) + ", " +
+            jsonFigure("lossFar", f.lossFar) + ", " + jsonFigure("forceFar", f.forceFar);
+  }
+  json += ", \"ends\": [";
+  bool first = true;
+  for (const auto& [name, end] : {std::pair<const char*, const JackingEnd*>{"left", &f.left}, {"right", &f.right}}) {
+    if (!end->jacked) continue;
+    json += std::string(first ? "" : ", ") + "{\"end\": \"" + name + "\", " + jsonFigure("reach", end->reach) +
+            ", " + jsonFigure("angle", end->angle) + ", " + jsonFigure("loss", end->loss) + ", " +
+            jsonFigure("forceLeft", end->forceLeft) + ", " + jsonFigure("elongation", end->elongation) + "}";
+    first = false;
+  }
+  json += "]}";
+}
+
 void appendJsonTendon(std::string& json, const InspectedTendon& t) {
   json += "{\"number\": " + std::to_string(t.number) + ", \"name\": ";
   appendJsonString(json, gbkToUtf8(t.name));
@@ -249,6 +280,8 @@ void appendJsonTendon(std::string& json, const InspectedTendon& t) {
     json += "}";
   }
   json += "]";
+  json += ", \"figures\": ";
+  appendJsonFigures(json, tendonFigures(t));
   json += ", \"scriptName\": ";
   appendJsonString(json, gbkToUtf8(t.scriptName));
   json += ", \"nS\": ";

@@ -13,7 +13,7 @@ mkdir -p "$logs"
 # clang and its sanitizer runtime are pinned together: the runtime package
 # carries the version in its name.
 bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang-14 libclang-rt-14-dev \
-  libxml2-dev pkg-config nlohmann-json3-dev chromium fonts-noto-cjk python3 tmux unzip
+  libxml2-dev pkg-config nlohmann-json3-dev chromium fonts-noto-cjk poppler-utils libreoffice-calc-nogui python3 tmux unzip
 
 # Runs a step with its output in a log, shown when the step fails.
 quietly() {

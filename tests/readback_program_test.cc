@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -105,6 +106,26 @@ TEST_F(InspectProgram, AFaithfulConversionShowsItsTendonsAndExitsZero) {
   const std::string command = std::string("LC_ALL=zh_CN.UTF-8 ") + TENDON_INSPECT_PATH + " '" +
                               folder.string() + "' | grep -q '根钢束'";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(InspectProgram, TheJsonCarriesEachTendonsFigures) {
+  // Tendon 1: 10 m and 0.5 m down, jacked at the right (no bLT), without
+  // friction (no MU, no K); tendon 2: one point, no figures.
+  const fs::path folder = project("figures", kProject);
+  const Inspection result = inspect(folder, "--json");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const nlohmann::json document = nlohmann::json::parse(result.output);
+  const nlohmann::json& figures = document["tendons"][0]["figures"];
+  const double length = std::sqrt(100 + 0.25);
+  const double force = 1395.0 * 139 * 9 / 1000;
+  EXPECT_NEAR(figures["length"].get<double>(), length, 1e-12);
+  EXPECT_EQ(figures["angle"].get<double>(), 0);
+  EXPECT_EQ(figures["lossFar"].get<double>(), 0);
+  EXPECT_NEAR(figures["forceFar"].get<double>(), force, 1e-9);
+  ASSERT_EQ(figures["ends"].size(), 1u);
+  EXPECT_EQ(figures["ends"][0]["end"], "right");
+  EXPECT_NEAR(figures["ends"][0]["elongation"].get<double>(), force * length / (9 * 139 / 1e6 * 1.95e8), 1e-12);
+  EXPECT_TRUE(document["tendons"][1]["figures"].is_null());
 }
 
 struct Expected {
@@ -443,13 +464,41 @@ TEST_F(InspectProgram, SpreadsheetCellsNeverRunAsFormulas) {
   const fs::path csv = root_.path() / "f.csv";
   inspect(folder, "--lang en --csv '" + csv.string() + "'");
   const std::string text = readFileBytes(csv);
-  EXPECT_NE(text.find(",'=cmd|'/Ccalc'!A0,"), std::string::npos) << text;
-  EXPECT_NE(text.find(",'-1+2,"), std::string::npos) << text;
-  EXPECT_NE(text.find(",'@SUM(1),"), std::string::npos) << text;
+  // Names are text constants, which show the text and run nothing.
+  EXPECT_NE(text.find(",\"=\"\"=cmd|'/Ccalc'!A0\"\"\",1,"), std::string::npos) << text;
+  EXPECT_NE(text.find(",\"=\"\"-1+2\"\"\","), std::string::npos) << text;
+  EXPECT_NE(text.find(",\"=\"\"@SUM(1)\"\"\","), std::string::npos) << text;
   // Numbers stay numbers.
-  EXPECT_NE(text.find("A0,1,1,0,0,"), std::string::npos) << text;
+  EXPECT_NE(text.find("A0\"\"\",1,1,0,0,"), std::string::npos) << text;
   const Inspection chinese = inspect(folder, "--lang zh --csv '" + csv.string() + "'");
   EXPECT_NE(readFileBytes(csv).find("钢束,名称,点"), std::string::npos);
+}
+
+// A report on standard output has it alone: the console report (or the
+// JSON) goes to standard error; a report file is written from its start,
+// however far its descriptor has come.
+TEST_F(InspectProgram, AReportOnStandardOutputHasItAlone) {
+  const fs::path folder = project("stdout", kProject);
+  const fs::path alone = root_.path() / "alone.csv";
+  ASSERT_EQ(inspect(folder, "--lang en --csv '" + alone.string() + "'").status, 0);
+  const std::string csv = readFileBytes(alone);
+  ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  for (const std::string extra : {"", "--json"}) {
+    const Inspection file = inspect(folder, "--lang en --csv /dev/stdout " + extra);
+    EXPECT_EQ(file.status, 0) << extra;
+    EXPECT_EQ(file.output, csv) << extra;
+    EXPECT_NE(file.errors.find(extra.empty() ? "faithful conversion" : "\"status\": 0"), std::string::npos)
+        << extra << file.errors;
+  }
+  const fs::path piped = root_.path() / "piped.csv";
+  const fs::path offset = root_.path() / "offset.csv";
+  const std::string inspector = std::string("timeout 60 ") + TENDON_INSPECT_PATH + " '" + folder.string() + "'";
+  EXPECT_EQ(runShell(inspector + " --csv /dev/stdout 2> /dev/null | cat > '" + piped.string() + "'").status, 0);
+  EXPECT_EQ(readFileBytes(piped), csv);
+  EXPECT_EQ(runShell("{ echo earlier text; " + inspector + " --csv /dev/stdout 2> /dev/null; } > '" +
+                     offset.string() + "'").status,
+            0);
+  EXPECT_EQ(readFileBytes(offset), csv);
 }
 
 TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {

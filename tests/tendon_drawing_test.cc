@@ -382,13 +382,36 @@ AuditResult projectOf(int tendons, int points, bool noise) {
   return audit;
 }
 
+TEST(HtmlReport, TheFirstPartSaysWhatTheReportIsAboutAndNoTitleBreaksTheStyle) {
+  AuditResult audit = projectOf(2, 5, false);
+  audit.sourceName = "model.dbs";
+  audit.projectTitle = "A \"</style><script>alert(1)</script>\\\n";
+  std::ostringstream page;
+  writeHtmlReport(audit, "/bridge", "2026-01-01 00:00", kEnglish, page);
+  const std::string html = page.str();
+  const std::size_t styleEnd = html.find("</style>");
+  ASSERT_NE(styleEnd, std::string::npos);
+  EXPECT_EQ(html.find("<script>alert"), std::string::npos);
+  // The running title stands in the page's style as one CSS string.
+  EXPECT_NE(html.find("@top-left { content: \"Tendon conversion report  A \\22 \\3C /style>\\3C script>"),
+            std::string::npos);
+  EXPECT_EQ(occurrences(html, "</style>"), 1u);
+  for (const char* text : {"Project folder", "/bridge", "Source file", "model.dbs", "tendon-inspect ",
+                           "2026-01-01 00:00", "Prepared by", "Checked by", "Approved by", "counter(pages)"}) {
+    EXPECT_NE(html.find(text), std::string::npos) << text;
+  }
+  EXPECT_LT(html.find("Approved by"), html.find("id=\"findings\""));
+}
+
 TEST(HtmlReport, ThePageGrowsWithItsDrawingsNotWithItsPoints) {
   const struct {
     int tendons, points;
     bool noise;
     std::size_t mostBytes;
   } cases[] = {{3, 11, false, 60 * 1024},
-               {60, 40, false, 600 * 1024},
+               // Up to 200,000 points in all, the tendons' sections carry
+               // their coordinate tables (about 45 bytes a point).
+               {60, 40, false, 900 * 1024},
                {500, 500, false, 6000 * 1000},
                {999, 980, false, 20000 * 1000},
                {999, 980, true, 20000 * 1000}};
@@ -404,15 +427,15 @@ TEST(HtmlReport, ThePageGrowsWithItsDrawingsNotWithItsPoints) {
     // leave them to the CSV.
     const std::size_t points = static_cast<std::size_t>(c.tendons) * c.points;
     EXPECT_EQ(occurrences(html, "<circle "), points <= 25000 ? points : 0u);
-    // Each row leads to its tendon's drawings.
+    // Each row leads to its tendon's section.
     for (int n : {1, c.tendons}) {
       const std::string id = "tendon-" + std::to_string(n);
       EXPECT_NE(html.find("<a href=\"#" + id + "\">"), std::string::npos) << id;
-      const std::size_t drawings = html.find("id=\"" + id + "\"");
-      ASSERT_NE(drawings, std::string::npos) << id;
-      const std::size_t details = html.rfind("<details class=\"tendon\" data-tendon=\"", drawings);
-      EXPECT_EQ(std::atoi(html.c_str() + details + 37), n);
+      EXPECT_NE(html.find("<details class=\"tendon\" id=\"" + id + "\" data-tendon=\"" + std::to_string(n) + "\""),
+                std::string::npos)
+          << id;
     }
+    EXPECT_EQ(occurrences(html, "<table class=\"points\">"), points <= 200000 ? static_cast<std::size_t>(c.tendons) : 0u);
   }
 }
 
