@@ -11,7 +11,10 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
   // One open file for everything read, and for knowing the source among
   // the outputs' other names.
   PlatformFile source = openForReading(path);
-  if (!readSourceTable(source, table, result.lines, blockSize)) return result;
+  if (!readSourceTable(source, table, result.lines, blockSize)) {
+    result.sourceFault = faultOf(source);
+    return result;
+  }
   result.sourceRead = true;
   if (table.empty()) {
     // A source that gives no tendon (saved as UTF-16, lines ending in

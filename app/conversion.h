@@ -9,8 +9,10 @@
 #include "writer/export_driver.h"
 
 struct ConversionResult {
-  // False when the source file could not be read; nothing was exported.
+  // False when the source file could not be read; nothing was exported,
+  // and `sourceFault` says why.
   bool sourceRead = false;
+  FileFault sourceFault;
   // The source gives no tendon: nothing was exported, and why.
   bool noTendon = false;
   NoTendonReason whyNoTendon = NoTendonReason::kNoTendonLine;

@@ -8,29 +8,13 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/file_cause.h"
+
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 
-FileFailure failureOf(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return FileFailure::kMissing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return FileFailure::kDenied;
-    // O_NOFOLLOW meets a link; a FIFO without a reader; a folder.
-    case ELOOP:
-    case ENXIO:
-    case EISDIR:
-      return FileFailure::kNotRegularFile;
-    default:
-      return FileFailure::kOther;
-  }
-}
+FileFailure failureOf(int error) { return failureKindOf(causeOfSystemError(error)); }
 
 void markFailed(PlatformFile& file, int error) { file.markFailed(failureOf(error), error); }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/file_cause.h"
 #include "platform/reparse_tag.h"
 #include "platform/wide_text_win32.h"
 
@@ -16,21 +17,7 @@ constexpr DWORD kLargestTransfer = 1u << 30;
 
 HANDLE handleOf(const PlatformFile& file) { return reinterpret_cast<HANDLE>(file.handle()); }
 
-FileFailure failureOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return FileFailure::kMissing;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return FileFailure::kDenied;
-    default:
-      return FileFailure::kOther;
-  }
-}
+FileFailure failureOf(DWORD error) { return failureKindOf(causeOfSystemError(static_cast<int>(error))); }
 
 void markFailed(PlatformFile& file, DWORD error) {
   file.markFailed(failureOf(error), static_cast<int>(error));
@@ -85,6 +72,24 @@ PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
 // project file belongs would hang the reader or feed it without end.
 constexpr DWORD kNotReadable = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
+// Access is denied alike to a folder, a read-only file and a file of
+// another user: what stands at `name` tells the first two apart.
+PlatformFile refinedDenial(const std::wstring& name, PlatformFile file) {
+  std::wstring path;
+  if (file.systemError() != ERROR_ACCESS_DENIED || !apiPath(name, path)) return file;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return file;
+  PlatformFile refined;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    refined.markFailed(FileFailure::kNotRegularFile, ERROR_ACCESS_DENIED);
+  } else if (attributes & FILE_ATTRIBUTE_READONLY) {
+    refined.markFailed(FileFailure::kDenied, ERROR_FILE_READ_ONLY);
+  } else {
+    return file;
+  }
+  return refined;
+}
+
 // An output is opened on the reparse point itself, never through it, and
 // kept only when it is a file on a disk that stands for no other name.
 PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition,
@@ -96,7 +101,7 @@ PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition
     return refused;
   }
   return keptIfDiskFile(
-      openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed),
+      refinedDenial(wide, openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed)),
       kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 

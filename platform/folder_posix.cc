@@ -74,6 +74,7 @@ std::string systemWords(int error) {
 void cannotList(int error, FoundSource& found) {
   found.whyNone = SourceNotFound::kCannotList;
   found.systemReason = systemWords(error);
+  found.listFault = {FileFailure::kOther, error};
 }
 
 // Why a folder text that opendir refused (with `listError`) gives no
@@ -91,6 +92,8 @@ void explainUnlisted(const std::string& folderText, int listError, FoundSource& 
   if (::stat(path.c_str(), &status) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
       found.whyNone = SourceNotFound::kNoSuchFolder;
+    } else if (causeOfSystemError(errno) == FileCause::kUnreachable) {
+      found.whyNone = SourceNotFound::kUnreachable;
     } else if (errno == ENAMETOOLONG) {
       found.whyNone = SourceNotFound::kTooLong;
     } else {

@@ -150,7 +150,7 @@ std::string pageStyle(const std::string& runningTitle, const Language& say) {
 // lines a firm's review signs.
 void writeCover(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
                 const Language& say, std::string& out) {
-  out += "<div class=\"cover\">\n<h1>" + html(say.say("Tendon conversion report", "钢束转换报告"));
+  out += "<div class=\"cover\">\n<h1>" + html(say.say("Tendon conversion report", "钢束检查报告"));
   if (!audit.projectTitle.empty()) out += "<span class=\"project\">" + html(audit.projectTitle) + "</span>";
   out += "</h1>\n<table class=\"summary\">\n";
   const auto row = [&](const std::string& label, const std::string& value) {
@@ -488,11 +488,11 @@ void writeHtmlReport(const AuditResult& audit, const std::string& folder, const 
   const ViewScale elevation = viewScaleOf(audit.project.tendons, TendonView::kElevation);
   const ViewScale plan = viewScaleOf(audit.project.tendons, TendonView::kPlan);
   const std::string runningTitle =
-      say.say("Tendon conversion report", "钢束转换报告") +
+      say.say("Tendon conversion report", "钢束检查报告") +
       (audit.projectTitle.empty() ? std::string() : "  " + audit.projectTitle) + "  " + audit.sourceName;
   std::string out = "<!DOCTYPE html>\n<html lang=\"" + say.say("en", "zh-CN") +
                     "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                    html(say.say("Tendon conversion report: {folder}", "钢束转换报告：{folder}",
+                    html(say.say("Tendon conversion report: {folder}", "钢束检查报告：{folder}",
                                  {{"folder", narrowTextToUtf8(folder)}})) +
                     "</title>\n<style>" + kStyle + pageStyle(runningTitle, say) +
                     singleViewStyle(elevation, plan, say) + "</style>\n</head>\n<body>\n";

@@ -369,6 +369,6 @@ void SourceAudit::finish(const TendonTable& table, const SourceLineReport& lines
     a.report(FindingKind::kMismatch, 0,
              a.say.say("the source gives no tendon, so the converter writes nothing for it: {reason}",
                        "源文件中没有钢束，转换程序不会为它写入任何文件：{reason}",
-                       {{"reason", noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say.chinese)}}));
+                       {{"reason", noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say.chinese, a.file)}}));
   }
 }

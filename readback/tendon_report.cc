@@ -88,10 +88,18 @@ namespace {
 
 std::string place(const Finding& f, const Language& say) {
   std::string where = visibleControlBytesInLine(f.file);
+  if (say.chinese) {
+    // As the converter names a line: "model.dbs 第 5 行（钢束 1）："
+    if (f.line > 0) where += (where.empty() ? "第 " : " 第 ") + std::to_string(f.line) + " 行";
+    if (f.tendon > 0) {
+      where += (where.empty() ? "钢束 " : "（钢束 ") + std::to_string(f.tendon) + (where.empty() ? "" : "）");
+    }
+    return where.empty() ? std::string() : where + "：";
+  }
   if (f.line > 0) where += ":" + std::to_string(f.line);
   if (f.tendon > 0) {
     if (!where.empty()) where += " ";
-    where += say.say("tendon {n}", "钢束 {n}", {{"n", std::to_string(f.tendon)}});
+    where += "tendon " + std::to_string(f.tendon);
   }
   return where.empty() ? std::string() : where + ": ";
 }
@@ -114,16 +122,17 @@ std::string auditVerdict(const AuditResult& audit, const Language& say) {
   }
   if (audit.preview && audit.status != kAuditDisagrees) {
     text = audit.status == kAuditAgrees
-               ? say.say("{tendons} tendons: a conversion of {source} would carry every line (preview, no "
-                         "output read)",
-                         "{tendons} 根钢束：转换 {source} 时每一行都会按原样转换（预览，未读取输出文件）",
+               ? say.say("{tendons} tendons: a conversion of {source} would carry every line",
+                         "{tendons} 根钢束：转换 {source} 时每一行都会按原样转换",
                          places)
-               : say.say("{tendons} tendons: a conversion of {source} would lose {lost} source lines (preview, no "
-                         "output read)",
-                         "{tendons} 根钢束：转换 {source} 时将有 {lost} 行源数据丢失（预览，未读取输出文件）",
+               : say.say("{tendons} tendons: a conversion of {source} would lose {lost} source lines",
+                         "{tendons} 根钢束：转换 {source} 时将有 {lost} 行源数据丢失",
                          places);
-    if (f.count(FindingKind::kNotice) > 0) text += say.say(" ({notices} notices)", "（{notices} 条提示）", places);
-    return text;
+    // One bracket in Chinese: "（预览，未读取输出文件；6 条提示）".
+    const bool notices = f.count(FindingKind::kNotice) > 0;
+    text += say.say(" (preview, no output read)", "（预览，未读取输出文件");
+    if (notices) text += say.say(" ({notices} notices)", "；{notices} 条提示", places);
+    return text + say.say("", "）");
   }
   switch (audit.status) {
     case kAuditAgrees:
@@ -216,7 +225,7 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
     const FindingKind kind = static_cast<FindingKind>(k);
     const std::uint64_t count = audit.findings.count(kind);
     if (count == 0) continue;
-    out << '\n' << kindHeading(kind, say) << ": " << count << '\n';
+    out << '\n' << kindHeading(kind, say) << say.say(": ", "：") << count << '\n';
     std::size_t shown = 0;
     for (const Finding& f : audit.findings.kept()) {
       if (f.kind != kind) continue;

@@ -75,7 +75,7 @@ def check(name, pdf_path, audit):
     expect(all(re.search(r"第 \d+ 页，共 %d 页" % len(pages), p) for p in pages),
            f"{name}: a page without its number of {len(pages)}")
     first = "\n".join(body(pages[0]))
-    for text in ["钢束转换报告", "项目文件夹", f"{scratch}/{name}", "model.dbs", "tendon-inspect",
+    for text in ["钢束检查报告", "项目文件夹", f"{scratch}/{name}", "model.dbs", "tendon-inspect",
                  "生成时间", "编制", "校核", "审核", "日期"]:
         expect(text in first, f"{name}: the first page does not say {text!r}")
     started = {}

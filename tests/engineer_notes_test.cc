@@ -25,7 +25,7 @@ TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
   EXPECT_EQ(result.errors,
-            shown("有 7 行没有按原样转换，前 5 行：\n"
+            shown("源文件 model.dbs 中有 7 行没有按原样转换，前 5 行：\n"
                   "  第 2 行（钢束 1）：键“SK=1500”不对应任何字段（“=”两边要有空格）\n"
                   "  第 3 行（钢束 1）：nW：“abc” 不是数字：读作 0\n"
                   "  第 4 行（钢束 1）：MU：“0,17” 只读入一部分：0\n"
@@ -59,7 +59,7 @@ TEST(EngineerNote, TheFolderToInspectCanBePastedIntoCmdOrPowerShell) {
   lines.lostCount = 1;
   for (const Case& c : cases) {
     // The note itself is made natively here, whichever program is driven.
-    const std::string note = lostLinesNote(lines, c.folder);
+    const std::string note = lostLinesNote(lines, c.folder, FoundSource());
     const std::string hint = std::string("运行 tendon-inspect ") + c.argument + " 查看全部\n";
     EXPECT_EQ(note.substr(note.size() - std::min(note.size(), hint.size())), hint) << c.folder;
   }
@@ -77,8 +77,8 @@ TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
   writeFileBytes(folder / "a.dbs", sampleProject().source);
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder, "b.dbs") + kPrompt));
-  EXPECT_EQ(result.errors,
-            shown("文件夹中有 2 个 .dbs 文件，转换的是名称最大的 b.dbs；未转换：a.dbs\n"));
+  EXPECT_EQ(result.errors, shown("文件夹“" + folderText(folder) +
+                                 "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 b.dbs；未转换：a.dbs\n"));
 }
 
 TEST_F(EngineerNotes, ControlCharactersOfANameNeverForgeALineNorReachTheTerminal) {
@@ -92,8 +92,8 @@ TEST_F(EngineerNotes, ControlCharactersOfANameNeverForgeALineNorReachTheTerminal
   const std::string folderShown = folderText(root_.path()) + "/f\\x1B[8m\\xC2\\x9B31m";
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + converted(folderShown + "/" + escaped) + kPrompt));
-  EXPECT_EQ(result.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 " + escaped +
-                               "；未转换：a\\x1Bc\\xC2\\x85.dbs\n");
+  EXPECT_EQ(result.errors, "文件夹“" + folderShown + "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 " +
+                               escaped + "；未转换：a\\x1Bc\\xC2\\x85.dbs\n");
 }
 
 TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
@@ -106,12 +106,15 @@ TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
     std::string folder;
     std::string note;
   };
+  // Each names its folder: five dropped at once are told apart.
+  const std::string missing = folderText(root_.path() / "missing");
   const Case cases[] = {
-      {folderText(root_.path() / "missing"), "该文件夹不存在\n"},
-      {folderText(empty), "该文件夹中没有 .dbs 文件\n"},
-      {folderText(upper),
-       "文件夹中只有扩展名大小写不同的文件（MODEL.DBS、b.Dbs）：扩展名必须是小写的 .dbs\n"},
-      {folderText(project / "model.dbs"), "输入的是 .dbs 文件本身：请输入它所在的文件夹\n"},
+      {missing, "找不到文件夹“" + missing + "”\n"},
+      {folderText(empty), "文件夹“" + folderText(empty) + "”中没有 .dbs 文件\n"},
+      {folderText(upper), "文件夹“" + folderText(upper) +
+                              "”中只有扩展名大小写不同的文件（MODEL.DBS、b.Dbs）：扩展名必须是小写的 .dbs\n"},
+      {folderText(project / "model.dbs"),
+       "“" + folderText(project / "model.dbs") + "”是 .dbs 文件本身：请输入它所在的文件夹\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -128,19 +131,19 @@ TEST_F(EngineerNotes, ASourceWithoutTendonsWritesNothing) {
     const char* reason;
   };
   const Case cases[] = {
-      {"empty", "", "文件是空的"},
+      {"empty", "", "源文件 model.dbs 是空的"},
       {"UTF-16",
        std::string("\xFF\xFET\0D\0N\0[\0"
                    "1\0]\0.\0S\0K\0",
                    20),
-       "它像是 UTF-16 文本；请另存为 GBK（ANSI）文本"},
-      {"zero bytes only", std::string(4096, '\0'), "它看起来不是文本文件"},
+       "源文件 model.dbs 像是 UTF-16 文本；请另存为 GBK（ANSI）编码的文本"},
+      {"zero bytes only", std::string(4096, '\0'), "源文件 model.dbs 看起来不是文本文件"},
       // The program itself renamed to .dbs.
       {"a program", readFileBytes(onWindows() ? environmentText("TENDON_WINDOWS_EXE") : TENDON_CONVERT_PATH),
-       "它看起来不是文本文件"},
+       "源文件 model.dbs 看起来不是文本文件"},
       {"carriage returns alone", "[PROJECT]\rTDN[1].SK = 1\r",
-       "它的行只以回车结束，而转换程序按换行分行"},
-      {"no tendon line", "[PROJECT]\r\nVersion = 3.2\r\n", "其中没有 TDN 行"},
+       "源文件 model.dbs 的行只以回车符结束，而转换程序按换行符分行"},
+      {"no tendon line", "[PROJECT]\r\nVersion = 3.2\r\n", "源文件 model.dbs 中没有 TDN 行"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -154,21 +157,97 @@ TEST_F(EngineerNotes, ASourceWithoutTendonsWritesNothing) {
     EXPECT_EQ(result.output,
               shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
                     kNoTendon + kPrompt));
-    EXPECT_EQ(result.errors,
-              shown(std::string("没有写入任何文件，输出文件保持原样：") + c.reason + "\n"));
+    EXPECT_EQ(result.errors, shown("没有写入任何文件，文件夹“" + folderText(folder) + "”中的输出文件保持原样：" +
+                                   c.reason + "\n"));
     EXPECT_EQ(snapshot(folder), before);
   }
 }
 
-TEST_F(EngineerNotes, AnOutputRefusedAtOpenSaysTheOthersWereKept) {
+TEST_F(EngineerNotes, AnOutputRefusedAtOpenSaysWhichAndWhyAndThatTheOthersWereKept) {
   const fs::path folder = makeProject("held");
   fs::create_directory(folder / "prestress.dat");
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output,
             shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
                   kWriteFailed + "prestress.dat\n" + kPrompt));
-  EXPECT_EQ(result.errors, shown("没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序"
-                                 "中打开：请关闭它后重新转换\n"));
+  EXPECT_EQ(result.errors, shown("没有写入任何文件，文件夹“" + folderText(folder) +
+                                 "”中的输出文件都保持原样：\n"
+                                 "  prestress.dat：该名称下是文件夹、链接或设备，不是普通文件\n"));
+}
+
+TEST_F(EngineerNotes, AWriteCutShortByTheFileSizeLimitSaysSo) {
+  if (onWindows()) GTEST_SKIP() << "file size limits are a POSIX matter";
+  const fs::path folder = makeProject("limited");
+  const RunResult result = run(folderText(folder) + "\n", {false, 170000});
+  EXPECT_EQ(result.output,
+            shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
+                  kWriteFailed + "TextRec.dat\n" + kPrompt));
+  EXPECT_EQ(result.errors, shown("没有替换任何输出文件，文件夹“" + folderText(folder) +
+                                 "”中之前的转换结果保持原样（本次写出的文件已删除）：\n"
+                                 "  TextRec.dat：文件超出了系统允许的大小\n"));
+}
+
+TEST_F(EngineerNotes, AnUnreadableSourceSaysWhy) {
+  if (onWindows() || !canDropPrivileges()) {
+    GTEST_SKIP() << "needs a user for whom a file can be unreadable (not under Wine)";
+  }
+  const fs::path folder = makeProject("closed");
+  fs::permissions(folder / "model.dbs", fs::perms::owner_write);
+  const RunResult result = run(folderText(folder) + "\n", {true, 0});
+  const std::string found = foundPath(folderText(folder), "model.dbs");
+  EXPECT_EQ(result.output, shown(kStart + kPrompt + kFound + found + "\n" + kCannotOpen + kPrompt));
+  EXPECT_EQ(result.errors, shown("无法读取源文件“" + found + "”：没有访问权限\n"));
+}
+
+TEST_F(EngineerNotes, ASourceNamedWithACharacterTheCodePageLacksIsToBeRenamed) {
+  if (!onWindows()) GTEST_SKIP() << "every name is UTF-8 here";
+  const fs::path folder = makeFolder("foreign");
+  writeFileBytes(folder / fs::u8path("Straße.dbs"), sampleProject().source);
+  const RunResult result = run(folderText(folder) + "\n");
+  const std::string found = foundPath(folderText(folder), "Stra?e.dbs");
+  EXPECT_EQ(result.output, shown(kStart + kPrompt + kFound + found + "\n" + kCannotOpen + kPrompt));
+  // Redirected, the note is in the code page, which shows the character as
+  // '?': its number says which it is.
+  EXPECT_EQ(result.errors, shown("无法读取源文件“" + found + "”：文件名中有系统代码页无法表示的字符“") + "?" +
+                               shown("”（U+00DF）：请重命名该文件，去掉这个字符\n"));
+}
+
+TEST_F(EngineerNotes, AFolderNamedWithACharacterTheCodePageLacksIsToBeRenamed) {
+  if (!onWindows()) GTEST_SKIP() << "every name is UTF-8 here";
+  const fs::path folder = makeProject("Straße");
+  RunOptions options;
+  options.arguments = {folderText(folder)};
+  const RunResult result = runConverter(root_.path(), "", options);
+  EXPECT_EQ(result.output, shown(kStart + kNotFound));
+  // Redirected, the note is in the code page, which shows ß as '?'.
+  std::string shownFolder = folderText(folder);
+  shownFolder.replace(shownFolder.find("ß"), std::string("ß").size(), "?");
+  EXPECT_EQ(result.errors, shown("文件夹“") + shownFolder + shown("”的路径中有系统代码页无法表示的字符“") + "?" +
+                               shown("”（U+00DF）：请把该文件夹改名，去掉这个字符\n"));
+}
+
+TEST_F(EngineerNotes, APathWithABlankTypedWithoutQuotesIsToBeQuoted) {
+  const fs::path folder = makeProject("三 号桥");
+  const std::string whole = folderText(folder);
+  const std::string first = whole.substr(0, whole.size() - std::string(" 号桥").size());
+  const RunResult result = run(whole + "\n");
+  // The dialogue is as it always was: two words, neither a folder.
+  EXPECT_EQ(result.output, shown(kStart + kPrompt + kNotFound + kPrompt + kNotFound + kPrompt));
+  EXPECT_EQ(result.errors,
+            shown("找不到文件夹“" + first + "”\n找不到文件夹“号桥”\n路径中有空格：“" + whole +
+                  "”是一个文件夹，但不加引号时空格把它分成了几个路径。请把整个路径放在英文双引号中输入，例如 \"" +
+                  whole + "\"\n"));
+  // Given on a command line, the two arguments are told the same.
+  RunOptions options;
+  options.arguments = {first, "号桥"};
+  const RunResult given = runConverter(root_.path(), "", options);
+  EXPECT_EQ(given.output, shown(kStart + kNotFound + kNotFound));
+  EXPECT_EQ(given.errors, result.errors);
+  // Words on lines of their own are no one path, even where their text
+  // without the line end names a folder.
+  makeFolder("三号桥");
+  EXPECT_EQ(run(first + "\n号桥\n").errors,
+            shown("找不到文件夹“" + first + "”\n找不到文件夹“号桥”\n"));
 }
 
 }  // namespace

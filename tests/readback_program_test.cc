@@ -2,6 +2,7 @@
 // table of sources, each with the findings it must give and the exit
 // status, through the converter and the inspector; the JSON read back by a
 // JSON parser; messages on standard error.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -233,9 +234,9 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
     const char* reason;
   };
   const NoTendon cases[] = {
-      {"empty", "", "文件是空的"},
+      {"empty", "", "源文件 model.dbs 是空的"},
       {"UTF-16", std::string("\xFF\xFET\0D\0N\0[\0" "1\0]\0.\0S\0K\0", 20), "UTF-16"},
-      {"carriage returns alone", "[Project]\rTDN[1].SK = 1\rTDN[1].nW = 2\r", "只以回车结束"},
+      {"carriage returns alone", "[Project]\rTDN[1].SK = 1\rTDN[1].nW = 2\r", "只以回车符结束"},
       {"no tendon line", "nothing here\n", "没有 TDN 行"},
       {"tendon 0 only", "TDN[0].SK = 1\n", "钢束 0"},
   };
@@ -323,7 +324,7 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(conversion.output.find("有 "), std::string::npos);
   EXPECT_NE(conversion.output.find("转换完成！\n"), std::string::npos);
   const std::string& notes = conversion.errors;
-  EXPECT_NE(notes.find("有 7 行没有按原样转换，前 5 行：\n"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("源文件 model.dbs 中有 7 行没有按原样转换，前 5 行：\n"), std::string::npos) << notes;
   EXPECT_NE(notes.find("  第 2 行（钢束 1）：键“SK=1500”不对应任何字段（“=”两边要有空格）\n"), std::string::npos)
       << notes;
   EXPECT_NE(notes.find("  第 3 行（钢束 1）：nW：“abc” 不是数字：读作 0\n"), std::string::npos) << notes;
@@ -349,7 +350,8 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n");
   writeFileBytes(folder / "a.dbs", "TDN[1].SK = 1\n");
   const Conversion clean = convertSaying(folder);
-  EXPECT_EQ(clean.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 model.dbs；未转换：a.dbs\n");
+  EXPECT_EQ(clean.errors, "文件夹“" + folder.string() +
+                              "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 model.dbs；未转换：a.dbs\n");
 }
 
 TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
@@ -772,9 +774,16 @@ TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
   const fs::path fifo = root_.path() / "csv.fifo";
   const fs::path piped = root_.path() / "piped.csv";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const ShellRun run = runShell("cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
+  // The FIFO has a reader from the start (one that reads nothing), so that
+  // the inspector never finds it unread however late cat opens it; the CSV
+  // is larger than a pipe holds, so cat is reading before the inspector
+  // closes.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ShellRun run = runShell("timeout 60 cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
                                 TENDON_INSPECT_PATH + " '" + folder.string() + "' --lang en --csv '" +
                                 fifo.string() + "' > /dev/null; status=$?; wait; exit $status");
+  ::close(reader);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(readFileBytes(piped), expected.str());
 }

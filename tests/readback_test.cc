@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "readback/audit.h"
+#include "readback/tendon_report.h"
 #include "reader/source_reader.h"
 #include "tests/test_support.h"
 #include "writer/export_driver.h"
@@ -461,6 +462,21 @@ TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
   const AuditResult result = audit(converted);
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
   ASSERT_EQ(result.findings.count(FindingKind::kNotice), 3u) << allFindings(result);
+}
+
+// Chinese reports use Chinese punctuation, one bracket at a time.
+TEST(Inspect, AChineseReportSpeaksChinesePunctuation) {
+  const ConvertedFolder converted(std::string(kSource) + "TDN[1].Sk = 1\n");
+  const Language chinese{true};
+  const AuditResult preview = auditFolder(converted.path(), chinese, false, true);
+  const std::uint64_t notices = preview.findings.count(FindingKind::kNotice);
+  ASSERT_GT(notices, 0u);
+  EXPECT_EQ(auditVerdict(preview, chinese), "3 根钢束：转换 model.dbs 时将有 1 行源数据丢失（预览，未读取输出文件；" +
+                                                std::to_string(notices) + " 条提示）");
+  std::ostringstream report;
+  printAuditReport(preview, chinese, report);
+  EXPECT_NE(report.str().find("）：1\n  model.dbs 第 29 行（钢束 1）：键“Sk”"), std::string::npos) << report.str();
+  EXPECT_NE(report.str().find("\n提示：" + std::to_string(notices) + "\n"), std::string::npos) << report.str();
 }
 
 }  // namespace

@@ -374,7 +374,9 @@ TEST(ReportFiles, TheSvgDrawsEachTendonAtTheDrawingsResolution) {
   EXPECT_NE(allText.find("1  钢束,\"N1\""), std::string::npos) << allText;
   EXPECT_NE(allText.find("bridge <1> & co"), std::string::npos);
   EXPECT_NE(allText.find("x (m)"), std::string::npos);
-  EXPECT_NE(allText.find("vertical scale ×"), std::string::npos);
+  EXPECT_NE(allText.find("elevation, vertical scale ×"), std::string::npos);
+  // The plan's second axis is z, across the bridge.
+  EXPECT_NE(allText.find("plan, transverse scale ×"), std::string::npos);
   xmlFreeDoc(document);
 }
 

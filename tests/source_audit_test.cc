@@ -197,7 +197,7 @@ TEST(SourceAudit, TendonsInRunsEmptyOrWithoutPoints) {
 
 TEST(SourceAudit, ASourceWithoutTendonsIsNoConversion) {
   const AuditCase cases[] = {
-      {"empty", "", {{FindingKind::kMismatch, 0, 0, "converter writes nothing for it: the file is empty"}}},
+      {"empty", "", {{FindingKind::kMismatch, 0, 0, "converter writes nothing for it: the source model.dbs is empty"}}},
       {"no tendon line", "nothing here\n", {{FindingKind::kMismatch, 0, 0, "writes nothing for it"}}},
       {"tendon 0 only", "TDN[0].SK = 1\n",
        {{kLost, 1, 0, "tendon number 0"}, {FindingKind::kMismatch, 0, 0, "writes nothing for it"}}},

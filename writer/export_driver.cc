@@ -21,6 +21,12 @@ void fail(ExportResult& result, int f, OutputProblem problem, std::string detail
   result.detail[f] = std::move(detail);
 }
 
+// ... where `file` itself failed: with its cause.
+void failWith(ExportResult& result, int f, OutputProblem problem, const PlatformFile& file) {
+  if (!result.failed[f]) result.faults[f] = faultOf(file);
+  fail(result, f, problem, systemErrorText(file));
+}
+
 // The outputs of one export: the name table, updated in place, and for the
 // others the file in place (opened to be checked, never written) and the
 // new file that takes its place.
@@ -72,7 +78,7 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
                          : openOutputKeepingBytes(kOutputFileNames[f], outputs.nameTableCreated);
     // An output that is not there yet is simply made new.
     if (file.failed() && !(isReplaced(f) && file.failure() == FileFailure::kMissing)) {
-      fail(result, f, OutputProblem::kOpen, systemErrorText(file));
+      failWith(result, f, OutputProblem::kOpen, file);
     }
   }
   PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
@@ -81,7 +87,7 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
   }
   refuseOtherNames(outputs, sources, result);
   if (!anyOutputFailed(result) && !fileSizeOf(nameTable, outputs.nameTableSize)) {
-    fail(result, kNameTableFile, OutputProblem::kOpen, systemErrorText(nameTable));
+    failWith(result, kNameTableFile, OutputProblem::kOpen, nameTable);
   }
   // Only now, with the lock held, can a file under a replacement's name be
   // nothing but what a run cut short left there.
@@ -90,7 +96,7 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
     PlatformFile* const old = outputs.inPlace[f].failed() ? nullptr : &outputs.inPlace[f];
     outputs.replacement[f] = createReplacement(kOutputReplacementNames[f], old);
     if (outputs.replacement[f].failed()) {
-      fail(result, f, OutputProblem::kOpen, systemErrorText(outputs.replacement[f]));
+      failWith(result, f, OutputProblem::kOpen, outputs.replacement[f]);
     }
   }
   if (!anyOutputFailed(result)) return true;
@@ -172,7 +178,7 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources)
   for (int f = 0; f < kOutputFileCount; ++f) {
     // A write that the system deferred and then lost shows at the close.
     if (isReplaced(f)) closeFile(*written[f]);
-    if (written[f]->failed()) fail(result, f, OutputProblem::kWrite, systemErrorText(*written[f]));
+    if (written[f]->failed()) failWith(result, f, OutputProblem::kWrite, *written[f]);
   }
   if (anyOutputFailed(result)) {
     keepEarlierOutputs(outputs, result);
@@ -192,7 +198,7 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources)
   writeNameSlots(nameTable, table);
   closeFile(nameTable);
   if (nameTable.failed()) {
-    fail(result, kNameTableFile, OutputProblem::kWrite, systemErrorText(nameTable));
+    failWith(result, kNameTableFile, OutputProblem::kWrite, nameTable);
   }
   return result;
 }
