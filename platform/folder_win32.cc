@@ -155,8 +155,10 @@ void explainUnlisted(const std::wstring& apiFolder, DWORD listError, FoundSource
       cannotList(listError, found);
     }
   } else {
-    found.whyNone =
-        hasSourceExtension(apiFolder) ? SourceNotFound::kIsSourceFile : SourceNotFound::kIsFile;
+    // Typed in other letters, the name is still the file's: its folder's
+    // scan then decides on the file's own name.
+    found.whyNone = hasSourceExtensionInAnyCase(apiFolder) ? SourceNotFound::kIsSourceFile
+                                                          : SourceNotFound::kIsFile;
   }
 }
 

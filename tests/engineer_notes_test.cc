@@ -2,6 +2,9 @@
 // error, while standard output stays byte for byte the dialogue scripts
 // read. Driven end to end, natively and (TENDON_WINDOWS_EXE) under Wine,
 // where the notes come as GBK with CR LF.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -54,6 +57,14 @@ TEST(EngineerNote, TheFolderToInspectCanBePastedIntoCmdOrPowerShell) {
       {"it's", "\"it's\""},
       {"a$b", "\"a$b\""},
       {"@x", "\"@x\""},
+      // A backslash before the closing quote would make it a quote of the
+      // folder's name.
+      {"D:\\三 号桥\\", "\"D:\\三 号桥\\\\\""},
+      {"D:\\", "D:\\"},
+      // A folder that begins with - is an option to the inspector but after --.
+      {"--桥", "-- --桥"},
+      {"-h", "-- -h"},
+      {"-a b", "-- \"-a b\""},
   };
   SourceLineReport lines;
   lines.lostCount = 1;
@@ -62,6 +73,56 @@ TEST(EngineerNote, TheFolderToInspectCanBePastedIntoCmdOrPowerShell) {
     const std::string note = lostLinesNote(lines, c.folder, FoundSource());
     const std::string hint = std::string("运行 tendon-inspect ") + c.argument + " 查看全部\n";
     EXPECT_EQ(note.substr(note.size() - std::min(note.size(), hint.size())), hint) << c.folder;
+  }
+}
+
+// The note whole, case by case: "，前 N 行" only where lines are left out,
+// a tendon only for a line that names one, and a hint that pastes back as
+// one folder.
+TEST_F(EngineerNotes, TheLostLinesNoteShowsWhatItSaysItShows) {
+  const std::string sample = sampleProject().source;
+  const std::int64_t sampleLines = std::count(sample.begin(), sample.end(), '\n');
+  const auto at = [&](std::int64_t k) { return "  第 " + std::to_string(sampleLines + k) + " 行"; };
+  const std::string caseNote = "（钢束 1）：键“Sk”不对应任何字段（键区分大小写：应为 SK？）\n";
+  const auto sameKey = [&](int lines) {
+    std::string text;
+    for (int k = 1; k <= lines; ++k) text += "TDN[1].Sk = 1\r\n";
+    return text;
+  };
+  const auto shownLines = [&](int lines) {
+    std::string text;
+    for (int k = 1; k <= lines; ++k) text += at(k) + caseNote;
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string folder;
+    std::string added;
+    std::string heading;  // the note's first line
+    std::string lines;    // what it lists
+  };
+  const Case cases[] = {
+      {"one lost line", "one", sameKey(1), "源文件 model.dbs 中有 1 行没有按原样转换：", shownLines(1)},
+      {"as many as are shown", "five", sameKey(5), "源文件 model.dbs 中有 5 行没有按原样转换：", shownLines(5)},
+      {"one more than are shown", "six", sameKey(6), "源文件 model.dbs 中有 6 行没有按原样转换，前 5 行：",
+       shownLines(5)},
+      {"lines that name no tendon", "none", "TDN[0].SK = 1\r\ntdn[1].SK = 1\r\n",
+       "源文件 model.dbs 中有 2 行没有按原样转换：",
+       at(1) + "：没有 0 号钢束（钢束从 1 开始编号）：本行不起作用\n" + at(2) +
+           "：已跳过：钢束行的第一个词必须以大写的 TDN 开头\n"},
+      {"a folder with a blank", "my project", sameKey(1), "源文件 model.dbs 中有 1 行没有按原样转换：",
+       shownLines(1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = makeFolder(c.folder);
+    writeFileBytes(folder / "model.dbs", sample + c.added);
+    const bool blank = c.folder.find(' ') != std::string::npos;
+    const std::string typedFolder = blank ? "\"" + folderText(folder) + "\"" : folderText(folder);
+    const RunResult result = run(typedFolder + "\n");
+    EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
+    EXPECT_EQ(result.errors, shown(c.heading + "\n" + c.lines + "运行 tendon-inspect " +
+                                   typedFolder + " 查看全部\n"));
   }
 }
 
@@ -121,6 +182,27 @@ TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
     const RunResult result = run(c.folder + "\n");
     EXPECT_EQ(result.output, shown(kStart + kPrompt + kNotFound + kPrompt));
     EXPECT_EQ(result.errors, shown(c.note));
+  }
+}
+
+// Bites as root too, natively and under Wine: the run keeps root's name
+// but not its right to pass over permissions.
+TEST_F(EngineerNotes, AFolderThatCannotBeListedSaysTheSystemsReason) {
+  if (!canDropPrivileges()) GTEST_SKIP() << "needs setpriv to run without root's file rights";
+  const fs::path locked = makeProject("locked");
+  fs::permissions(locked, fs::perms::none);
+  RunOptions options;
+  options.withoutPermissionOverride = true;
+  const RunResult result = run(folderText(locked) + "\n", options);
+  fs::permissions(locked, fs::perms::all);
+  EXPECT_EQ(result.output, shown(kStart + kPrompt + kNotFound + kPrompt));
+  // The cause in words of our own, not the system's English.
+  const std::string start = shown("无法列出文件夹“"), end = shown("”的内容（没有访问权限）\n");
+  ASSERT_GT(result.errors.size(), start.size() + end.size()) << result.errors;
+  EXPECT_EQ(result.errors.substr(0, start.size()), start) << result.errors;
+  EXPECT_EQ(result.errors.substr(result.errors.size() - end.size()), end) << result.errors;
+  if (!onWindows()) {
+    EXPECT_EQ(result.errors, "无法列出文件夹“" + folderText(locked) + "”的内容（没有访问权限）\n");
   }
 }
 

@@ -203,6 +203,33 @@ TEST(ReportFiles, ControlBytesOfANameReachTheCsvAsTheConsoleShowsThem) {
   EXPECT_EQ(out.str().find('\x1B'), std::string::npos);
 }
 
+// Any text that a spreadsheet would run as a formula, by whatever sign it
+// begins with, stays text; a sign inside a text is no formula.
+TEST(ReportFiles, ANameThatLooksLikeAFormulaStaysText) {
+  const struct {
+    const char* name;
+    const char* cell;
+  } cases[] = {{"=1+2", "'=1+2"},   {"+1+2", "'+1+2"},     {"-1+2", "'-1+2"}, {"@SUM(1)", "'@SUM(1)"},
+               {"\t=1+2", "\\x09=1+2"}, {"\r=1+2", "\\x0D=1+2"}, {"1+2", "1+2"},    {"a=b", "a=b"}};
+  // A name too long for a text constant ="…" is a plain text cell, guarded
+  // (its control characters escaped, as any cell's).
+  const std::string longer(300, 'x');
+  InspectedProject project;
+  for (const auto& c : cases) {
+    InspectedTendon t;
+    t.number = static_cast<int>(project.tendons.size()) + 1;
+    t.name = c.name + longer;
+    project.tendons.push_back(t);
+  }
+  std::ostringstream out;
+  writeTendonCsv(project, Language{false}, out);
+  const auto records = parseCsv(out.str().substr(3));
+  ASSERT_EQ(records.size(), 1 + project.tendons.size());
+  for (std::size_t i = 0; i < project.tendons.size(); ++i) {
+    EXPECT_EQ(records[i + 1][1], cases[i].cell + longer) << cases[i].name;
+  }
+}
+
 // The vertices of a path's d attribute ("M x y L x y x y ...").
 std::vector<std::pair<double, double>> pathVertices(const std::string& d) {
   std::string spaced;

@@ -210,7 +210,8 @@ TEST(TendonDrawing, ALineKeepsWhatTheDrawingCanShowAndNoMore) {
   };
   std::vector<Case> cases = {{"a straight tendon", {}, 2},
                              {"a sagging tendon", {}, 120},
-                             {"a sag with one point out of line", {}, 130}};
+                             {"a sag with one point out of line", {}, 130},
+                             {"a line that runs on past its end and back", {}, 3}};
   for (int i = 0; i < 980; ++i) {
     const double t = i / 979.0;
     cases[0].points.push_back(sourcePoint(60 * t, -0.5 * t, 0));
@@ -218,6 +219,8 @@ TEST(TendonDrawing, ALineKeepsWhatTheDrawingCanShowAndNoMore) {
   }
   cases[2].points = cases[1].points;
   cases[2].points[300].y += 0.05;  // 5 cm, a few pixels at this scale
+  // In line with its ends, but beyond them: only the segment is near.
+  for (double x : {0.0, 20.0, 40.0, 60.0, 50.0, 40.0}) cases[3].points.push_back(sourcePoint(x, -0.5, 0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<InspectedTendon> tendons = {tendonOf(1, c.points)};
