@@ -252,7 +252,7 @@ void logEffect(SourceChangeLog& log, std::size_t entry, const LineEffect& effect
                              static_cast<std::size_t>(effect.axis));
     return;
   }
-  log.fieldsSet[entry] = static_cast<std::uint16_t>(log.fieldsSet[entry] | (1u << effect.field));
+  log.fieldsSet[entry] = static_cast<SourceFieldMask>(log.fieldsSet[entry] | (1u << effect.field));
   if (effect.field == kNameField) log.nameSequence[entry] = sequenceNumber;
 }
 
@@ -663,10 +663,6 @@ const char* readCarriedPointLine(SourceReaderState& state, const char* begin, co
 }
 
 }  // namespace
-
-void readTendonLine(SourceReaderState& state, std::string_view line) {
-  readLine(state, HeldLine{line});
-}
 
 void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size) {
   scanSourceEncoding(state.encoding, data, size);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,13 +75,20 @@ struct PointCoordinatesSet {
   }
 };
 
+// The fields an entry's lines set, bit f for field f (a point's
+// coordinates are logged apart): too narrow a mask would lose the high
+// fields of a source read in pieces only.
+using SourceFieldMask = std::uint16_t;
+static_assert(kPointField <= std::numeric_limits<SourceFieldMask>::digits,
+              "a bit of SourceFieldMask for every field but the point's");
+
 // What a reader of one piece of a source set, entry by entry, so that
 // pieces read apart can be merged in order (reader/source_pieces.h). The
 // piece's table and these vectors begin at `firstEntry`, the lowest entry
 // its lines name, so that a piece holds nothing for the tendons before.
 struct SourceChangeLog {
   std::size_t firstEntry = 0;
-  std::vector<std::uint16_t> fieldsSet;  // bit f: field f was set
+  std::vector<SourceFieldMask> fieldsSet;  // bit f: field f was set
   std::vector<PointCoordinatesSet> pointsSet;
   // The piece's own count of prefix changes at the entry's last Name line.
   std::vector<std::int64_t> nameSequence;
@@ -151,10 +159,6 @@ class SourceReaderState {
   friend TendonTable finishSourceReading(SourceReaderState& state);
   SourceLineSplit lines_;
 };
-
-// Processes one source line (without its line feed). Lines that are not TDN
-// lines change nothing.
-void readTendonLine(SourceReaderState& state, std::string_view line);
 
 // Splits `size` bytes of source text into lines and processes every line
 // they complete; the unfinished rest waits in the state for the next call.

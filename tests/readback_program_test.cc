@@ -530,9 +530,9 @@ TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {
 
 TEST_F(InspectProgram, DamagedFilesExitOneAndUnreadableOnesTwoOnStandardError) {
   const fs::path folder = project("damaged", kProject);
-  std::string data2 = readFileBytes(folder / "prestress2.dat");
-  data2[816] ^= 1;
-  writeFileBytes(folder / "prestress2.dat", data2);
+  std::string attributeData = readFileBytes(folder / "prestress2.dat");
+  attributeData[816] ^= 1;
+  writeFileBytes(folder / "prestress2.dat", attributeData);
   const Inspection damaged = inspect(folder, "--lang en");
   EXPECT_EQ(damaged.status, 1);
   EXPECT_NE(damaged.output.find("prestress2.dat tendon 1: slot 103 (force)"), std::string::npos)
