@@ -9,13 +9,18 @@
 #include "writer/export_driver.h"
 
 struct ConversionResult {
-  // False when the source file could not be read; nothing was exported.
+  // False when the source file could not be read; nothing was exported,
+  // and `sourceFault` says why.
   bool sourceRead = false;
+  FileFault sourceFault;
   // The source gives no tendon: nothing was exported, and why.
   bool noTendon = false;
   NoTendonReason whyNoTendon = NoTendonReason::kNoTendonLine;
   // How the source's lines were read.
   SourceLineReport lines;
+  // How many places the bridge written will differ from the source's
+  // (reader/engineering_checks.h); the inspector tells each.
+  std::size_t engineeringChecks = 0;
   ExportResult exported;
 };
 

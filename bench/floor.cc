@@ -96,17 +96,17 @@ std::size_t readSource(PlatformFile& source, unsigned threads, bool& failed) {
 // files, tendons [first, last], in order: each block's attribute extent in
 // "prestress2.dat", and in "prestress.dat" the blocks' extents gathered as
 // the converter gathers them (writer/tendon_block.h).
-void writeTendonBlocks(PlatformFile& data2, PlatformFile& data, int first, int last,
+void writeTendonBlocks(PlatformFile& attributeData, PlatformFile& data, int first, int last,
                        int points, const std::vector<char>& bytes) {
-  const BlockExtent extent2 = kTendonData2Extent;
+  const BlockExtent attributeExtent = kAttributeDataExtent;
   const BlockExtent extent = tendonDataExtent(points);
   const bool gathered = kTendonBlockSize - extent.end + extent.begin < kMostGapWritten;
   const int perWrite = gathered ? static_cast<int>(kMostGatheredBytes / kTendonBlockSize) : 1;
   for (int n = first; n <= last; n += perWrite) {
     const int end = std::min(last, n + perWrite - 1);
     for (int m = n; m <= end; ++m) {
-      writeAtOffset(data2, tendonBlockOffset(m) + extent2.begin, bytes.data(),
-                    extent2.end - extent2.begin);
+      writeAtOffset(attributeData, tendonBlockOffset(m) + attributeExtent.begin, bytes.data(),
+                    attributeExtent.end - attributeExtent.begin);
     }
     writeAtOffset(data, tendonBlockOffset(n) + extent.begin, bytes.data(),
                   tendonBlockOffset(end) + extent.end - tendonBlockOffset(n) - extent.begin);
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
                                      inPlace[f].failed() ? nullptr : &inPlace[f]);
     }
   }
-  PlatformFile& data2 = outputs[kTendonData2File];
+  PlatformFile& attributeData = outputs[kAttributeDataFile];
   PlatformFile& data = outputs[kTendonDataFile];
   PlatformFile& names = outputs[kNameTableFile];
   PlatformFile& script = outputs[kScriptFile];
@@ -174,15 +174,15 @@ int main(int argc, char** argv) {
                                : std::min<unsigned>(cores, static_cast<unsigned>(tendons));
   std::atomic<bool> writeFailed{false};
   onThreads(writers, [&](unsigned t) {
-    PlatformFile own2 = PlatformFile::borrow(data2);
+    PlatformFile ownAttributes = PlatformFile::borrow(attributeData);
     PlatformFile own = PlatformFile::borrow(data);
     const int first = static_cast<int>(tendons * static_cast<std::int64_t>(t) / writers) + 1;
     const int last = static_cast<int>(tendons * static_cast<std::int64_t>(t + 1) / writers);
-    writeTendonBlocks(own2, own, first, last, points, bytes);
-    if (own2.failed() || own.failed()) writeFailed = true;
+    writeTendonBlocks(ownAttributes, own, first, last, points, bytes);
+    if (ownAttributes.failed() || own.failed()) writeFailed = true;
   });
   failed = failed || writeFailed;
-  writeAtOffset(data2, kTendonCountOffset, bytes.data(), kSlotSize);
+  writeAtOffset(attributeData, kTendonCountOffset, bytes.data(), kSlotSize);
   writeAtOffset(data, kTendonCountOffset, bytes.data(), kSlotSize);
   const std::vector<char> lines(scriptBytes, 's');
   writeAtOffset(script, 0, lines.data(), lines.size());

@@ -142,9 +142,6 @@ template <typename Consume>
 bool readRangeInBlocks(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char* buffer,
                        std::size_t blockSize, Consume&& consume);
 
-// Reads the whole of `file` into `bytes`. Returns false when a read fails.
-bool readWholeFile(PlatformFile& file, std::string& bytes);
-
 // Reads up to `size` bytes at the absolute `offset`, less only at the end
 // of the file; returns the count, or -1 (and marks the file failed) on a
 // read error.
@@ -175,17 +172,6 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds);
 // nothing does: a link (even to a regular file), a folder, a FIFO or a device
 // is refused (kNotRegularFile) and left untouched, so that a conversion
 // never writes outside the project folder and never blocks.
-
-// Creates the file `name` for writing, or empties it when it exists.
-PlatformFile createForWriting(const std::string& name);
-
-// Opens the existing file `name` for reading and writing, keeping its bytes.
-PlatformFile openForUpdate(const std::string& name);
-
-// Creates `name` as an empty file when nothing of that name exists (not
-// even a dangling link); never empties or follows anything. Returns false
-// when it did not create it.
-bool createIfMissing(const std::string& name);
 
 // Opens `name` for writing, keeping its bytes; makes it only where nothing
 // of that name stands (not even a dangling link), and then sets `created`.
@@ -269,8 +255,14 @@ PlatformFile openReportAsOutput(const std::string& path);
 // left as it is). Marks the file failed when the cut fails.
 void emptyReport(PlatformFile& file);
 
-// Writes `size` bytes where the report stands (a pipe has no offsets).
+// Writes `size` bytes at `offset` of a report that is a file on a disk,
+// whatever the offset of the descriptor it was opened through, and where a
+// pipe or a device stands (which have no offsets); `offset` moves past them.
 // Marks the file failed when the write fails or falls short.
-void appendToReport(PlatformFile& file, const char* data, std::size_t size);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size);
+
+// Whether an open report is the program's standard output, of whatever kind
+// (a file, a pipe, a terminal), so that nothing else is written there.
+bool isStandardOutput(PlatformFile& file);
 
 #endif  // TENDON_PLATFORM_FILE_IO_H_

@@ -141,12 +141,6 @@ std::uint64_t memoryFileSize(const std::string& name) {
   return file == nullptr ? 0 : file->size();
 }
 
-std::string memoryFileRange(const std::string& name, std::uint64_t offset, std::size_t size) {
-  Locked system;
-  const MemoryFile* file = fileOrNull(*system, pathOf(name));
-  return file == nullptr ? std::string() : file->range(offset, size);
-}
-
 const SparseBytes* memoryFileBytes(const std::string& name) {
   Locked system;
   return fileOrNull(*system, pathOf(name));
@@ -253,25 +247,6 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
   return true;
 }
 
-PlatformFile createForWriting(const std::string& path) {
-  Locked system;
-  const std::string name = pathOf(path);
-  if (failsNow(*system, name, MemoryOperation::kOpen)) return refused(FileFailure::kDenied);
-  system->files[name] = MemoryFile();
-  return opened(*system, name, true);
-}
-
-PlatformFile openForUpdate(const std::string& name) { return openExisting(name, true); }
-
-bool createIfMissing(const std::string& path) {
-  Locked system;
-  const std::string name = pathOf(path);
-  if (system->files.count(name) != 0) return false;
-  if (failsNow(*system, name, MemoryOperation::kCreate)) return false;
-  system->files[name] = MemoryFile();
-  return true;
-}
-
 PlatformFile openOutputKeepingBytes(const std::string& path, bool& created) {
   Locked system;
   const std::string name = pathOf(path);
@@ -369,7 +344,10 @@ PlatformFile openReportAsOutput(const std::string& path) { return openReport(pat
 
 void emptyReport(PlatformFile& file) { cutOutput(file, 0); }
 
-void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  std::uint64_t end = 0;
-  if (fileSizeOf(file, end)) writeAtOffset(file, end, data, size);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size) {
+  writeAtOffset(file, offset, data, size);
+  offset += size;
 }
+
+// The files in memory are no standard output.
+bool isStandardOutput(PlatformFile&) { return false; }

@@ -8,29 +8,13 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/file_cause.h"
+
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 
-FileFailure failureOf(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return FileFailure::kMissing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return FileFailure::kDenied;
-    // O_NOFOLLOW meets a link; a FIFO without a reader; a folder.
-    case ELOOP:
-    case ENXIO:
-    case EISDIR:
-      return FileFailure::kNotRegularFile;
-    default:
-      return FileFailure::kOther;
-  }
-}
+FileFailure failureOf(int error) { return failureKindOf(causeOfSystemError(error)); }
 
 void markFailed(PlatformFile& file, int error) { file.markFailed(failureOf(error), error); }
 
@@ -142,25 +126,6 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
   if (!statusOf(file, status)) return false;
   nanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
   return true;
-}
-
-PlatformFile createForWriting(const std::string& name) {
-  // Emptied only after the check, so that nothing but a regular file of
-  // ours is ever cut.
-  PlatformFile file = openOutput(name, O_WRONLY | O_CREAT);
-  if (!file.failed() && ::ftruncate(static_cast<int>(file.handle()), 0) != 0) {
-    markFailed(file, errno);
-  }
-  return file;
-}
-
-PlatformFile openForUpdate(const std::string& name) { return openOutput(name, O_RDWR); }
-
-bool createIfMissing(const std::string& name) {
-  const int fd =
-      ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) return false;
-  return ::close(fd) == 0;
 }
 
 PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
@@ -290,6 +255,14 @@ PlatformFile openReport(const std::string& path) {
 
 PlatformFile openReportAsOutput(const std::string& path) { return openOutput(path, O_WRONLY | O_CREAT); }
 
+bool isStandardOutput(PlatformFile& file) {
+  struct stat report;
+  struct stat output;
+  return !file.failed() && ::fstat(static_cast<int>(file.handle()), &report) == 0 &&
+         ::fstat(STDOUT_FILENO, &output) == 0 && report.st_dev == output.st_dev && report.st_ino == output.st_ino &&
+         report.st_rdev == output.st_rdev;
+}
+
 void emptyReport(PlatformFile& file) {
   struct stat info;
   if (file.failed()) return;
@@ -301,6 +274,13 @@ void emptyReport(PlatformFile& file) {
   }
 }
 
-void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  writeWhole(file, data, size, nullptr);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size) {
+  struct stat info;
+  const bool onDisk = !file.failed() && ::fstat(static_cast<int>(file.handle()), &info) == 0 && S_ISREG(info.st_mode);
+  if (onDisk) {
+    writeWhole(file, data, size, &offset);
+  } else {
+    writeWhole(file, data, size, nullptr);
+    offset += size;
+  }
 }

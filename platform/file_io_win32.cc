@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/file_cause.h"
 #include "platform/reparse_tag.h"
 #include "platform/wide_text_win32.h"
 
@@ -16,21 +17,7 @@ constexpr DWORD kLargestTransfer = 1u << 30;
 
 HANDLE handleOf(const PlatformFile& file) { return reinterpret_cast<HANDLE>(file.handle()); }
 
-FileFailure failureOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return FileFailure::kMissing;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return FileFailure::kDenied;
-    default:
-      return FileFailure::kOther;
-  }
-}
+FileFailure failureOf(DWORD error) { return failureKindOf(causeOfSystemError(static_cast<int>(error))); }
 
 void markFailed(PlatformFile& file, DWORD error) {
   file.markFailed(failureOf(error), static_cast<int>(error));
@@ -85,6 +72,24 @@ PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
 // project file belongs would hang the reader or feed it without end.
 constexpr DWORD kNotReadable = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
+// Access is denied alike to a folder, a read-only file and a file of
+// another user: what stands at `name` tells the first two apart.
+PlatformFile refinedDenial(const std::wstring& name, PlatformFile file) {
+  std::wstring path;
+  if (file.systemError() != ERROR_ACCESS_DENIED || !apiPath(name, path)) return file;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return file;
+  PlatformFile refined;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    refined.markFailed(FileFailure::kNotRegularFile, ERROR_ACCESS_DENIED);
+  } else if (attributes & FILE_ATTRIBUTE_READONLY) {
+    refined.markFailed(FileFailure::kDenied, ERROR_FILE_READ_ONLY);
+  } else {
+    return file;
+  }
+  return refined;
+}
+
 // An output is opened on the reparse point itself, never through it, and
 // kept only when it is a file on a disk that stands for no other name.
 PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition,
@@ -96,7 +101,7 @@ PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition
     return refused;
   }
   return keptIfDiskFile(
-      openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed),
+      refinedDenial(wide, openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed)),
       kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
@@ -214,31 +219,6 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
       (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
   nanoseconds = (static_cast<std::int64_t>(ticks) - 116444736000000000LL) * 100;
   return true;
-}
-
-PlatformFile createForWriting(const std::string& name) {
-  // Emptied only after the check, so that nothing but a plain file is cut.
-  PlatformFile file = openOutput(name, GENERIC_WRITE, OPEN_ALWAYS);
-  if (file.failed()) return file;
-  LARGE_INTEGER start = {};
-  if (!SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) ||
-      !SetEndOfFile(handleOf(file))) {
-    markFailed(file, GetLastError());
-  }
-  return file;
-}
-
-PlatformFile openForUpdate(const std::string& name) {
-  return openOutput(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
-}
-
-bool createIfMissing(const std::string& name) {
-  std::wstring wide;
-  if (!utf8ToWide(name, wide)) return false;
-  PlatformFile file = openWide(wide, GENERIC_WRITE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT);
-  if (file.failed()) return false;
-  closeFile(file);
-  return !file.failed();
 }
 
 PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
@@ -408,6 +388,19 @@ PlatformFile openReportAsOutput(const std::string& path) {
   return keptIfDiskFile(std::move(file), kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+bool isStandardOutput(PlatformFile& file) {
+  // A file on a disk is known by its volume and index; a console or a pipe
+  // by nothing a handle tells, so only a file is told apart.
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  BY_HANDLE_FILE_INFORMATION report;
+  BY_HANDLE_FILE_INFORMATION standard;
+  return !file.failed() && output != nullptr && output != INVALID_HANDLE_VALUE &&
+         GetFileType(handleOf(file)) == FILE_TYPE_DISK && GetFileType(output) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(handleOf(file), &report) && GetFileInformationByHandle(output, &standard) &&
+         report.dwVolumeSerialNumber == standard.dwVolumeSerialNumber &&
+         report.nFileIndexHigh == standard.nFileIndexHigh && report.nFileIndexLow == standard.nFileIndexLow;
+}
+
 void emptyReport(PlatformFile& file) {
   if (file.failed() || GetFileType(handleOf(file)) != FILE_TYPE_DISK) return;
   LARGE_INTEGER start = {};
@@ -416,6 +409,11 @@ void emptyReport(PlatformFile& file) {
   }
 }
 
-void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  writeWhole(file, data, size, nullptr);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size) {
+  if (!file.failed() && GetFileType(handleOf(file)) == FILE_TYPE_DISK) {
+    writeWhole(file, data, size, &offset);
+  } else {
+    writeWhole(file, data, size, nullptr);
+    offset += size;
+  }
 }

@@ -1,6 +1,7 @@
 #include "platform/folder.h"
 
 #include "platform/gbk_text.h"
+#include "platform/source_choice.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -72,6 +74,7 @@ std::string systemWords(int error) {
 void cannotList(int error, FoundSource& found) {
   found.whyNone = SourceNotFound::kCannotList;
   found.systemReason = systemWords(error);
+  found.listFault = {FileFailure::kOther, error};
 }
 
 // Why a folder text that opendir refused (with `listError`) gives no
@@ -89,6 +92,8 @@ void explainUnlisted(const std::string& folderText, int listError, FoundSource& 
   if (::stat(path.c_str(), &status) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
       found.whyNone = SourceNotFound::kNoSuchFolder;
+    } else if (causeOfSystemError(errno) == FileCause::kUnreachable) {
+      found.whyNone = SourceNotFound::kUnreachable;
     } else if (errno == ENAMETOOLONG) {
       found.whyNone = SourceNotFound::kTooLong;
     } else {
@@ -166,9 +171,7 @@ FoundSource findSourceFile(const std::string& folderText) {
   if (names.empty()) explainListed(folder, otherCase, listError, found);
   ::closedir(folder);
   if (names.empty()) return found;
-  std::sort(names.begin(), names.end());
-  found.entryName = names.back();
-  names.pop_back();
+  found.entryName = takeChosenSource(names);
   found.passedOver = std::move(names);
   found.shownPath = joinPath(folderText, found.entryName);
   return found;
@@ -212,6 +215,14 @@ std::string keptWorkingFolder() {
 }
 
 bool returnToWorkingFolder(const std::string& kept) { return !kept.empty() && ::chdir(kept.c_str()) == 0; }
+
+std::string fullFolderText(const std::string& folderText) {
+  std::vector<char> full(PATH_MAX);
+  if (::realpath(folderText.c_str(), full.data()) != nullptr) return full.data();
+  if (!folderText.empty() && folderText[0] == '/') return folderText;
+  const std::string here = keptWorkingFolder();
+  return here.empty() ? folderText : joinPath(here, folderText);
+}
 
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
   return joinPath(folderText, utf8Name);

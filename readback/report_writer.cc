@@ -44,11 +44,12 @@ class ReportBuffer : public std::streambuf {
  private:
   void resetPut() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
   void writeHeld() {
-    appendToReport(file_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    appendToReport(file_, written_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
     resetPut();
   }
   PlatformFile& file_;
   std::vector<char> buffer_;
+  std::uint64_t written_ = 0;
 };
 
 // The folder's own files: its sources and its four outputs, which a report
@@ -92,6 +93,12 @@ std::string projectFileName(const std::string& reportName, const std::string& fo
   return projectName && sameFolder(entry.folder, folder) ? name : std::string();
 }
 
+// Why `file` failed: the system's words are English, so Chinese gets
+// words of our own.
+std::string causeIn(const Language& language, const PlatformFile& file) {
+  return language.chinese ? fileFaultText(faultOf(file)) : systemErrorText(file);
+}
+
 // Opens every report before any is written, so that a name that is one of
 // the folder's files, or names the same file as another report, is refused
 // with nothing written over. False (and a message) for each refused.
@@ -122,7 +129,7 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
           notFile && report.asOutput
               ? language.say("a link, a folder or a device stands there", "该处是链接、文件夹或设备")
           : notFile ? language.say("a folder, or a FIFO that no program reads", "文件夹，或没有程序读取的管道")
-                    : systemErrorText(report.file);
+                    : causeIn(language, report.file);
       refuse(report, language.say(" (", "（") + reason + language.say(")", "）"));
       continue;
     }
@@ -156,7 +163,7 @@ bool writeReport(Report& report, const Language& language, bool quiet, std::ostr
   const bool written = buffer.finish() && out;
   closeFile(report.file);
   if (!written || report.file.failed()) {
-    const std::string reason = systemErrorText(report.file);
+    const std::string reason = causeIn(language, report.file);
     print(errors, language.say("cannot write ", "无法写入 ") + shown +
                       (reason.empty() ? "" : language.say(" (", "（") + reason + language.say(")", "）")) + "\n");
     return false;
@@ -167,10 +174,20 @@ bool writeReport(Report& report, const Language& language, bool quiet, std::ostr
 
 }  // namespace
 
-bool writeReports(std::vector<Report>& reports, const std::string& folder, const Language& language, bool quiet,
-                  std::ostream& output, std::ostream& errors) {
-  bool written = openReports(reports, folder, language, errors);
-  for (Report& report : reports) {
+bool ReportFiles::open(const std::string& folder, const Language& language, std::ostream& errors) {
+  opened_ = openReports(reports_, folder, language, errors);
+  return opened_;
+}
+
+bool ReportFiles::takeStandardOutput() {
+  bool taken = false;
+  for (Report& report : reports_) taken = taken || isStandardOutput(report.file);
+  return taken;
+}
+
+bool ReportFiles::write(const Language& language, bool quiet, std::ostream& output, std::ostream& errors) {
+  bool written = opened_;
+  for (Report& report : reports_) {
     if (!report.file.failed()) written &= writeReport(report, language, quiet, output, errors);
   }
   return written;

@@ -122,13 +122,13 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("{key}: point {point} lies beyond the tendon's last X line (point {last}): not written",
                  "{key}：点 {point} 在该钢束最后一个 X 行（点 {last}）之后：不写入", places);
     case LineLoss::kTendonZero:
-      return say("tendon number 0 has no place: the line sets nothing", "钢束号 0 没有位置：本行不起作用");
+      return say("tendon number 0 has no place: the line sets nothing", "没有 0 号钢束（钢束从 1 开始编号）：本行不起作用");
     case LineLoss::kPrefixCase:
       return say("passed over: a tendon line's first token begins with TDN in capitals",
-                 "被跳过：钢束行的第一个词必须以大写 TDN 开头");
+                 "已跳过：钢束行的第一个词必须以大写的 TDN 开头");
     case LineLoss::kNoPrefix:
       return say("passed over: no tendon prefix TDN[n]. with 1 to 3 digits in {quotedKey}",
-                 "被跳过：没有 1 至 3 位数字的钢束前缀 TDN[n].：{quotedKey}", places);
+                 "已跳过：{quotedKey}中没有钢束前缀 TDN[n].（n 为 1 至 3 位数字）", places);
     case LineLoss::kNameForm:
       return say("Name: {token} is not written as \"name\";, so the name stored is {name}",
                  "Name：{token} 不是按 \"名称\"; 的形式写的，存入的名称为{name}",
@@ -137,6 +137,10 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
                  "carriage returns alone?)",
                  "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
+    case LineLoss::kNameNotGbk:
+      return say("the name \"{name}\" holds a character the name table (GBK) cannot hold: stored as \"{stored}\"",
+                 "名称“{name}”中有名称表（GBK）无法容纳的字符：存为“{stored}”",
+                 {{"name", validUtf8(lost.token)}, {"stored", gbkToUtf8(lost.readAs)}});
   }
   return std::string();
 }
@@ -147,29 +151,32 @@ std::string notCarriedText(const NotCarriedKey& key, bool chinese) {
                                 {"count", std::to_string(key.lines)}};
   if (key.kept) {
     return say("not carried over: {key} is read, but no output has a field for it ({count} lines, the first here)",
-               "未转换：{key} 会读入，但输出文件中没有它的位置（共 {count} 行，第一行在此）", places);
+               "未转换：{key} 已读入，但输出文件中没有它的位置（共 {count} 行，第一行在此）", places);
   }
   return say("not carried over: the outputs have no field for {key} ({count} lines, the first here)",
              "未转换：输出文件中没有{key}的位置（共 {count} 行，第一行在此）", places);
 }
 
-std::string noTendonText(NoTendonReason reason, bool chinese) {
+std::string noTendonText(NoTendonReason reason, bool chinese, const std::string& sourceName) {
   const Say say{chinese};
+  const MessagePlaces places = {{"source", sourceName}};
   switch (reason) {
     case NoTendonReason::kEmpty:
-      return say("the file is empty", "文件是空的");
+      return say("the source {source} is empty", "源文件 {source} 是空的", places);
     case NoTendonReason::kUtf16:
-      return say("it looks like UTF-16 text; save it as GBK (ANSI) text", "它像是 UTF-16 文本；请另存为 GBK（ANSI）文本");
+      return say("the source {source} looks like UTF-16 text; save it as GBK (ANSI) text",
+                 "源文件 {source} 像是 UTF-16 文本；请另存为 GBK（ANSI）编码的文本", places);
     case NoTendonReason::kNotText:
-      return say("it does not look like text", "它看起来不是文本文件");
+      return say("the source {source} does not look like text", "源文件 {source} 看起来不是文本文件", places);
     case NoTendonReason::kReturnsOnly:
-      return say("its lines end in carriage returns alone, and the converter reads lines that end in line feeds",
-                 "它的行只以回车结束，而转换程序按换行分行");
+      return say("the lines of the source {source} end in carriage returns alone, and the converter reads "
+                 "lines that end in line feeds",
+                 "源文件 {source} 的行只以回车符结束，而转换程序按换行符分行", places);
     case NoTendonReason::kOnlyTendonZero:
-      return say("its TDN lines all name tendon 0, and tendons are numbered from 1",
-                 "其中的 TDN 行都属于钢束 0，而钢束从 1 开始编号");
+      return say("the TDN lines of the source {source} all name tendon 0, and tendons are numbered from 1",
+                 "源文件 {source} 的 TDN 行都属于钢束 0，而钢束从 1 开始编号", places);
     case NoTendonReason::kNoTendonLine:
       break;
   }
-  return say("it has no TDN lines", "其中没有 TDN 行");
+  return say("the source {source} has no TDN lines", "源文件 {source} 中没有 TDN 行", places);
 }

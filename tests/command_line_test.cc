@@ -6,6 +6,7 @@
 
 #include "platform/process.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -51,6 +52,28 @@ TEST_F(CommandLineRun, EachFolderIsConvertedAsIfTypedAndTheStatusSaysHowItWent) 
   EXPECT_EQ(result.output, shown(kStart + found(lossy) + kFinished + kNotFound + found(plain) + kFinished));
 }
 
+// The worst outcome decides, whichever folder comes first.
+TEST_F(CommandLineRun, TheStatusIsTheWorstOutcomeInEveryOrder) {
+  writeFileBytes(makeFolder("lossy") / "model.dbs", sampleProject().source + "TDN[1].Sk = 1\r\n");
+  makeProject("plain");
+  const struct {
+    std::vector<std::string> folders;
+    int status;
+  } sets[] = {{{"lossy", "missing", "plain"}, kSomeNotConverted},
+              {{"lossy", "plain"}, kSomeLinesLost},
+              {{"lossy", "missing"}, kSomeNotConverted}};
+  for (const auto& set : sets) {
+    std::vector<std::string> order = set.folders;
+    std::sort(order.begin(), order.end());
+    do {
+      std::string named;
+      for (const std::string& folder : order) named += folder + " ";
+      SCOPED_TRACE(named);
+      EXPECT_EQ(runWith(order).status, set.status);
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
+}
+
 TEST_F(CommandLineRun, ASourceFileStandsForItsFolder) {
   const fs::path folder = makeProject("dropped");
   const RunResult result = runWith({folderText(folder / "model.dbs")});
@@ -71,6 +94,26 @@ TEST_F(CommandLineRun, ASourceFileThatTheFolderDoesNotConvertIsRefusedWithTheOne
   EXPECT_FALSE(fs::exists(folder / "prestress.dat"));
   // The one the folder converts is taken, as its folder would be.
   result = runWith({folderText(folder / "b.dbs")});
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  expectConverted(folder, sampleProject().table);
+}
+
+TEST_F(CommandLineRun, ASourceFileByItsBareNameStandsForTheWorkingFolder) {
+  const fs::path folder = makeProject("here");
+  RunOptions options;
+  options.arguments = {"model.dbs"};
+  const RunResult result = runConverter(folder, "", options);
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  EXPECT_EQ(result.output, shown(kStart + kFound + foundPath(".", "model.dbs") + "\n" + kFinished));
+  expectConverted(folder, sampleProject().table);
+}
+
+// Windows takes a file's name in any letter case: MODEL.DBS typed there is
+// model.dbs, the file the folder converts.
+TEST_F(CommandLineRun, OnWindowsASourceFileGivenInOtherLettersIsTheFileItNames) {
+  if (!onWindows()) GTEST_SKIP() << "names are compared as Windows does";
+  const fs::path folder = makeProject("cased");
+  const RunResult result = runWith({folderText(folder / "MODEL.DBS")});
   EXPECT_EQ(result.status, kAllConverted) << result.errors;
   expectConverted(folder, sampleProject().table);
 }
@@ -118,8 +161,10 @@ TEST_F(CommandLineRun, ARelativeFolderIsNotConvertedWhenTheStartFolderIsGone) {
                                 out.string() + "' 2> '" + err.string() + "'");
   EXPECT_EQ(run.status, kSomeNotConverted);
   EXPECT_EQ(readFileBytes(out), kStart + kFound + foundPath(first.string(), "model.dbs") + "\n" + kFinished);
-  EXPECT_EQ(readFileBytes(err),
-            "没有转换 b：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n");
+  // The sample project's engineering notices, then why b was not converted.
+  EXPECT_EQ(readFileBytes(err), "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+                                    first.string() + " 查看\n"
+                                    "没有转换 b：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n");
   EXPECT_FALSE(hasAnyOutput(decoy));
 }
 
@@ -163,8 +208,13 @@ TEST_F(CommandLineRun, AStandardOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << readFileBytes(errors);
     fs::remove(folder / "prestress.dat");
   }
-  // The dialogue too ends with the failure.
+  // The dialogue too ends with the failure, and so does an answer.
   EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {}, "/dev/full", errors), kSomeNotConverted);
+  for (const char* question : {"--help", "--version"}) {
+    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {question}, "/dev/full", errors), kSomeNotConverted)
+        << question;
+    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << question;
+  }
 }
 
 TEST(CommandLine, ArgumentsSayWhatIsAsked) {

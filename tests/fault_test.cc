@@ -51,8 +51,11 @@ TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndNothingIsWritten) {
     writeFileBytes(lockedFile, "held by another program");
     fs::permissions(lockedFile, fs::perms::owner_read | fs::perms::group_read |
                                     fs::perms::others_read);
-    EXPECT_EQ(run(folderText(folder) + "\n", {true, 0}).output,
-              shown(converting(folder) + failureReport({locked}) + kPrompt));
+    const RunResult result = run(folderText(folder) + "\n", {true, 0});
+    EXPECT_EQ(result.output, shown(converting(folder) + failureReport({locked}) + kPrompt));
+    // No guess that another program holds it: the cause, for the file named.
+    EXPECT_EQ(result.errors, "没有写入任何文件，文件夹“" + folderText(folder) + "”中的输出文件都保持原样：\n  " +
+                                 kOutputs[locked] + "：没有访问权限\n");
     EXPECT_EQ(readFileBytes(lockedFile), "held by another program");
     for (int other = 0; other < 4; ++other) {
       if (other == locked) continue;
@@ -157,6 +160,7 @@ TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversionAndKeepsTheEarlierOn
   const std::string start = shown(converting(folder) + kWriteFailed + "prestress.dat\n");
   ASSERT_EQ(result.output.substr(0, start.size()), start);
   EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos);
+  EXPECT_NE(result.errors.find("  prestress.dat：磁盘已满：请腾出空间后重新转换\n"), std::string::npos) << result.errors;
   EXPECT_EQ(snapshot(folder), before);
 }
 
@@ -173,7 +177,7 @@ TEST_F(Faults, ASecondConversionOfTheFolderWhileOneWritesIsRefused) {
   });
   EXPECT_EQ(first.output, shown(kStart + convertedIn(folder) + kPrompt));
   EXPECT_EQ(refused.output, shown(converting(folder) + failureReport({2}) + kPrompt));
-  EXPECT_NE(refused.errors.find(shown("TextRec.dat 正被另一个转换写入")), std::string::npos)
+  EXPECT_NE(refused.errors.find(shown("TextRec.dat：正被另一个转换写入")), std::string::npos)
       << refused.errors;
   expectConverted(folder, sampleProject().table);
 }

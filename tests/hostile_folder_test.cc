@@ -128,10 +128,10 @@ TEST_F(HostileFolders, AnOutputThatIsAHardLinkToTheSourceIsRefusedWithItsReason)
     std::string reason;
   };
   const LinkCase cases[] = {
-      {"prestress2.dat", "model.dbs", {0}, "prestress2.dat 与源文件 model.dbs 是同一个文件"},
-      {"TextRec.dat", "model.dbs", {2}, "TextRec.dat 与源文件 model.dbs 是同一个文件"},
-      {"prestress.dat", "a.dbs", {1}, "prestress.dat 与 a.dbs 是同一个文件"},
-      {"prestress.dat", "prestress2.dat", {0, 1}, "prestress2.dat 与 prestress.dat 是同一个文件"},
+      {"prestress2.dat", "model.dbs", {0}, "prestress2.dat：与源文件 model.dbs 是同一个文件"},
+      {"TextRec.dat", "model.dbs", {2}, "TextRec.dat：与源文件 model.dbs 是同一个文件"},
+      {"prestress.dat", "a.dbs", {1}, "prestress.dat：与 a.dbs 是同一个文件"},
+      {"prestress.dat", "prestress2.dat", {0, 1}, "prestress2.dat：与 prestress.dat 是同一个文件"},
   };
   int n = 0;
   for (const LinkCase& c : cases) {

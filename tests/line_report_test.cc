@@ -453,6 +453,26 @@ TEST(NoTendonReason, UTF16IsToldFromABinaryFileByWhereItsZerosStand) {
   }
 }
 
+// Lines passed over, in the words of an engineer rather than of a
+// translation ("has no place", "被跳过").
+TEST(LineReport, LinesPassedOverAreToldInPlainChinese) {
+  const struct {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"TDN[0].SK = 1", "没有 0 号钢束（钢束从 1 开始编号）：本行不起作用"},
+      {"tdn[1].SK = 1", "已跳过：钢束行的第一个词必须以大写的 TDN 开头"},
+      {"TDN[1234].SK = 1", "已跳过：“TDN[1234].SK”中没有钢束前缀 TDN[n].（n 为 1 至 3 位数字）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    SourceLineReport lines;
+    readTendonTableFromText(std::string(c.line) + "\n", &lines);
+    ASSERT_EQ(lines.lost.size(), 1u);
+    EXPECT_EQ(lostLineText(lines.lost[0], true), c.text);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -95,6 +95,9 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   if (options.unprivileged && ::geteuid() == 0) {
     command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   }
+  if (options.withoutPermissionOverride && ::geteuid() == 0) {
+    command += "setpriv --bounding-set=-dac_override,-dac_read_search ";
+  }
   const bool held = !options.holdAt.empty() || !options.endAt.empty();
   if (!options.holdAt.empty()) {
     command += "env TENDON_HOLD_AT=" + options.holdAt + " TENDON_HOLD_FILE=" +

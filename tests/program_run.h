@@ -68,6 +68,9 @@ struct RunOptions {
   std::string holdAt;
   fs::path holdFile;
   std::string endAt;
+  // As root, run still as root (whose Wine prefix it is) but without the
+  // rights that pass over a file's permissions, so that they bite.
+  bool withoutPermissionOverride = false;
 };
 
 std::string environmentText(const char* name);

@@ -2,10 +2,12 @@
 // table of sources, each with the findings it must give and the exit
 // status, through the converter and the inspector; the JSON read back by a
 // JSON parser; messages on standard error.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -107,6 +109,26 @@ TEST_F(InspectProgram, AFaithfulConversionShowsItsTendonsAndExitsZero) {
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+TEST_F(InspectProgram, TheJsonCarriesEachTendonsFigures) {
+  // Tendon 1: 10 m and 0.5 m down, jacked at the right (no bLT), without
+  // friction (no MU, no K); tendon 2: one point, no figures.
+  const fs::path folder = project("figures", kProject);
+  const Inspection result = inspect(folder, "--json");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const nlohmann::json document = nlohmann::json::parse(result.output);
+  const nlohmann::json& figures = document["tendons"][0]["figures"];
+  const double length = std::sqrt(100 + 0.25);
+  const double force = 1395.0 * 139 * 9 / 1000;
+  EXPECT_NEAR(figures["length"].get<double>(), length, 1e-12);
+  EXPECT_EQ(figures["angle"].get<double>(), 0);
+  EXPECT_EQ(figures["lossFar"].get<double>(), 0);
+  EXPECT_NEAR(figures["forceFar"].get<double>(), force, 1e-9);
+  ASSERT_EQ(figures["ends"].size(), 1u);
+  EXPECT_EQ(figures["ends"][0]["end"], "right");
+  EXPECT_NEAR(figures["ends"][0]["elongation"].get<double>(), force * length / (9 * 139 / 1e6 * 1.95e8), 1e-12);
+  EXPECT_TRUE(document["tendons"][1]["figures"].is_null());
+}
+
 struct Expected {
   const char* kind;
   int line;    // 0: none
@@ -171,7 +193,11 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
     const nlohmann::json document = nlohmann::json::parse(result.output);
     EXPECT_EQ(document["status"], c.status);
     EXPECT_EQ(document["source"], "model.dbs");
-    const nlohmann::json& findings = document["findings"];
+    // The engineering notices of these small tendons are tested apart.
+    nlohmann::json findings = nlohmann::json::array();
+    for (const nlohmann::json& f : document["findings"]) {
+      if (f["text"].get<std::string>().rfind("engineering: ", 0) != 0) findings.push_back(f);
+    }
     EXPECT_EQ(findings.size(), c.total) << findings.dump(1);
     for (const Expected& e : c.findings) {
       bool found = false;
@@ -212,9 +238,9 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
     const char* reason;
   };
   const NoTendon cases[] = {
-      {"empty", "", "文件是空的"},
+      {"empty", "", "源文件 model.dbs 是空的"},
       {"UTF-16", std::string("\xFF\xFET\0D\0N\0[\0" "1\0]\0.\0S\0K\0", 20), "UTF-16"},
-      {"carriage returns alone", "[Project]\rTDN[1].SK = 1\rTDN[1].nW = 2\r", "只以回车结束"},
+      {"carriage returns alone", "[Project]\rTDN[1].SK = 1\rTDN[1].nW = 2\r", "只以回车符结束"},
       {"no tendon line", "nothing here\n", "没有 TDN 行"},
       {"tendon 0 only", "TDN[0].SK = 1\n", "钢束 0"},
   };
@@ -302,7 +328,7 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(conversion.output.find("有 "), std::string::npos);
   EXPECT_NE(conversion.output.find("转换完成！\n"), std::string::npos);
   const std::string& notes = conversion.errors;
-  EXPECT_NE(notes.find("有 7 行没有按原样转换，前 5 行：\n"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("源文件 model.dbs 中有 7 行没有按原样转换，前 5 行：\n"), std::string::npos) << notes;
   EXPECT_NE(notes.find("  第 2 行（钢束 1）：键“SK=1500”不对应任何字段（“=”两边要有空格）\n"), std::string::npos)
       << notes;
   EXPECT_NE(notes.find("  第 3 行（钢束 1）：nW：“abc” 不是数字：读作 0\n"), std::string::npos) << notes;
@@ -325,10 +351,13 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(inspect(folder, "--json").status, 3);
 
   // A clean source says nothing more; several sources say which was taken.
-  writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n");
+  writeFileBytes(folder / "model.dbs",
+                 "TDN[1].Name = \"A1\";\nTDN[1].nW = 1\nTDN[1].SK = 1\nTDN[1].MU = 0.1\nTDN[1].K = 0.001\n"
+                 "TDN[1].bLT = 1\nTDN[1].VGeo[1].X = 1\n");
   writeFileBytes(folder / "a.dbs", "TDN[1].SK = 1\n");
   const Conversion clean = convertSaying(folder);
-  EXPECT_EQ(clean.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 model.dbs；未转换：a.dbs\n");
+  EXPECT_EQ(clean.errors, "文件夹“" + folder.string() +
+                              "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 model.dbs；未转换：a.dbs\n");
 }
 
 TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
@@ -443,13 +472,41 @@ TEST_F(InspectProgram, SpreadsheetCellsNeverRunAsFormulas) {
   const fs::path csv = root_.path() / "f.csv";
   inspect(folder, "--lang en --csv '" + csv.string() + "'");
   const std::string text = readFileBytes(csv);
-  EXPECT_NE(text.find(",'=cmd|'/Ccalc'!A0,"), std::string::npos) << text;
-  EXPECT_NE(text.find(",'-1+2,"), std::string::npos) << text;
-  EXPECT_NE(text.find(",'@SUM(1),"), std::string::npos) << text;
+  // Names are text constants, which show the text and run nothing.
+  EXPECT_NE(text.find(",\"=\"\"=cmd|'/Ccalc'!A0\"\"\",1,"), std::string::npos) << text;
+  EXPECT_NE(text.find(",\"=\"\"-1+2\"\"\","), std::string::npos) << text;
+  EXPECT_NE(text.find(",\"=\"\"@SUM(1)\"\"\","), std::string::npos) << text;
   // Numbers stay numbers.
-  EXPECT_NE(text.find("A0,1,1,0,0,"), std::string::npos) << text;
+  EXPECT_NE(text.find("A0\"\"\",1,1,0,0,"), std::string::npos) << text;
   const Inspection chinese = inspect(folder, "--lang zh --csv '" + csv.string() + "'");
   EXPECT_NE(readFileBytes(csv).find("钢束,名称,点"), std::string::npos);
+}
+
+// A report on standard output has it alone: the console report (or the
+// JSON) goes to standard error; a report file is written from its start,
+// however far its descriptor has come.
+TEST_F(InspectProgram, AReportOnStandardOutputHasItAlone) {
+  const fs::path folder = project("stdout", kProject);
+  const fs::path alone = root_.path() / "alone.csv";
+  ASSERT_EQ(inspect(folder, "--lang en --csv '" + alone.string() + "'").status, 0);
+  const std::string csv = readFileBytes(alone);
+  ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  for (const std::string extra : {"", "--json"}) {
+    const Inspection file = inspect(folder, "--lang en --csv /dev/stdout " + extra);
+    EXPECT_EQ(file.status, 0) << extra;
+    EXPECT_EQ(file.output, csv) << extra;
+    EXPECT_NE(file.errors.find(extra.empty() ? "faithful conversion" : "\"status\": 0"), std::string::npos)
+        << extra << file.errors;
+  }
+  const fs::path piped = root_.path() / "piped.csv";
+  const fs::path offset = root_.path() / "offset.csv";
+  const std::string inspector = std::string("timeout 60 ") + TENDON_INSPECT_PATH + " '" + folder.string() + "'";
+  EXPECT_EQ(runShell(inspector + " --csv /dev/stdout 2> /dev/null | cat > '" + piped.string() + "'").status, 0);
+  EXPECT_EQ(readFileBytes(piped), csv);
+  EXPECT_EQ(runShell("{ echo earlier text; " + inspector + " --csv /dev/stdout 2> /dev/null; } > '" +
+                     offset.string() + "'").status,
+            0);
+  EXPECT_EQ(readFileBytes(offset), csv);
 }
 
 TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {
@@ -473,9 +530,9 @@ TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {
 
 TEST_F(InspectProgram, DamagedFilesExitOneAndUnreadableOnesTwoOnStandardError) {
   const fs::path folder = project("damaged", kProject);
-  std::string data2 = readFileBytes(folder / "prestress2.dat");
-  data2[816] ^= 1;
-  writeFileBytes(folder / "prestress2.dat", data2);
+  std::string attributeData = readFileBytes(folder / "prestress2.dat");
+  attributeData[816] ^= 1;
+  writeFileBytes(folder / "prestress2.dat", attributeData);
   const Inspection damaged = inspect(folder, "--lang en");
   EXPECT_EQ(damaged.status, 1);
   EXPECT_NE(damaged.output.find("prestress2.dat tendon 1: slot 103 (force)"), std::string::npos)
@@ -723,9 +780,16 @@ TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
   const fs::path fifo = root_.path() / "csv.fifo";
   const fs::path piped = root_.path() / "piped.csv";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const ShellRun run = runShell("cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
+  // The FIFO has a reader from the start (one that reads nothing), so that
+  // the inspector never finds it unread however late cat opens it; the CSV
+  // is larger than a pipe holds, so cat is reading before the inspector
+  // closes.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ShellRun run = runShell("timeout 60 cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
                                 TENDON_INSPECT_PATH + " '" + folder.string() + "' --lang en --csv '" +
                                 fifo.string() + "' > /dev/null; status=$?; wait; exit $status");
+  ::close(reader);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(readFileBytes(piped), expected.str());
 }

@@ -26,14 +26,16 @@ std::set<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-// Writes one report named `name`, holding "page"; what writeReports says.
+// Writes one report named `name`, holding "page"; whether it was written.
 bool writeOne(const std::string& name, const fs::path& folder, bool asOutput, std::string& errors) {
   std::vector<Report> reports;
   reports.emplace_back(name, [](std::ostream& out) { out << "page"; });
   reports.back().asOutput = asOutput;
   std::ostringstream output;
   std::ostringstream errorText;
-  const bool written = writeReports(reports, folder.string(), kEnglish, true, output, errorText);
+  ReportFiles files(std::move(reports));
+  files.open(folder.string(), kEnglish, errorText);
+  const bool written = files.write(kEnglish, true, output, errorText);
   errors = errorText.str();
   return written;
 }

@@ -21,6 +21,12 @@ void fail(ExportResult& result, int f, OutputProblem problem, std::string detail
   result.detail[f] = std::move(detail);
 }
 
+// ... where `file` itself failed: with its cause.
+void failWith(ExportResult& result, int f, OutputProblem problem, const PlatformFile& file) {
+  if (!result.failed[f]) result.faults[f] = faultOf(file);
+  fail(result, f, problem, systemErrorText(file));
+}
+
 // The outputs of one export: the name table, updated in place, and for the
 // others the file in place (opened to be checked, never written) and the
 // new file that takes its place.
@@ -72,7 +78,7 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
                          : openOutputKeepingBytes(kOutputFileNames[f], outputs.nameTableCreated);
     // An output that is not there yet is simply made new.
     if (file.failed() && !(isReplaced(f) && file.failure() == FileFailure::kMissing)) {
-      fail(result, f, OutputProblem::kOpen, systemErrorText(file));
+      failWith(result, f, OutputProblem::kOpen, file);
     }
   }
   PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
@@ -81,7 +87,7 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
   }
   refuseOtherNames(outputs, sources, result);
   if (!anyOutputFailed(result) && !fileSizeOf(nameTable, outputs.nameTableSize)) {
-    fail(result, kNameTableFile, OutputProblem::kOpen, systemErrorText(nameTable));
+    failWith(result, kNameTableFile, OutputProblem::kOpen, nameTable);
   }
   // Only now, with the lock held, can a file under a replacement's name be
   // nothing but what a run cut short left there.
@@ -90,7 +96,7 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
     PlatformFile* const old = outputs.inPlace[f].failed() ? nullptr : &outputs.inPlace[f];
     outputs.replacement[f] = createReplacement(kOutputReplacementNames[f], old);
     if (outputs.replacement[f].failed()) {
-      fail(result, f, OutputProblem::kOpen, systemErrorText(outputs.replacement[f]));
+      failWith(result, f, OutputProblem::kOpen, outputs.replacement[f]);
     }
   }
   if (!anyOutputFailed(result)) return true;
@@ -150,16 +156,16 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
   ExportResult result;
   Outputs outputs;
   if (!openAllOutputs(outputs, sources, result)) return result;
-  PlatformFile& data2 = outputs.replacement[kTendonData2File];
+  PlatformFile& attributeData = outputs.replacement[kAttributeDataFile];
   PlatformFile& data = outputs.replacement[kTendonDataFile];
   PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
   ScriptWriter script;
   script.file = std::move(outputs.replacement[kScriptFile]);
 
-  writeTendonBlocks(table, blockWriters != 0 ? blockWriters : blockWritersFor(table.size()), data2,
-                    data);
+  const unsigned writers = blockWriters != 0 ? blockWriters : blockWritersFor(table.size());
+  writeTendonBlocks(table, writers, attributeData, data);
   for (const TendonRecord& record : table) writeScriptLine(script, record);
-  writeTendonCount(data2, table.size());
+  writeTendonCount(attributeData, table.size());
   writeTendonCount(data, table.size());
   flushScriptLines(script);
   // The name table grows now, before anything is put in place, so that its
@@ -167,11 +173,11 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
   // undone with the rest, without failing the file that undoes it.
   PlatformFile growing = PlatformFile::borrow(nameTable);
   growOutput(growing, nameTableSizeFor(table.size()));
-  PlatformFile* const written[kOutputFileCount] = {&data2, &data, &growing, &script.file};
+  PlatformFile* const written[kOutputFileCount] = {&attributeData, &data, &growing, &script.file};
   for (int f = 0; f < kOutputFileCount; ++f) {
     // A write that the system deferred and then lost shows at the close.
     if (isReplaced(f)) closeFile(*written[f]);
-    if (written[f]->failed()) fail(result, f, OutputProblem::kWrite, systemErrorText(*written[f]));
+    if (written[f]->failed()) failWith(result, f, OutputProblem::kWrite, *written[f]);
   }
   if (anyOutputFailed(result)) {
     keepEarlierOutputs(outputs, result);
@@ -191,7 +197,7 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
   writeNameSlots(nameTable, table);
   closeFile(nameTable);
   if (nameTable.failed()) {
-    fail(result, kNameTableFile, OutputProblem::kWrite, systemErrorText(nameTable));
+    failWith(result, kNameTableFile, OutputProblem::kWrite, nameTable);
   }
   return result;
 }

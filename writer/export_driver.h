@@ -7,6 +7,7 @@
 
 #include "format/output_files.h"
 #include "model/tendon_table.h"
+#include "platform/file_cause.h"
 #include "platform/file_io.h"
 
 // Why an output failed.
@@ -28,6 +29,8 @@ struct ExportResult {
   // For kIs...: the other file's name (UTF-8 for an output, the narrow code
   // page for a source file); for a failed open or write, the system's words.
   std::array<std::string, kOutputFileCount> detail;
+  // For a failed open or write, its cause as the file keeps it.
+  std::array<FileFault, kOutputFileCount> faults{};
   // An output was refused at its open (`failed` then names exactly those):
   // nothing was written, and the folder is as it was.
   bool nothingWritten = false;

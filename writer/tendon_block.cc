@@ -20,12 +20,12 @@ namespace {
 // gathering is taken once, when a second block joins the first.
 struct BlockBuffers {
   std::vector<char> data;
-  std::vector<char> data2 = std::vector<char>(kAttributesEnd);
+  std::vector<char> attributeData = std::vector<char>(kAttributesEnd);
 };
 
 // Writes the blocks of tendons [first, last) of `table`, in order.
 void writeTendonRun(const TendonTable& table, std::size_t first, std::size_t last,
-                    PlatformFile& data2, PlatformFile& data) {
+                    PlatformFile& attributeData, PlatformFile& data) {
   BlockBuffers buffers;
   for (std::size_t next = first; next < last;) {
     const std::uint64_t base = tendonBlockOffset(static_cast<int>(next) + 1);
@@ -39,10 +39,10 @@ void writeTendonRun(const TendonTable& table, std::size_t first, std::size_t las
       if (i > next && (at + reach.begin - end >= kMostGapWritten || at + reach.end > kMostGatheredBytes)) {
         break;
       }
-      encodeTendonAttributes(table[i], buffers.data2.data());
-      writeAtOffset(data2, tendonBlockOffset(n) + kTendonData2Extent.begin,
-                    buffers.data2.data() + kTendonData2Extent.begin,
-                    kTendonData2Extent.end - kTendonData2Extent.begin);
+      encodeTendonAttributes(table[i], buffers.attributeData.data());
+      writeAtOffset(attributeData, tendonBlockOffset(n) + kAttributeDataExtent.begin,
+                    buffers.attributeData.data() + kAttributeDataExtent.begin,
+                    kAttributeDataExtent.end - kAttributeDataExtent.begin);
       if (buffers.data.size() < at + reach.end) {
         if (i > next) buffers.data.reserve(kMostGatheredBytes);
         buffers.data.resize(at + reach.end);
@@ -77,27 +77,27 @@ unsigned blockWritersFor(std::size_t tendons) {
   return static_cast<unsigned>(std::min<std::size_t>({runs, cores, kMostBlockWriters}));
 }
 
-void writeTendonBlocks(const TendonTable& table, unsigned writers, PlatformFile& data2,
+void writeTendonBlocks(const TendonTable& table, unsigned writers, PlatformFile& attributeData,
                        PlatformFile& data) {
   const std::size_t runs = std::max<std::size_t>(1, std::min<std::size_t>(writers, table.size()));
   if (runs == 1) {
-    writeTendonRun(table, 0, table.size(), data2, data);
+    writeTendonRun(table, 0, table.size(), attributeData, data);
     return;
   }
   // Each run writes through values of its own of the two files, so that its
   // failures are its own until every thread has ended.
   struct Run {
-    PlatformFile data2;
+    PlatformFile attributeData;
     PlatformFile data;
     std::exception_ptr failure;
   };
   std::vector<Run> written(runs);
   const auto writeRun = [&](std::size_t r) {
     Run& run = written[r];
-    run.data2 = PlatformFile::borrow(data2);
+    run.attributeData = PlatformFile::borrow(attributeData);
     run.data = PlatformFile::borrow(data);
     try {
-      writeTendonRun(table, table.size() * r / runs, table.size() * (r + 1) / runs, run.data2,
+      writeTendonRun(table, table.size() * r / runs, table.size() * (r + 1) / runs, run.attributeData,
                      run.data);
     } catch (...) {
       // Exhausted memory, raised again here once every thread has ended.
@@ -117,7 +117,7 @@ void writeTendonBlocks(const TendonTable& table, unsigned writers, PlatformFile&
   for (std::thread& thread : threads) thread.join();
   for (const Run& run : written) {
     if (run.failure) std::rethrow_exception(run.failure);
-    data2.takeFailureOf(run.data2);
+    attributeData.takeFailureOf(run.attributeData);
     data.takeFailureOf(run.data);
   }
 }

@@ -37,7 +37,7 @@ unsigned blockWritersFor(std::size_t tendons);
 // tendons, each written on a thread of its own (the first on this one; a
 // run whose thread cannot start is written here too). A write that fails on
 // any thread fails the file as it would on one.
-void writeTendonBlocks(const TendonTable& table, unsigned writers, PlatformFile& data2,
+void writeTendonBlocks(const TendonTable& table, unsigned writers, PlatformFile& attributeData,
                        PlatformFile& data);
 
 // Writes `count` into the tendon count slot of a tendon data file.
