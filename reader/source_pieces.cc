@@ -181,11 +181,23 @@ bool fileLineStart(PlatformFile& file, std::uint64_t offset, std::uint64_t size,
   return true;
 }
 
+// The room for points that the pieces of one source may take together: the
+// largest table the format allows, and a tendon more for each piece, whose
+// first tendon may go on from the piece before. Sources list a tendon's
+// lines together, so that their pieces hold no more than their table; an
+// order that makes every piece hold the points of most tendons (points
+// listed by index, then by tendon) would hold the table many times over.
+std::uint64_t mostPiecesPoints(std::size_t pieces) {
+  return (std::uint64_t{kHighestTendonNumber} + pieces) * kMaxTendonPoints;
+}
+
 // Feeds the bytes [begin, end) of the file to the piece's reader, through
-// the thread's own block.
+// the thread's own block; false when a read fails or the piece outgrew its
+// share of room for points.
 bool readPiece(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char* block,
                std::size_t blockSize, SourcePiece& piece) {
   for (std::uint64_t at = begin; at < end;) {
+    if (piece.state.changes->outgrown) return false;
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, end - at));
     const std::ptrdiff_t got = readAtOffset(file, at, block, want);
     if (got < 0) return false;
@@ -200,7 +212,7 @@ bool readPiece(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char*
 
 bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
                              std::size_t threads, std::size_t blockSize, TendonTable& table,
-                             SourceLineReport& lines) {
+                             SourceLineReport& lines, bool* tooManyPoints) {
   PlatformFile file = openForReading(path);
   if (file.failed()) return false;
   std::vector<std::uint64_t> starts = {0};
@@ -210,6 +222,11 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
     starts.push_back(std::max(starts.back(), start));
   }
   std::vector<SourcePiece> read = makeSourcePieces(pieces);
+  std::atomic<std::uint64_t> room{0};
+  for (SourcePiece& piece : read) {
+    piece.state.changes->piecesRoom = &room;
+    piece.state.changes->mostPiecesRoom = mostPiecesPoints(pieces);
+  }
   // Each thread takes the next piece not yet taken, so that a thread that
   // runs slower (it may share its core) holds up the end by one small piece
   // at most.
@@ -231,7 +248,9 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
         // The last piece reads to the end of the file, however long it is
         // now.
         const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
-        if (!readPiece(own, starts[p], end, block.get(), blockSize, read[p])) failed = true;
+        if (!readPiece(own, starts[p], end, block.get(), blockSize, read[p])) {
+          failed = true;
+        }
       }
     } catch (...) {
       failed = true;
@@ -250,6 +269,11 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
   }
   for (std::thread& thread : running) thread.join();
   if (failure) std::rethrow_exception(failure);
+  if (tooManyPoints != nullptr) {
+    *tooManyPoints = std::any_of(read.begin(), read.end(), [](const SourcePiece& piece) {
+      return piece.state.changes->outgrown;
+    });
+  }
   if (failed) return false;
   bool overflowed = false;
   TendonTable merged = mergeSourcePieces(read, &lines, &overflowed);

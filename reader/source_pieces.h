@@ -39,9 +39,12 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
 
 // The table of the file at `path`, `size` bytes long, read as `pieces`
 // pieces by `threads` threads in blocks of `blockSize` bytes. Returns false
-// when the file cannot be read.
+// when the file cannot be read, or, setting `tooManyPoints`, when its lines
+// stand in an order that would make the pieces together hold more points
+// than the largest table (then it is to be read by one reader, whose
+// memory the table bounds).
 bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
                              std::size_t threads, std::size_t blockSize, TendonTable& table,
-                             SourceLineReport& lines);
+                             SourceLineReport& lines, bool* tooManyPoints = nullptr);
 
 #endif  // TENDON_READER_SOURCE_PIECES_H_
