@@ -33,7 +33,12 @@ enum class LineLoss : std::uint8_t {
   kPrefixCase,           // "tdn[2]." and the like: not a tendon line
   kNoPrefix,             // "TDN[" without a prefix of 1 to 3 digits
   kCarriageReturn,       // a carriage return inside the line, text after it not read
+  kZeroRun,              // a run of kDamagingZeroRun zero bytes or more: a stretch lost
 };
+
+// Zero bytes in a row that an editor never writes into text, and that an
+// interrupted save leaves where the rest of the file was to stand.
+inline constexpr std::uint64_t kDamagingZeroRun = 512;
 
 // A lost line, with what its message needs.
 struct LostLine {
@@ -46,6 +51,9 @@ struct LostLine {
   std::string readAs;  // what the value was read as, when that says something
   int pointIndex = 0;  // for point lines
   int pointCount = 0;  // for kBeyondLastX: the tendon's last X
+  // For kZeroRun: the offset of its first byte in the file, and its length.
+  std::uint64_t zeroRunOffset = 0;
+  std::uint64_t zeroRunLength = 0;
   std::string text;    // the line as written (cut), narrow code page
 };
 

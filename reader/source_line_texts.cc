@@ -109,6 +109,12 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
                  "carriage returns alone?)",
                  "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
+    case LineLoss::kZeroRun:
+      return say("{length} zero bytes from byte offset {offset}: what was saved there is lost (an "
+                 "interrupted save?)",
+                 "从字节偏移 {offset} 起有 {length} 个零字节：此处保存的内容已丢失（保存被中断？）",
+                 {{"offset", std::to_string(lost.zeroRunOffset)},
+                  {"length", std::to_string(lost.zeroRunLength)}});
   }
   return std::string();
 }

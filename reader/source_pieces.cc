@@ -60,6 +60,7 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
                       SourceLineReport& merged) {
   merged = SourceLineReport();
   std::int64_t lineOffset = 0;
+  std::uint64_t byteOffset = 0;
   for (SourcePiece& piece : pieces) {
     SourceLineReport& report = piece.state.lineReport;
     merged.tendonLines += report.tendonLines;
@@ -67,8 +68,10 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
     for (LostLine& lost : report.lost) {
       if (merged.lost.size() >= SourceLineReport::kKeptLostLines) break;
       lost.line += lineOffset;
+      if (lost.why == LineLoss::kZeroRun) lost.zeroRunOffset += byteOffset;
       merged.lost.push_back(std::move(lost));
     }
+    byteOffset += piece.state.bytesFed;
     for (NotCarriedKey& key : report.notCarried) {
       const auto known = std::find_if(merged.notCarried.begin(), merged.notCarried.end(),
                                       [&](const NotCarriedKey& k) { return k.key == key.key; });

@@ -782,6 +782,57 @@ const char* findZero(const char* from, const char* end) {
   return zero == nullptr ? end : static_cast<const char*>(zero);
 }
 
+// Ends the run of zero bytes that may go on, keeping it when it is long
+// enough to be damage.
+void endZeroRun(ZeroRunsOfLine& runs) {
+  if (runs.openLength >= kDamagingZeroRun) {
+    if (runs.ended.size() < SourceLineReport::kKeptLostLines) {
+      runs.ended.emplace_back(runs.openOffset, runs.openLength);
+    } else {
+      ++runs.endedNotKept;
+    }
+  }
+  runs.openLength = 0;
+}
+
+// Notes the runs of zero bytes in [from, to) of a line, `from` at file
+// offset `offset`; a run that reaches `to` may go on in the next block.
+void scanZeroRuns(ZeroRunsOfLine& runs, const char* from, const char* to, std::uint64_t offset) {
+  for (const char* at = findZero(from, to); at < to;) {
+    const char* runEnd = at;
+    while (runEnd < to && *runEnd == '\0') ++runEnd;
+    const std::uint64_t start = offset + static_cast<std::uint64_t>(at - from);
+    const std::uint64_t length = static_cast<std::uint64_t>(runEnd - at);
+    if (runs.openLength > 0 && runs.openOffset + runs.openLength == start) {
+      runs.openLength += length;
+    } else {
+      endZeroRun(runs);
+      runs.openOffset = start;
+      runs.openLength = length;
+    }
+    at = findZero(runEnd, to);
+  }
+}
+
+// Notes as lost, after the line that holds them, its long runs of zero
+// bytes: what stood there is gone, whatever the line's text was.
+void noteZeroRuns(ZeroRunsOfLine& runs, SourceLineReport& report) {
+  endZeroRun(runs);
+  if (runs.ended.empty()) return;
+  for (const auto& [offset, length] : runs.ended) {
+    ++report.lostCount;
+    if (report.lost.size() >= SourceLineReport::kKeptLostLines) continue;
+    LostLine lost;
+    lost.line = report.lines;
+    lost.why = LineLoss::kZeroRun;
+    lost.zeroRunOffset = offset;
+    lost.zeroRunLength = length;
+    report.lost.push_back(std::move(lost));
+  }
+  report.lostCount += runs.endedNotKept;
+  runs = ZeroRunsOfLine();
+}
+
 }  // namespace
 
 void readTendonLine(SourceReaderState& state, std::string_view line) {
@@ -791,6 +842,12 @@ void readTendonLine(SourceReaderState& state, std::string_view line) {
 void feedSourceBytes(SourceReaderState& state, const char* data,
                      std::size_t size) {
   const char* const end = data + size;
+  const char* const block = data;
+  const std::uint64_t blockOffset = state.bytesFed;
+  state.bytesFed += size;
+  const auto scanZeros = [&](const char* from, const char* to) {
+    scanZeroRuns(state.zeroRuns_, from, to, blockOffset + static_cast<std::uint64_t>(from - block));
+  };
   const char* zeroAt = findZero(data, end);
   while (data < end) {
     if (!state.pending_.pending) {
@@ -802,9 +859,11 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
     const char* feed = static_cast<const char*>(
         std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
     if (feed == nullptr) {
+      if (zeroAt < end) scanZeros(data, end);
       appendPendingText(state.pending_, data, end);
       return;
     }
+    if (zeroAt < feed) scanZeros(data, feed);
     if (!state.pending_.pending) {
       const char* lineEnd = feed;
       if (lineEnd > data && lineEnd[-1] == '\r') --lineEnd;
@@ -813,6 +872,9 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
       appendPendingText(state.pending_, data, feed);
       processPendingLine(state, state.pending_);
     }
+    // A line of a pending line's blocks may hold runs though this block
+    // holds no zero before its feed.
+    noteZeroRuns(state.zeroRuns_, state.lineReport);
     data = feed + 1;
     if (zeroAt < data) zeroAt = findZero(data, end);
   }
@@ -820,6 +882,7 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
 
 TendonTable finishSourceReading(SourceReaderState& state) {
   if (state.pending_.pending) processPendingLine(state, state.pending_);
+  noteZeroRuns(state.zeroRuns_, state.lineReport);
   TendonTable table = std::move(state.table);
   if (!state.changes) table.resize(static_cast<std::size_t>(state.highestTendonNumber));
   return table;

@@ -33,6 +33,16 @@ struct PendingSourceLine {
   bool ended = false;  // at a zero byte: nothing after it counts
 };
 
+// The runs of zero bytes of the line being read, noted as lost once the
+// line itself is told: the one that may go on into the next block, and
+// those that ended (the first few; the others counted).
+struct ZeroRunsOfLine {
+  std::uint64_t openOffset = 0;
+  std::uint64_t openLength = 0;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ended;
+  std::int64_t endedNotKept = 0;
+};
+
 // A Y or Z line of a point that the tendon's X lines have not reached yet:
 // whether it is written is known only when the whole source has been read.
 struct LineBeyondX {
@@ -171,6 +181,8 @@ class SourceReaderState {
   std::optional<SourceChangeLog> changes;
   // How each line was read: carried, not carried or lost.
   SourceLineReport lineReport;
+  // The bytes fed so far: a piece's count from its own first byte.
+  std::uint64_t bytesFed = 0;
   LinesBeyondX beyondX;
   // Set when the source is read again once its table is finished: the
   // final point counts then decide each Y and Z line as it comes, so that
@@ -183,6 +195,7 @@ class SourceReaderState {
   friend void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);
   friend TendonTable finishSourceReading(SourceReaderState& state);
   PendingSourceLine pending_;
+  ZeroRunsOfLine zeroRuns_;
 };
 
 // Processes one source line (without its line feed). Lines that are not TDN

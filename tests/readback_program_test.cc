@@ -154,6 +154,8 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
        {{"notice", 1, 1}}, 1},
       {"beyond the range", base + "TDN[1].SK = 1e999\nTDN[1].K = 1e-999\n", 0,
        {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
+      {"an interrupted save: zero bytes to the end", base + std::string(4096, '\0'), 3, {{"lost", 3, 0}}, 1},
+      {"fewer zero bytes than damage", base + "TDN[1].nS = 2" + std::string(511, '\0') + "\n", 0, {}, 0},
   };
   int n = 0;
   for (const SourceCase& c : cases) {
