@@ -43,6 +43,7 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
                                const ConversionResult& result, const std::string& folderText) {
   if (!result.sourceRead) {
     writeLine(output, kConsoleTexts.cannotOpenSource);
+    writeNote(output, errors, unreadableSourceNote(result.sourceFailure, result.outOfMemory));
     return FolderOutcome::kNotConverted;
   }
   if (result.noTendon) {

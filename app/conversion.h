@@ -4,12 +4,17 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/file_io.h"
 #include "reader/source_reader.h"
 #include "writer/export_driver.h"
 
 struct ConversionResult {
   // False when the source file could not be read; nothing was exported.
   bool sourceRead = false;
+  // Then why, when opening it tells (a failed read later may not), and
+  // whether memory ran out while it was read.
+  FileFailure sourceFailure = FileFailure::kNone;
+  bool outOfMemory = false;
   // The source gives no tendon: nothing was exported, and why.
   bool noTendon = false;
   NoTendonReason whyNoTendon = NoTendonReason::kNoTendonLine;

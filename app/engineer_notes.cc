@@ -82,6 +82,20 @@ std::string noTendonNote(NoTendonReason reason) {
   return "没有写入任何文件，输出文件保持原样：" + noTendonText(reason, true) + "\n";
 }
 
+std::string unreadableSourceNote(FileFailure failure, bool outOfMemory) {
+  const std::string kept = "；没有写入任何文件，输出文件保持原样\n";
+  if (outOfMemory) return "读取该 .dbs 文件时内存不足" + kept;
+  switch (failure) {
+    case FileFailure::kNotRegularFile:
+      return "该 .dbs 文件不是普通文件（是管道、设备或文件夹）" + kept;
+    case FileFailure::kSizeUnknown:
+      return "该 .dbs 文件不是磁盘上的文件：其文件系统给不出它的大小（系统文件，如 /proc 下的文件）" +
+             kept;
+    default:
+      return std::string();
+  }
+}
+
 std::string outputsKeptNote() {
   return "没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后重新转"
          "换\n";

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/file_io.h"
 #include "platform/folder.h"
 #include "reader/line_report.h"
 
@@ -23,6 +24,10 @@ std::string notFoundNote(const FoundSource& found, bool folderTextTooLong);
 
 // Why nothing was written for a source that gives no tendon.
 std::string noTendonNote(NoTendonReason reason);
+
+// Why the source could not be read, when the program knows: `failure` as
+// its opening tells, or memory that ran out.
+std::string unreadableSourceNote(FileFailure failure, bool outOfMemory);
 
 // That no output was written because one could not be opened.
 std::string outputsKeptNote();

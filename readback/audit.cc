@@ -27,6 +27,11 @@ std::string reasonFor(const UnreadableFile& file, const Language& say) {
       reason = say.say("not a regular file (a FIFO, a device or a folder stands there)",
                        "不是普通文件（该处是管道、设备或文件夹）");
       break;
+    case FileFailure::kSizeUnknown:
+      reason = say.say("not a file on a disk: its file system gives no size for it (a file of the system, "
+                       "as under /proc)",
+                       "不是磁盘上的文件：其文件系统给不出它的大小（系统文件，如 /proc 下的文件）");
+      break;
     default:
       reason = say.say("unreadable", "无法读取");
       break;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -262,14 +263,16 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
     }
   };
   std::vector<std::thread> running;
-  try {
-    for (std::size_t t = 0; t < std::min(threads, pieces); ++t) running.emplace_back(readPieces);
-  } catch (...) {
-    // A thread that cannot start: those that did are waited for first.
-    failed = true;
-    for (std::thread& thread : running) thread.join();
-    throw;
+  for (std::size_t t = 0; t < std::min(threads, pieces); ++t) {
+    try {
+      running.emplace_back(readPieces);
+    } catch (const std::system_error&) {
+      // No room for another thread (a memory limit): those that started
+      // take every piece in turn, or this one does.
+      break;
+    }
   }
+  if (running.empty()) readPieces();
   for (std::thread& thread : running) thread.join();
   if (failure) std::rethrow_exception(failure);
   if (tooManyPoints != nullptr) {
