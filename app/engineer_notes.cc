@@ -9,6 +9,8 @@ namespace {
 
 // Lost lines shown on the console; the inspector shows every one.
 constexpr std::size_t kShownLostLines = 5;
+// Source files passed over that a note names; the others are counted.
+constexpr std::size_t kShownPassedOver = 5;
 
 std::string shown(const std::string& narrow) { return narrowTextToUtf8(narrow); }
 
@@ -45,10 +47,14 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
 }
 
 std::string passedOverNote(const FoundSource& found) {
-  if (found.passedOver.empty()) return std::string();
-  return "文件夹中有 " + std::to_string(found.passedOver.size() + 1) +
-         " 个 .dbs 文件，转换的是名称最大的 " + shown(found.entryName) + "；未转换：" +
-         nameList(found.passedOver) + "\n";
+  if (found.passedOverCount == 0) return std::string();
+  std::string note = "文件夹中有 " + std::to_string(found.passedOverCount + 1) +
+                     " 个 .dbs 文件，转换的是名称最大的 " + shown(found.entryName) + "；未转换：";
+  if (found.passedOverCount <= kShownPassedOver) return note + nameList(found.passedOver) + "\n";
+  const std::vector<std::string> first(found.passedOver.begin(),
+                                       found.passedOver.begin() +
+                                           std::min(kShownPassedOver, found.passedOver.size()));
+  return note + nameList(first) + " 等 " + std::to_string(found.passedOverCount) + " 个\n";
 }
 
 std::string notFoundNote(const FoundSource& found, bool folderTextTooLong) {

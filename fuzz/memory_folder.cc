@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/memory_files.h"
+#include "platform/source_choice.h"
 
 namespace {
 
@@ -74,10 +75,11 @@ FoundSource findSourceFile(const std::string& folderText) {
     return found;
   }
   found.otherCaseNames.clear();
-  std::sort(names.begin(), names.end());
-  found.entryName = names.back();
-  names.pop_back();
-  found.passedOver = std::move(names);
+  SourceChoice<std::string> choice;
+  for (std::string& name : names) choice.offer(std::move(name));
+  found.entryName = choice.greatest();
+  found.passedOver = std::move(choice.othersKept());
+  found.passedOverCount = choice.othersCount();
   found.shownPath = joinPath(folderText, found.entryName);
   return found;
 }

@@ -2,6 +2,7 @@
 #define TENDON_PLATFORM_FOLDER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,10 @@ struct FoundSource {
   // Its name within the folder (narrow code page).
   std::string entryName;
   // The names of the other source files there, which the choice passed
-  // over, in code-unit order.
+  // over, in code-unit order: the first SourceChoice::kKeptOthers of them,
+  // and how many there are.
   std::vector<std::string> passedOver;
+  std::uint64_t passedOverCount = 0;
 
   // Only when none is found: why, worked out after the listing, so that a
   // folder with a source costs nothing more.

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/source_choice.h"
+
 namespace {
 
 constexpr std::string_view kSourceExtension = ".dbs";
@@ -144,7 +146,7 @@ FoundSource findSourceFile(const std::string& folderText) {
     explainUnlisted(folderText, errno, found);
     return found;
   }
-  std::vector<std::string> names;
+  SourceChoice<std::string> names;
   std::vector<ListedName> otherCase;
   int listError = 0;
   while (true) {
@@ -156,7 +158,7 @@ FoundSource findSourceFile(const std::string& folderText) {
     }
     const std::string_view name = entry->d_name;
     if (hasSourceExtension(name)) {
-      if (isRegularEntry(folder, entry->d_name, entry->d_type)) names.emplace_back(name);
+      if (isRegularEntry(folder, entry->d_name, entry->d_type)) names.offer(std::string(name));
     } else if (hasSourceExtensionInAnyCase(name)) {
       otherCase.push_back({std::string(name), entry->d_type});
     }
@@ -164,10 +166,9 @@ FoundSource findSourceFile(const std::string& folderText) {
   if (names.empty()) explainListed(folder, otherCase, listError, found);
   ::closedir(folder);
   if (names.empty()) return found;
-  std::sort(names.begin(), names.end());
-  found.entryName = names.back();
-  names.pop_back();
-  found.passedOver = std::move(names);
+  found.entryName = names.greatest();
+  found.passedOver = std::move(names.othersKept());
+  found.passedOverCount = names.othersCount();
   found.shownPath = joinPath(folderText, found.entryName);
   return found;
 }

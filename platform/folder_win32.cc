@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/source_choice.h"
 #include "platform/wide_text_win32.h"
 
 namespace {
@@ -206,12 +207,12 @@ FoundSource findSourceFile(const std::string& folderText) {
     explainUnlisted(apiFolder, GetLastError(), found);
     return found;
   }
-  std::vector<std::wstring> names;
+  SourceChoice<std::wstring> names;
   std::vector<ListedName> otherCase;
   do {
     const std::wstring name = entry.cFileName;
     if (hasSourceExtension(name)) {
-      if (isRegularEntry(apiFolder, name, entry.dwFileAttributes)) names.push_back(name);
+      if (isRegularEntry(apiFolder, name, entry.dwFileAttributes)) names.offer(name);
     } else if (hasSourceExtensionInAnyCase(name)) {
       otherCase.push_back({name, entry.dwFileAttributes});
     }
@@ -222,10 +223,8 @@ FoundSource findSourceFile(const std::string& folderText) {
     explainListed(apiFolder, otherCase, listError, found);
     return found;
   }
-  // wchar_t is 16 bits here, so this orders by UTF-16 code units.
-  std::sort(names.begin(), names.end());
-  const std::wstring best = names.back();
-  names.pop_back();
+  // wchar_t is 16 bits here, so names are ordered by UTF-16 code units.
+  const std::wstring best = names.greatest();
 
   std::wstring shown = folder + (needsSeparator(folder) ? L"\\" : L"") + best;
   for (wchar_t& c : shown) {
@@ -233,7 +232,8 @@ FoundSource findSourceFile(const std::string& folderText) {
   }
   found.shownPath = shownAnsi(shown);
   found.entryName = shownAnsi(best);
-  for (const std::wstring& name : names) found.passedOver.push_back(shownAnsi(name));
+  for (const std::wstring& name : names.othersKept()) found.passedOver.push_back(shownAnsi(name));
+  found.passedOverCount = names.othersCount();
   return found;
 }
 

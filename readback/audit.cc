@@ -150,6 +150,13 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
                           "另一个 .dbs 文件，被略过：转换程序取名称最大者 {source}", {{"source", sourceName}}),
                   ""});
   }
+  if (found.passedOverCount > found.passedOver.size()) {
+    const std::string more = std::to_string(found.passedOverCount - found.passedOver.size());
+    findings.add({FindingKind::kNotice, "", 0, 0,
+                  say.say("{count} more .dbs files, passed over", "另有 {count} 个 .dbs 文件被略过",
+                          {{"count", more}}),
+                  ""});
+  }
   if (timed && files.modified[kTendonDataFile] < sourceTime) {
     findings.add({FindingKind::kNotice, kOutputFileNames[kTendonDataFile], 0, 0,
                   say.say("the outputs are older than the source: it was changed after converting",

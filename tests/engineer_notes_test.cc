@@ -60,6 +60,23 @@ TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
             shown("文件夹中有 2 个 .dbs 文件，转换的是名称最大的 b.dbs；未转换：a.dbs\n"));
 }
 
+// However many source files a folder holds, the note names the first few
+// passed over and counts them, and the program takes no more memory for
+// them than for a few: the names themselves are never all held.
+TEST_F(EngineerNotes, ManySourcesAreCountedAndTheFirstFewNamed) {
+  const fs::path folder = makeProject("many", "z.dbs");
+  const std::string longName(200, 'n');
+  for (int i = 0; i < 3000; ++i) {
+    writeFileBytes(folder / (longName + std::to_string(10000 + i) + ".dbs"), "");
+  }
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(kStart + convertedIn(folder, "z.dbs") + kPrompt));
+  std::string first;
+  for (int i = 0; i < 5; ++i) first += (i > 0 ? "、" : "") + longName + std::to_string(10000 + i) + ".dbs";
+  EXPECT_EQ(result.errors,
+            shown("文件夹中有 3001 个 .dbs 文件，转换的是名称最大的 z.dbs；未转换：" + first + " 等 3000 个\n"));
+}
+
 TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
   const fs::path empty = makeFolder("empty");
   const fs::path upper = makeFolder("upper");
