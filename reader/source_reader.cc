@@ -304,6 +304,10 @@ struct HeldLine {
   std::string_view text;
   bool tokensOnly = false;
   bool returnThenText = false;  // for tokensOnly
+  // For tokensOnly: the text holds only the bytes a report shows, and
+  // whether the first token names a tendon in any case is told here.
+  bool cut = false;
+  bool mentionsTendon = false;
 };
 
 // Whether a carriage return in `rest` (what follows a line's value token)
@@ -580,7 +584,7 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   const std::string_view token = nextToken(line, at);
   if (token.size() < 3 || token[0] != 'T' || token[1] != 'D' || token[2] != 'N') {
     // Lines that plainly mean a tendon, and are passed over.
-    if (mentionsTendonIgnoringCase(token)) {
+    if (held.cut ? held.mentionsTendon : mentionsTendonIgnoringCase(token)) {
       if (LostLine* lost = noteLost(state, LineLoss::kPrefixCase, 0, held)) {
         lost->key = cutText(token, SourceLineReport::kKeptKeyBytes);
       }
@@ -626,6 +630,24 @@ void processLine(SourceReaderState& state, const char* data, std::size_t size,
 // ignored second token and the value.
 constexpr int kTokensThatMatter = 3;
 
+// The bytes of a token that a report can show of it (a line is shown cut
+// to kKeptLineBytes).
+constexpr std::size_t kShownTokenBytes = SourceLineReport::kKeptLineBytes;
+
+// Notes byte `c` of a held line's first token: whether the token begins
+// with TDN, and whether "tdn[" in any case stands in it.
+void noteFirstTokenByte(PendingSourceLine& line, char c) {
+  const std::size_t at = line.firstTokenBytes++;
+  if (at < 3 && c != "TDN"[at]) line.notTendon = true;
+  if (c == '[' && at >= 3 && upperByte(line.recent[0]) == 'T' && upperByte(line.recent[1]) == 'D' &&
+      upperByte(line.recent[2]) == 'N') {
+    line.mentionsTendon = true;
+  }
+  line.recent[0] = line.recent[1];
+  line.recent[1] = line.recent[2];
+  line.recent[2] = c;
+}
+
 // Adds the bytes [data, end) of an unfinished line, held as its first three
 // tokens with one space between them. Neither a run of whitespace nor
 // anything after the value token changes what the line sets, so a line of
@@ -642,6 +664,7 @@ void appendPendingTokens(PendingSourceLine& line, const char* data, const char* 
     if (isSourceSpace(c)) {
       if (!line.inToken) continue;
       line.inToken = false;
+      if (line.tokens == 0 && line.firstTokenBytes < 3) line.notTendon = true;
       if (++line.tokens == kTokensThatMatter) {
         line.complete = true;
         line.afterReturn = c == '\r';
@@ -649,9 +672,20 @@ void appendPendingTokens(PendingSourceLine& line, const char* data, const char* 
     } else {
       // The space between tokens goes in only when another token follows:
       // blanks that end a line of fewer tokens are no part of its text.
-      if (!line.inToken && line.tokens > 0) line.text += ' ';
-      line.text += c;
+      const bool starts = !line.inToken;
       line.inToken = true;
+      if (line.tokens == 0) noteFirstTokenByte(line, c);
+      if (line.tokens == 1 && starts) line.secondTokenBytes = 0;
+      if (line.tokens == 1 && ++line.secondTokenBytes > kShownTokenBytes) {
+        line.cut = true;
+        continue;
+      }
+      if (line.notTendon && line.text.size() >= kShownTokenBytes) {
+        line.cut = true;
+        continue;
+      }
+      if (starts && line.tokens > 0) line.text += ' ';
+      line.text += c;
     }
   }
   if (!line.complete || line.ended || line.returnThenText) return;
@@ -712,7 +746,8 @@ void processPendingLine(SourceReaderState& state, PendingSourceLine& line) {
     if (!line.ended && !text.empty() && text.back() == '\r') text.remove_suffix(1);
     readLine(state, HeldLine{text});
   } else {
-    readLine(state, HeldLine{text, true, line.returnThenText});
+    readLine(state, HeldLine{text, true, line.returnThenText, line.cut && line.notTendon,
+                             line.mentionsTendon});
   }
   line = PendingSourceLine();
 }

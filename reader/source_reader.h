@@ -31,6 +31,19 @@ struct PendingSourceLine {
   bool afterReturn = false;
   bool returnThenText = false;
   bool ended = false;  // at a zero byte: nothing after it counts
+  // Of a line held as tokens, only the bytes it can show are kept where no
+  // more decide what it sets: its second token's first bytes, and all of
+  // a line whose first token does not begin with TDN, which sets nothing
+  // and is told only by whether "tdn[" in any case stands in that token
+  // (`mentionsTendon`, noted as the token goes by, from its `recent`
+  // bytes). So a token of any length costs little memory, but a value
+  // that a TDN line sets.
+  bool notTendon = false;
+  bool cut = false;
+  bool mentionsTendon = false;
+  std::size_t firstTokenBytes = 0;
+  char recent[3] = {};
+  std::size_t secondTokenBytes = 0;
 };
 
 // The runs of zero bytes of the line being read, noted as lost once the

@@ -249,6 +249,25 @@ TEST_F(HostileFolders, MemoryThatRunsOutEndsTheFolderNotTheDialogue) {
   expectConverted(folder, sampleProject().table);
 }
 
+// A token of any length on a line that sets nothing takes no memory: a
+// first token that is no TDN, a value after a first token shorter than TDN.
+TEST_F(HostileFolders, EndlessTokensThatSetNothingTakeNoMemory) {
+  const fs::path folder = makeFolder("tokens");
+  {
+    std::ofstream out(folder / "model.dbs", std::ios::binary);
+    out << sampleProject().source << "Project";
+    const std::string p(1u << 20, 'P');
+    for (int i = 0; i < 24; ++i) out << p;
+    out << " = 1\r\nTD = ";
+    for (int i = 0; i < 24; ++i) out << p;
+    out << "\r\n";
+  }
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(converting(folder) + kFinished + kPrompt));
+  expectConverted(folder, sampleProject().table);
+  if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
+}
+
 TEST_F(HostileFolders, EndlessConsoleInputTakesNoMemory) {
   const fs::path folder = makeProject("p");
   // One word of 64 MiB, one quoted text of 16 MiB, then a folder that works.

@@ -249,6 +249,36 @@ TEST(LineReport, LongLinesAreReadWhole) {
   }
 }
 
+// A line held as its tokens keeps of a token only what decides the line
+// or what it shows: a second token's first bytes, and of a line whose first
+// token does not begin with TDN, whether "tdn[" stands in that token,
+// wherever it stands and wherever blocks cut it.
+TEST(LineReport, LongTokensThatSetNothingAreToldAsWhenHeldWhole) {
+  const std::string p(9000, 'P');
+  const LineCase cases[] = {
+      {p + "tdn[1].SK = 1", LineLoss::kPrefixCase},
+      {std::string(158, 'x') + "Tdn[" + p + " = 1", LineLoss::kPrefixCase},
+      {"tDn[" + p, LineLoss::kPrefixCase},
+      {p + "TDN" + p + "[ = 1", LineLoss::kNone},
+      {"Project = " + p, LineLoss::kNone},
+      {"TD " + p + " " + p, LineLoss::kNone},
+      {"X " + p + "tdn[1]. = 1", LineLoss::kNone},
+      {"TDN[1].SK " + p + " 5", LineLoss::kNone},
+      {"TDN[1].SK " + p + " 5abc", LineLoss::kReadInPart},
+      {"TDN[1].SK " + p, LineLoss::kNoValue},
+      {"TDNx" + p + "TDN[" + p + " = 1", LineLoss::kNoPrefix},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 12) + "... " + std::to_string(c.line.size()));
+    expectLine(c);
+    const std::string source = kBase + c.line + "\n";
+    for (std::size_t block : {64u, 4096u}) {
+      EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), linesOf(source)), "") << "blocks of " << block;
+    }
+  }
+  EXPECT_EQ(readTendonTableFromText(kBase + "TDN[1].SK " + p + " 5\n")[0].SK, 5.0);
+}
+
 // A line is held as its bytes up to 4 KiB and as its first tokens beyond:
 // on either side of that bound it is shown alike whether blocks cut it or
 // not (the fuzzers' long lines seldom land on it), whether a carriage
