@@ -885,6 +885,9 @@ void feedSourceBytes(SourceReaderState& state, const char* data,
   };
   const char* zeroAt = findZero(data, end);
   while (data < end) {
+    // A piece that outgrew its room is read for nothing: what its later
+    // lines would make (a record for each tendon) is left unmade.
+    if (state.changes && state.changes->outgrown) return;
     if (!state.pending_.pending) {
       if (const char* next = readCarriedPointLine(state, data, end)) {
         data = next;
