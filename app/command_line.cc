@@ -1,29 +1,54 @@
 #include "app/command_line.h"
 
 #include "app/console_dialogue.h"
+#include "app/engineer_notes.h"
 #include "app/folder_text.h"
+#include "platform/console_io.h"
 #include "platform/folder.h"
+#include "platform/gbk_text.h"
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
+  bool optionsEnded = false;
   for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h" || argument == "/?") {
-      line.kind = CommandLine::kHelp;
+    if (optionsEnded) {
+      line.folders.push_back(argument);
+      continue;
+    }
+    const bool help = argument == "--help" || argument == "-h" || argument == "/?";
+    if (help || argument == "--version") {
+      // Beside folders, a question would silently convert nothing.
+      if (arguments.size() > 1) {
+        line.kind = CommandLine::kUnknownOption;
+        line.unknownOption = argument;
+        line.questionNotAlone = true;
+        return line;
+      }
+      line.kind = help ? CommandLine::kHelp : CommandLine::kVersion;
       return line;
     }
-    if (argument == "--version") {
-      line.kind = CommandLine::kVersion;
-      return line;
-    }
-    if (argument.rfind("--", 0) == 0) {
+    if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument.rfind("--", 0) == 0) {
       line.kind = CommandLine::kUnknownOption;
       line.unknownOption = argument;
       return line;
+    } else {
+      line.folders.push_back(argument);
     }
-    line.folders.push_back(argument);
   }
   if (!line.folders.empty()) line.kind = CommandLine::kFolders;
   return line;
+}
+
+std::string notUnderstoodText(const CommandLine& line, bool chinese) {
+  const std::string argument = visibleControlBytesInLine(narrowTextToUtf8(line.unknownOption));
+  if (line.questionNotAlone) {
+    return chinese ? argument + " 要单独给出：没有转换任何文件夹\n"
+                   : argument + " is asked alone: no folder was converted\n";
+  }
+  return chinese ? "未知的选项：" + argument + "（以 - 开头的文件夹，请写在 -- 之后）\n"
+                 : "unknown option: " + argument + " (a folder that begins with - goes after --)\n";
 }
 
 int convertFolders(const std::vector<std::string>& folders, std::ostream& output,
@@ -33,19 +58,27 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
   output.flush();
   int status = kAllConverted;
   // Each relative folder is taken from where the program was started, as
-  // a command's arguments are, not from the folder converted before it.
-  const std::string start = currentFolderText();
+  // a command's arguments are, never from the folder converted before it.
+  const std::string start = keptWorkingFolder();
+  bool first = true;
   for (const std::string& argument : folders) {
-    if (!start.empty()) changeWorkingDirectory(start);
+    if (!first && !returnToWorkingFolder(start)) {
+      writeNote(output, errors, startFolderLostNote(argument));
+      status = kSomeNotConverted;
+      continue;
+    }
+    first = false;
     FolderText folder;
     folder.tooLong = argument.size() > longestFolderText();
     folder.text = folder.tooLong ? std::string() : argument;
     // A .dbs file dropped onto the program by mistake still converts the
-    // project it belongs to.
+    // project it belongs to, if it is the file that project converts.
+    std::string givenSource;
     if (!folder.tooLong && findSourceFile(argument).whyNone == SourceNotFound::kIsSourceFile) {
       folder.text = folderOfFile(argument);
+      givenSource = argument;
     }
-    const FolderOutcome outcome = convertFolder(output, errors, folder);
+    const FolderOutcome outcome = convertFolder(output, errors, folder, givenSource);
     // Each folder's lines are on screen before the next folder is sought.
     output.flush();
     switch (outcome) {
@@ -62,20 +95,20 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
   return status;
 }
 
-bool waitBeforeClosing(unsigned consoleProcesses) { return consoleProcesses == 1; }
-
 std::string helpText(bool chinese) {
   if (chinese) {
-    return "用法：tendon-convert [文件夹...]\n"
+    return "用法：tendon-convert [--] [文件夹...]\n"
            "  不带参数：逐个输入 KORVANTE 项目文件夹，把其中 .dbs 文件的钢束转换进去，输入 q 退出。\n"
            "  带文件夹：依次转换每个文件夹（也可以给出其中的 .dbs 文件），然后退出；\n"
            "            把文件夹拖到程序图标上也是这样。\n"
            "退出状态：0 全部转换，没有丢失；3 已转换，但有行没有按原样转换；\n"
            "          1 有文件夹没有转换（未找到、无法读取、没有钢束、输出文件写入失败）。\n"
+           "退出状态 2：无法理解的参数（未知的选项，或与文件夹一起给出的 --help、--version）。\n"
            "  --help     显示本说明\n"
-           "  --version  显示版本\n";
+           "  --version  显示版本\n"
+           "  --         其后的参数都是文件夹（用于以 - 开头的文件夹）\n";
   }
-  return "usage: tendon-convert [FOLDER...]\n"
+  return "usage: tendon-convert [--] [FOLDER...]\n"
          "  Without arguments: asks for KORVANTE project folders one after another and converts\n"
          "  the tendons of the .dbs file in each; q ends.\n"
          "  With folders: converts each folder (or the folder of a .dbs file given), then ends;\n"
@@ -83,8 +116,11 @@ std::string helpText(bool chinese) {
          "Exit status: 0 every folder converted, nothing lost; 3 converted, but some lines did\n"
          "  not reach the outputs as written; 1 some folder not converted (not found, unreadable,\n"
          "  no tendon, an output failed).\n"
+         "Exit status 2: an argument not understood (an unknown option, or --help or --version\n"
+         "  beside folders).\n"
          "  --help     this text\n"
-         "  --version  the program's version\n";
+         "  --version  the program's version\n"
+         "  --         every argument after it is a folder (for a folder that begins with -)\n";
 }
 
 std::string versionText(bool chinese) {
@@ -92,4 +128,3 @@ std::string versionText(bool chinese) {
          "\n";
 }
 
-std::string waitText() { return "按回车键关闭窗口\n"; }

@@ -18,11 +18,19 @@ inline constexpr int kSomeLinesLost = 3;  // converted, but some line lost
 struct CommandLine {
   enum Kind { kDialogue, kHelp, kVersion, kFolders, kUnknownOption } kind = kDialogue;
   std::vector<std::string> folders;  // narrow code page
+  // For kUnknownOption: the argument not understood (narrow code page), and
+  // whether it is a question (--help, --version) given beside others.
   std::string unknownOption;
+  bool questionNotAlone = false;
 };
 
-// What `arguments` (after the program's name) ask for.
+// What `arguments` (after the program's name) ask for. An argument that
+// begins with "--" is an option wherever it stands, until "--" itself,
+// after which every argument is a folder; a question must stand alone.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// Which argument was not understood, and why (UTF-8, one line).
+std::string notUnderstoodText(const CommandLine& line, bool chinese);
 
 // Converts each folder as if it had been typed at the prompt, after the
 // banner and without prompting; a relative folder is taken from the
@@ -31,14 +39,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 int convertFolders(const std::vector<std::string>& folders, std::ostream& output,
                    std::ostream& errors);
 
-// Whether the program should wait for Enter before it ends, so that a
-// window made for it alone (`consoleProcesses` is 1: a double-click, a drop)
-// stays open for the engineer to read.
-bool waitBeforeClosing(unsigned consoleProcesses);
-
-// The texts of --help and --version, and of the wait (UTF-8).
+// The texts of --help and --version (UTF-8).
 std::string helpText(bool chinese);
 std::string versionText(bool chinese);
-std::string waitText();
 
 #endif  // TENDON_APP_COMMAND_LINE_H_

@@ -8,6 +8,7 @@
 #include "app/folder_text.h"
 #include "format/output_files.h"
 #include "platform/console_io.h"
+#include "platform/file_io.h"
 #include "platform/folder.h"
 
 namespace {
@@ -28,15 +29,6 @@ void writeLine(std::ostream& output, const std::string& text,
 
 const char* outputFileShownName(int file) {
   return file == kScriptFile ? kConsoleTexts.scriptFileName : kOutputFileNames[file];
-}
-
-// A note for the engineer on standard error, after the lines of the
-// dialogue before it; nothing when there is none.
-void writeNote(std::ostream& output, std::ostream& errors, const std::string& note) {
-  if (note.empty()) return;
-  output.flush();
-  writeConsoleText(errors, visibleControlBytes(note), ConsoleText::kUtf8);
-  errors.flush();
 }
 
 FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
@@ -69,7 +61,26 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
   return result.lines.lostCount > 0 ? FolderOutcome::kConvertedWithLoss : FolderOutcome::kConverted;
 }
 
+// Whether the file `given` names is the one the scan took: the same file on
+// the disk (whatever its name's letters or links), or, where the system
+// does not tell, the same name.
+bool isTakenSource(const std::string& given, const FoundSource& found) {
+  PlatformFile givenFile = openForReading(given);
+  PlatformFile takenFile = openForReading(found.shownPath);
+  const FileIdentity givenIdentity = identityOf(givenFile);
+  const FileIdentity takenIdentity = identityOf(takenFile);
+  if (givenIdentity.known && takenIdentity.known) return givenIdentity.sameAs(takenIdentity);
+  return fileNameOf(given) == found.entryName;
+}
+
 }  // namespace
+
+void writeNote(std::ostream& output, std::ostream& errors, const std::string& note) {
+  if (note.empty()) return;
+  output.flush();
+  writeConsoleText(errors, visibleControlBytes(note), ConsoleText::kUtf8);
+  errors.flush();
+}
 
 void writeBanner(std::ostream& output) {
   writeLine(output, "");
@@ -77,7 +88,8 @@ void writeBanner(std::ostream& output) {
   writeLine(output, "");
 }
 
-FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder) {
+FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder,
+                            const std::string& givenSource) {
   const std::string& folderText = folder.text;
   const FoundSource found =
       folder.tooLong ? FoundSource() : findSourceFile(folderText);
@@ -86,8 +98,13 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
     writeNote(output, errors, notFoundNote(found, folder.tooLong));
     return FolderOutcome::kNotConverted;
   }
+  if (!givenSource.empty() && !isTakenSource(givenSource, found)) {
+    writeLine(output, kConsoleTexts.notFound);
+    writeNote(output, errors, notTheTakenSourceNote(givenSource, found));
+    return FolderOutcome::kNotConverted;
+  }
   writeLine(output, kConsoleTexts.foundHeader);
-  writeLine(output, visibleControlBytes(found.shownPath), ConsoleText::kSystem);
+  writeLine(output, visibleNarrowTextInLine(found.shownPath), ConsoleText::kSystem);
   writeNote(output, errors, passedOverNote(found));
   // Resolved before the working directory moves, so that a relative folder
   // text still names the file the user was shown.
@@ -107,6 +124,8 @@ int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream
   while (true) {
     writeConsoleText(output, kConsoleTexts.prompt, ConsoleText::kProgram);
     output.flush();
+    // Nobody reads a dialogue whose output failed: the caller says so.
+    if (!output) return 0;
     if (!readFolderText(input, folder, longestFolderText())) return 0;
     if (!folder.quoted && !folder.tooLong && folder.text == "q") return 0;
     convertFolder(output, errors, folder);

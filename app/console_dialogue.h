@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <streambuf>
+#include <string>
 
 #include "app/folder_text.h"
 
@@ -16,15 +17,22 @@ enum class FolderOutcome {
 // The empty line, the banner and the empty line the program starts with.
 void writeBanner(std::ostream& output);
 
+// A note for the engineer (UTF-8) on `errors`, after what `output` holds;
+// nothing when `note` is empty.
+void writeNote(std::ostream& output, std::ostream& errors, const std::string& note);
+
 // Converts the folder as if it had been typed at the prompt: the same texts
-// on `output`, the notes on `errors`.
-FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder);
+// on `output`, the notes on `errors`. With `givenSource` (a .dbs file named
+// for its folder), nothing is converted unless the folder's scan takes that
+// very file: "未找到.dbs文件", and a note names the file that would be taken.
+FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder,
+                            const std::string& givenSource = std::string());
 
 // The whole dialogue: the banner, then folder after folder until "q" or the
 // end of `input`. Each folder's source project file is converted into that
-// folder, which stays the working directory afterwards. Returns the exit
-// status, 0. What the engineer must also know (lines lost, why nothing was
-// found or written) goes to `errors`.
+// folder, which stays the working directory afterwards; it ends too when
+// `output` fails. Returns the exit status, 0. What the engineer must also
+// know (lines lost, why nothing was found or written) goes to `errors`.
 int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors);
 
 #endif  // TENDON_APP_CONSOLE_DIALOGUE_H_

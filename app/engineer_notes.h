@@ -19,6 +19,10 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
 // Which of several source files was taken, and which were passed over.
 std::string passedOverNote(const FoundSource& found);
 
+// That the .dbs file `given` (narrow code page) was not converted, since the
+// scan of its folder takes another one, `found`.
+std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found);
+
 // Why no source file was found in the folder.
 std::string notFoundNote(const FoundSource& found, bool folderTextTooLong);
 
@@ -28,6 +32,11 @@ std::string noTendonNote(NoTendonReason reason);
 // Why the source could not be read, when the program knows: `failure` as
 // its opening tells, or memory that ran out.
 std::string unreadableSourceNote(FileFailure failure, bool outOfMemory);
+
+// That the folder `folderText` was not converted because the folder the
+// program started in could no longer be made the working directory, so that
+// a relative folder would have been looked for elsewhere.
+std::string startFolderLostNote(const std::string& folderText);
 
 // That no output was written because one could not be opened.
 std::string outputsKeptNote();

@@ -15,6 +15,15 @@ void print(std::ostream& out, const std::string& utf8) {
   out.flush();
 }
 
+// `status`, unless the dialogue did not reach standard output (a full
+// disk, a closed pipe): a script that reads it was told nothing.
+int outputWritten(int status) {
+  std::cout.flush();
+  if (std::cout) return status;
+  print(std::cerr, "无法写入标准输出：对话没有完整送出\n");
+  return kSomeNotConverted;
+}
+
 int run(int argc, char** argv) {
   const CommandLine line = parseCommandLine(commandLineArguments(argc, argv));
   switch (line.kind) {
@@ -27,21 +36,19 @@ int run(int argc, char** argv) {
       print(std::cout, versionText(userPrefersChinese()));
       return 0;
     case CommandLine::kUnknownOption:
-      print(std::cerr, helpText(userPrefersChinese()));
+      print(std::cerr, notUnderstoodText(line, userPrefersChinese()) + helpText(userPrefersChinese()));
+      holdOwnWindowOpen(std::cerr, true);
       return kBadArguments;
     case CommandLine::kFolders: {
-      const int status = convertFolders(line.folders, std::cout, std::cerr);
-      if (waitBeforeClosing(consoleProcessCount())) {
-        print(std::cerr, waitText());
-        waitForEnter();
-      }
+      const int status = outputWritten(convertFolders(line.folders, std::cout, std::cerr));
+      holdOwnWindowOpen(std::cerr, true);
       return status;
     }
   }
   // A console window is read as characters; redirected input as bytes.
   const std::unique_ptr<std::streambuf> console = consoleInputBuffer();
-  return runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout,
-                            std::cerr);
+  return outputWritten(runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout,
+                                          std::cerr));
 }
 
 }  // namespace

@@ -101,6 +101,12 @@ std::string fileNameOf(const std::string& fileText) {
   return slash == std::string::npos ? fileText : fileText.substr(slash + 1);
 }
 
+FolderEntry folderEntryOf(const std::string& fileText) {
+  return {folderOfFile(fileText), fileNameOf(fileText)};
+}
+
+bool sameEntryName(const std::string& a, const std::string& b) { return a == b; }
+
 bool sameFolder(const std::string& a, const std::string& b) { return a == b; }
 
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
@@ -108,7 +114,9 @@ std::string pathInFolder(const std::string& folderText, const std::string& utf8N
 }
 
 // The files in memory have one working folder, which never changes.
-std::string currentFolderText() { return "."; }
+std::string keptWorkingFolder() { return "."; }
+
+bool returnToWorkingFolder(const std::string& kept) { return kept == "."; }
 
 bool changeWorkingDirectory(const std::string& folderText) {
   return folderText.empty() || folderText == ".";

@@ -118,6 +118,9 @@ std::string csvProblem(const std::string& text) {
         cell += text[i];
       }
     }
+    for (const char c : cell) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return at(i, "a control byte in a cell");
+    }
     // Formulas: the header's cells are the inspector's own words.
     if (records > 0 && !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos &&
         !isNumber(cell)) {

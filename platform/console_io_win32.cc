@@ -104,7 +104,7 @@ void writeConsoleText(std::ostream& out, const std::string& text, ConsoleText ki
   out.flush();
   const UINT codePage = kind == ConsoleText::kProgram ? kGbkCodePage
                         : kind == ConsoleText::kSystem ? CP_ACP
-                                                       : CP_UTF8;
+                                                       : CP_UTF8;  // kUtf8, kUtf8Document
   std::wstring wide;
   for (wchar_t c : wideOf(text, codePage)) {
     if (c == L'\n') wide += L'\r';

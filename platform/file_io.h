@@ -186,6 +186,13 @@ FileIdentity identityOf(PlatformFile& file);
 // than waited on for good.
 PlatformFile openReport(const std::string& path);
 
+// A report that goes into a folder of the user's own (the page of a folder
+// dropped onto the inspector, a path in the narrow code page), opened as an
+// output is: made where nothing stands, kept only where a regular file
+// stands, never through a link or a reparse point (kNotRegularFile), never
+// waiting. Its bytes are kept until emptyReport.
+PlatformFile openReportAsOutput(const std::string& path);
+
 // Cuts a report that is a file on a disk to 0 bytes (a pipe or a device is
 // left as it is). Marks the file failed when the cut fails.
 void emptyReport(PlatformFile& file);

@@ -324,6 +324,8 @@ PlatformFile openReport(const std::string& path) {
   return openOutputKeepingBytes(path, created);
 }
 
+PlatformFile openReportAsOutput(const std::string& path) { return openReport(path); }
+
 void emptyReport(PlatformFile& file) { emptyOutput(file); }
 
 void appendToReport(PlatformFile& file, const char* data, std::size_t size) {

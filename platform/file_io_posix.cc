@@ -282,6 +282,8 @@ PlatformFile openReport(const std::string& path) {
   return file;
 }
 
+PlatformFile openReportAsOutput(const std::string& path) { return openOutput(path, O_WRONLY | O_CREAT); }
+
 void emptyReport(PlatformFile& file) {
   struct stat info;
   if (file.failed()) return;

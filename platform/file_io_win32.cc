@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/reparse_tag.h"
 #include "platform/wide_text_win32.h"
 
 namespace {
@@ -54,13 +55,26 @@ PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition,
   return PlatformFile::adopt(reinterpret_cast<std::intptr_t>(handle));
 }
 
+// Whether the attributes of the open `file` hold one of `refused`; a
+// reparse point among them only when it stands for another name (a cloud
+// placeholder is the file itself).
+bool hasRefusedAttribute(HANDLE file, DWORD attributes, DWORD refused) {
+  const DWORD found = attributes & refused;
+  if ((found & ~static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return true;
+  if (found == 0) return false;
+  FILE_ATTRIBUTE_TAG_INFO tag;
+  return !GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) ||
+         reparseTagIsNameSurrogate(tag.ReparseTag);
+}
+
 // `file` when it is a file on a disk that has none of `refused` among its
 // attributes; otherwise closed and failed as no regular file.
 PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
   if (file.failed()) return file;
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(handleOf(file)) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(handleOf(file), &info) || (info.dwFileAttributes & refused) != 0) {
+      !GetFileInformationByHandle(handleOf(file), &info) ||
+      hasRefusedAttribute(handleOf(file), info.dwFileAttributes, refused)) {
     CloseHandle(reinterpret_cast<HANDLE>(file.release()));
     file.markFailed(FileFailure::kNotRegularFile);
   }
@@ -72,7 +86,7 @@ PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
 constexpr DWORD kNotReadable = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
 // An output is opened on the reparse point itself, never through it, and
-// kept only when it is a plain file on a disk.
+// kept only when it is a file on a disk that stands for no other name.
 PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition,
                         bool* existed = nullptr) {
   std::wstring wide;
@@ -310,6 +324,28 @@ PlatformFile openReport(const std::string& path) {
   // A named pipe without its server fails the open at once: nothing here
   // can wait.
   return openNarrow(path, GENERIC_WRITE, OPEN_ALWAYS);
+}
+
+PlatformFile openReportAsOutput(const std::string& path) {
+  std::wstring wide;
+  if (!ansiToWide(path, wide)) {
+    PlatformFile refused;
+    markFailed(refused, ERROR_INVALID_NAME);
+    return refused;
+  }
+  PlatformFile file = openWide(wide, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
+  // A folder refuses to be opened for writing as "access denied": say what
+  // stands there instead.
+  std::wstring full;
+  if (file.failed() && file.systemError() == ERROR_ACCESS_DENIED && apiPath(wide, full)) {
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      PlatformFile folder;
+      folder.markFailed(FileFailure::kNotRegularFile);
+      return folder;
+    }
+  }
+  return keptIfDiskFile(std::move(file), kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 void emptyReport(PlatformFile& file) {

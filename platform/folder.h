@@ -73,6 +73,20 @@ std::string folderOfFile(const std::string& fileText);
 // code page): the text after its last separator.
 std::string fileNameOf(const std::string& fileText);
 
+// The folder (narrow code page) and the entry name (UTF-8) that the file
+// `fileText` would have, as the file system takes the text: on Windows a
+// stream suffix (":s", "::$DATA") names its file, and trailing dots and
+// blanks leave the name; elsewhere the text's folder and name as written.
+struct FolderEntry {
+  std::string folder;
+  std::string name;
+};
+FolderEntry folderEntryOf(const std::string& fileText);
+
+// Whether the entry names `a` and `b` (UTF-8) name one entry of a folder:
+// letter case aside on Windows, byte for byte elsewhere.
+bool sameEntryName(const std::string& a, const std::string& b);
+
 // Whether the folder texts `a` and `b` name one folder that stands, however
 // each is spelt (relative, through a link, in other letter cases where the
 // file system ignores them).
@@ -82,9 +96,13 @@ bool sameFolder(const std::string& a, const std::string& b);
 // code page; "" when the name cannot be spelt there.
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name);
 
-// The working directory as a folder text that changeWorkingDirectory takes
-// back; "" when it cannot be had as one.
-std::string currentFolderText();
+// The working directory, kept as the system names it (whatever characters
+// the code page lacks), for returnToWorkingFolder; "" when it cannot be had.
+std::string keptWorkingFolder();
+
+// Makes the folder that keptWorkingFolder gave the working directory again.
+// Returns false, leaving the working directory as it was, when it cannot.
+bool returnToWorkingFolder(const std::string& kept);
 
 // Makes the folder the process's working directory. Returns false, leaving
 // the working directory as it was, when it cannot.

@@ -1,5 +1,7 @@
 #include "platform/folder.h"
 
+#include "platform/gbk_text.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -205,11 +207,19 @@ bool sameFolder(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-std::string currentFolderText() {
+std::string keptWorkingFolder() {
   std::vector<char> buffer(PATH_MAX);
   return ::getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data()) : std::string();
 }
 
+bool returnToWorkingFolder(const std::string& kept) { return !kept.empty() && ::chdir(kept.c_str()) == 0; }
+
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
   return joinPath(folderText, utf8Name);
 }
+
+FolderEntry folderEntryOf(const std::string& fileText) {
+  return {folderOfFile(fileText), narrowTextToUtf8(fileNameOf(fileText))};
+}
+
+bool sameEntryName(const std::string& a, const std::string& b) { return a == b; }

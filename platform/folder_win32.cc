@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/gbk_text.h"
 #include "platform/source_choice.h"
 #include "platform/wide_text_win32.h"
 
@@ -247,10 +249,11 @@ std::string sourceOpenPath(const std::string& folderText, const FoundSource& fou
   std::wstring wide;
   std::wstring full;
   std::string result;
-  if (!ansiToWide(found.shownPath, wide) || !fullPath(wide, full) || !wideToAnsi(full, result)) {
-    return std::string();
-  }
-  return result;
+  if (!ansiToWide(found.shownPath, wide) || !fullPath(wide, full)) return std::string();
+  // Where the code page cannot spell the folder above (the program started
+  // in one such), the name opens the same file once the folder is the
+  // working directory.
+  return wideToAnsi(full, result) ? result : found.entryName;
 }
 
 bool changeWorkingDirectory(const std::string& folderText) {
@@ -325,15 +328,22 @@ bool sameFolder(const std::string& a, const std::string& b) {
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
-std::string currentFolderText() {
+// The wide characters themselves, byte for byte: no code page can lose
+// one of them.
+std::string keptWorkingFolder() {
   const DWORD needed = GetCurrentDirectoryW(0, nullptr);
   if (needed == 0) return std::string();
   std::wstring folder(needed, L'\0');
   const DWORD length = GetCurrentDirectoryW(needed, &folder[0]);
   if (length == 0 || length >= needed) return std::string();
-  folder.resize(length);
-  std::string narrow;
-  return wideToAnsi(folder, narrow) ? narrow : std::string();
+  return std::string(reinterpret_cast<const char*>(folder.data()), length * sizeof(wchar_t));
+}
+
+bool returnToWorkingFolder(const std::string& kept) {
+  if (kept.empty() || kept.size() % sizeof(wchar_t) != 0) return false;
+  std::wstring folder(kept.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(&folder[0], kept.data(), kept.size());
+  return SetCurrentDirectoryW(folder.c_str()) != 0;
 }
 
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
@@ -343,4 +353,52 @@ std::string pathInFolder(const std::string& folderText, const std::string& utf8N
   if (needsSeparator(folder)) folder += L'\\';
   std::string path;
   return wideToAnsi(folder + name, path) ? path : std::string();
+}
+
+namespace {
+
+std::string wideToUtf8(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (count <= 0) return std::string();
+  std::string text(static_cast<std::size_t>(count), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, &text[0], count, nullptr, nullptr);
+  return text;
+}
+
+}  // namespace
+
+FolderEntry folderEntryOf(const std::string& fileText) {
+  std::wstring text;
+  std::size_t cut = 0;
+  if (!lastSeparatorOf(fileText, text, cut)) return {folderOfFile(fileText), narrowTextToUtf8(fileNameOf(fileText))};
+  (void)cut;
+  // The separator may be the colon of a stream ("TextRec.dat:s"): the file
+  // is the name before it, whose folder ends at the last real separator.
+  std::size_t slash = text.find_last_of(L"\\/");
+  if (slash == std::wstring::npos && text.size() >= 2 && text[1] == L':') slash = 1;
+  std::wstring name = slash == std::wstring::npos ? text : text.substr(slash + 1);
+  name = name.substr(0, name.find(L':'));
+  while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
+  std::wstring folder;
+  if (slash == std::wstring::npos) {
+    folder = L".";
+  } else if (slash == 0 || (slash <= 2 && text[1] == L':')) {
+    folder = text.substr(0, slash + 1);
+  } else {
+    folder = text.substr(0, slash);
+  }
+  std::string narrowFolder;
+  if (!wideToAnsi(folder, narrowFolder)) narrowFolder = folderOfFile(fileText);
+  return {narrowFolder, wideToUtf8(name)};
+}
+
+bool sameEntryName(const std::string& a, const std::string& b) {
+  std::wstring wideA;
+  std::wstring wideB;
+  if (!utf8ToWide(a, wideA) || !utf8ToWide(b, wideB)) return a == b;
+  // The system's own case folding, as the file system compares names.
+  return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                              static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
 }

@@ -1,12 +1,15 @@
 #ifndef TENDON_PLATFORM_PROCESS_H_
 #define TENDON_PLATFORM_PROCESS_H_
 
+#include <ostream>
 #include <string>
 #include <vector>
 
-// Prepares the process for its file work: a write beyond a file-size limit
-// then fails and is reported like any other failed write, instead of ending
-// the program with a signal (POSIX's SIGXFSZ). Nothing to do on Windows.
+// Prepares the process for its file work, the same in both programs: a
+// write beyond a file-size limit, or to a pipe that no program reads any
+// more, then fails and is reported like any other failed write, instead of
+// ending the program with a signal (POSIX's SIGXFSZ and SIGPIPE). Nothing
+// to do on Windows.
 void prepareProcessForFileErrors();
 
 // The arguments the program was started with, after its own name, in the
@@ -24,5 +27,14 @@ unsigned consoleProcessCount();
 
 // Waits until the user presses Enter (or the input ends).
 void waitForEnter();
+
+// Whether the program should wait for Enter before it ends, so that a
+// window made for it alone (`consoleProcesses` is 1: a double-click, a drop)
+// stays open for the engineer to read.
+bool waitBeforeClosing(unsigned consoleProcesses);
+
+// In a window made for the program alone: says on `errors` that Enter
+// closes it (in Chinese or English) and waits for Enter. Nothing elsewhere.
+void holdOwnWindowOpen(std::ostream& errors, bool chinese);
 
 #endif  // TENDON_PLATFORM_PROCESS_H_

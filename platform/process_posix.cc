@@ -3,7 +3,10 @@
 #include <csignal>
 #include <iostream>
 
-void prepareProcessForFileErrors() { std::signal(SIGXFSZ, SIG_IGN); }
+void prepareProcessForFileErrors() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));

@@ -2,8 +2,8 @@
 // Audits a converted project folder: reads its source file as the converter
 // does, reads the four outputs back, and reports what agrees, what does not
 // and which source lines did not reach the outputs; can draw the tendons.
-// It only reads the project folder, except that a folder dropped onto the
-// program (its console window made for it alone) gets its report page.
+// It only reads the project folder, except that folders dropped onto the
+// program (its console window made for it alone) each get their report page.
 // Exit status: 0 the outputs agree (notices allowed), 1 damaged or
 // mismatch, 2 a file cannot be read or there is nothing to inspect, 3 the
 // outputs are faithful but some source line is lost.
@@ -20,6 +20,7 @@
 #include "platform/user_language.h"
 #include "readback/audit.h"
 #include "readback/html_report.h"
+#include "readback/inspect_arguments.h"
 #include "readback/report_writer.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
@@ -27,17 +28,16 @@
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: tendon-inspect FOLDER [--preview] [--json] [--lang zh|en] [--svg FILE] [--html FILE] [--csv FILE]\n";
-
-int usage() {
-  std::cerr << kUsage;
-  return kAuditUnreadable;
+std::string usageLine(const Language& say) {
+  return say.say("usage: tendon-inspect FOLDER [--preview] [--json] [--lang zh|en] [--svg FILE] [--html FILE] "
+                 "[--csv FILE]\n",
+                 "用法：tendon-inspect 文件夹 [--preview] [--json] [--lang zh|en] [--svg 文件] [--html 文件] "
+                 "[--csv 文件]\n");
 }
 
 // What --help answers, on standard output: a question answered is no error.
 std::string helpText(const Language& say) {
-  return kUsage +
+  return usageLine(say) +
          say.say("  Audits a converted project folder: reads its .dbs file as the converter does, reads the\n"
                  "  four outputs back and tells what agrees, what does not, and which source lines were lost.\n"
                  "  --preview    the source alone, before converting\n"
@@ -47,19 +47,24 @@ std::string helpText(const Language& say) {
                  "  --csv FILE   every point of every tendon, for a spreadsheet\n"
                  "  --svg FILE   the drawings\n"
                  "  --help (-h), --version\n"
+                 "  --           every argument after it is a folder (for a folder that begins with -)\n"
+                 "  Folders dropped onto the program: each is inspected and gets its page 钢束检查报告.html.\n"
                  "Exit status: 0 the outputs agree; 1 damaged or mismatch; 2 a file cannot be read or written,\n"
-                 "  or nothing to inspect; 3 the outputs are faithful, but some source line is lost.\n",
+                 "  nothing to inspect, or a wrong command line; 3 the outputs are faithful, but some source\n"
+                 "  line is lost.\n",
                  "  检查已转换的项目文件夹：按转换程序的方式读取其中的 .dbs 文件，读回四个输出文件，\n"
                  "  说明哪些一致、哪些不一致，以及哪些源数据行丢失。\n"
                  "  --preview    转换前只检查源文件\n"
                  "  --json       以 JSON（UTF-8）给出报告\n"
                  "  --lang zh|en 报告的语言\n"
-                 "  --html FILE  含检查结果、钢束表和钢束图的网页\n"
-                 "  --csv FILE   所有钢束的所有点，供电子表格使用\n"
-                 "  --svg FILE   钢束图\n"
+                 "  --html 文件  含检查结果、钢束表和钢束图的网页\n"
+                 "  --csv 文件   所有钢束的所有点，供电子表格使用\n"
+                 "  --svg 文件   钢束图\n"
                  "  --help（-h），--version\n"
-                 "退出状态：0 输出文件一致；1 有损坏或不符；2 有文件无法读取或写入，或没有可检查的内容；\n"
-                 "  3 输出文件与转换结果一致，但有源数据行丢失。\n");
+                 "  --           其后的参数都是文件夹（用于以 - 开头的文件夹）\n"
+                 "  把文件夹拖到程序图标上：逐个检查，每个文件夹得到网页 钢束检查报告.html。\n"
+                 "退出状态：0 输出文件一致；1 有损坏或不符；2 有文件无法读取或写入、没有可检查的内容，\n"
+                 "  或命令行有误；3 输出文件与转换结果一致，但有源数据行丢失。\n");
 }
 
 // The report page a folder dropped onto the program gets, named so that it
@@ -81,58 +86,16 @@ std::string now() {
   return text;
 }
 
-struct Options {
-  std::string folder;
-  std::string svgFile;
-  std::string htmlFile;
-  std::string csvFile;
-  bool json = false;
-  bool preview = false;
-};
-
-bool parseOptions(const std::vector<std::string>& arguments, Options& options, Language& language) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    if (arg == "--svg" && hasValue) {
-      options.svgFile = arguments[++i];
-    } else if (arg == "--html" && hasValue) {
-      options.htmlFile = arguments[++i];
-    } else if (arg == "--csv" && hasValue) {
-      options.csvFile = arguments[++i];
-    } else if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--preview") {
-      options.preview = true;
-    } else if (arg == "--lang" && hasValue && (arguments[i + 1] == "zh" || arguments[i + 1] == "en")) {
-      language.chinese = arguments[++i] == "zh";
-    } else if (options.folder.empty() && arg.rfind("--", 0) != 0) {
-      options.folder = arg;
-    } else {
-      return false;
-    }
-  }
-  // A report given an empty name, or two given one name, would be lost.
-  for (const std::string* report : {&options.svgFile, &options.htmlFile, &options.csvFile}) {
-    for (const std::string* other : {&options.svgFile, &options.htmlFile, &options.csvFile}) {
-      if (report != other && !report->empty() && *report == *other) return false;
-    }
-  }
-  for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if ((arg == "--svg" || arg == "--html" || arg == "--csv") && arguments[i + 1].empty()) return false;
-  }
-  return !options.folder.empty();
-}
-
-int inspect(const Options& options, const Language& language) {
+int inspect(const InspectArguments& options, const std::string& folder) {
+  const Language& language = options.language;
   const bool drawings = !options.svgFile.empty() || !options.htmlFile.empty() || !options.csvFile.empty();
-  const std::string& folder = options.folder;
   const AuditResult audit = auditFolder(folder, language, drawings, options.preview);
   if (!audit.error.empty()) print(std::cerr, visibleControlBytesInLine(audit.error) + "\n");
   if (options.json) {
-    // JSON is UTF-8 on every platform.
-    writeAuditJson(audit, folder, std::cout);
+    // JSON is UTF-8 on every platform; a console shows its characters.
+    std::ostringstream json;
+    writeAuditJson(audit, folder, json);
+    writeConsoleText(std::cout, json.str(), ConsoleText::kUtf8Document);
     std::cout.flush();
   } else if (audit.status != kAuditUnreadable) {
     std::ostringstream report;
@@ -156,6 +119,7 @@ int inspect(const Options& options, const Language& language) {
   if (!options.htmlFile.empty()) {
     reports.emplace_back(options.htmlFile,
                          [&](std::ostream& out) { writeHtmlReport(audit, folder, now(), language, out); });
+    reports.back().asOutput = options.dropped;
   }
   if (!options.csvFile.empty()) {
     reports.emplace_back(options.csvFile,
@@ -165,40 +129,57 @@ int inspect(const Options& options, const Language& language) {
   return written ? audit.status : kAuditUnreadable;
 }
 
-int run(int argc, char** argv) {
-  Options options;
-  Language language;
-  language.chinese = userPrefersChinese();
-  const std::vector<std::string> arguments = commandLineArguments(argc, argv);
-  for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
-    if (arguments[i] == "--lang") language.chinese = arguments[i + 1] == "zh";
+// The status of several folders inspected: the gravest of theirs.
+int gravest(int a, int b) {
+  for (const int status : {kAuditDisagrees, kAuditUnreadable, kAuditLostLines}) {
+    if (a == status || b == status) return status;
   }
-  for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h" || argument == "/?") {
+  return kAuditAgrees;
+}
+
+int run(int argc, char** argv) {
+  const bool ownWindow = waitBeforeClosing(consoleProcessCount());
+  InspectArguments options =
+      parseInspectArguments(commandLineArguments(argc, argv), userPrefersChinese(), ownWindow);
+  const Language& language = options.language;
+  switch (options.kind) {
+    case InspectArguments::kHelp:
       print(std::cout, helpText(language));
       return std::cout ? 0 : kAuditUnreadable;
-    }
-    if (argument == "--version") {
+    case InspectArguments::kVersion:
       print(std::cout, language.say("tendon-inspect version ", "tendon-inspect 版本 ") + TENDON_VERSION + "\n");
       return std::cout ? 0 : kAuditUnreadable;
+    case InspectArguments::kMistake:
+      // Started without arguments (a double-click): what the program does.
+      print(std::cerr, options.mistake.empty() ? helpText(language)
+                                               : options.mistake + "\n" + usageLine(language) +
+                                                     language.say("tendon-inspect --help tells more\n",
+                                                                  "tendon-inspect --help 显示说明\n"));
+      holdOwnWindowOpen(std::cerr, language.chinese);
+      return kAuditUnreadable;
+    case InspectArguments::kInspect:
+      break;
+  }
+  // Folders dropped onto the program: each gets its report page, and the
+  // window stays open for the engineer to read.
+  int status = kAuditAgrees;
+  for (const std::string& folder : options.folders) {
+    if (options.dropped) {
+      options.htmlFile = pathInFolder(folder, kDroppedReportName);
+      if (options.folders.size() > 1) {
+        print(std::cout, "\n== " + visibleControlBytesInLine(narrowTextToUtf8(folder)) + "\n");
+      }
     }
+    status = gravest(status, inspect(options, folder));
   }
-  if (!parseOptions(arguments, options, language)) return usage();
-  // A folder dropped onto the program: its report page goes into the
-  // folder, and the window stays open for the engineer to read.
-  const bool dropped = arguments.size() == 1 && consoleProcessCount() == 1;
-  if (dropped) options.htmlFile = pathInFolder(options.folder, kDroppedReportName);
-  const int status = inspect(options, language);
-  if (dropped) {
-    print(std::cerr, "按回车键关闭窗口\n");
-    waitForEnter();
-  }
+  if (options.dropped) holdOwnWindowOpen(std::cerr, language.chinese);
   return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  prepareProcessForFileErrors();
   try {
     return run(argc, argv);
   } catch (const std::exception& failure) {

@@ -69,19 +69,21 @@ std::vector<std::pair<std::string, FileIdentity>> projectFiles(const std::string
 }
 
 // The name (UTF-8) of `reportName` when it names, in the inspected folder,
-// a file by a name the converter takes there: a .dbs file (in any letters:
-// harmless to refuse) or one of the four outputs. "" otherwise.
+// a file by a name the converter takes there, as the file system compares
+// names: a .dbs file (in any letters: harmless to refuse) or one of the four
+// outputs. "" otherwise.
 std::string projectFileName(const std::string& reportName, const std::string& folder) {
-  const std::string name = narrowTextToUtf8(fileNameOf(reportName));
+  const FolderEntry entry = folderEntryOf(reportName);
+  const std::string& name = entry.name;
   bool projectName = false;
-  for (const char* output : kOutputFileNames) projectName = projectName || name == output;
+  for (const char* output : kOutputFileNames) projectName = projectName || sameEntryName(name, output);
   constexpr std::string_view kSourceExtension = ".dbs";
   if (name.size() >= kSourceExtension.size()) {
     std::string extension = name.substr(name.size() - kSourceExtension.size());
     for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     projectName = projectName || extension == kSourceExtension;
   }
-  return projectName && sameFolder(folderOfFile(reportName), folder) ? name : std::string();
+  return projectName && sameFolder(entry.folder, folder) ? name : std::string();
 }
 
 // Opens every report before any is written, so that a name that is one of
@@ -107,12 +109,14 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
                                   "：{file} 是该文件夹自身文件的名称", {{"file", name}}));
       continue;
     }
-    report.file = openReport(report.name);
+    report.file = report.asOutput ? openReportAsOutput(report.name) : openReport(report.name);
     if (report.file.failed()) {
-      const std::string reason = report.file.failure() == FileFailure::kNotRegularFile
-                                     ? language.say("a folder, or a FIFO that no program reads",
-                                                    "文件夹，或没有程序读取的管道")
-                                     : systemErrorText(report.file);
+      const bool notFile = report.file.failure() == FileFailure::kNotRegularFile;
+      const std::string reason =
+          notFile && report.asOutput
+              ? language.say("a link, a folder or a device stands there", "该处是链接、文件夹或设备")
+          : notFile ? language.say("a folder, or a FIFO that no program reads", "文件夹，或没有程序读取的管道")
+                    : systemErrorText(report.file);
       refuse(report, language.say(" (", "（") + reason + language.say(")", "）"));
       continue;
     }

@@ -17,6 +17,9 @@ struct Report {
       : name(std::move(reportName)), write(std::move(writeReport)) {}
   std::string name;
   std::function<void(std::ostream&)> write;
+  // Written into a folder the user did not name a file in (a dropped
+  // folder's page): opened as an output is, never through what stands there.
+  bool asOutput = false;
   PlatformFile file;
   FileIdentity identity;
 };

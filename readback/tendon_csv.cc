@@ -5,17 +5,20 @@
 #include <string_view>
 
 #include "format/tendon_block_coding.h"
+#include "platform/console_io.h"
 #include "platform/gbk_text.h"
 
 namespace {
 
-// A text field as RFC 4180 wants it: quoted when it holds a comma, a quote
-// or a line end, with quotes doubled. A spreadsheet runs a cell that begins
+// A text field as RFC 4180 wants it: its control characters escaped as the
+// console shows them (an ESC from a name must not reach a terminal that
+// shows the file), quoted when it holds a comma or a quote, with quotes
+// doubled. A spreadsheet runs a cell that begins
 // with = + - @ (or a tab or CR before them) as a formula, quoted or not: such
 // a text gets a leading ' so that it stays text. Finite numbers are never
 // fields.
 std::string field(const std::string& text) {
-  std::string cell = text;
+  std::string cell = visibleControlBytesInLine(text);
   if (!cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos) {
     cell.insert(0, 1, '\'');
   }

@@ -117,6 +117,11 @@ std::string auditVerdict(const AuditResult& audit, const Language& say) {
                                 {"mismatch", std::to_string(f.count(FindingKind::kMismatch))},
                                 {"notices", std::to_string(f.count(FindingKind::kNotice))}};
   std::string text;
+  if (audit.preview && audit.project.tendons.empty()) {
+    // No output was read: nothing can disagree, there is nothing to convert.
+    return say.say("no tendon: a conversion of {source} would write nothing (preview, no output read)",
+                   "没有钢束：转换 {source} 时不会写入任何文件（预览，未读取输出文件）", places);
+  }
   if (audit.preview && audit.status != kAuditDisagrees) {
     text = audit.status == kAuditAgrees
                ? say.say("{tendons} tendons: a conversion of {source} would carry every line (preview, no "

@@ -71,7 +71,7 @@ struct NotCarriedKey {
 // Why a source gives no tendon at all, as far as its bytes tell.
 enum class NoTendonReason {
   kEmpty,           // no bytes
-  kUtf16,           // a byte-order mark of UTF-16, or many zero bytes
+  kUtf16,           // a byte-order mark of UTF-16, or zero bytes at every other place
   kNotText,         // many control bytes
   kReturnsOnly,     // lines end in carriage returns alone, read as one line
   kOnlyTendonZero,  // tendon lines, all of tendon 0

@@ -2,8 +2,9 @@
 # Builds the Windows programs (Release) and makes the download:
 #   build/package/tendon-convert-VERSION-win64.zip
 # with both .exe files, the user guide in Chinese as a web page, the sample
-# project and a text file naming the version. Prints the zip's path as its
-# last line.
+# project and a text file naming the version, all at the top of the zip.
+# The same sources give the same zip, byte for byte. Prints the zip's path
+# as its last line.
 #   TENDON_PACKAGE_BUILD   the Windows build folder (build/windows-release)
 #   TENDON_PACKAGE_DIR     where the zip is made (build/package)
 set -euo pipefail
@@ -28,7 +29,12 @@ python3 scripts/guide_to_html.py "docs/用户指南.md" "$stage/用户指南.htm
 cp -r examples/bridge1 "$stage/示例项目/"
 # Outputs of a conversion of the sample done in place stay out.
 rm -f "$stage/示例项目/bridge1/"{prestress.dat,prestress2.dat,TextRec.dat,砼智能化钢束脚本.txt}
-printf 'TALMOR 3.x 钢束转 KORVANTE 钢束程序\r\n版本 %s\r\n' "$version" > "$stage/版本.txt"
+# UTF-8 with its byte-order mark and CR LF: without the mark, Notepad before
+# Windows 10 (version 1903) reads it in the ANSI code page, garbled.
+printf '\xEF\xBB\xBFTALMOR 3.x 钢束转 KORVANTE 钢束程序\r\n版本 %s\r\n' "$version" > "$stage/版本.txt"
+# The files stand at the top of the zip, in no folder of their own: Explorer's
+# "全部解压缩" unpacks into a new folder named after the zip, and a top folder
+# of that name would give NAME\NAME\.
 # Every entry's time is the last commit's, so the same sources make the same zip.
 stamp="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2> /dev/null || true)}"
 # Info-ZIP's zip stores names as UTF-8 but never sets the zip format's flag
@@ -38,11 +44,10 @@ stamp="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2> /dev/null || true)}"
 python3 - "$stage" "$out/$name.zip" "$stamp" <<'PY'
 import os, sys, time, zipfile
 stage, target, stamp = sys.argv[1], sys.argv[2], int(sys.argv[3] or 0)
-base = os.path.dirname(stage)
 when = time.gmtime(max(stamp, 315532800))[:6]  # the zip format's clock starts in 1980
 
 def entry(path, is_folder):
-    name = os.path.relpath(path, base).replace(os.sep, "/") + ("/" if is_folder else "")
+    name = os.path.relpath(path, stage).replace(os.sep, "/") + ("/" if is_folder else "")
     info = zipfile.ZipInfo(name, date_time=when)
     if is_folder:
         info.external_attr = (0o40755 << 16) | 0x10  # and the MS-DOS folder attribute
@@ -55,7 +60,8 @@ with zipfile.ZipFile(target, "w", compresslevel=9) as archive:
     # Each folder before what it holds, its files before its sub-folders.
     for folder, subfolders, files in os.walk(stage):
         subfolders.sort()
-        archive.writestr(entry(folder, True), b"")
+        if folder != stage:
+            archive.writestr(entry(folder, True), b"")
         for file in sorted(files):
             with open(os.path.join(folder, file), "rb") as content:
                 archive.writestr(entry(os.path.join(folder, file), False), content.read())

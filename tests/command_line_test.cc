@@ -4,12 +4,15 @@
 // Wine, where the arguments are read as characters.
 #include "app/command_line.h"
 
+#include "platform/process.h"
+
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/program_run.h"
+#include "tests/shell_run.h"
 
 namespace {
 
@@ -64,6 +67,21 @@ TEST_F(CommandLineRun, ASourceFileStandsForItsFolder) {
   expectConverted(folder, sampleProject().table);
 }
 
+TEST_F(CommandLineRun, ASourceFileThatTheFolderDoesNotConvertIsRefusedWithTheOneItWould) {
+  const fs::path folder = makeProject("two", "b.dbs");
+  writeFileBytes(folder / "a.dbs", "TDN[1].Name = xOTHERyy\r\nTDN[1].VGeo[1].X = 1\r\n");
+  RunResult result = runWith({folderText(folder / "a.dbs")});
+  EXPECT_EQ(result.status, kSomeNotConverted);
+  EXPECT_EQ(result.output, shown(kStart + kNotFound));
+  EXPECT_NE(result.errors.find(shown("给出的 a.dbs 不是该文件夹转换的文件")), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(shown("文件名排在最后的 b.dbs")), std::string::npos) << result.errors;
+  EXPECT_FALSE(fs::exists(folder / "prestress.dat"));
+  // The one the folder converts is taken, as its folder would be.
+  result = runWith({folderText(folder / "b.dbs")});
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  expectConverted(folder, sampleProject().table);
+}
+
 TEST_F(CommandLineRun, RelativeFoldersAreTakenFromWhereTheProgramStarted) {
   makeProject("a");
   makeProject("b");
@@ -72,6 +90,44 @@ TEST_F(CommandLineRun, RelativeFoldersAreTakenFromWhereTheProgramStarted) {
   EXPECT_EQ(result.status, kAllConverted) << result.output;
   EXPECT_EQ(result.output, shown(kStart + kFound + foundPath("a", "model.dbs") + "\n" + kFinished +
                                  kFound + foundPath("b", "model.dbs") + "\n" + kFinished));
+}
+
+// ß is no GBK character: the start folder's path cannot be had in the code
+// page, the folders below it can.
+TEST_F(CommandLineRun, RelativeFoldersUnderAStartFolderTheCodePageCannotSpell) {
+  const fs::path start = makeFolder("桥梁/Straße");
+  const fs::path first = makeProject("桥梁/Straße/一号桥");
+  const fs::path second = makeProject("桥梁/Straße/二号桥");
+  // What the second would be, looked for under the first.
+  const fs::path decoy = makeProject("桥梁/Straße/一号桥/二号桥");
+  RunOptions options;
+  options.arguments = {"一号桥", "二号桥"};
+  const RunResult result = runConverter(start, "", options);
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  EXPECT_EQ(result.output, shown(kStart + kFound + foundPath("一号桥", "model.dbs") + "\n" + kFinished +
+                                 kFound + foundPath("二号桥", "model.dbs") + "\n" + kFinished));
+  expectConverted(first, sampleProject().table);
+  expectConverted(second, sampleProject().table);
+  EXPECT_FALSE(hasAnyOutput(decoy));
+}
+
+// A start folder gone before the program could keep it: a relative folder
+// after the first is not looked for under the folder converted before.
+TEST_F(CommandLineRun, ARelativeFolderIsNotConvertedWhenTheStartFolderIsGone) {
+  if (onWindows()) GTEST_SKIP() << "a working folder removed under the program is a POSIX matter";
+  const fs::path gone = makeFolder("gone");
+  const fs::path first = makeProject("first");
+  const fs::path decoy = makeProject("first/b");
+  const fs::path out = root_.path() / "out";
+  const fs::path err = root_.path() / "err";
+  const ShellRun run = runShell("cd '" + gone.string() + "' && rmdir '" + gone.string() + "' && " +
+                                TENDON_CONVERT_PATH + " '" + first.string() + "' b < /dev/null > '" +
+                                out.string() + "' 2> '" + err.string() + "'");
+  EXPECT_EQ(run.status, kSomeNotConverted);
+  EXPECT_EQ(readFileBytes(out), kStart + kFound + foundPath(first.string(), "model.dbs") + "\n" + kFinished);
+  EXPECT_EQ(readFileBytes(err),
+            "没有转换 b：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n");
+  EXPECT_FALSE(hasAnyOutput(decoy));
 }
 
 TEST_F(CommandLineRun, QuestionsAboutTheProgramAreAnswered) {
@@ -84,18 +140,74 @@ TEST_F(CommandLineRun, QuestionsAboutTheProgramAreAnswered) {
   result = runWith({"--bogus", "p"});
   EXPECT_EQ(result.status, kBadArguments);
   EXPECT_EQ(result.output, "");
+  EXPECT_NE(result.errors.find("--bogus"), std::string::npos) << result.errors;
   EXPECT_NE(result.errors.find("tendon-convert"), std::string::npos);
+  // A question beside a folder converts nothing, and says so.
+  const fs::path folder = makeProject("asked");
+  result = runWith({folderText(folder), "--version"});
+  EXPECT_EQ(result.status, kBadArguments);
+  EXPECT_EQ(result.output, "");
+  EXPECT_NE(result.errors.find("--version"), std::string::npos) << result.errors;
+  EXPECT_FALSE(fs::exists(folder / "prestress.dat"));
+}
+
+TEST_F(CommandLineRun, AFolderThatBeginsWithADashIsGivenAfterTheEndOfOptions) {
+  makeProject("--p");
+  const RunResult result = runWith({"--", "--p"});
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  EXPECT_EQ(result.output, shown(kStart + kFound + foundPath("--p", "model.dbs") + "\n" + kFinished));
+}
+
+TEST_F(CommandLineRun, AStandardOutputThatCannotBeWrittenIsAFailure) {
+  if (onWindows()) GTEST_SKIP() << "POSIX devices and signals";
+  const fs::path folder = makeProject("p");
+  const std::string errors = (root_.path() / "err").string();
+  // A full disk, and a pipe whose reader has gone (SIGPIPE at its default
+  // would end the program with 141).
+  for (const std::string output : {std::string("/dev/full"), std::string()}) {
+    SCOPED_TRACE(output);
+    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {folder.string()}, output, errors), kSomeNotConverted);
+    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << readFileBytes(errors);
+    fs::remove(folder / "prestress.dat");
+  }
+  // The dialogue too ends with the failure.
+  EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {}, "/dev/full", errors), kSomeNotConverted);
 }
 
 TEST(CommandLine, ArgumentsSayWhatIsAsked) {
+  using Folders = std::vector<std::string>;
   EXPECT_EQ(parseCommandLine({}).kind, CommandLine::kDialogue);
-  EXPECT_EQ(parseCommandLine({"a", "b"}).folders, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(parseCommandLine({"a", "--help"}).kind, CommandLine::kHelp);
+  EXPECT_EQ(parseCommandLine({"a", "b"}).folders, (Folders{"a", "b"}));
   EXPECT_EQ(parseCommandLine({"/?"}).kind, CommandLine::kHelp);
   EXPECT_EQ(parseCommandLine({"--version"}).kind, CommandLine::kVersion);
   EXPECT_EQ(parseCommandLine({"--x"}).kind, CommandLine::kUnknownOption);
   // "q" is a folder here: there is no prompt to quit.
   EXPECT_EQ(parseCommandLine({"q"}).kind, CommandLine::kFolders);
+  // After "--" every argument is a folder, even one that looks like an option.
+  const CommandLine ended = parseCommandLine({"a", "--", "--version", "-h", "--"});
+  EXPECT_EQ(ended.kind, CommandLine::kFolders);
+  EXPECT_EQ(ended.folders, (Folders{"a", "--version", "-h", "--"}));
+  // An option is one wherever it stands; a question beside folders would
+  // convert nothing without a word.
+  struct NotUnderstood {
+    std::vector<std::string> arguments;
+    std::string argument;
+    bool question;
+  };
+  const NotUnderstood cases[] = {
+      {{"a", "--version"}, "--version", true},
+      {{"--help", "a"}, "--help", true},
+      {{"a", "b", "-h"}, "-h", true},
+      {{"a", "--bogus", "b"}, "--bogus", false},
+      {{"--bogus", "--", "a"}, "--bogus", false},
+  };
+  for (const NotUnderstood& c : cases) {
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.kind, CommandLine::kUnknownOption) << c.argument;
+    EXPECT_EQ(line.unknownOption, c.argument);
+    EXPECT_EQ(line.questionNotAlone, c.question) << c.argument;
+    EXPECT_NE(notUnderstoodText(line, true).find(c.argument), std::string::npos);
+  }
 }
 
 TEST(CommandLine, OnlyAWindowMadeForTheProgramWaitsBeforeClosing) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/engineer_notes.h"
 #include "tests/program_run.h"
 
 namespace {
@@ -44,6 +45,36 @@ TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
                   folderText(folder) + " 查看全部\n"));
 }
 
+TEST(EngineerNote, TheFolderToInspectCanBePastedIntoCmdOrPowerShell) {
+  struct Case {
+    const char* folder;
+    const char* argument;
+  };
+  const Case cases[] = {
+      {"D:\\桥梁\\一号桥", "D:\\桥梁\\一号桥"},
+      {"D:\\桥&路", "\"D:\\桥&路\""},
+      {"D:\\三 号桥", "\"D:\\三 号桥\""},
+      {"a(1)", "\"a(1)\""},
+      {"a^b", "\"a^b\""},
+      {"50%", "\"50%\""},
+      {"hi!", "\"hi!\""},
+      {"a,b", "\"a,b\""},
+      {"a;b", "\"a;b\""},
+      {"a=b", "\"a=b\""},
+      {"it's", "\"it's\""},
+      {"a$b", "\"a$b\""},
+      {"@x", "\"@x\""},
+  };
+  SourceLineReport lines;
+  lines.lostCount = 1;
+  for (const Case& c : cases) {
+    // The note itself is made natively here, whichever program is driven.
+    const std::string note = lostLinesNote(lines, c.folder);
+    const std::string hint = std::string("运行 tendon-inspect ") + c.argument + " 查看全部\n";
+    EXPECT_EQ(note.substr(note.size() - std::min(note.size(), hint.size())), hint) << c.folder;
+  }
+}
+
 TEST_F(EngineerNotes, ACleanConversionSaysNothingMore) {
   const fs::path folder = makeProject("clean");
   const RunResult result = run(folderText(folder) + "\n");
@@ -75,6 +106,21 @@ TEST_F(EngineerNotes, ManySourcesAreCountedAndTheFirstFewNamed) {
   for (int i = 0; i < 5; ++i) first += (i > 0 ? "、" : "") + longName + std::to_string(10000 + i) + ".dbs";
   EXPECT_EQ(result.errors,
             shown("文件夹中有 3001 个 .dbs 文件，转换的是名称最大的 z.dbs；未转换：" + first + " 等 3000 个\n"));
+}
+
+TEST_F(EngineerNotes, ControlCharactersOfANameNeverForgeALineNorReachTheTerminal) {
+  if (onWindows()) GTEST_SKIP() << "Windows names hold no control characters";
+  // A line feed would forge "转换完成！" on its own line; ESC and CSI
+  // (U+009B) would start terminal commands.
+  const std::string forged = "x\n\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\n.dbs";
+  const std::string escaped = "x\\x0A\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\\x0A.dbs";
+  const fs::path folder = makeProject("f\x1B[8m\xC2\x9B" "31m", forged);
+  writeFileBytes(folder / "a\x1B" "c\xC2\x85.dbs", sampleProject().source);
+  const std::string folderShown = folderText(root_.path()) + "/f\\x1B[8m\\xC2\\x9B31m";
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(kStart + converted(folderShown + "/" + escaped) + kPrompt));
+  EXPECT_EQ(result.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 " + escaped +
+                               "；未转换：a\\x1Bc\\xC2\\x85.dbs\n");
 }
 
 TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
@@ -116,6 +162,9 @@ TEST_F(EngineerNotes, ASourceWithoutTendonsWritesNothing) {
                    20),
        "它像是 UTF-16 文本；请另存为 GBK（ANSI）文本"},
       {"zero bytes only", std::string(4096, '\0'), "它看起来不是文本文件"},
+      // The program itself renamed to .dbs.
+      {"a program", readFileBytes(onWindows() ? environmentText("TENDON_WINDOWS_EXE") : TENDON_CONVERT_PATH),
+       "它看起来不是文本文件"},
       {"carriage returns alone", "[PROJECT]\rTDN[1].SK = 1\r",
        "它的行只以回车结束，而转换程序按换行分行"},
       {"no tendon line", "[PROJECT]\r\nVersion = 3.2\r\n", "其中没有 TDN 行"},

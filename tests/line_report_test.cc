@@ -504,4 +504,44 @@ TEST(LineReport, EveryLostKindIsToldForEveryKeyItAppliesTo) {
   }
 }
 
+// UTF-16 keeps its zero bytes on one side of each pair of bytes; a program
+// renamed to .dbs has them everywhere and is no text at all.
+TEST(NoTendonReason, UTF16IsToldFromABinaryFileByWhereItsZerosStand) {
+  const auto utf16 = [](const std::string& ascii, bool bigEndian) {
+    std::string text;
+    for (char c : ascii) text += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return text;
+  };
+  const std::string line = "TDN[1].Name = \"N1\"\r\nTDN[1].SK = 1395\r\n";
+  // The start of a Windows program: its header, then code and data whose
+  // zero bytes fall at even and odd places alike.
+  std::string program("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0\xB8\0\0\0", 20);
+  program.resize(0x80, '\0');
+  program += std::string("PE\0\0\x64\x86\x06\0", 8);
+  for (int i = 0; program.size() < 4096; ++i) {
+    program += i % 7 % 3 == 0 ? '\0' : static_cast<char>(i * 37 + 11);
+  }
+  // Chinese in UTF-16 has no zero byte, save where a character's low byte is
+  // one (一 is U+4E00); its Latin characters still set it apart.
+  const std::string chinese = utf16(line, false) + std::string("\x00\x4E\x8C\x4E", 4);
+  struct Case {
+    const char* what;
+    std::string start;
+    NoTendonReason reason;
+  };
+  const Case cases[] = {
+      {"UTF-16, little end first, no mark", utf16(line, false), NoTendonReason::kUtf16},
+      {"UTF-16, big end first, no mark", utf16(line, true), NoTendonReason::kUtf16},
+      {"UTF-16 with Chinese", chinese, NoTendonReason::kUtf16},
+      {"UTF-16 cut after an odd byte", utf16(line, false).substr(1), NoTendonReason::kUtf16},
+      {"a program", program, NoTendonReason::kNotText},
+      {"zero bytes only", std::string(4096, '\0'), NoTendonReason::kNotText},
+      {"zero bytes at every fourth place", utf16(utf16(line, false), false), NoTendonReason::kNotText},
+      {"text", line, NoTendonReason::kOnlyTendonZero},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(noTendonReasonOf(c.start, 1), c.reason) << c.what;
+  }
+}
+
 }  // namespace

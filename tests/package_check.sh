@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# The download as an engineer gets it: builds the zip, checks that its
+# The download as an engineer gets it: builds the zip, and again after the
+# programs are linked anew, and wants the same bytes; checks that its
 # Chinese names are flagged as UTF-8 in every header (what Windows' own
-# unpacker and 7-Zip go by), unpacks it into a fresh folder, opens the guide
-# in headless Chromium, and converts and inspects the sample project with
-# the unpacked programs under Wine.
+# unpacker and 7-Zip go by) and that its files stand at its top; looks at
+# the programs' manifest, icon and version information; unpacks it into a
+# folder named after it (as Explorer's "全部解压缩" does), opens the guide in
+# headless Chromium, and converts and inspects the sample project with the
+# unpacked programs under Wine.
 #   package_check.sh WINE   (WINEPREFIX set up, code page 936)
 set -euo pipefail
 wine="$1"
 cd "$(dirname "$0")/.."
 browser="$(command -v chromium || true)"
 [ -n "$browser" ] || { echo "no chromium (scripts/test.sh installs it)"; exit 1; }
+build="${TENDON_PACKAGE_BUILD:-build/windows-release}"
 zip="$(bash scripts/package.sh | tail -n 1)"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+
+# Linked again, the programs and so the zip are the same bytes.
+cp "$zip" "$scratch/first.zip"
+rm -f "$build/tendon-convert.exe" "$build/tendon-inspect.exe"
+bash scripts/package.sh > /dev/null
+python3 - "$scratch/first.zip" "$zip" <<'PY'
+import sys, zipfile
+first, second = (open(path, "rb").read() for path in sys.argv[1:])
+if first != second:
+    a, b = (zipfile.ZipFile(path) for path in sys.argv[1:])
+    changed = [n for n in a.namelist() if n not in b.namelist() or a.read(n) != b.read(n)]
+    print(f"the zip is not reproducible: linked again, it differs in {changed or 'its headers'}")
+    sys.exit(1)
+PY
 
 # The headers read byte by byte: a reader that goes by the flag (as Windows
 # does) takes a name without it in the OEM code page.
@@ -44,30 +62,91 @@ for _ in range(count):
         if not local_flags & 0x800:
             problems.append(f"{shown}: UTF-8 flag (bit 11) not set in the local header")
     names.append(shown)
-top = names[0]
-wanted = ["", "tendon-convert.exe", "tendon-inspect.exe", "用户指南.html", "版本.txt", "示例项目/",
+# At the top, with no folder around them: Explorer unpacks into a folder
+# named after the zip already.
+wanted = ["tendon-convert.exe", "tendon-inspect.exe", "用户指南.html", "版本.txt", "示例项目/",
           "示例项目/bridge1/", "示例项目/bridge1/model.dbs"]
 listed = zipfile.ZipFile(path).namelist()
 for name in wanted:
-    if top + name not in listed:
-        problems.append(f"a reader going by the flags does not find {top + name}")
-for extra in sorted(set(names) - {top + name for name in wanted}):
+    if name not in listed:
+        problems.append(f"a reader going by the flags does not find {name}")
+for extra in sorted(set(names) - set(wanted)):
     problems.append(f"not meant for the download: {extra}")
 # Each folder stands before what it holds.
 for i, name in enumerate(names):
-    parent = name.rstrip("/").rpartition("/")[0] + "/"
-    if i > 0 and parent not in names[:i]:
-        problems.append(f"{name} stands before its folder {parent}")
+    parent = name.rstrip("/").rpartition("/")[0]
+    if parent and parent + "/" not in names[:i]:
+        problems.append(f"{name} stands before its folder {parent}/")
+version = zipfile.ZipFile(path).read("版本.txt") if "版本.txt" in listed else b""
+if not version.startswith(b"\xef\xbb\xbf") or version.count(b"\n") != version.count(b"\r\n"):
+    problems.append(f"版本.txt is not UTF-8 with its mark and CR LF, as every Notepad reads it: {version!r}")
 if problems:
     print("\n".join(problems))
     sys.exit(1)
 PY
 
-unzip -q "$zip" -d "$scratch"
-unpacked="$(find "$scratch" -mindepth 1 -maxdepth 1 -type d)"
+unpacked="$scratch/$(basename "$zip" .zip)"
+unzip -q "$zip" -d "$unpacked"
 for file in tendon-convert.exe tendon-inspect.exe 用户指南.html 版本.txt 示例项目/bridge1/model.dbs; do
   test -s "$unpacked/$file" || { echo "missing from the zip: $file"; exit 1; }
 done
+
+# Each program carries the manifest, the icon at every size drawn and the
+# version information with who stands behind it: read from the resources
+# as Explorer reads them.
+python3 - "$unpacked/tendon-convert.exe" "$unpacked/tendon-inspect.exe" <<'PY'
+import struct, sys
+problems = []
+for path in sys.argv[1:]:
+    data = open(path, "rb").read()
+    name = path.rsplit("/", 1)[-1]
+    pe = struct.unpack("<I", data[0x3C:0x40])[0]
+    assert data[pe:pe + 4] == b"PE\0\0", f"{name}: not a Windows program"
+    sections, optional_size = struct.unpack("<H", data[pe + 6:pe + 8])[0], \
+        struct.unpack("<H", data[pe + 20:pe + 22])[0]
+    optional = pe + 24
+    # PE32+: the data directories start at 112; the third is the resources'.
+    resources_rva = struct.unpack("<I", data[optional + 112 + 16:optional + 112 + 20])[0]
+    table = optional + optional_size
+    spans = [struct.unpack("<IIII", data[table + 40 * i + 8:table + 40 * i + 24]) for i in range(sections)]
+
+    def at(rva):
+        for size, address, raw_size, raw in spans:
+            if address <= rva < address + max(size, raw_size):
+                return raw + rva - address
+        raise ValueError(f"{name}: address {rva:#x} in no section")
+
+    base = at(resources_rva)
+
+    def entries(offset):
+        named, numbered = struct.unpack("<HH", data[base + offset + 12:base + offset + 16])
+        for i in range(named + numbered):
+            ident, target = struct.unpack("<II", data[base + offset + 16 + 8 * i:base + offset + 24 + 8 * i])
+            yield ident, target
+
+    found = {}
+    for kind, names in entries(0):
+        for ident, languages in entries(names & 0x7FFFFFFF):
+            for _, leaf in entries(languages & 0x7FFFFFFF):
+                rva, size = struct.unpack("<II", data[base + leaf:base + leaf + 8])
+                found.setdefault(kind, {})[ident] = data[at(rva):at(rva) + size]
+    manifest = found.get(24, {}).get(1, b"")
+    if b"longPathAware" not in manifest:
+        problems.append(f"{name}: no manifest (or not ours)")
+    groups = list(found.get(14, {}).values())
+    sizes = sorted(struct.unpack("<B", group[6 + 14 * i:7 + 14 * i])[0] or 256
+                   for group in groups[:1] for i in range(struct.unpack("<H", group[4:6])[0]))
+    if sizes != [16, 32, 48, 256]:
+        problems.append(f"{name}: icon sizes {sizes}, wanted 16, 32, 48 and 256")
+    version = b"".join(found.get(16, {}).values()).decode("utf-16-le", "replace")
+    for key in ("CompanyName", "LegalCopyright", "FileDescription", "ProductVersion"):
+        value = version.partition(key + "\0")[2].lstrip("\0").partition("\0")[0]
+        if not value:
+            problems.append(f"{name}: no {key} in its version information")
+if problems:
+    print("\n".join(problems))
+    sys.exit(1)
+PY
 
 # The guide as a browser shows it, against the Markdown it was made from.
 sandbox=()

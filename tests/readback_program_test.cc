@@ -296,6 +296,15 @@ TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
   const Inspection preview = inspect(folder, "--preview --json");
   EXPECT_EQ(nlohmann::json::parse(converted.output)["tendons"],
             nlohmann::json::parse(preview.output)["tendons"]);
+  // A source without tendons: nothing to convert, and no output read that
+  // could disagree.
+  writeFileBytes(folder / "model.dbs", "OTHER = 1\n");
+  result = inspect(folder, "--preview --lang en");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("no tendon: a conversion of model.dbs would write nothing (preview, no output read)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("do not agree"), std::string::npos) << result.output;
 }
 
 TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
@@ -544,9 +553,10 @@ TEST_F(InspectProgram, HelpAndVersionAnswerOnStandardOutputAndAMistakeIsAUsageEr
   };
   const Asked cases[] = {
       {"--help --lang en", 0, "usage: tendon-inspect FOLDER", ""},
-      {"--lang zh --help", 0, "usage: tendon-inspect FOLDER [--preview]", ""},
+      {"--lang zh --help", 0, "用法：tendon-inspect 文件夹 [--preview]", ""},
       {"--version", 0, "tendon-inspect ", ""},
-      {"--colour", 2, "", "usage: tendon-inspect FOLDER"},
+      {"--lang en --colour", 2, "", "unknown option: --colour\nusage: tendon-inspect FOLDER"},
+      // Started without arguments, as by a double-click: what it does.
       {"", 2, "", "usage: tendon-inspect FOLDER"},
   };
   const fs::path out = root_.path() / "asked.out";
@@ -568,6 +578,56 @@ TEST_F(InspectProgram, HelpAndVersionAnswerOnStandardOutputAndAMistakeIsAUsageEr
     zh = readFileBytes(out);
   }
   EXPECT_NE(zh.find("退出状态"), std::string::npos) << zh;
+  // Every status the program gives is told, a usage error's too.
+  for (const char* status : {"0 ", "1 ", "2 ", "3 ", "命令行有误"}) {
+    EXPECT_NE(zh.find(status), std::string::npos) << status;
+  }
+}
+
+TEST_F(InspectProgram, OptionsStandAnywhereUntilTheEndOfOptionsAndNeverNameAFileThatLooksLikeOne) {
+  const fs::path folder = project("--p", kProject);
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* errors;  // on standard error; "" for none
+  };
+  const Case cases[] = {
+      // A forgotten name does not take the next option as the page's name.
+      {"--lang en ./--p --html --json", 2, "--html needs a file name after it"},
+      {"--lang en ./--p --csv -x.csv", 2, "--csv needs a file name after it"},
+      {"--lang en ./--p --version", 2, "--version is asked alone: nothing was inspected"},
+      {"--lang en ./--p ./--p", 2, "one folder at a time: ./--p is a second"},
+      {"--lang en --lang fr ./--p", 2, "--lang takes zh or en"},
+      {"--lang en --json -- --p", 0, ""},
+      {"--json --lang en --p", 2, "unknown option: --p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const fs::path err = root_.path() / "err";
+    const ShellRun run = runShell("cd '" + root_.path().string() + "' && timeout 60 " + TENDON_INSPECT_PATH + " " +
+                                  c.arguments + " > /dev/null 2> '" + err.string() + "'");
+    EXPECT_EQ(run.status, c.status);
+    const std::string errors = readFileBytes(err);
+    if (*c.errors == 0) {
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_EQ(errors.rfind(c.errors, 0), 0u) << errors;
+    }
+    EXPECT_FALSE(fs::exists(root_.path() / "--json"));
+  }
+}
+
+TEST_F(InspectProgram, AReportThatCannotBeWrittenIsExitTwoNotASignal) {
+  const fs::path folder = project("p", kProject);
+  const fs::path err = root_.path() / "err";
+  // A pipe whose reader has gone, where SIGPIPE at its default gives 141.
+  EXPECT_EQ(runWithDefaultSignals(TENDON_INSPECT_PATH, {folder.string(), "--json"}, "", err.string()), 2);
+  // A file-size limit below the page's size, where SIGXFSZ gives 153.
+  const fs::path page = root_.path() / "page.html";
+  EXPECT_EQ(runWithDefaultSignals(TENDON_INSPECT_PATH, {folder.string(), "--lang", "en", "--html", page.string()},
+                                  (root_.path() / "out").string(), err.string(), 1000),
+            2);
+  EXPECT_NE(readFileBytes(err).find("cannot write " + page.string()), std::string::npos) << readFileBytes(err);
 }
 
 // A report file holds every byte its writer gives, across the pieces it

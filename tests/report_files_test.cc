@@ -153,6 +153,21 @@ TEST(ReportFiles, ANonFiniteValueIsATextCellThatNoSpreadsheetRunsAsAFormula) {
   EXPECT_EQ(records[1][14], "'-nan");  // force
 }
 
+TEST(ReportFiles, ControlBytesOfANameReachTheCsvAsTheConsoleShowsThem) {
+  InspectedProject project;
+  InspectedTendon t;
+  t.number = 1;
+  t.name = "a\x1B[2Jb\tc\x7F,\"d\"";
+  t.points = {{1, 2, 3}};
+  project.tendons.push_back(t);
+  std::ostringstream out;
+  writeTendonCsv(project, Language{false}, out);
+  const auto records = parseCsv(out.str().substr(3));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1][1], "a\\x1B[2Jb\\x09c\\x7F,\"d\"");
+  EXPECT_EQ(out.str().find('\x1B'), std::string::npos);
+}
+
 // The vertices of a path's d attribute ("M x y L x y x y ...").
 std::vector<std::pair<double, double>> pathVertices(const std::string& d) {
   std::string spaced;

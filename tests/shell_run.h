@@ -5,6 +5,7 @@
 // only): its exit status and the peak memory of what it ran.
 
 #include <string>
+#include <vector>
 
 struct ShellRun {
   int status = -1;  // the exit status, or -1 when a signal ended it
@@ -14,5 +15,15 @@ struct ShellRun {
 };
 
 ShellRun runShell(const std::string& command);
+
+// Runs `program` with `arguments` as a user's shell would start it: SIGPIPE
+// and SIGXFSZ at the system's defaults (whatever the test's own are), no
+// input, standard error into `errorsFile`, standard output into
+// `outputFile` or, when that is "", into a pipe that nothing reads any more;
+// files limited to `fileSizeLimit` bytes when that is not 0. Returns the exit
+// status, or 128 plus the signal that ended it, as a shell tells.
+int runWithDefaultSignals(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& outputFile, const std::string& errorsFile,
+                          unsigned long fileSizeLimit = 0);
 
 #endif  // TENDON_TESTS_SHELL_RUN_H_

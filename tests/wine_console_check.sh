@@ -44,4 +44,17 @@ for text in "TALMOR3.x版本dbs文件钢束转KORVANTE钢束程序" "找到以�
 done
 test -s "$scratch/钢束项目/prestress.dat"
 test -s "$scratch/钢束项目/砼智能化钢束脚本.txt"
-echo "the console shows Chinese, takes a Chinese folder and ends at Ctrl-Z"
+# The inspector's JSON (UTF-8) on the console shows its characters, and the
+# inspector started without arguments, as by a double-click, answers in the
+# user's language.
+inspector="$(dirname "$exe")/tendon-inspect.exe"
+tmux kill-session -t "$session"
+tmux new-session -d -s "$session" -x 200 -y 30 \
+  "LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' '$wine' '$inspector' '$folder' --json; echo \"exit status \$?\";
+   LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' '$wine' '$inspector' < /dev/null; echo \"second exit status \$?\"; sleep 60"
+wait_for "second exit status 2"
+shown="$(screen)"
+for text in '"scriptName": "3-顶板束T1"' "exit status 0" "用法：tendon-inspect 文件夹" "退出状态" "按回车键关闭窗口"; do
+  grep -qF "$text" <<< "$shown" || { echo "not on the screen: $text"; echo "$shown"; exit 1; }
+done
+echo "the console shows Chinese, takes a Chinese folder and ends at Ctrl-Z; the inspector's JSON shows its characters"
