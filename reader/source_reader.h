@@ -136,13 +136,16 @@ struct SourceChangeLog {
   // for nothing, and the source is read by one reader.
   std::uint64_t pointRoom = 0;
   std::uint64_t pointLines = 0;
-  // The room all pieces of the source have taken, and the most they may.
+  // The room all pieces of the source have taken, and the most they may;
+  // null where the pieces are merged whatever they hold (no reader could
+  // read the source again), and then room is never refused.
   std::atomic<std::uint64_t>* piecesRoom = nullptr;
   std::uint64_t mostPiecesRoom = UINT64_MAX;
   bool outgrown = false;
   // Takes room for `more` points; false, and outgrown, when that is beyond
   // the piece's share.
   bool takeRoom(std::uint64_t more) {
+    if (piecesRoom == nullptr) return true;
     // A few tendons' room for the first points of a tendon, which is made
     // at once to the size of the tendon before.
     constexpr std::uint64_t kStartingRoom = 4 * std::uint64_t{kMaxTendonPoints};
@@ -150,8 +153,7 @@ struct SourceChangeLog {
       outgrown = true;
       return false;
     }
-    if (piecesRoom != nullptr &&
-        piecesRoom->fetch_add(more, std::memory_order_relaxed) + more > mostPiecesRoom) {
+    if (piecesRoom->fetch_add(more, std::memory_order_relaxed) + more > mostPiecesRoom) {
       outgrown = true;
       return false;
     }

@@ -3,6 +3,7 @@
 // size, and console input without end. Each case checks the message, the
 // files it must not touch and, where it matters, the memory it took.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -203,7 +204,8 @@ TEST_F(HostileFolders, ASourceWhoseSizeIsUnknownIsRefusedWithItsReason) {
   if (onWindows()) GTEST_SKIP() << "/proc is a POSIX matter";
   std::vector<fs::path> folders;
   for (const char* target : {"/proc/self/pagemap", "/proc/kmsg", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
-    if (!fs::exists(target)) continue;
+    // Only those this user may read: the others are refused for that.
+    if (::access(target, R_OK) != 0) continue;
     folders.push_back(makeFolder("system" + std::to_string(folders.size())));
     fs::create_symlink(target, folders.back() / "model.dbs");
   }

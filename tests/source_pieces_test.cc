@@ -175,6 +175,15 @@ TEST(SourcePieces, ALargeFileReadInPiecesOnThreadsGivesTheSameTable) {
   }
 }
 
+// Pieces merged without a file to read again take whatever room their
+// points need, however few lines set them.
+TEST(SourcePieces, SparsePointsOfManyTendonsMergeToTheWholeTable) {
+  std::string source;
+  for (int n = 1; n <= 12; ++n) source += "TDN[" + std::to_string(n) + "].VGeo[980].X = " + std::to_string(n) + "\n";
+  const std::size_t cut = source.size() / 3;
+  EXPECT_EQ(tableDifference(readTendonTableInPieces(source, {cut}), readTendonTableFromText(source)), "");
+}
+
 // Points listed by index and then by tendon would make every piece hold
 // the points before its own of every tendon: the pieces give up, and the
 // source is read by one reader, with the same table and lines.
