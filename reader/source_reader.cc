@@ -648,6 +648,16 @@ void noteFirstTokenByte(PendingSourceLine& line, char c) {
   line.recent[2] = c;
 }
 
+// Whether the key of a line whose first token is `first` reads its value:
+// a point's key or a key of the table, of a tendon that has a place. Any
+// other line shows at most the first bytes of its value token.
+bool readsValue(std::string_view first) {
+  const TendonPrefixMatch prefix = findTendonPrefix(first);
+  if (!prefix.found || prefix.tendonNumber == 0) return false;
+  const std::string_view key = first.substr(prefix.position + prefix.length);
+  return isPointKey(key) || findSourceKey(key) != nullptr;
+}
+
 // Adds the bytes [data, end) of an unfinished line, held as its first three
 // tokens with one space between them. Neither a run of whitespace nor
 // anything after the value token changes what the line sets, so a line of
@@ -684,6 +694,10 @@ void appendPendingTokens(PendingSourceLine& line, const char* data, const char* 
         line.cut = true;
         continue;
       }
+      if (line.tokens == 2 && starts && !line.notTendon) {
+        line.valueCut = !readsValue(std::string_view(line.text).substr(0, line.text.find(' ')));
+      }
+      if (line.tokens == 2 && line.valueCut && ++line.valueTokenBytes > kShownTokenBytes) continue;
       if (starts && line.tokens > 0) line.text += ' ';
       line.text += c;
     }

@@ -37,13 +37,17 @@ struct PendingSourceLine {
   // and is told only by whether "tdn[" in any case stands in that token
   // (`mentionsTendon`, noted as the token goes by, from its `recent`
   // bytes). So a token of any length costs little memory, but a value
-  // that a TDN line sets.
+  // that a TDN line reads.
   bool notTendon = false;
   bool cut = false;
   bool mentionsTendon = false;
   std::size_t firstTokenBytes = 0;
   char recent[3] = {};
   std::size_t secondTokenBytes = 0;
+  // The same for the value token of a TDN line whose key reads no value
+  // (a key the reader does not know, tendon 0): its first bytes.
+  bool valueCut = false;
+  std::size_t valueTokenBytes = 0;
 };
 
 // The runs of zero bytes of the line being read, noted as lost once the

@@ -252,7 +252,8 @@ TEST_F(HostileFolders, MemoryThatRunsOutEndsTheFolderNotTheDialogue) {
 }
 
 // A token of any length on a line that sets nothing takes no memory: a
-// first token that is no TDN, a value after a first token shorter than TDN.
+// first token that is no TDN, a value after a first token shorter than TDN,
+// the value of a key the reader does not know.
 TEST_F(HostileFolders, EndlessTokensThatSetNothingTakeNoMemory) {
   const fs::path folder = makeFolder("tokens");
   {
@@ -261,6 +262,8 @@ TEST_F(HostileFolders, EndlessTokensThatSetNothingTakeNoMemory) {
     const std::string p(1u << 20, 'P');
     for (int i = 0; i < 24; ++i) out << p;
     out << " = 1\r\nTD = ";
+    for (int i = 0; i < 24; ++i) out << p;
+    out << "\r\nTDN[1].Duct = ";
     for (int i = 0; i < 24; ++i) out << p;
     out << "\r\n";
   }

@@ -267,6 +267,12 @@ TEST(LineReport, LongTokensThatSetNothingAreToldAsWhenHeldWhole) {
       {"TDN[1].SK " + p + " 5abc", LineLoss::kReadInPart},
       {"TDN[1].SK " + p, LineLoss::kNoValue},
       {"TDNx" + p + "TDN[" + p + " = 1", LineLoss::kNoPrefix},
+      {"TDN[1].Group = " + p, LineLoss::kNone, "Group"},
+      {"TDN[1].Sk = " + p, LineLoss::kKeyCase},
+      {"TDN[0].SK = " + p, LineLoss::kTendonZero},
+      {"TDN[1].SK = " + std::string(9000, '1'), LineLoss::kNone},
+      {"TDN[1].SK = " + std::string(9000, '1') + "x", LineLoss::kReadInPart},
+      {"TDN[1].VGeo[1].Y = " + std::string(9000, '1') + "x", LineLoss::kReadInPart},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line.substr(0, 12) + "... " + std::to_string(c.line.size()));
