@@ -61,6 +61,8 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
   // a command's arguments are, never from the folder converted before it.
   const std::string start = keptWorkingFolder();
   bool first = true;
+  // An unquoted path with a blank arrives as several arguments.
+  UnquotedPathWatch unquoted;
   for (const std::string& argument : folders) {
     if (!first && !returnToWorkingFolder(start)) {
       writeNote(output, errors, startFolderLostNote(argument));
@@ -78,7 +80,11 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
       folder.text = folderOfFile(argument);
       givenSource = argument;
     }
+    folder.sameLine = true;
+    folder.blanksBefore = " ";
+    const std::string joined = givenSource.empty() ? unquoted.completes(folder) : std::string();
     const FolderOutcome outcome = convertFolder(output, errors, folder, givenSource);
+    if (!joined.empty()) writeNote(output, errors, blankInPathNote(joined));
     // Each folder's lines are on screen before the next folder is sought.
     output.flush();
     switch (outcome) {

@@ -1,6 +1,7 @@
 #include "app/console_dialogue.h"
 
 #include <string>
+#include <utility>
 
 #include "app/console_texts.h"
 #include "app/conversion.h"
@@ -32,15 +33,16 @@ const char* outputFileShownName(int file) {
 }
 
 FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
-                               const ConversionResult& result, const std::string& folderText) {
+                               const ConversionResult& result, const std::string& folderText,
+                               const FoundSource& found) {
   if (!result.sourceRead) {
     writeLine(output, kConsoleTexts.cannotOpenSource);
-    writeNote(output, errors, unreadableSourceNote(result.sourceFailure, result.outOfMemory));
+    writeNote(output, errors, sourceUnreadableNote(found, result.sourceFault));
     return FolderOutcome::kNotConverted;
   }
   if (result.noTendon) {
     writeLine(output, kConsoleTexts.noTendon);
-    writeNote(output, errors, noTendonNote(result.whyNoTendon));
+    writeNote(output, errors, noTendonNote(result.whyNoTendon, found, folderText));
     return FolderOutcome::kNotConverted;
   }
   const bool failed = anyOutputFailed(result.exported);
@@ -51,12 +53,12 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
     for (int file = 0; file < kOutputFileCount; ++file) {
       if (result.exported.failed[file]) writeLine(output, outputFileShownName(file));
     }
-    if (result.exported.nothingWritten) {
-      writeNote(output, errors, outputsKeptNote());
+    writeNote(output, errors, failedOutputsNote(result.exported, folderText));
+    if (result.exported.nothingWritten || result.exported.earlierKept) {
       return FolderOutcome::kNotConverted;
     }
   }
-  writeNote(output, errors, lostLinesNote(result.lines, folderText));
+  writeNote(output, errors, lostLinesNote(result.lines, folderText, found));
   if (failed) return FolderOutcome::kNotConverted;
   return result.lines.lostCount > 0 ? FolderOutcome::kConvertedWithLoss : FolderOutcome::kConverted;
 }
@@ -72,6 +74,9 @@ bool isTakenSource(const std::string& given, const FoundSource& found) {
   if (givenIdentity.known && takenIdentity.known) return givenIdentity.sameAs(takenIdentity);
   return fileNameOf(given) == found.entryName;
 }
+
+// Whether `folderText` names a folder that stands.
+bool isFolder(const std::string& folderText) { return sameFolder(folderText, folderText); }
 
 }  // namespace
 
@@ -95,7 +100,7 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
       folder.tooLong ? FoundSource() : findSourceFile(folderText);
   if (found.shownPath.empty()) {
     writeLine(output, kConsoleTexts.notFound);
-    writeNote(output, errors, notFoundNote(found, folder.tooLong));
+    writeNote(output, errors, notFoundNote(found, folderText, folder.tooLong));
     return FolderOutcome::kNotConverted;
   }
   if (!givenSource.empty() && !isTakenSource(givenSource, found)) {
@@ -105,22 +110,39 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
   }
   writeLine(output, kConsoleTexts.foundHeader);
   writeLine(output, visibleNarrowTextInLine(found.shownPath), ConsoleText::kSystem);
-  writeNote(output, errors, passedOverNote(found));
+  writeNote(output, errors, passedOverNote(found, folderText));
   // Resolved before the working directory moves, so that a relative folder
   // text still names the file the user was shown.
   const std::string sourcePath = sourceOpenPath(folderText, found);
   if (!changeWorkingDirectory(folderText)) {
     writeLine(output, kConsoleTexts.cannotEnter);
+    writeNote(output, errors, cannotEnterNote(folderText));
     return FolderOutcome::kNotConverted;
   }
   // The file being converted is on screen while it is.
   output.flush();
-  return reportConversion(output, errors, convertSourceFile(sourcePath), folderText);
+  return reportConversion(output, errors,
+                          convertSourceFile(sourcePath, kSourceReadBlock, nullptr, found.passedOver),
+                          folderText, found);
+}
+
+std::string UnquotedPathWatch::completes(const FolderText& folder) {
+  if (folder.quoted || folder.tooLong || isFolder(folder.text)) {
+    run_.clear();
+    return std::string();
+  }
+  const bool joined = folder.sameLine && !run_.empty();
+  run_ = joined ? run_ + folder.blanksBefore + folder.text : folder.text;
+  // No path is longer: endless input on one line keeps nothing.
+  if (run_.size() > longestFolderText()) run_.clear();
+  if (!joined || !isFolder(run_)) return std::string();
+  return std::exchange(run_, std::string());
 }
 
 int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors) {
   writeBanner(output);
   FolderText folder;
+  UnquotedPathWatch unquoted;
   while (true) {
     writeConsoleText(output, kConsoleTexts.prompt, ConsoleText::kProgram);
     output.flush();
@@ -128,6 +150,8 @@ int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream
     if (!output) return 0;
     if (!readFolderText(input, folder, longestFolderText())) return 0;
     if (!folder.quoted && !folder.tooLong && folder.text == "q") return 0;
+    const std::string joined = unquoted.completes(folder);
     convertFolder(output, errors, folder);
+    if (!joined.empty()) writeNote(output, errors, blankInPathNote(joined));
   }
 }

@@ -28,6 +28,20 @@ void writeNote(std::ostream& output, std::ostream& errors, const std::string& no
 FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder,
                             const std::string& givenSource = std::string());
 
+// The folder texts of one line, typed without quotes, that name nothing:
+// a path with a blank arrives so, as several texts.
+class UnquotedPathWatch {
+ public:
+  // Called before `folder` is converted (the working directory is still the
+  // one its text is taken from). Returns the path that it, the texts before
+  // it on the line and the blanks between them name, when that is a folder
+  // and `folder` alone is none; "" otherwise.
+  std::string completes(const FolderText& folder);
+
+ private:
+  std::string run_;
+};
+
 // The whole dialogue: the banner, then folder after folder until "q" or the
 // end of `input`. Each folder's source project file is converted into that
 // folder, which stays the working directory afterwards; it ends too when

@@ -3,18 +3,17 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "reader/source_reader.h"
 #include "writer/export_driver.h"
 
 struct ConversionResult {
-  // False when the source file could not be read; nothing was exported.
+  // False when the source file could not be read; nothing was exported,
+  // and `sourceFault` says why.
   bool sourceRead = false;
-  // Then why, when opening it tells (a failed read later may not), and
-  // whether memory ran out while it was read.
-  FileFailure sourceFailure = FileFailure::kNone;
-  bool outOfMemory = false;
+  FileFault sourceFault;
   // The source gives no tendon: nothing was exported, and why.
   bool noTendon = false;
   NoTendonReason whyNoTendon = NoTendonReason::kNoTendonLine;
@@ -25,12 +24,14 @@ struct ConversionResult {
 
 // One conversion: reads the source file at `path` (reader/) and, when it
 // could be read whole and gives at least one tendon, exports its tendons
-// into the working directory (writer/). The one place that knows both.
-// `blockSize` is the reader's; tests make it small. `read`, when given,
-// receives the table as read, so that a judge of the outputs need not read
-// the source again.
+// into the working directory (writer/), never over the source itself or
+// the folder's other source files `otherSources` (names in the working
+// directory). The one place that knows both. `blockSize` is the reader's;
+// tests make it small. `read`, when given, receives the table as read, so
+// that a judge of the outputs need not read the source again.
 ConversionResult convertSourceFile(const std::string& path,
                                    std::size_t blockSize = kSourceReadBlock,
-                                   TendonTable* read = nullptr);
+                                   TendonTable* read = nullptr,
+                                   const std::vector<std::string>& otherSources = {});
 
 #endif  // TENDON_APP_CONVERSION_H_

@@ -1,7 +1,10 @@
 #include "app/engineer_notes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
+#include "format/output_files.h"
 #include "platform/console_io.h"
 #include "platform/gbk_text.h"
 #include "reader/source_line_texts.h"
@@ -25,17 +28,40 @@ std::string asArgument(const std::string& folderText) {
   return "\"" + text + "\"";
 }
 
+// A path within a Chinese sentence: its own quotes mark where it ends, so
+// that a folder named 不存在 still reads right.
+std::string inQuotes(const std::string& narrow) { return "“" + shown(narrow) + "”"; }
+
+std::string folderNamed(const std::string& folderText) { return "文件夹" + inQuotes(folderText); }
+
 std::string nameList(const std::vector<std::string>& names) {
   std::string list;
   for (const std::string& name : names) list += (list.empty() ? "" : "、") + shown(name);
   return list;
 }
 
+// A character the code page lacks, as itself and as its number: a console
+// of that code page shows the character as '?'.
+std::string characterNamed(const std::string& utf8) {
+  if (utf8.empty()) return std::string();
+  const unsigned char lead = static_cast<unsigned char>(utf8[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  std::uint32_t value = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+  for (std::size_t i = 1; i < length && i < utf8.size(); ++i) {
+    value = (value << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+  }
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(value));
+  return "“" + utf8 + "”（" + number + "）";
+}
+
 }  // namespace
 
-std::string lostLinesNote(const SourceLineReport& lines, const std::string& folderText) {
+std::string lostLinesNote(const SourceLineReport& lines, const std::string& folderText,
+                          const FoundSource& found) {
   if (lines.lostCount == 0) return std::string();
-  std::string note = "有 " + std::to_string(lines.lostCount) + " 行没有按原样转换";
+  std::string note = "源文件 " + shown(found.entryName) + " 中有 " + std::to_string(lines.lostCount) +
+                     " 行没有按原样转换";
   const std::size_t shownCount = std::min(kShownLostLines, lines.lost.size());
   note += lines.lostCount > static_cast<std::int64_t>(shownCount)
               ? "，前 " + std::to_string(shownCount) + " 行：\n"
@@ -50,10 +76,10 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
   return note;
 }
 
-std::string passedOverNote(const FoundSource& found) {
+std::string passedOverNote(const FoundSource& found, const std::string& folderText) {
   if (found.passedOverCount == 0) return std::string();
-  std::string note = "文件夹中有 " + std::to_string(found.passedOverCount + 1) +
-                     " 个 .dbs 文件，转换的是名称最大的 " + shown(found.entryName) + "；未转换：";
+  std::string note = folderNamed(folderText) + "中有 " + std::to_string(found.passedOverCount + 1) +
+                     " 个 .dbs 文件，转换的是文件名排在最后的 " + shown(found.entryName) + "；未转换：";
   if (found.passedOverCount <= kShownPassedOver) return note + nameList(found.passedOver) + "\n";
   const std::vector<std::string> first(found.passedOver.begin(),
                                        found.passedOver.begin() +
@@ -67,57 +93,119 @@ std::string notTheTakenSourceNote(const std::string& given, const FoundSource& f
          shown(found.entryName) + "；要转换 " + name + "，请把它单独放进一个文件夹\n";
 }
 
-std::string notFoundNote(const FoundSource& found, bool folderTextTooLong) {
-  if (folderTextTooLong) return "文件夹路径太长，系统不能接受\n";
+std::string notFoundNote(const FoundSource& found, const std::string& folderText,
+                         bool folderTextTooLong) {
+  if (folderTextTooLong) {
+    // Only its start is kept, and that is too long to show whole.
+    std::string start = shown(folderText);
+    if (start.empty()) return "文件夹路径太长，系统不能接受\n";
+    std::size_t cut = std::min<std::size_t>(start.size(), 60);
+    while (cut < start.size() && (static_cast<unsigned char>(start[cut]) & 0xC0) == 0x80) --cut;
+    return "以“" + start.substr(0, cut) + "…”开头的文件夹路径太长，系统不能接受\n";
+  }
+  const std::string folder = folderNamed(folderText);
   switch (found.whyNone) {
     case SourceNotFound::kNone:
       break;
     case SourceNotFound::kNoSuchFolder:
-      return "该文件夹不存在\n";
+      return "找不到" + folder + "\n";
+    case SourceNotFound::kUnreachable:
+      return "无法连接" + folder + "所在的网络路径：请检查网络连接和共享文件夹\n";
     case SourceNotFound::kIsFile:
-      return "输入的是一个文件，不是文件夹\n";
+      return inQuotes(folderText) + "是一个文件，不是文件夹\n";
     case SourceNotFound::kIsSourceFile:
-      return "输入的是 .dbs 文件本身：请输入它所在的文件夹\n";
+      return inQuotes(folderText) + "是 .dbs 文件本身：请输入它所在的文件夹\n";
     case SourceNotFound::kCannotList:
-      return "无法列出该文件夹的内容" +
-             (found.systemReason.empty() ? std::string() : "（" + found.systemReason + "）") + "\n";
+      return "无法列出" + folder + "的内容" +
+             (found.listFault.failure == FileFailure::kNone
+                  ? std::string()
+                  : "（" + fileFaultText(found.listFault) + "）") +
+             "\n";
     case SourceNotFound::kOtherCaseOnly:
-      return "文件夹中只有扩展名大小写不同的文件（" + nameList(found.otherCaseNames) +
+      return folder + "中只有扩展名大小写不同的文件（" + nameList(found.otherCaseNames) +
              "）：扩展名必须是小写的 .dbs\n";
     case SourceNotFound::kNoSourceFile:
-      return "该文件夹中没有 .dbs 文件\n";
+      return folder + "中没有 .dbs 文件\n";
     case SourceNotFound::kUnmappable:
-      return "文件夹路径中有系统代码页无法表示的字符\n";
+      return folder + "的路径中有系统代码页无法表示的字符" + characterNamed(found.notInCodePage) +
+             "：请把该文件夹改名，去掉这个字符\n";
     case SourceNotFound::kTooLong:
-      return "文件夹路径太长，系统不能接受\n";
+      return folder + "的路径太长，系统不能接受\n";
   }
   return std::string();
 }
 
-std::string noTendonNote(NoTendonReason reason) {
-  return "没有写入任何文件，输出文件保持原样：" + noTendonText(reason, true) + "\n";
+std::string blankInPathNote(const std::string& joined) {
+  return "路径中有空格：" + inQuotes(joined) +
+         "是一个文件夹，但不加引号时空格把它分成了几个路径。请把整个路径放在英文双引号中输入，例如 \"" +
+         shown(joined) + "\"\n";
 }
 
-std::string unreadableSourceNote(FileFailure failure, bool outOfMemory) {
-  const std::string kept = "；没有写入任何文件，输出文件保持原样\n";
-  if (outOfMemory) return "读取该 .dbs 文件时内存不足" + kept;
-  switch (failure) {
-    case FileFailure::kNotRegularFile:
-      return "该 .dbs 文件不是普通文件（是管道、设备或文件夹）" + kept;
-    case FileFailure::kSizeUnknown:
-      return "该 .dbs 文件不是磁盘上的文件：其文件系统给不出它的大小（系统文件，如 /proc 下的文件）" +
-             kept;
-    default:
-      return std::string();
+std::string sourceUnreadableNote(const FoundSource& found, const FileFault& fault) {
+  std::string why = fileFaultText(fault);
+  if (!found.notInCodePage.empty()) {
+    why = "文件名中有系统代码页无法表示的字符" + characterNamed(found.notInCodePage) +
+          "：请重命名该文件，去掉这个字符";
   }
+  return "无法读取源文件" + inQuotes(found.shownPath) + (why.empty() ? "" : "：" + why) + "\n";
 }
 
-std::string outputsKeptNote() {
-  return "没有写入任何文件，其他输出文件保持原样。该项目可能正在另一个程序中打开：请关闭它后重新转"
-         "换\n";
+std::string noTendonNote(NoTendonReason reason, const FoundSource& found,
+                         const std::string& folderText) {
+  return "没有写入任何文件，" + folderNamed(folderText) + "中的输出文件保持原样：" +
+         noTendonText(reason, true, shown(found.entryName)) + "\n";
+}
+
+std::string outputFaultText(const FileFault& fault) {
+  if (fileCauseOf(fault) == FileCause::kInUse) {
+    return "文件正被另一个程序使用（可能是 KORVANTE）：请在该程序中关闭这个项目后重新转换";
+  }
+  return fileFaultText(fault);
+}
+
+namespace {
+
+// Why output `f` failed.
+std::string failedOutputCause(const ExportResult& result, int f) {
+  const std::string& detail = result.detail[f];
+  switch (result.problem[f]) {
+    case OutputProblem::kIsSource:
+      return "与源文件 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写源文件";
+    case OutputProblem::kIsOtherSource:
+      return "与 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写该 .dbs 文件";
+    case OutputProblem::kIsOtherOutput:
+      return "与 " + detail + " 是同一个文件（硬链接）：两个输出文件不能是同一个文件";
+    case OutputProblem::kInUse:
+      return "正被另一个转换写入（同一文件夹的另一个转换尚未结束）：请等它结束后重新转换";
+    case OutputProblem::kReplace:
+      return "已写好，但无法替换原来的文件：它仍是之前的转换结果";
+    case OutputProblem::kNone:
+    case OutputProblem::kOpen:
+    case OutputProblem::kWrite:
+      break;
+  }
+  return outputFaultText(result.faults[f]);
+}
+
+}  // namespace
+
+std::string failedOutputsNote(const ExportResult& result, const std::string& folderText) {
+  const std::string folder = folderNamed(folderText);
+  std::string note = result.nothingWritten ? "没有写入任何文件，" + folder + "中的输出文件都保持原样：\n"
+                     : result.earlierKept
+                         ? "没有替换任何输出文件，" + folder + "中之前的转换结果保持原样（本次写出的文件已删除）：\n"
+                         : folder + "中以下输出文件没有替换，其他输出文件已写入：\n";
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (result.failed[f]) note += "  " + std::string(kOutputFileNames[f]) + "：" + failedOutputCause(result, f) + "\n";
+  }
+  return note;
 }
 
 std::string startFolderLostNote(const std::string& folderText) {
   return "没有转换 " + asArgument(folderText) +
          "：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n";
+}
+
+std::string cannotEnterNote(const std::string& folderText) {
+  return "无法进入" + folderNamed(folderText) + "，没有转换\n";
 }

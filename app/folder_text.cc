@@ -39,9 +39,23 @@ bool readFolderText(std::streambuf& input, FolderText& folder, std::size_t longe
   folder.text.clear();
   folder.quoted = false;
   folder.tooLong = false;
+  folder.blanksBefore.clear();
+  folder.sameLine = true;
   Traits::int_type next = input.sgetc();
   while (!Traits::eq_int_type(next, Traits::eof()) && isSourceSpace(Traits::to_char_type(next))) {
+    const char c = Traits::to_char_type(next);
+    if (c == '\n' || c == '\r') folder.sameLine = false;
+    // As many as a path may hold; a longer run ends the line's path.
+    if (folder.blanksBefore.size() < longest) {
+      folder.blanksBefore += c;
+    } else {
+      folder.sameLine = false;
+    }
     next = input.snextc();
+  }
+  if (folder.blanksBefore.empty() || !folder.sameLine) {
+    folder.blanksBefore.clear();
+    folder.sameLine = false;
   }
   if (Traits::eq_int_type(next, Traits::eof())) return false;
   if (Traits::to_char_type(next) == '"') {

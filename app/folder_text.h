@@ -13,6 +13,11 @@ struct FolderText {
   // Longer than the bound it was read with: `text` holds only its start,
   // and the whole names nothing.
   bool tooLong = false;
+  // The blanks skipped before it, when they hold no line end: the text then
+  // goes on the line of the one before (a path with a blank typed without
+  // quotes arrives as several texts).
+  std::string blanksBefore;
+  bool sameLine = false;
 };
 
 // Reads the next folder text from `input`: whitespace (C locale) is skipped,

@@ -1,10 +1,10 @@
 // The physical limit for one conversion on this machine: only what any
 // conversion must do. It reads the source once in the reader's blocks,
 // touching every byte (a count of line feeds), then opens the four outputs
-// as a conversion must (made where missing, an old one cut to nothing only
-// when it holds bytes: on ext4 a file cut to 0 is written out at its close)
-// and writes them with the sizes and written ranges that the conversion of
-// that workload gives, without parsing anything.
+// as a conversion must (the name table made where missing and locked, the
+// others written as new files beside those in place and put in their
+// places once written) and writes them with the sizes and written ranges
+// that the conversion of that workload gives, without parsing anything.
 //   floor FOLDER      (FOLDER holds model.dbs and shape.txt)
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format/name_table_layout.h"
@@ -62,18 +63,28 @@ int main(int argc, char** argv) {
   });
   closeFile(source);
 
+  // As a conversion must: the files in place checked and the name table
+  // locked, the data files and the script written beside them, the name
+  // table grown, then the new files put in place and the names written.
+  PlatformFile inPlace[kOutputFileCount];
   PlatformFile outputs[kOutputFileCount];
   for (int f = 0; f < kOutputFileCount; ++f) {
     bool created = false;
-    outputs[f] = openOutputKeepingBytes(kOutputFileNames[f], created);
+    if (kOutputReplacementNames[f] == nullptr) {
+      inPlace[f] = openOutputKeepingBytes(kOutputFileNames[f], created);
+      lockOutputs(inPlace[f]);
+      outputs[f] = std::move(inPlace[f]);
+    } else {
+      inPlace[f] = openOutputToReplace(kOutputFileNames[f]);
+      identityOf(inPlace[f]);
+      outputs[f] = createReplacement(kOutputReplacementNames[f],
+                                     inPlace[f].failed() ? nullptr : &inPlace[f]);
+    }
   }
   PlatformFile& data2 = outputs[kTendonData2File];
   PlatformFile& data = outputs[kTendonDataFile];
   PlatformFile& names = outputs[kNameTableFile];
   PlatformFile& script = outputs[kScriptFile];
-  emptyOutput(data2);
-  emptyOutput(data);
-  emptyOutput(script);
 
   // The extents of each block that the converter writes, in its order.
   const BlockExtent extent2 = kTendonData2Extent;
@@ -87,16 +98,22 @@ int main(int argc, char** argv) {
   }
   writeAtOffset(data2, kTendonCountOffset, bytes.data(), kSlotSize);
   writeAtOffset(data, kTendonCountOffset, bytes.data(), kSlotSize);
+  const std::vector<char> lines(scriptBytes, 's');
+  writeAtOffset(script, 0, lines.data(), lines.size());
+  growOutput(names, nameTableSizeFor(static_cast<std::size_t>(tendons)));
+  bool failed = source.failed();
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (kOutputReplacementNames[f] == nullptr) continue;
+    closeFile(outputs[f]);
+    inPlace[f] = PlatformFile();
+    failed = failed || outputs[f].failed() ||
+             !replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f]);
+  }
   const std::vector<char> slots(kNameSlotSize * static_cast<std::size_t>(tendons), 'n');
   writeAtOffset(names, secondNameSlotOffset(1), slots.data(), slots.size());
   writeAtOffset(names, firstNameSlotOffset(1), slots.data(), slots.size());
-  const std::vector<char> lines(scriptBytes, 's');
-  writeAtOffset(script, 0, lines.data(), lines.size());
-  bool failed = source.failed();
-  for (PlatformFile& file : outputs) {
-    closeFile(file);
-    failed = failed || file.failed();
-  }
+  closeFile(names);
+  failed = failed || names.failed();
   std::printf("%zu\n", lineFeeds);
   return failed ? 1 : 0;
 }

@@ -13,7 +13,8 @@
 // the audit that writes the report page (--html), with the page's size.
 // With --browser, headless Chromium then takes the first screen of that
 // page and of SAMPLE_PAGE (the sample project's report), interleaved, a
-// whole browser process each, as an engineer waits for it.
+// whole browser process each, as an engineer waits for it, and prints the
+// page to PDF once.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -287,17 +288,17 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
 
   // The first screen of the page against the sample's, in one browser
   // process each: a browser run takes about half a second, so fewer runs.
+  const auto browserRun = [&](const std::vector<std::string>& what, const fs::path& shown) {
+    std::vector<std::string> command = {options.browser, "--headless", "--no-sandbox", "--disable-gpu",
+                                        "--hide-scrollbars",
+                                        "--user-data-dir=" + (options.scratch / "browser-profile").string()};
+    command.insert(command.end(), what.begin(), what.end());
+    command.push_back("file://" + shown.string());
+    return command;
+  };
   const auto screenshot = [&](const fs::path& shown) {
-    return std::vector<std::string>{
-        options.browser,
-        "--headless",
-        "--no-sandbox",
-        "--disable-gpu",
-        "--hide-scrollbars",
-        "--user-data-dir=" + (options.scratch / "browser-profile").string(),
-        "--window-size=1100,1600",
-        "--screenshot=" + (options.scratch / "screen.png").string(),
-        "file://" + shown.string()};
+    return browserRun({"--window-size=1100,1600", "--screenshot=" + (options.scratch / "screen.png").string()},
+                      shown);
   };
   std::vector<double> sampleTimes, pageTimes;
   for (int run = -1; run < std::min(options.runs, 7); ++run) {
@@ -314,6 +315,15 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
   std::printf(
       "%-8s %-6s %12.1f %10.1f %7.2f   (first screen in Chromium against the sample page's)\n",
       workload.c_str(), "screen", pm, sm, pm / sm);
+  std::fflush(stdout);
+
+  // Printed once: a thousand tendons are thousands of pages.
+  const fs::path pdf = options.scratch / (workload + "-report.pdf");
+  fs::remove(pdf);
+  const Sample printed =
+      runChild(browserRun({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, page), noInput, nullptr, {0}, true);
+  std::printf("%-8s %-6s %12.1f %10s %7s   (printed by Chromium: a PDF of %.1f MB)\n", workload.c_str(), "print",
+              printed.seconds * 1000, "", "", fs::exists(pdf) ? static_cast<double>(fs::file_size(pdf)) / 1e6 : 0.0);
   std::fflush(stdout);
 }
 

@@ -10,6 +10,10 @@ std::uint64_t secondNameSlotOffset(int tendonNumber) {
   return (kSecondNameSlotBase + static_cast<std::uint64_t>(tendonNumber)) * kNameSlotSize;
 }
 
+std::uint64_t nameTableSizeFor(std::size_t tendons) {
+  return tendons == 0 ? 0 : secondNameSlotOffset(static_cast<int>(tendons)) + kNameSlotSize;
+}
+
 std::size_t nameSlotLength(std::string_view name) {
   std::size_t kept = 0;
   while (kept < name.size()) {

@@ -20,6 +20,10 @@ static_assert(kFirstNameSlotBase + kHighestTendonNumber < kSecondNameSlotBase + 
 std::uint64_t firstNameSlotOffset(int tendonNumber);
 std::uint64_t secondNameSlotOffset(int tendonNumber);
 
+// The least size of a name table that holds the names of `tendons` tendons
+// (0 for none): the end of the second run, which lies beyond the first.
+std::uint64_t nameTableSizeFor(std::size_t tendons);
+
 // How many bytes of `name` a slot keeps: the longest run of whole GBK
 // characters that fits. A byte 0x81..0xFE with a byte after it starts a
 // two-byte character; any other byte stands alone.

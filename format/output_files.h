@@ -18,4 +18,15 @@ inline constexpr const char* kOutputFileNames[kOutputFileCount] = {
     "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C\xAC.txt",  // 砼智能化钢束脚本.txt
 };
 
+// The names under which a conversion writes each output beside the one in
+// place before it puts them there all at once; one of them that stands
+// before a conversion is left from a run cut short. The name table is
+// updated in place and has none.
+inline constexpr const char* kOutputReplacementNames[kOutputFileCount] = {
+    "prestress2.dat.tendon-convert.tmp",
+    "prestress.dat.tendon-convert.tmp",
+    nullptr,
+    "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C\xAC.txt.tendon-convert.tmp",
+};
+
 #endif  // TENDON_FORMAT_OUTPUT_FILES_H_

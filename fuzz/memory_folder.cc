@@ -118,6 +118,8 @@ std::string keptWorkingFolder() { return "."; }
 
 bool returnToWorkingFolder(const std::string& kept) { return kept == "."; }
 
+std::string fullFolderText(const std::string& folderText) { return folderText; }
+
 bool changeWorkingDirectory(const std::string& folderText) {
   return folderText.empty() || folderText == ".";
 }

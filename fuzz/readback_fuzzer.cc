@@ -78,6 +78,11 @@ void check(bool condition, const char* what, const std::string& detail) {
   }
 }
 
+// A judge's verdict ("" when sound), worked out once: a report of the
+// largest project is tens of MB, and each copy of it counts against the
+// fuzzer's memory bound.
+void holds(const std::string& problem, const char* what) { check(problem.empty(), what, problem); }
+
 // Folders and source names that the texts of the reports must survive: GBK
 // bytes (no UTF-8), an escape sequence, the characters of markup.
 const char* const kFolders[] = {".", "\xB8\xD6\xCA\xF8 \xCF\xEE\xC4\xBF", "a\x1B[8m&<\"'>", "q\xFF\xFE"};
@@ -292,25 +297,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "a message exactly when a file cannot be read", audit.error);
   // As tendon-inspect writes its texts to a console.
   const std::string message = visibleControlBytes(audit.error);
-  check(consoleProblem(message).empty(), "the message is fit for a console", consoleProblem(message));
+  holds(consoleProblem(message), "the message is fit for a console");
 
   std::ostringstream json;
   writeAuditJson(audit, options.folder, json);
-  check(jsonProblem(json.str()).empty(), "the JSON document parses", jsonProblem(json.str()));
+  holds(jsonProblem(json.str()), "the JSON document parses");
   if (audit.status != kAuditUnreadable) {
     std::ostringstream console;
     printAuditReport(audit, options.language, console);
     const std::string shown = visibleControlBytes(console.str());
-    check(consoleProblem(shown).empty(), "the console report is fit for a console", consoleProblem(shown));
+    holds(consoleProblem(shown), "the console report is fit for a console");
     std::ostringstream html;
     writeHtmlReport(audit, options.folder, "2026-01-01 08:00", options.language, html);
-    check(utf8Problem(html.str()).empty(), "the HTML page is UTF-8", utf8Problem(html.str()));
+    holds(utf8Problem(html.str()), "the HTML page is UTF-8");
     std::ostringstream csv;
     writeTendonCsv(audit.project, options.language, csv);
-    check(csvProblem(csv.str()).empty(), "the CSV file parses", csvProblem(csv.str()));
+    holds(csvProblem(csv.str()), "the CSV file parses");
     std::ostringstream svg;
     writeTendonSvg(audit.project, narrowTextToUtf8(options.folder), options.language, svg);
-    check(xmlProblem(svg.str()).empty(), "the SVG document is well-formed XML", xmlProblem(svg.str()));
+    holds(xmlProblem(svg.str()), "the SVG document is well-formed XML");
   }
   resetMemoryFiles();
   return 0;

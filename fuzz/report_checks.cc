@@ -88,6 +88,22 @@ std::string consoleProblem(const std::string& text) {
   return std::string();
 }
 
+namespace {
+
+// A formula that is a text constant, ="…" with every quote inside doubled:
+// a spreadsheet shows it as that text and runs nothing.
+bool isTextConstant(const std::string& cell) {
+  if (cell.size() < 3 || cell.compare(0, 2, "=\"") != 0 || cell.back() != '"') return false;
+  for (std::size_t i = 2; i + 1 < cell.size(); ++i) {
+    if (cell[i] != '"') continue;
+    if (cell[i + 1] != '"' || i + 2 == cell.size()) return false;
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string csvProblem(const std::string& text) {
   const std::string bom = "\xEF\xBB\xBF";
   if (text.compare(0, bom.size(), bom) != 0) return "no byte-order mark";
@@ -123,7 +139,7 @@ std::string csvProblem(const std::string& text) {
     }
     // Formulas: the header's cells are the inspector's own words.
     if (records > 0 && !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos &&
-        !isNumber(cell)) {
+        !isNumber(cell) && !isTextConstant(cell)) {
       return at(i, ("a cell a spreadsheet runs as a formula: " + cell.substr(0, 40)).c_str());
     }
     record.push_back(cell);

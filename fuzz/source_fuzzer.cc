@@ -6,10 +6,13 @@
 //   of older bytes;
 // - every output that is not reported holds exactly its expected bytes;
 // - a failure planned for one output is reported for that file alone: when
-//   it is an open (or the making of a missing output), nothing is written
-//   and every output is exactly as it was, one that did not exist still
-//   missing; when it is a write or a close, every other file is still
-//   written in full;
+//   it is an open (or the making of a missing output or of the new file
+//   written beside it), nothing is written and every output is exactly as
+//   it was, one that did not exist still missing; when it is a write or a
+//   close before the new files are put in place (any of the data files or
+//   the script, the growth of the name table), every output is exactly as
+//   it was too; a write or close of the name table after that leaves every
+//   other file written in full; no file written beside an output is left;
 // - a source that gives no tendon is not exported: every output is as it
 //   was;
 // - the source is read in blocks of a size taken from the input, so that
@@ -21,6 +24,7 @@
 #include <string>
 
 #include "app/conversion.h"
+#include "format/name_table_layout.h"
 #include "format/output_files.h"
 #include "platform/memory_files.h"
 #include "reader/source_reader.h"
@@ -100,7 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     putMemoryFile(kOutputFileNames[f], before[f].bytes);
   }
-  if (plan.fails) failMemoryOperation(kOutputFileNames[plan.file], plan.operation, plan.nth);
+  // The data files and the script are written, closed and made under the
+  // names beside them; only their opens come under their own names.
+  const bool besideIt = kOutputReplacementNames[plan.file] != nullptr &&
+                        plan.operation != MemoryOperation::kOpen;
+  if (plan.fails) {
+    failMemoryOperation(besideIt ? kOutputReplacementNames[plan.file] : kOutputFileNames[plan.file],
+                        plan.operation, plan.nth);
+  }
 
   // The table the export must have written, as the conversion read it; the
   // reference fuzzer judges the reader itself, in one reading shape an
@@ -121,8 +132,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(result.exported.failed[f] == (failed && f == plan.file),
           "exactly the file whose failure was planned is reported");
   }
+  // The name table's first write is its growth when it must grow.
+  const bool grows = before[kNameTableFile].bytes.size() < nameTableSizeFor(table.size());
+  const bool beforeInPlace =
+      besideIt || (plan.file == kNameTableFile && plan.operation == MemoryOperation::kWrite &&
+                   grows && plan.nth == 1);
+  check(result.exported.earlierKept == (failed && !refusedAtOpen && beforeInPlace),
+        "the earlier outputs are kept exactly when a write fails before any is put in place");
+  for (const char* beside : kOutputReplacementNames) {
+    check(beside == nullptr || !memoryFileExists(beside), "no file written beside an output is left");
+  }
 
-  const bool leftAsItWas = result.noTendon || result.exported.nothingWritten;
+  const bool leftAsItWas =
+      result.noTendon || result.exported.nothingWritten || result.exported.earlierKept;
   for (int f = 0; f < kOutputFileCount; ++f) {
     // A file whose write or close failed may hold anything.
     if (result.exported.failed[f] && !leftAsItWas) continue;

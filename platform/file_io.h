@@ -14,6 +14,8 @@ enum class FileFailure {
   kDenied,          // no permission, or held by another program
   kNotRegularFile,  // a link, a folder, a FIFO or a device stands there
   kSizeUnknown,     // a file of the system (/proc) whose size its file system does not give
+  kInUse,           // another conversion of the folder is writing it
+  kOutOfMemory,     // memory ran out while the file was read
   kOther,           // a read or write error, a full disk, ...
 };
 
@@ -39,7 +41,7 @@ class PlatformFile {
     return *this;
   }
   ~PlatformFile() {
-    if (handle_ != -1) closeHandleQuietly(handle_);
+    if (handle_ != -1 && owned_) closeHandleQuietly(handle_);
   }
 
   // For the platform's implementations: a file that owns `handle`, one the
@@ -49,6 +51,18 @@ class PlatformFile {
     file.handle_ = handle;
     file.failed_ = false;
     return file;
+  }
+
+  // Another value for the file that `file` has open (to read it at offsets
+  // on another thread, or to try what may fail without failing `file`):
+  // its failures are its own, and it never closes the file, which must
+  // outlive it. closeFile is not for it.
+  static PlatformFile borrow(const PlatformFile& file) {
+    PlatformFile borrowed;
+    borrowed.handle_ = file.handle_;
+    borrowed.failed_ = file.failed_;
+    borrowed.owned_ = false;
+    return borrowed;
   }
 
   bool failed() const { return failed_; }
@@ -76,12 +90,14 @@ class PlatformFile {
     std::swap(failed_, other.failed_);
     std::swap(failure_, other.failure_);
     std::swap(systemError_, other.systemError_);
+    std::swap(owned_, other.owned_);
   }
 
   std::intptr_t handle_ = -1;
   bool failed_ = true;
   FileFailure failure_ = FileFailure::kNone;
   int systemError_ = 0;
+  bool owned_ = true;
 };
 
 // The system's own words for the cause of a file's first failure (English
@@ -113,6 +129,14 @@ bool readInBlocks(PlatformFile& file, char* buffer, std::size_t blockSize, Consu
   }
 }
 
+// Reads the bytes [begin, end) of `file` (to its end when it is shorter)
+// at their offsets, in pieces of at most `blockSize` bytes into `buffer`,
+// handing each to `consume(data, size)`; the file's position is not used,
+// so several threads may read one file so. Returns false when a read fails.
+template <typename Consume>
+bool readRangeInBlocks(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char* buffer,
+                       std::size_t blockSize, Consume&& consume);
+
 // Reads the whole of `file` into `bytes`. Returns false when a read fails.
 bool readWholeFile(PlatformFile& file, std::string& bytes);
 
@@ -120,6 +144,21 @@ bool readWholeFile(PlatformFile& file, std::string& bytes);
 // of the file; returns the count, or -1 (and marks the file failed) on a
 // read error.
 std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size);
+
+template <typename Consume>
+bool readRangeInBlocks(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char* buffer,
+                       std::size_t blockSize, Consume&& consume) {
+  for (std::uint64_t at = begin; at < end;) {
+    const std::uint64_t left = end - at;
+    const std::size_t want = left < blockSize ? static_cast<std::size_t>(left) : blockSize;
+    const std::ptrdiff_t got = readAtOffset(file, at, buffer, want);
+    if (got < 0) return false;
+    if (got == 0) break;
+    consume(static_cast<const char*>(buffer), static_cast<std::size_t>(got));
+    at += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
 
 // The size of an open file and the time it was last written (nanoseconds
 // since 1970). Return false (and mark the file failed) when unknown.
@@ -147,10 +186,37 @@ bool createIfMissing(const std::string& name);
 // of that name stands (not even a dangling link), and then sets `created`.
 PlatformFile openOutputKeepingBytes(const std::string& name, bool& created);
 
-// Cuts an open output to 0 bytes, only when it holds any: on ext4 a file
-// cut to 0 is written out at its close, which costs the largest projects
-// milliseconds. Marks the file failed when the cut fails.
-void emptyOutput(PlatformFile& file);
+// Cuts an open output to `size` bytes, only when it holds more: on ext4 a
+// file cut to 0 is written out at its close, which costs the largest
+// projects milliseconds. Marks the file failed when the cut fails.
+void cutOutput(PlatformFile& file, std::uint64_t size);
+
+// Opens the existing output `name` that a conversion puts a new file in
+// the place of, for writing but never written: so that one held read-only
+// or (on Windows) by a program that would forbid its replacement is
+// refused before anything is written. kMissing when nothing stands there.
+PlatformFile openOutputToReplace(const std::string& name);
+
+// Makes `name` a new empty file for writing, removing first whatever file
+// or link stands there (a folder stays, and the making fails); with `like`
+// (an open file), the new file gets its permissions.
+PlatformFile createReplacement(const std::string& name, PlatformFile* like);
+
+// Puts the file `from` in the place of `to` in one step, so that `to` is
+// always the old file or the new one, whole. Returns false when it could
+// not; the name `from` then still stands.
+bool replaceOutput(const std::string& from, const std::string& to);
+
+// Lets the file grow to at least `size` bytes, the new bytes zero and their
+// room taken from the disk now, so that writes within it cannot fail for
+// want of room later. Marks the file failed when it cannot.
+void growOutput(PlatformFile& file, std::uint64_t size);
+
+// Takes the lock that a conversion holds on a folder's outputs, through
+// its open name table, until the file is closed. Returns false (the file
+// failed as kInUse) when another conversion holds it; where the file system
+// has no locks the conversion goes on without.
+bool lockOutputs(PlatformFile& file);
 
 // Removes the output `name` that this conversion made (a link is removed,
 // never followed). Returns false when it could not.
@@ -165,12 +231,13 @@ void writeAtOffset(PlatformFile& file, std::uint64_t offset, const char* data, s
 void closeFile(PlatformFile& file);
 
 // Which file an open file is (its device and its number there), so that two
-// names of one file are known as one. `known` is false when the system
-// does not tell.
+// names of one file are known as one, and how many names it has. `known` is
+// false when the system does not tell.
 struct FileIdentity {
   bool known = false;
   std::uint64_t device = 0;
   std::uint64_t number = 0;
+  std::uint64_t names = 1;
   bool sameAs(const FileIdentity& other) const {
     return known && other.known && device == other.device && number == other.number;
   }
@@ -197,8 +264,14 @@ PlatformFile openReportAsOutput(const std::string& path);
 // left as it is). Marks the file failed when the cut fails.
 void emptyReport(PlatformFile& file);
 
-// Writes `size` bytes where the report stands (a pipe has no offsets).
+// Writes `size` bytes at `offset` of a report that is a file on a disk,
+// whatever the offset of the descriptor it was opened through, and where a
+// pipe or a device stands (which have no offsets); `offset` moves past them.
 // Marks the file failed when the write fails or falls short.
-void appendToReport(PlatformFile& file, const char* data, std::size_t size);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size);
+
+// Whether an open report is the program's standard output, of whatever kind
+// (a file, a pipe, a terminal), so that nothing else is written there.
+bool isStandardOutput(PlatformFile& file);
 
 #endif  // TENDON_PLATFORM_FILE_IO_H_

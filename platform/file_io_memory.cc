@@ -285,12 +285,53 @@ PlatformFile openOutputKeepingBytes(const std::string& path, bool& created) {
   return opened(*system, name, true);
 }
 
-void emptyOutput(PlatformFile& file) {
+void cutOutput(PlatformFile& file, std::uint64_t size) {
+  if (file.failed()) return;
+  std::string name;
+  {
+    Locked system;
+    name = system->open.at(file.handle()).name;
+    if (fileOrNull(*system, name) == nullptr || system->files[name].size() <= size) return;
+  }
+  resizeMemoryFile(name, size);
+}
+
+PlatformFile openOutputToReplace(const std::string& name) { return openExisting(name, true); }
+
+PlatformFile createReplacement(const std::string& path, PlatformFile*) {
+  Locked system;
+  const std::string name = pathOf(path);
+  system->files.erase(name);
+  if (failsNow(*system, name, MemoryOperation::kOpen) ||
+      failsNow(*system, name, MemoryOperation::kCreate)) {
+    return refused(FileFailure::kDenied);
+  }
+  system->files[name] = MemoryFile();
+  return opened(*system, name, true);
+}
+
+bool replaceOutput(const std::string& from, const std::string& to) {
+  if (!memoryFileExists(from)) return false;
+  renameMemoryFile(from, to);
+  return true;
+}
+
+// A growth is a write: a failure planned for the file's writes may be it.
+void growOutput(PlatformFile& file, std::uint64_t size) {
   if (file.failed()) return;
   Locked system;
-  MemoryFile& bytes = system->files[system->open.at(file.handle()).name];
-  if (bytes.size() > 0) bytes = MemoryFile();
+  const OpenFile& open = system->open.at(file.handle());
+  MemoryFile& bytes = system->files[open.name];
+  if (bytes.size() >= size) return;
+  if (!open.writable || failsNow(*system, open.name, MemoryOperation::kWrite)) {
+    file.markFailed(FileFailure::kOther);
+    return;
+  }
+  bytes.growTo(size);
 }
+
+// One program at a time works on the files in memory.
+bool lockOutputs(PlatformFile& file) { return !file.failed(); }
 
 bool removeCreatedOutput(const std::string& name) {
   Locked system;
@@ -326,9 +367,12 @@ PlatformFile openReport(const std::string& path) {
 
 PlatformFile openReportAsOutput(const std::string& path) { return openReport(path); }
 
-void emptyReport(PlatformFile& file) { emptyOutput(file); }
+void emptyReport(PlatformFile& file) { cutOutput(file, 0); }
 
-void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  std::uint64_t end = 0;
-  if (fileSizeOf(file, end)) writeAtOffset(file, end, data, size);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size) {
+  writeAtOffset(file, offset, data, size);
+  offset += size;
 }
+
+// The files in memory are no standard output.
+bool isStandardOutput(PlatformFile&) { return false; }

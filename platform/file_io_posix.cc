@@ -3,34 +3,19 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/file_cause.h"
+
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 
-FileFailure failureOf(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return FileFailure::kMissing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return FileFailure::kDenied;
-    // O_NOFOLLOW meets a link; a FIFO without a reader; a folder.
-    case ELOOP:
-    case ENXIO:
-    case EISDIR:
-      return FileFailure::kNotRegularFile;
-    default:
-      return FileFailure::kOther;
-  }
-}
+FileFailure failureOf(int error) { return failureKindOf(causeOfSystemError(error)); }
 
 void markFailed(PlatformFile& file, int error) { file.markFailed(failureOf(error), error); }
 
@@ -214,10 +199,50 @@ PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
   }
 }
 
-void emptyOutput(PlatformFile& file) {
-  std::uint64_t size = 0;
-  if (!fileSizeOf(file, size) || size == 0) return;
-  if (::ftruncate(static_cast<int>(file.handle()), 0) != 0) markFailed(file, errno);
+void cutOutput(PlatformFile& file, std::uint64_t size) {
+  std::uint64_t now = 0;
+  if (!fileSizeOf(file, now) || now <= size) return;
+  if (::ftruncate(static_cast<int>(file.handle()), static_cast<off_t>(size)) != 0) {
+    markFailed(file, errno);
+  }
+}
+
+PlatformFile openOutputToReplace(const std::string& name) { return openOutput(name, O_WRONLY); }
+
+PlatformFile createReplacement(const std::string& name, PlatformFile* like) {
+  // Only a file of an earlier run that was cut short can stand there.
+  ::unlink(name.c_str());
+  PlatformFile file = openOutput(name, O_WRONLY | O_CREAT | O_EXCL);
+  struct stat status;
+  if (!file.failed() && like != nullptr && !like->failed() &&
+      ::fstat(static_cast<int>(like->handle()), &status) == 0 &&
+      ::fchmod(static_cast<int>(file.handle()), status.st_mode & 07777) != 0) {
+    markFailed(file, errno);
+  }
+  return file;
+}
+
+bool replaceOutput(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void growOutput(PlatformFile& file, std::uint64_t size) {
+  std::uint64_t now = 0;
+  if (!fileSizeOf(file, now) || now >= size) return;
+  const int error = ::posix_fallocate(static_cast<int>(file.handle()), static_cast<off_t>(now),
+                                      static_cast<off_t>(size - now));
+  if (error != 0) markFailed(file, error);
+}
+
+bool lockOutputs(PlatformFile& file) {
+  if (file.failed()) return false;
+  while (::flock(static_cast<int>(file.handle()), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    file.markFailed(FileFailure::kInUse, errno);
+    return false;
+  }
+  return true;
 }
 
 bool removeCreatedOutput(const std::string& name) { return ::unlink(name.c_str()) == 0; }
@@ -266,6 +291,7 @@ FileIdentity identityOf(PlatformFile& file) {
   identity.known = true;
   identity.device = static_cast<std::uint64_t>(info.st_dev);
   identity.number = static_cast<std::uint64_t>(info.st_ino);
+  identity.names = static_cast<std::uint64_t>(info.st_nlink);
   return identity;
 }
 
@@ -284,6 +310,14 @@ PlatformFile openReport(const std::string& path) {
 
 PlatformFile openReportAsOutput(const std::string& path) { return openOutput(path, O_WRONLY | O_CREAT); }
 
+bool isStandardOutput(PlatformFile& file) {
+  struct stat report;
+  struct stat output;
+  return !file.failed() && ::fstat(static_cast<int>(file.handle()), &report) == 0 &&
+         ::fstat(STDOUT_FILENO, &output) == 0 && report.st_dev == output.st_dev && report.st_ino == output.st_ino &&
+         report.st_rdev == output.st_rdev;
+}
+
 void emptyReport(PlatformFile& file) {
   struct stat info;
   if (file.failed()) return;
@@ -295,6 +329,13 @@ void emptyReport(PlatformFile& file) {
   }
 }
 
-void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  writeWhole(file, data, size, nullptr);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size) {
+  struct stat info;
+  const bool onDisk = !file.failed() && ::fstat(static_cast<int>(file.handle()), &info) == 0 && S_ISREG(info.st_mode);
+  if (onDisk) {
+    writeWhole(file, data, size, &offset);
+  } else {
+    writeWhole(file, data, size, nullptr);
+    offset += size;
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/file_cause.h"
 #include "platform/reparse_tag.h"
 #include "platform/wide_text_win32.h"
 
@@ -16,21 +17,7 @@ constexpr DWORD kLargestTransfer = 1u << 30;
 
 HANDLE handleOf(const PlatformFile& file) { return reinterpret_cast<HANDLE>(file.handle()); }
 
-FileFailure failureOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return FileFailure::kMissing;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return FileFailure::kDenied;
-    default:
-      return FileFailure::kOther;
-  }
-}
+FileFailure failureOf(DWORD error) { return failureKindOf(causeOfSystemError(static_cast<int>(error))); }
 
 void markFailed(PlatformFile& file, DWORD error) {
   file.markFailed(failureOf(error), static_cast<int>(error));
@@ -85,6 +72,24 @@ PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
 // project file belongs would hang the reader or feed it without end.
 constexpr DWORD kNotReadable = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
+// Access is denied alike to a folder, a read-only file and a file of
+// another user: what stands at `name` tells the first two apart.
+PlatformFile refinedDenial(const std::wstring& name, PlatformFile file) {
+  std::wstring path;
+  if (file.systemError() != ERROR_ACCESS_DENIED || !apiPath(name, path)) return file;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return file;
+  PlatformFile refined;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    refined.markFailed(FileFailure::kNotRegularFile, ERROR_ACCESS_DENIED);
+  } else if (attributes & FILE_ATTRIBUTE_READONLY) {
+    refined.markFailed(FileFailure::kDenied, ERROR_FILE_READ_ONLY);
+  } else {
+    return file;
+  }
+  return refined;
+}
+
 // An output is opened on the reparse point itself, never through it, and
 // kept only when it is a file on a disk that stands for no other name.
 PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition,
@@ -96,7 +101,7 @@ PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition
     return refused;
   }
   return keptIfDiskFile(
-      openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed),
+      refinedDenial(wide, openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed)),
       kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
@@ -250,14 +255,73 @@ PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
   return file;
 }
 
-void emptyOutput(PlatformFile& file) {
-  std::uint64_t size = 0;
-  if (!fileSizeOf(file, size) || size == 0) return;
-  LARGE_INTEGER start = {};
-  if (!SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) ||
-      !SetEndOfFile(handleOf(file))) {
+void cutOutput(PlatformFile& file, std::uint64_t size) {
+  std::uint64_t now = 0;
+  if (!fileSizeOf(file, now) || now <= size) return;
+  FILE_END_OF_FILE_INFO end = {};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end)) {
     markFailed(file, GetLastError());
   }
+}
+
+PlatformFile openOutputToReplace(const std::string& name) {
+  // With the right to delete it, so that a program that holds the file
+  // and forbids its replacement is met now, not once the new file waits.
+  return openOutput(name, GENERIC_WRITE | DELETE, OPEN_EXISTING);
+}
+
+PlatformFile createReplacement(const std::string& name, PlatformFile*) {
+  // Only a file of an earlier run that was cut short can stand there; a
+  // new file gets the folder's permissions, as the old one did.
+  removeCreatedOutput(name);
+  return openOutput(name, GENERIC_WRITE | DELETE, CREATE_NEW);
+}
+
+bool replaceOutput(const std::string& from, const std::string& to) {
+  std::wstring wideFrom;
+  std::wstring wideTo;
+  std::wstring pathFrom;
+  std::wstring pathTo;
+  if (!utf8ToWide(from, wideFrom) || !utf8ToWide(to, wideTo) || !apiPath(wideFrom, pathFrom) ||
+      !apiPath(wideTo, pathTo)) {
+    return false;
+  }
+  return MoveFileExW(pathFrom.c_str(), pathTo.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void growOutput(PlatformFile& file, std::uint64_t size) {
+  std::uint64_t now = 0;
+  if (!fileSizeOf(file, now) || now >= size) return;
+  // A file that is not sparse gets its clusters with its new end.
+  FILE_END_OF_FILE_INFO end = {};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end)) {
+    markFailed(file, GetLastError());
+  }
+}
+
+namespace {
+
+// The lock is one byte far beyond any name table's end, so that it keeps
+// out only another conversion, never a program reading or writing the
+// file's bytes.
+constexpr std::uint64_t kLockOffset = 1ull << 62;
+
+}  // namespace
+
+bool lockOutputs(PlatformFile& file) {
+  if (file.failed()) return false;
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(kLockOffset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+  if (LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    return true;
+  }
+  const DWORD error = GetLastError();
+  if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return true;
+  file.markFailed(FileFailure::kInUse, static_cast<int>(error));
+  return false;
 }
 
 bool removeCreatedOutput(const std::string& name) {
@@ -317,6 +381,7 @@ FileIdentity identityOf(PlatformFile& file) {
   identity.known = true;
   identity.device = info.dwVolumeSerialNumber;
   identity.number = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity.names = info.nNumberOfLinks;
   return identity;
 }
 
@@ -348,6 +413,19 @@ PlatformFile openReportAsOutput(const std::string& path) {
   return keptIfDiskFile(std::move(file), kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+bool isStandardOutput(PlatformFile& file) {
+  // A file on a disk is known by its volume and index; a console or a pipe
+  // by nothing a handle tells, so only a file is told apart.
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  BY_HANDLE_FILE_INFORMATION report;
+  BY_HANDLE_FILE_INFORMATION standard;
+  return !file.failed() && output != nullptr && output != INVALID_HANDLE_VALUE &&
+         GetFileType(handleOf(file)) == FILE_TYPE_DISK && GetFileType(output) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(handleOf(file), &report) && GetFileInformationByHandle(output, &standard) &&
+         report.dwVolumeSerialNumber == standard.dwVolumeSerialNumber &&
+         report.nFileIndexHigh == standard.nFileIndexHigh && report.nFileIndexLow == standard.nFileIndexLow;
+}
+
 void emptyReport(PlatformFile& file) {
   if (file.failed() || GetFileType(handleOf(file)) != FILE_TYPE_DISK) return;
   LARGE_INTEGER start = {};
@@ -356,6 +434,11 @@ void emptyReport(PlatformFile& file) {
   }
 }
 
-void appendToReport(PlatformFile& file, const char* data, std::size_t size) {
-  writeWhole(file, data, size, nullptr);
+void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size) {
+  if (!file.failed() && GetFileType(handleOf(file)) == FILE_TYPE_DISK) {
+    writeWhole(file, data, size, &offset);
+  } else {
+    writeWhole(file, data, size, nullptr);
+    offset += size;
+  }
 }

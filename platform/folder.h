@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_cause.h"
+
 // Folder texts are the bytes the user typed, in the system's narrow code
 // page. A text that cannot become a path (it holds a zero byte, or is longer
 // than any path the system takes) names nothing.
@@ -19,12 +21,13 @@ std::size_t longestFolderText();
 enum class SourceNotFound {
   kNone,           // a source was found
   kNoSuchFolder,   // nothing stands at the folder text
+  kUnreachable,    // the folder text names a network path that cannot be reached
   kIsFile,         // the folder text names a file, not a folder
   kIsSourceFile,   // ... a regular file whose name ends in ".dbs": the file was typed, not its folder
   kCannotList,     // the folder exists but cannot be listed; `systemReason` says why
   kOtherCaseOnly,  // only names such as "X.DBS" or "x.Dbs"; `otherCaseNames` lists them
   kNoSourceFile,   // a listable folder with no ".dbs" file at all (a sub-folder b.dbs is none)
-  kUnmappable,     // the text holds a zero byte, or bytes the code page does not spell
+  kUnmappable,     // the text holds a zero byte, or bytes the code page does not spell; `notInCodePage` may say which
   kTooLong,        // longer than any path the system takes
 };
 
@@ -43,12 +46,18 @@ struct FoundSource {
   // and how many there are.
   std::vector<std::string> passedOver;
   std::uint64_t passedOverCount = 0;
+  // The first character (UTF-8) of the file's name, or for kUnmappable of
+  // the folder's, that the code page cannot spell; "" when there is none.
+  // Such a file is shown with '?' in its place, and cannot be opened.
+  std::string notInCodePage;
 
   // Only when none is found: why, worked out after the listing, so that a
   // folder with a source costs nothing more.
   SourceNotFound whyNone = SourceNotFound::kNone;
-  // The system's words (English, no final full stop), for kCannotList.
+  // The system's words (English, no final full stop), for kCannotList,
+  // and the failure they are the words for.
   std::string systemReason;
+  FileFault listFault;
   // For kOtherCaseOnly: the regular files whose names end in ".dbs" in
   // other letter cases, narrow code page, in code-unit order.
   std::vector<std::string> otherCaseNames;
@@ -103,6 +112,10 @@ std::string keptWorkingFolder();
 // Makes the folder that keptWorkingFolder gave the working directory again.
 // Returns false, leaving the working directory as it was, when it cannot.
 bool returnToWorkingFolder(const std::string& kept);
+
+// The folder text made absolute against the working directory, for a
+// report to name where it was made; the text as given when it cannot be.
+std::string fullFolderText(const std::string& folderText);
 
 // Makes the folder the process's working directory. Returns false, leaving
 // the working directory as it was, when it cannot.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,7 @@ std::string systemWords(int error) {
 void cannotList(int error, FoundSource& found) {
   found.whyNone = SourceNotFound::kCannotList;
   found.systemReason = systemWords(error);
+  found.listFault = {FileFailure::kOther, error};
 }
 
 // Why a folder text that opendir refused (with `listError`) gives no
@@ -91,6 +93,8 @@ void explainUnlisted(const std::string& folderText, int listError, FoundSource& 
   if (::stat(path.c_str(), &status) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
       found.whyNone = SourceNotFound::kNoSuchFolder;
+    } else if (causeOfSystemError(errno) == FileCause::kUnreachable) {
+      found.whyNone = SourceNotFound::kUnreachable;
     } else if (errno == ENAMETOOLONG) {
       found.whyNone = SourceNotFound::kTooLong;
     } else {
@@ -213,6 +217,14 @@ std::string keptWorkingFolder() {
 }
 
 bool returnToWorkingFolder(const std::string& kept) { return !kept.empty() && ::chdir(kept.c_str()) == 0; }
+
+std::string fullFolderText(const std::string& folderText) {
+  std::vector<char> full(PATH_MAX);
+  if (::realpath(folderText.c_str(), full.data()) != nullptr) return full.data();
+  if (!folderText.empty() && folderText[0] == '/') return folderText;
+  const std::string here = keptWorkingFolder();
+  return here.empty() ? folderText : joinPath(here, folderText);
+}
 
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
   return joinPath(folderText, utf8Name);

@@ -102,6 +102,7 @@ std::string systemWords(DWORD error) {
 void cannotList(DWORD error, FoundSource& found) {
   found.whyNone = SourceNotFound::kCannotList;
   found.systemReason = systemWords(error);
+  found.listFault = {FileFailure::kOther, static_cast<int>(error)};
 }
 
 // Why a folder that FindFirstFileExW refused (with `listError`) gives no
@@ -117,15 +118,18 @@ void explainUnlisted(const std::wstring& apiFolder, DWORD listError, FoundSource
       CreateFileW(opened.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    switch (GetLastError()) {
+    const DWORD error = GetLastError();
+    if (causeOfSystemError(static_cast<int>(error)) == FileCause::kUnreachable) {
+      found.whyNone = SourceNotFound::kUnreachable;
+      return;
+    }
+    switch (error) {
       case ERROR_FILE_NOT_FOUND:
       case ERROR_PATH_NOT_FOUND:
       case ERROR_INVALID_NAME:
       case ERROR_BAD_PATHNAME:
       case ERROR_DIRECTORY:
       case ERROR_INVALID_DRIVE:
-      case ERROR_BAD_NETPATH:
-      case ERROR_BAD_NET_NAME:
         found.whyNone = SourceNotFound::kNoSuchFolder;
         return;
       case ERROR_FILENAME_EXCED_RANGE:
@@ -191,9 +195,13 @@ FoundSource findSourceFile(const std::string& folderText) {
   }
   std::wstring folder;
   std::wstring apiFolder;
-  if (folderText.find('\0') != std::string::npos || !folderPathOf(folderText, folder)) {
+  const std::size_t zero = folderText.find('\0');
+  if (zero != std::string::npos || !folderPathOf(folderText, folder)) {
     found.whyNone =
         folderText.empty() ? SourceNotFound::kNoSuchFolder : SourceNotFound::kUnmappable;
+    if (zero != std::string::npos) {
+      found.notInCodePage = folderText.substr(zero + 1, characterAfterZero(folderText, zero));
+    }
     return found;
   }
   if (!apiPath(folder, apiFolder)) {
@@ -234,6 +242,7 @@ FoundSource findSourceFile(const std::string& folderText) {
   }
   found.shownPath = shownAnsi(shown);
   found.entryName = shownAnsi(best);
+  found.notInCodePage = firstCharacterNotInAnsi(best);
   for (const std::wstring& name : names.othersKept()) found.passedOver.push_back(shownAnsi(name));
   found.passedOverCount = names.othersCount();
   return found;
@@ -346,6 +355,14 @@ bool returnToWorkingFolder(const std::string& kept) {
   return SetCurrentDirectoryW(folder.c_str()) != 0;
 }
 
+std::string fullFolderText(const std::string& folderText) {
+  std::wstring folder;
+  std::wstring full;
+  std::string narrow;
+  if (!folderPathOf(folderText, folder) || !fullPath(folder, full) || !wideToAnsi(full, narrow)) return folderText;
+  return narrow;
+}
+
 std::string pathInFolder(const std::string& folderText, const std::string& utf8Name) {
   std::wstring folder;
   std::wstring name;
@@ -354,20 +371,6 @@ std::string pathInFolder(const std::string& folderText, const std::string& utf8N
   std::string path;
   return wideToAnsi(folder + name, path) ? path : std::string();
 }
-
-namespace {
-
-std::string wideToUtf8(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  const int size = static_cast<int>(wide.size());
-  const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  if (count <= 0) return std::string();
-  std::string text(static_cast<std::size_t>(count), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, &text[0], count, nullptr, nullptr);
-  return text;
-}
-
-}  // namespace
 
 FolderEntry folderEntryOf(const std::string& fileText) {
   std::wstring text;

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/wide_text_win32.h"
+
 namespace {
 
 constexpr UINT kGbkCodePage = 936;
@@ -40,6 +42,20 @@ bool GbkCharacterConverter::append(char lead, char trail, std::string& utf8) {
   return true;
 }
 
-std::string narrowTextToUtf8(const std::string& text) { return converted(CP_ACP, CP_UTF8, text); }
+std::string narrowTextToUtf8(const std::string& text) {
+  // A character the code page lacks was kept after a zero byte, in UTF-8
+  // (consoleCharactersToNarrow): shown as itself.
+  std::string utf8;
+  std::size_t from = 0;
+  for (std::size_t zero = text.find('\0'); zero != std::string::npos;) {
+    const std::size_t kept = characterAfterZero(text, zero);
+    if (kept > 0) {
+      utf8 += converted(CP_ACP, CP_UTF8, text.substr(from, zero - from)) + text.substr(zero + 1, kept);
+      from = zero + 1 + kept;
+    }
+    zero = text.find('\0', zero + 1 + kept);
+  }
+  return utf8 + converted(CP_ACP, CP_UTF8, text.substr(from));
+}
 
 std::string utf8ForConsole(const std::string& utf8) { return converted(CP_UTF8, CP_ACP, utf8); }

@@ -61,29 +61,88 @@ bool wideToAnsi(const std::wstring& wide, std::string& text) {
   return toAnsiExactly(wide.data(), static_cast<int>(wide.size()), text);
 }
 
-std::string wideToAnsiStandingIn(const std::wstring& wide, char standIn) {
-  std::string text;
-  if (wideToAnsi(wide, text)) return text;
-  // The used-default flag does not say which character lacked a place, so
-  // go a character at a time, a surrogate pair being one character.
-  text.clear();
+std::string wideToUtf8(const std::wstring& wide) {
+  if (wide.empty() || wide.size() > static_cast<std::size_t>(INT_MAX)) return std::string();
+  const int count = static_cast<int>(wide.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), count, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return std::string();
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), count, &text[0], size, nullptr, nullptr);
+  return text;
+}
+
+namespace {
+
+// Goes through `wide` a character at a time, a surrogate pair being one
+// character (the used-default flag does not say which character lacked a
+// place), handing each to `take(start, length, converted)`, where
+// `converted` is false when the code page lacks it. Stops when take
+// returns false.
+template <typename Take>
+void eachCharacterInAnsi(const std::wstring& wide, Take&& take) {
   std::string one;
   for (std::size_t i = 0; i < wide.size();) {
     const std::size_t length =
         IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]) ? 2
                                                                                           : 1;
-    if (toAnsiExactly(&wide[i], static_cast<int>(length), one)) {
+    const bool converted = toAnsiExactly(&wide[i], static_cast<int>(length), one);
+    if (!take(i, length, converted, one)) return;
+    i += length;
+  }
+}
+
+}  // namespace
+
+std::string firstCharacterNotInAnsi(const std::wstring& wide) {
+  std::string text;
+  if (wideToAnsi(wide, text)) return std::string();
+  std::string first;
+  eachCharacterInAnsi(wide, [&](std::size_t start, std::size_t length, bool converted,
+                                const std::string&) {
+    if (!converted) first = wideToUtf8(wide.substr(start, length));
+    return converted;
+  });
+  return first;
+}
+
+std::string wideToAnsiStandingIn(const std::wstring& wide, char standIn) {
+  std::string text;
+  if (wideToAnsi(wide, text)) return text;
+  text.clear();
+  eachCharacterInAnsi(wide, [&](std::size_t, std::size_t, bool converted, const std::string& one) {
+    if (converted) {
       text += one;
     } else {
       text += standIn;
     }
-    i += length;
-  }
+    return true;
+  });
   return text;
 }
 
 std::string consoleCharactersToNarrow(const std::wstring& typed) {
-  return wideToAnsiStandingIn(typed, '\0');
+  std::string text;
+  if (wideToAnsi(typed, text)) return text;
+  text.clear();
+  eachCharacterInAnsi(typed, [&](std::size_t start, std::size_t length, bool converted,
+                                 const std::string& one) {
+    text += converted ? one : '\0' + wideToUtf8(typed.substr(start, length));
+    return true;
+  });
+  return text;
+}
+
+std::size_t characterAfterZero(const std::string& narrow, std::size_t zero) {
+  if (zero + 1 >= narrow.size()) return 0;
+  const unsigned char lead = static_cast<unsigned char>(narrow[zero + 1]);
+  // Only characters beyond ASCII lack a place in a code page.
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  std::wstring wide;
+  if (length == 0 || zero + 1 + length > narrow.size() ||
+      !utf8ToWide(narrow.substr(zero + 1, length), wide)) {
+    return 0;
+  }
+  return length;
 }
 
 bool fullPath(const std::wstring& path, std::wstring& full) {

@@ -9,31 +9,34 @@
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
 #include "reader/source_reader.h"
+#include "readback/project_title.h"
 #include "readback/source_audit.h"
 #include "readback/source_preview.h"
 
 namespace {
 
 std::string reasonFor(const UnreadableFile& file, const Language& say) {
+  // The system's own words are English: Chinese gets words of our own.
+  if (say.chinese) return fileFaultText({file.failure, file.systemError});
   std::string reason;
   switch (file.failure) {
     case FileFailure::kMissing:
-      reason = say.say("missing", "不存在");
+      reason = "missing";
       break;
     case FileFailure::kDenied:
-      reason = say.say("no permission to read it", "没有读取权限");
+      reason = "no permission to read it, or another program holds it";
       break;
     case FileFailure::kNotRegularFile:
-      reason = say.say("not a regular file (a FIFO, a device or a folder stands there)",
-                       "不是普通文件（该处是管道、设备或文件夹）");
+      reason = "not a regular file (a FIFO, a device or a folder stands there)";
       break;
     case FileFailure::kSizeUnknown:
-      reason = say.say("not a file on a disk: its file system gives no size for it (a file of the system, "
-                       "as under /proc)",
-                       "不是磁盘上的文件：其文件系统给不出它的大小（系统文件，如 /proc 下的文件）");
+      reason = "not a file on a disk: its file system gives no size for it (a file of the system, as under /proc)";
+      break;
+    case FileFailure::kOutOfMemory:
+      reason = "memory ran out while it was read";
       break;
     default:
-      reason = say.say("unreadable", "无法读取");
+      reason = "unreadable";
       break;
   }
   if (!file.reason.empty()) reason += " (" + file.reason + ")";
@@ -68,21 +71,25 @@ std::string whyNoSource(const std::string& folderShown, const FoundSource& found
   const MessagePlaces places = {{"folder", folderShown}};
   switch (found.whyNone) {
     case SourceNotFound::kNoSuchFolder:
-      return say.say("nothing to inspect: there is no folder {folder}", "没有可检查的内容：文件夹 {folder} 不存在",
+      return say.say("nothing to inspect: there is no folder {folder}", "没有可检查的内容：找不到文件夹“{folder}”",
                      places);
+    case SourceNotFound::kUnreachable:
+      return say.say("nothing to inspect: the network path of the folder {folder} cannot be reached",
+                     "没有可检查的内容：无法连接文件夹“{folder}”所在的网络路径", places);
     case SourceNotFound::kIsFile:
       return say.say("nothing to inspect: {folder} is a file, not a folder",
-                     "没有可检查的内容：{folder} 是一个文件，不是文件夹", places);
+                     "没有可检查的内容：“{folder}”是一个文件，不是文件夹", places);
     case SourceNotFound::kIsSourceFile:
       return say.say("nothing to inspect: {folder} is the .dbs file itself; give the folder that holds it",
-                     "没有可检查的内容：{folder} 是 .dbs 文件本身，请给出它所在的文件夹", places);
+                     "没有可检查的内容：“{folder}”是 .dbs 文件本身，请给出它所在的文件夹", places);
     case SourceNotFound::kUnmappable:
       return say.say("nothing to inspect: the folder text {folder} holds characters the system's code page "
                      "cannot spell",
-                     "没有可检查的内容：文件夹路径 {folder} 中有系统代码页无法表示的字符", places);
+                     "没有可检查的内容：文件夹“{folder}”的路径中有系统代码页无法表示的字符：请把该文件夹改名，去掉这个字符",
+                     places);
     case SourceNotFound::kTooLong:
       return say.say("nothing to inspect: the folder text {folder} is longer than any path the system takes",
-                     "没有可检查的内容：文件夹路径 {folder} 太长，系统不能接受", places);
+                     "没有可检查的内容：文件夹“{folder}”的路径太长，系统不能接受", places);
     default:
       return std::string();
   }
@@ -92,11 +99,11 @@ std::string whyNoSource(const std::string& folderShown, const FoundSource& found
 // its source there, so the outputs alone prove nothing.
 std::string unlistableFolderError(const std::string& folderShown, const FoundSource& found,
                                   const Language& say) {
-  std::string text = say.say("cannot list the folder {folder}", "无法列出文件夹 {folder} 的内容",
+  std::string text = say.say("cannot list the folder {folder}", "无法列出文件夹“{folder}”的内容",
                              {{"folder", folderShown}});
-  if (!found.systemReason.empty()) {
-    text += say.say(" (", "（") + found.systemReason + say.say(")", "）");
-  }
+  const std::string reason =
+      say.chinese ? fileFaultText(found.listFault) : found.systemReason;
+  if (!reason.empty()) text += say.say(" (", "（") + reason + say.say(")", "）");
   return text;
 }
 
@@ -125,16 +132,16 @@ std::string unreadableProjectError(const std::string& folder, const FoundSource&
   }
   if (found.whyNone == SourceNotFound::kOtherCaseOnly) {
     return say.say("nothing to inspect: {folder} holds none of the four output files; ",
-                   "没有可检查的内容：{folder} 中没有四个输出文件中的任何一个；", {{"folder", folderShown}}) +
+                   "没有可检查的内容：“{folder}”中没有四个输出文件中的任何一个；", {{"folder", folderShown}}) +
            otherCaseText(found, say);
   }
   if (found.shownPath.empty()) {
     return say.say("nothing to inspect: {folder} holds no .dbs file and no output files",
-                   "没有可检查的内容：{folder} 中既没有 .dbs 文件，也没有输出文件", {{"folder", folderShown}});
+                   "没有可检查的内容：“{folder}”中既没有 .dbs 文件，也没有输出文件", {{"folder", folderShown}});
   }
   return say.say("the folder has not been converted yet: {folder} holds {source} but none of the four output "
                  "files (tendon-inspect --preview {folder} checks the source before converting)",
-                 "该文件夹尚未转换：{folder} 中有 {source}，但没有四个输出文件中的任何一个"
+                 "该文件夹尚未转换：“{folder}”中有 {source}，但没有四个输出文件中的任何一个"
                  "（tendon-inspect --preview {folder} 可在转换前检查源文件）",
                  {{"folder", folderShown}, {"source", narrowTextToUtf8(found.entryName)}});
 }
@@ -147,7 +154,7 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
   for (const std::string& other : found.passedOver) {
     findings.add({FindingKind::kNotice, narrowTextToUtf8(other), 0, 0,
                   say.say("another .dbs file, passed over: the converter takes the greatest name, {source}",
-                          "另一个 .dbs 文件，被略过：转换程序取名称最大者 {source}", {{"source", sourceName}}),
+                          "另一个 .dbs 文件，被略过：转换程序取文件名排在最后的 {source}", {{"source", sourceName}}),
                   ""});
   }
   if (found.passedOverCount > found.passedOver.size()) {
@@ -169,7 +176,8 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
 // keeps.
 void sourceUnreadable(const std::string& folder, const PlatformFile& source, const Language& say,
                       AuditResult& result) {
-  const UnreadableFile file{result.sourceName, source.failure(), systemErrorText(source)};
+  const UnreadableFile file{result.sourceName, source.failure(), systemErrorText(source),
+                            source.systemError()};
   result.status = kAuditUnreadable;
   result.error = say.say("cannot read the source file {file} in {folder}: {reason}",
                          "无法读取源文件 {file}（位于 {folder}）：{reason}",
@@ -232,6 +240,7 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
     return false;
   }
   lines.finish(table, lineReport);
+  result.projectTitle = projectTitleOf(source);
   result.findings.addAll(outputFindings);
   noteSourceSurroundings(found, result.sourceName, timed, sourceTime, files, say, result.findings);
   return true;
@@ -254,6 +263,7 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
     return false;
   }
   lines.finish(table, lineReport);
+  result.projectTitle = projectTitleOf(source);
   result.project = previewProject(table, keepPoints);
   noteSourceSurroundings(found, result.sourceName, false, 0, ProjectFiles(), say, result.findings);
   result.findings.add({FindingKind::kNotice, "", 0, 0,
@@ -283,7 +293,7 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
         result.error = say.say("nothing to preview: ", "没有可预览的内容：") + otherCaseText(found, say);
       } else if (result.error.empty()) {
         result.error = say.say("nothing to preview: {folder} holds no .dbs file",
-                               "没有可预览的内容：{folder} 中没有 .dbs 文件",
+                               "没有可预览的内容：“{folder}”中没有 .dbs 文件",
                                {{"folder", narrowTextToUtf8(folder)}});
       }
       return result;

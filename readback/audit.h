@@ -18,6 +18,8 @@ struct AuditResult {
   std::string error;
   // The source file's name (UTF-8), "" when the folder has none.
   std::string sourceName;
+  // The source's `Project` line (UTF-8), "" when it has none.
+  std::string projectTitle;
   // Only the source was read: the tendons are those a conversion would write.
   bool preview = false;
   InspectedProject project;

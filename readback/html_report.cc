@@ -2,34 +2,45 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/folder.h"
 #include "platform/gbk_text.h"
 #include "readback/tendon_drawing.h"
+#include "readback/tendon_figures.h"
 #include "readback/tendon_report.h"
 
 namespace {
 
 constexpr char kStyle[] = R"(
 body { font-family: 'Noto Sans CJK SC', 'Microsoft YaHei', SimHei, sans-serif; margin: 24px;
-       color: #222; max-width: 1000px; }
+       color: #222; max-width: 1400px; }
 h1 { font-size: 22px; } h2 { font-size: 18px; margin-top: 28px; border-bottom: 1px solid #ccc; }
+h1 .project { display: block; font-size: 17px; font-weight: normal; margin-top: 4px; }
 table { border-collapse: collapse; font-size: 13px; }
 th, td { border: 1px solid #ccc; padding: 3px 6px; }
 th { background: #f0f0f0; font-weight: normal; text-align: left; vertical-align: bottom; }
-td.n { text-align: right; font-variant-numeric: tabular-nums; }
+td.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 .tendons a { color: #1a5276; }
 .summary td:first-child { color: #555; }
+.signoff { margin-top: 18px; } .signoff td { border: none; padding: 10px 8px 2px 0; }
+.signoff .line { display: inline-block; width: 150px; border-bottom: 1px solid #444; }
 .verdict-0 { color: #1e7b34; font-weight: bold; } .verdict-1, .verdict-2 { color: #b03a2e; font-weight: bold; }
 .verdict-3 { color: #b9770e; font-weight: bold; }
 .finding { margin: 2px 0; font-size: 13px; } .where { color: #555; }
 pre.line { margin: 0 0 6px 24px; color: #444; background: #f6f6f6; padding: 1px 6px; white-space: pre-wrap; }
 .explain { color: #555; font-size: 12px; }
+nav.contents { font-size: 13px; margin: 12px 0; } nav.contents a { margin-right: 16px; color: #1a5276; }
 details { margin: 6px 0; } summary { cursor: pointer; }
-svg.view { display: block; max-width: 100%; height: auto; }
+details.tendon { scroll-margin-top: 8px; }
+details.tendon > summary { font-weight: bold; font-size: 15px; margin: 10px 0 4px; }
+table.facts { margin: 4px 0; font-size: 12px; }
+table.points { font-size: 12px; } table.points td { padding: 1px 8px; }
+svg.view { display: block; width: 100%; height: auto; }
 svg text { font-family: inherit; font-size: 11px; fill: #222; }
 svg .tick { fill: #666; font-size: 10px; } svg .axis { fill: #444; font-style: italic; }
 svg .note { fill: #555; }
@@ -39,16 +50,24 @@ svg .label { font-size: 10px; paint-order: stroke; stroke: #fff; stroke-width: 2
 svg path { fill: none; stroke-width: 1.5; }
 svg.many path { stroke-width: 0.5; stroke-opacity: 0.45; }
 svg path.elevation { stroke: #c0392b; } svg path.plan { stroke: #2471a3; }
+.overview svg path:hover { stroke-width: 3; stroke-opacity: 1; stroke: #111; cursor: pointer; }
 svg .point { fill: #333; fill-opacity: 0.35; }
-.tendons { table-layout: fixed; width: 100%; }
-.tendons td { overflow-wrap: anywhere; }
+table.tendons { font-size: 12px; } .tendons th, .tendons td { padding: 3px 4px; }
+.tendons td { white-space: nowrap; } .tendons th { min-width: 2.5em; }
+.tendons thead th { position: sticky; top: 0; z-index: 1; box-shadow: inset 0 -1px #ccc; }
 .part { content-visibility: auto; contain-intrinsic-size: auto 2500px; }
-.part > table { margin-top: -1px; } .part.overview { contain-intrinsic-size: auto 900px; }
-@page { size: landscape; margin: 12mm; }
+.part.overview { contain-intrinsic-size: auto 900px; }
 @media print {
   body { margin: 0; max-width: none; }
   .tendons a { color: inherit; text-decoration: none; }
+  table { font-size: 11px; } th, td { padding: 2px 4px; }
   tr, .finding, pre.line, svg.view { break-inside: avoid; }
+  h1, h2, h3, summary, .explain { break-after: avoid; }
+  .cover { break-after: page; }
+  nav.contents, h3.each { display: none; }
+  .tendons thead th { position: static; box-shadow: none; }
+  .part.overview { break-before: page; }
+  svg.view { width: auto; max-width: 100%; max-height: 74mm; }
   details.tendon { break-before: page; }
   summary { list-style: none; font-weight: bold; } summary::-webkit-details-marker { display: none; }
   .part { content-visibility: visible; }
@@ -70,6 +89,12 @@ constexpr char kScript[] = R"(
   document.addEventListener('click', function (event) {
     var link = event.target.closest && event.target.closest('a[href^="#"]');
     if (link) openAround(decodeURIComponent(link.getAttribute('href').slice(1)));
+    var line = event.target.closest && event.target.closest('.overview path[data-tendon]');
+    if (line) {
+      var id = 'tendon-' + line.getAttribute('data-tendon');
+      openAround(id);
+      location.hash = id;
+    }
   });
   var shown = location.hash && openAround(decodeURIComponent(location.hash.slice(1)));
   if (shown) shown.scrollIntoView();
@@ -94,20 +119,46 @@ constexpr std::uint64_t kUnfoldedFindings = 20;
 
 std::string html(const std::string& utf8) { return xmlEscaped(utf8); }
 
-std::string modeText(double mode, const Language& say) {
-  if (mode == 1) return say.say("left end", "左端张拉");
-  if (mode == 2) return say.say("right end", "右端张拉");
-  if (mode == 3) return say.say("both ends", "两端张拉");
-  return shortestText(mode);
+// `text` as a CSS string: quotes, backslashes, line ends and '<' escaped,
+// so that a project's name cannot end the string or the style.
+std::string cssString(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : validUtf8(utf8)) {
+    if (c == '"' || c == '\\' || c == '<' || c < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\%X ", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
 }
 
-void writeSummary(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
-                  const Language& say, std::string& out) {
-  out += "<table class=\"summary\">\n";
+// The printed page: its running title at the head, its number and the
+// count at the foot.
+std::string pageStyle(const std::string& runningTitle, const Language& say) {
+  return "@page { size: landscape; margin: 14mm 12mm 14mm 12mm;\n"
+         "  @top-left { content: " + cssString(runningTitle) + "; font-size: 9px; color: #555; }\n"
+         "  @bottom-right { content: " +
+         say.say("\"Page \" counter(page) \" of \" counter(pages)",
+                 "\"第 \" counter(page) \" 页，共 \" counter(pages) \" 页\"") +
+         "; font-size: 9px; color: #555; } }\n";
+}
+
+// What the report is about, who made it with what and when, and the
+// lines a firm's review signs.
+void writeCover(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
+                const Language& say, std::string& out) {
+  out += "<div class=\"cover\">\n<h1>" + html(say.say("Tendon conversion report", "钢束检查报告"));
+  if (!audit.projectTitle.empty()) out += "<span class=\"project\">" + html(audit.projectTitle) + "</span>";
+  out += "</h1>\n<table class=\"summary\">\n";
   const auto row = [&](const std::string& label, const std::string& value) {
     out += "<tr><td>" + html(label) + "</td><td>" + value + "</td></tr>\n";
   };
-  row(say.say("Project folder", "项目文件夹"), html(narrowTextToUtf8(folder)));
+  row(say.say("Project", "项目"),
+      html(audit.projectTitle.empty() ? say.say("(the source names none)", "（源文件未给出）") : audit.projectTitle));
+  row(say.say("Project folder", "项目文件夹"), html(narrowTextToUtf8(fullFolderText(folder))));
   row(say.say("Source file", "源文件"),
       audit.sourceName.empty() ? html(say.say("none (outputs checked against each other only)",
                                               "无（仅检查输出文件之间是否一致）"))
@@ -121,12 +172,24 @@ void writeSummary(const AuditResult& audit, const std::string& folder, const std
           html(say.say("(0 agrees, 1 damaged or mismatch, 2 cannot be read, 3 source lines lost)",
                        "（0 一致，1 损坏或不符，2 无法读取，3 有源数据行丢失）")) +
           "</span>");
+  row(say.say("Made by", "生成程序"), html(std::string("tendon-inspect ") + TENDON_VERSION));
   row(say.say("Made", "生成时间"), html(madeAt));
-  out += "</table>\n";
+  out += "</table>\n<table class=\"signoff\">\n";
+  const std::string line = "<span class=\"line\"></span>";
+  for (const std::string& role :
+       {say.say("Prepared by", "编制"), say.say("Checked by", "校核"), say.say("Approved by", "审核")}) {
+    out += "<tr><td>" + html(role) + "</td><td>" + line + "</td><td>" + html(say.say("Date", "日期")) +
+           "</td><td>" + line + "</td></tr>\n";
+  }
+  out += "</table>\n</div>\n<nav class=\"contents\"><a href=\"#findings\">" +
+         html(say.say("Findings", "检查结果")) + "</a><a href=\"#tendons\">" +
+         html(say.say("Tendon table", "钢束表")) + "</a><a href=\"#overview\">" +
+         html(say.say("All tendons' drawings", "全部钢束图")) + "</a><a href=\"#each\">" +
+         html(say.say("Each tendon", "各钢束")) + "</a></nav>\n";
 }
 
 void writeFindings(const AuditResult& audit, const Language& say, std::string& out) {
-  out += "<h2>" + html(say.say("Findings", "检查结果")) + "</h2>\n";
+  out += "<h2 id=\"findings\">" + html(say.say("Findings", "检查结果")) + "</h2>\n";
   if (audit.findings.total() == 0) {
     out += "<p>" + html(say.say("None.", "无。")) + "</p>\n";
     return;
@@ -166,79 +229,154 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
   }
 }
 
-// The link from a tendon's row to its drawings.
+// The link from a tendon's row to its section.
 std::string drawingsId(int tendon) { return "tendon-" + std::to_string(tendon); }
 
 // A browser lays out a long table whole before it shows any of it (999 rows
 // took most of a second), but skips a part of the page that is off the
-// screen: the table's rows go in parts of their own, each a table under the
-// header's columns, and so do the tendons' drawings.
+// screen: the table's rows go in parts of their own, each a table with its
+// own header (kept in view while its rows scroll by, repeated on every
+// printed page), and so do the tendons' drawings.
 constexpr std::size_t kTendonsPerPart = 100;
-// The columns' shares of the table's width, the same for the header and
-// every part.
-constexpr double kColumnShares[] = {3.5, 10, 4, 5, 6, 6.5, 6, 6, 7.5, 5.5, 5.5, 6, 4};
+// The coordinates the tendons' sections carry as tables (about 40 bytes
+// each); a project with more has them in the CSV only.
+constexpr std::size_t kMostTabledPoints = 200000;
 
-std::string columns() {
-  double sum = 0;
-  for (double share : kColumnShares) sum += share;
-  std::string out = "<colgroup>";
-  for (double share : kColumnShares) {
-    char width[16];
-    std::snprintf(width, sizeof width, "%.2f%%", 100 * share / sum);
-    out += "<col style=\"width: " + std::string(width) + "\">";
-  }
-  return out + "</colgroup>\n";
-}
-
-std::string tableRow(const InspectedTendon& t, const Language& say) {
-  // Rounded for reading; the exact value, as the file holds it, on hover.
-  const auto n = [&](double v) {
-    const std::string exact = shortestText(v);
-    const std::string shown = readableText(v);
-    return "<td class=\"n\"" + (shown == exact ? std::string() : " title=\"" + html(exact) + "\"") +
-           ">" + html(shown) + "</td>";
-  };
-  return "<tr><td class=\"n\"><a href=\"#" + drawingsId(t.number) + "\">" +
-         std::to_string(t.number) + "</a></td><td>" + html(gbkToUtf8(t.name)) + "</td>" +
-         n(t.pointCount) + n(attributeAt(t, kStrandCountOffset)) +
-         n(attributeAt(t, kControlStressOffset)) + n(attributeAt(t, kForceOffset)) +
-         n(attributeAt(t, kAreaOffset)) + "<td>" +
-         html(modeText(attributeAt(t, kTensioningModeOffset), say)) + "</td>" +
-         n(attributeAt(t, kAnchorSlipOffset)) + n(attributeAt(t, kFrictionOffset)) +
-         n(attributeAt(t, kWobbleOffset)) + n(attributeAt(t, kRelaxationOffset)) +
-         "<td class=\"n\">" + html(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-") +
-         "</td></tr>\n";
-}
-
-void writeTable(const AuditResult& audit, const Language& say, std::string& out) {
-  const std::string widths = columns();
-  out += "<h2>" + html(say.say("Tendons", "钢束")) + "</h2>\n<p class=\"explain\">" +
-         html(say.say("A tendon's number leads to its drawings.", "点击序号可查看该钢束的图。")) +
-         "</p>\n<table class=\"tendons\">\n" + widths + "<thead><tr>";
-  const std::vector<std::string> headers = {
-      say.say("No.", "序号"),
-      say.say("Name", "名称"),
-      say.say("Points", "点数"),
-      say.say("Strands nW", "钢绞线根数 nW"),
-      say.say("Control stress SK (MPa)", "张拉控制应力 SK (MPa)"),
-      say.say("Force (kN) = SK × 139 mm² × nW / 1000", "张拉力 (kN) = SK × 139 mm² × nW / 1000"),
-      say.say("Area (m²) = nW × 139 mm²", "面积 (m²) = nW × 139 mm²"),
-      say.say("Tensioning", "张拉方式"),
-      say.say("Anchor slip DL (mm), as written; halved for both ends",
-              "锚具回缩 DL (mm)，按写入值；两端张拉时减半"),
-      say.say("Friction MU", "摩阻系数 MU"),
-      say.say("Wobble K (1/m)", "偏差系数 K (1/m)"),
-      say.say("SR/10: relaxation SR divided by 10", "SR/10：松弛率 SR 除以 10"),
-      say.say("Script nS", "脚本 nS")};
+std::string headerRow(const std::vector<std::string>& headers) {
+  std::string out = "<tr>";
   for (const std::string& h : headers) out += "<th>" + html(h) + "</th>";
-  out += "</tr></thead>\n</table>\n";
+  return out + "</tr>";
+}
+
+// A value rounded for reading; the exact value, as the file holds it, on hover.
+std::string numberCell(double v) {
+  const std::string exact = shortestText(v);
+  const std::string shown = readableText(v);
+  return "<td class=\"n\"" + (shown == exact ? std::string() : " title=\"" + html(exact) + "\"") + ">" +
+         html(shown) + "</td>";
+}
+
+// A figure to `decimals` places, "-" where there is none.
+std::string figureCell(double v, int decimals) {
+  if (!std::isfinite(v)) return "<td class=\"n\">-</td>";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return std::string("<td class=\"n\">") + text + "</td>";
+}
+
+// The mode in words beside its code.
+std::string modeCell(double mode, const Language& say) {
+  const std::string words = tensioningModeWords(mode, say);
+  return "<td>" + html((words.empty() ? "" : words + " ") + "(" + shortestText(mode) + ")") + "</td>";
+}
+
+// The attributes' headers; `brief` without the formulas, for a tendon's
+// own section under the table that has them.
+std::vector<std::string> attributeHeaders(const Language& say, bool brief) {
+  return {say.say("Points", "点数"),
+          say.say("Strands nW", "钢绞线根数 nW"),
+          say.say("Control stress SK (MPa)", "张拉控制应力 SK (MPa)"),
+          brief ? say.say("Force P (kN)", "张拉力 P (kN)")
+                : say.say("Force P (kN) = SK × 139 mm² × nW / 1000", "张拉力 P (kN) = SK × 139 mm² × nW / 1000"),
+          brief ? say.say("Area Ap (m²)", "面积 Ap (m²)")
+                : say.say("Area Ap (m²) = nW × 139 mm²", "面积 Ap (m²) = nW × 139 mm²"),
+          say.say("Tensioning (mode)", "张拉方式（代码）"),
+          brief ? say.say("Anchor slip DL (mm), as written", "锚具回缩 DL (mm)，写入值")
+                : say.say("Anchor slip DL (mm), as written; halved for both ends",
+                          "锚具回缩 DL (mm)，按写入值；两端张拉时减半"),
+          say.say("Friction MU", "摩阻系数 MU"),
+          say.say("Wobble K (1/m)", "偏差系数 K (1/m)"),
+          brief ? "SR/10" : say.say("SR/10: relaxation SR divided by 10", "SR/10：松弛率 SR 除以 10"),
+          say.say("Script nS", "脚本 nS")};
+}
+
+std::string attributeCells(const InspectedTendon& t, const Language& say) {
+  return numberCell(t.pointCount) + numberCell(attributeAt(t, kStrandCountOffset)) +
+         numberCell(attributeAt(t, kControlStressOffset)) + numberCell(attributeAt(t, kForceOffset)) +
+         numberCell(attributeAt(t, kAreaOffset)) + modeCell(attributeAt(t, kTensioningModeOffset), say) +
+         numberCell(attributeAt(t, kAnchorSlipOffset)) + numberCell(attributeAt(t, kFrictionOffset)) +
+         numberCell(attributeAt(t, kWobbleOffset)) + numberCell(attributeAt(t, kRelaxationOffset)) +
+         "<td class=\"n\">" + html(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-") + "</td>";
+}
+
+// The figures to the places a reader needs.
+constexpr int kFigureDecimals[kFigureColumns] = {3, 4, 2, 1, 1, 1, 1, 1, 1};
+
+std::string figureCells(const TendonFigures& f) {
+  const std::array<double, kFigureColumns> values = figureColumns(f);
+  std::string out;
+  for (std::size_t i = 0; i < kFigureColumns; ++i) out += figureCell(values[i], kFigureDecimals[i]);
+  return out;
+}
+
+std::string tableRow(const InspectedTendon& t, const TendonFigures& f, const Language& say) {
+  return "<tr><td class=\"n\"><a href=\"#" + drawingsId(t.number) + "\">" + std::to_string(t.number) +
+         "</a></td><td>" + html(gbkToUtf8(t.name)) + "</td>" + attributeCells(t, say) + figureCells(f) +
+         "</tr>\n";
+}
+
+std::string figuresExplained(const Language& say) {
+  return say.say(
+      "L: the length along the 3-D polyline through the stored points. θ: the sum of the angles between "
+      "consecutive segments (3-D). Friction loss σl1 = σcon (1 − e^−(μθ + kx)) with σcon = SK, μ = MU, "
+      "k = K, x and θ taken from the jacking end the mode gives (both ends: each half from its own end, "
+      "so the far end is mid-length, and the larger half's loss is shown); the force left there is "
+      "P e^−(μθ + kx). ΔL = P̄ L / (Ap Ep) over the length from that end, P̄ = P (1 − e^−(kx + μθ)) / "
+      "(kx + μθ) (P̄ = P without friction), Ap the area and Ep the modulus the block holds "
+      "(1.95×10⁸ kN/m²). DL is the slot as written: the source's DL, halved (toward zero) for both ends.",
+      "L：沿存储点的三维折线长度。θ：相邻线段间夹角之和（三维）。摩阻损失 σl1 = σcon (1 − e^−(μθ + kx))，"
+      "σcon = SK，μ = MU，k = K，x 与 θ 从张拉方式给出的张拉端算起（两端张拉：各半从各自一端算起，"
+      "远端即跨中，取两半中较大的损失）；该处剩余力为 P e^−(μθ + kx)。理论伸长量 ΔL = P̄ L / (Ap Ep)，"
+      "L 为从该端算起的长度，平均张拉力 P̄ = P (1 − e^−(kx + μθ)) / (kx + μθ)（无摩阻时 P̄ = P），"
+      "Ap 为写入的面积，Ep 为块中的弹性模量（1.95×10⁸ kN/m²）。DL 为写入值：源文件的 DL，两端张拉时减半（向零取整）。");
+}
+
+void writeTable(const AuditResult& audit, const std::vector<TendonFigures>& figures, const Language& say,
+                std::string& out) {
+  std::vector<std::string> headers = {say.say("No.", "序号"), say.say("Name", "名称")};
+  for (const std::string& h : attributeHeaders(say, false)) headers.push_back(h);
+  for (const std::string& h : figureHeaders(say)) headers.push_back(h);
+  const std::string head = "<thead>" + headerRow(headers) + "</thead>\n";
+  out += "<h2 id=\"tendons\">" + html(say.say("Tendons", "钢束")) + "</h2>\n<p class=\"explain\">" +
+         html(say.say("A tendon's number leads to its section.", "点击序号可查看该钢束的详细内容。")) + " " +
+         html(figuresExplained(say)) + "</p>\n";
   const std::vector<InspectedTendon>& tendons = audit.project.tendons;
   for (std::size_t first = 0; first < tendons.size(); first += kTendonsPerPart) {
-    out += "<div class=\"part rows\"><table class=\"tendons\">\n" + widths + "<tbody>\n";
+    out += "<div class=\"part rows\"><table class=\"tendons\">\n" + head + "<tbody>\n";
     const std::size_t last = std::min(tendons.size(), first + kTendonsPerPart);
-    for (std::size_t i = first; i < last; ++i) out += tableRow(tendons[i], say);
+    for (std::size_t i = first; i < last; ++i) out += tableRow(tendons[i], figures[i], say);
     out += "</tbody>\n</table></div>\n";
   }
+}
+
+// A tendon's section: its row of the table with units, its figures, its
+// coordinates (folded on the screen) and its drawings.
+std::string tendonFacts(const InspectedTendon& t, const TendonFigures& f, bool tabled, const Language& say) {
+  std::string out = "<table class=\"facts\"><thead>" + headerRow(attributeHeaders(say, true)) + "</thead><tbody><tr>" +
+                    attributeCells(t, say) + "</tr></tbody></table>\n<table class=\"facts\"><thead>" +
+                    headerRow(figureHeaders(say)) + "</thead><tbody><tr>" + figureCells(f) +
+                    "</tr></tbody></table>\n";
+  if (t.points.empty()) return out;
+  if (!tabled) {
+    return out + "<p class=\"explain\">" +
+           html(say.say("The coordinates are in the CSV (--csv): the page would be too large.",
+                        "坐标见 CSV（--csv）：页面容纳不下。")) +
+           "</p>\n";
+  }
+  out += "<details class=\"points\"><summary>" +
+         html(say.say("Coordinates ({count} points)", "坐标（{count} 个点）",
+                      {{"count", std::to_string(t.points.size())}})) +
+         "</summary>\n<table class=\"points\"><thead>" +
+         headerRow({say.say("Point", "点"), "x (m)", say.say("y (m, as the source gives it)", "y (m，按源文件)"),
+                    "z (m)"}) +
+         "</thead><tbody>\n";
+  for (std::size_t i = 0; i < t.points.size(); ++i) {
+    const TendonPoint& p = t.points[i];
+    // The cells' ends are implied: a thousand points a tendon add up.
+    out += "<tr><td class=n>" + std::to_string(i + 1) + "<td class=n>" + html(shortestText(p.x)) +
+           "<td class=n>" + html(shortestText(sourceY(p.y))) + "<td class=n>" + html(shortestText(p.z)) + "\n";
+  }
+  return out + "</tbody></table>\n</details>\n";
 }
 
 // `text` as a data: URL, for an image the page's style holds.
@@ -274,14 +412,16 @@ std::string singleViewStyle(const ViewScale& elevation, const ViewScale& plan,
   return out;
 }
 
-void writeDrawings(const AuditResult& audit, const ViewScale& elevation, const ViewScale& plan,
-                   const Language& say, std::ostream& page, std::string& out) {
+void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& figures,
+                   const ViewScale& elevation, const ViewScale& plan, const Language& say, std::ostream& page,
+                   std::string& out) {
   const InspectedProject& project = audit.project;
   std::size_t points = 0;
   for (const InspectedTendon& t : project.tendons) points += t.points.size();
   const bool hover = points <= kMostHoverPoints;
   out +=
-      "<h2>" + html(say.say("Drawings", "图")) + "</h2>\n<p class=\"explain\">" +
+      "<div class=\"part overview\" id=\"overview\">\n<h2>" + html(say.say("Drawings", "图")) +
+      "</h2>\n<p class=\"explain\">" +
       html(say.say(
           "y is drawn as the source gives it (a sagging tendon sags); prestress.dat stores y × −1. "
           "Units m. Lines are drawn to the drawing's resolution; exact values are in the table and "
@@ -302,20 +442,20 @@ void writeDrawings(const AuditResult& audit, const ViewScale& elevation, const V
   DrawingOptions overview;
   overview.labelsWhereRoom = true;
   overview.mostLineVertices = lineVertexShare(all.size());
-  out += "<div class=\"part overview\">\n<h3>" +
-         html(say.say("All tendons: elevation", "全部钢束：立面")) + "</h3>\n" +
-         drawTendons(all, TendonView::kElevation, elevation, overview, say) + "<h3>" +
-         html(say.say("All tendons: plan", "全部钢束：平面")) + "</h3>\n" +
-         drawTendons(all, TendonView::kPlan, plan, overview, say);
   if (all.size() > 1) {
     out += "<p class=\"explain\">" +
            html(say.say(
-               "Numbers stand where there is room; hover a line for its tendon, or follow a "
-               "number in the table to the tendon's own drawings.",
-               "编号仅标在有空位处；鼠标悬停在线上可看钢束，或点击表格中的序号查看该钢束的图。")) +
+               "Numbers stand where there is room; hover a line for its tendon and click it for the "
+               "tendon's section, or follow a number in the table.",
+               "编号仅标在有空位处；鼠标悬停在线上可看是哪根钢束，点击可转到该钢束，或点击表格中的序号。")) +
            "</p>\n";
   }
-  out += "</div>\n<h3>" + html(say.say("Each tendon", "各钢束")) + "</h3>\n";
+  out += "<h3>" + html(say.say("All tendons: elevation", "全部钢束：立面")) + "</h3>\n" +
+         drawTendons(all, TendonView::kElevation, elevation, overview, say) + "<h3>" +
+         html(say.say("All tendons: plan", "全部钢束：平面")) + "</h3>\n" +
+         drawTendons(all, TendonView::kPlan, plan, overview, say);
+  out += "</div>\n<h3 class=\"each\" id=\"each\">" + html(say.say("Each tendon", "各钢束")) + "</h3>\n";
+  const bool tabled = points <= kMostTabledPoints;
   DrawingOptions single;
   single.pointTitles = hover;
   single.names = true;
@@ -324,12 +464,13 @@ void writeDrawings(const AuditResult& audit, const ViewScale& elevation, const V
   for (std::size_t i = 0; i < all.size(); ++i) {
     const InspectedTendon* t = all[i];
     if (i % kTendonsPerPart == 0) out += "<div class=\"part views\">\n";
-    out += "<details class=\"tendon\" data-tendon=\"" + std::to_string(t->number) + "\"" +
-           (all.size() <= 10 ? " open" : "") + "><summary>" + std::to_string(t->number) + "  " +
+    out += "<details class=\"tendon\" id=\"" + drawingsId(t->number) + "\" data-tendon=\"" +
+           std::to_string(t->number) + "\"" + (all.size() <= 10 ? " open" : "") + "><summary>" +
+           html(say.say("Tendon {n}", "钢束 {n}", {{"n", std::to_string(t->number)}})) + "  " +
            html(gbkToUtf8(t->name)) + " " +
            say.say("({count} points)", "（{count} 个点）",
                    {{"count", std::to_string(t->points.size())}}) +
-           "</summary>\n<div class=\"drawings\" id=\"" + drawingsId(t->number) + "\">\n" +
+           "</summary>\n" + tendonFacts(*t, figures[i], tabled, say) + "<div class=\"drawings\">\n" +
            drawTendons({t}, TendonView::kElevation, elevation, single, say) +
            drawTendons({t}, TendonView::kPlan, plan, single, say) + "</div>\n</details>\n";
     if (i % kTendonsPerPart == kTendonsPerPart - 1 || i + 1 == all.size()) out += "</div>\n";
@@ -346,17 +487,22 @@ void writeHtmlReport(const AuditResult& audit, const std::string& folder, const 
   // One scale for all views of a kind, so that they compare at a glance.
   const ViewScale elevation = viewScaleOf(audit.project.tendons, TendonView::kElevation);
   const ViewScale plan = viewScaleOf(audit.project.tendons, TendonView::kPlan);
+  const std::string runningTitle =
+      say.say("Tendon conversion report", "钢束检查报告") +
+      (audit.projectTitle.empty() ? std::string() : "  " + audit.projectTitle) + "  " + audit.sourceName;
   std::string out = "<!DOCTYPE html>\n<html lang=\"" + say.say("en", "zh-CN") +
                     "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                    html(say.say("Tendon conversion report: {folder}", "钢束转换报告：{folder}",
+                    html(say.say("Tendon conversion report: {folder}", "钢束检查报告：{folder}",
                                  {{"folder", narrowTextToUtf8(folder)}})) +
-                    "</title>\n<style>" + kStyle + singleViewStyle(elevation, plan, say) +
-                    "</style>\n</head>\n<body>\n<h1>" +
-                    html(say.say("Tendon conversion report", "钢束转换报告")) + "</h1>\n";
-  writeSummary(audit, folder, madeAt, say, out);
+                    "</title>\n<style>" + kStyle + pageStyle(runningTitle, say) +
+                    singleViewStyle(elevation, plan, say) + "</style>\n</head>\n<body>\n";
+  std::vector<TendonFigures> figures;
+  figures.reserve(audit.project.tendons.size());
+  for (const InspectedTendon& t : audit.project.tendons) figures.push_back(tendonFigures(t));
+  writeCover(audit, folder, madeAt, say, out);
   writeFindings(audit, say, out);
-  writeTable(audit, say, out);
-  writeDrawings(audit, elevation, plan, say, page, out);
+  writeTable(audit, figures, say, out);
+  writeDrawings(audit, figures, elevation, plan, say, page, out);
   out += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
   page << out;
 }

@@ -7,6 +7,7 @@
 // Exit status: 0 the outputs agree (notices allowed), 1 damaged or
 // mismatch, 2 a file cannot be read or there is nothing to inspect, 3 the
 // outputs are faithful but some source line is lost.
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <new>
@@ -79,54 +80,71 @@ void print(std::ostream& out, const std::string& utf8) {
   out.flush();
 }
 
-// The local time now, as the report says when it was made.
+// When the report was made: the local time now, or with SOURCE_DATE_EPOCH
+// (seconds since 1970, as reproducible builds give it) that time in UTC, so
+// that a picture of a report can be made again byte for byte.
 std::string now() {
-  const std::time_t t = std::time(nullptr);
+  const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+  char* end = nullptr;
+  const long long seconds = fixed != nullptr ? std::strtoll(fixed, &end, 10) : 0;
+  const bool given = fixed != nullptr && *fixed != '\0' && *end == '\0' && seconds >= 0;
+  const std::time_t t = given ? static_cast<std::time_t>(seconds) : std::time(nullptr);
+  const std::tm* parts = given ? std::gmtime(&t) : std::localtime(&t);
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::localtime(&t));
+  if (parts == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", parts) == 0) return std::string();
   return text;
 }
 
 int inspect(const InspectArguments& options, const std::string& folder) {
   const Language& language = options.language;
-  const bool drawings = !options.svgFile.empty() || !options.htmlFile.empty() || !options.csvFile.empty();
-  const AuditResult audit = auditFolder(folder, language, drawings, options.preview);
+  // The drawings, the CSV and each tendon's figures (in the JSON too) need
+  // the stored points.
+  const bool keepPoints = options.json || !options.svgFile.empty() || !options.htmlFile.empty() ||
+                          !options.csvFile.empty();
+  const AuditResult audit = auditFolder(folder, language, keepPoints, options.preview);
   if (!audit.error.empty()) print(std::cerr, visibleControlBytesInLine(audit.error) + "\n");
-  if (options.json) {
-    // JSON is UTF-8 on every platform; a console shows its characters.
-    std::ostringstream json;
-    writeAuditJson(audit, folder, json);
-    writeConsoleText(std::cout, json.str(), ConsoleText::kUtf8Document);
-    std::cout.flush();
-  } else if (audit.status != kAuditUnreadable) {
-    std::ostringstream report;
-    printAuditReport(audit, language, report);
-    print(std::cout, visibleControlBytes(report.str()));
-  }
-  // A report that did not reach its reader (a full disk, a closed output)
-  // is no verdict.
-  if (!std::cout) {
-    print(std::cerr, language.say("cannot write the report to standard output\n",
-                                  "无法把报告写到标准输出\n"));
-    return kAuditUnreadable;
-  }
-  if (audit.status == kAuditUnreadable) return audit.status;
-  std::vector<Report> reports;
+  std::vector<Report> asked;
   if (!options.svgFile.empty()) {
-    reports.emplace_back(options.svgFile, [&](std::ostream& out) {
+    asked.emplace_back(options.svgFile, [&](std::ostream& out) {
       writeTendonSvg(audit.project, narrowTextToUtf8(folder), language, out);
     });
   }
   if (!options.htmlFile.empty()) {
-    reports.emplace_back(options.htmlFile,
-                         [&](std::ostream& out) { writeHtmlReport(audit, folder, now(), language, out); });
-    reports.back().asOutput = options.dropped;
+    asked.emplace_back(options.htmlFile,
+                       [&](std::ostream& out) { writeHtmlReport(audit, folder, now(), language, out); });
+    asked.back().asOutput = options.dropped;
   }
   if (!options.csvFile.empty()) {
-    reports.emplace_back(options.csvFile,
-                         [&](std::ostream& out) { writeTendonCsv(audit.project, language, out); });
+    asked.emplace_back(options.csvFile,
+                       [&](std::ostream& out) { writeTendonCsv(audit.project, language, out); });
   }
-  const bool written = writeReports(reports, folder, language, options.json, std::cout, std::cerr);
+  ReportFiles reports(std::move(asked));
+  const bool readable = audit.status != kAuditUnreadable;
+  // Opened before anything is written: a report that is the standard
+  // output (--csv /dev/stdout) has it alone, and the console report goes
+  // to standard error.
+  if (readable) reports.open(folder, language, std::cerr);
+  std::ostream& console = readable && reports.takeStandardOutput() ? std::cerr : std::cout;
+  if (options.json) {
+    // JSON is UTF-8 on every platform; a console shows its characters.
+    std::ostringstream json;
+    writeAuditJson(audit, folder, json);
+    writeConsoleText(console, json.str(), ConsoleText::kUtf8Document);
+    console.flush();
+  } else if (readable) {
+    std::ostringstream report;
+    printAuditReport(audit, language, report);
+    print(console, visibleControlBytes(report.str()));
+  }
+  // A report that did not reach its reader (a full disk, a closed output)
+  // is no verdict.
+  if (!console) {
+    print(std::cerr, language.say("cannot write the report to standard output\n",
+                                  "无法把报告写到标准输出\n"));
+    return kAuditUnreadable;
+  }
+  if (!readable) return audit.status;
+  const bool written = reports.write(language, options.json, console, std::cerr);
   return written ? audit.status : kAuditUnreadable;
 }
 

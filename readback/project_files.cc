@@ -820,6 +820,7 @@ bool openProjectFiles(const std::string& folder, ProjectFiles& files, Unreadable
       unreadable.name = kOutputFileNames[f];
       unreadable.failure = file.failure();
       unreadable.reason = systemErrorText(file);
+      unreadable.systemError = file.systemError();
       return false;
     }
     modificationTimeOf(file, files.modified[f]);

@@ -27,6 +27,7 @@ struct UnreadableFile {
   std::string name;  // UTF-8
   FileFailure failure = FileFailure::kNone;
   std::string reason;  // the system's words
+  int systemError = 0;
 };
 
 // Opens the four files of `folder` (narrow code page). Returns false, with

@@ -44,11 +44,12 @@ class ReportBuffer : public std::streambuf {
  private:
   void resetPut() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
   void writeHeld() {
-    appendToReport(file_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    appendToReport(file_, written_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
     resetPut();
   }
   PlatformFile& file_;
   std::vector<char> buffer_;
+  std::uint64_t written_ = 0;
 };
 
 // The folder's own files: its sources and its four outputs, which a report
@@ -70,13 +71,19 @@ std::vector<std::pair<std::string, FileIdentity>> projectFiles(const std::string
 
 // The name (UTF-8) of `reportName` when it names, in the inspected folder,
 // a file by a name the converter takes there, as the file system compares
-// names: a .dbs file (in any letters: harmless to refuse) or one of the four
-// outputs. "" otherwise.
+// names: a .dbs file (in any letters: harmless to refuse), one of the four
+// outputs or a name a conversion writes one under before putting it in
+// place. "" otherwise.
 std::string projectFileName(const std::string& reportName, const std::string& folder) {
   const FolderEntry entry = folderEntryOf(reportName);
   const std::string& name = entry.name;
   bool projectName = false;
   for (const char* output : kOutputFileNames) projectName = projectName || sameEntryName(name, output);
+  // The next conversion removes a file by one of these names as left from a
+  // run cut short.
+  for (const char* beside : kOutputReplacementNames) {
+    projectName = projectName || (beside != nullptr && sameEntryName(name, beside));
+  }
   constexpr std::string_view kSourceExtension = ".dbs";
   if (name.size() >= kSourceExtension.size()) {
     std::string extension = name.substr(name.size() - kSourceExtension.size());
@@ -84,6 +91,12 @@ std::string projectFileName(const std::string& reportName, const std::string& fo
     projectName = projectName || extension == kSourceExtension;
   }
   return projectName && sameFolder(entry.folder, folder) ? name : std::string();
+}
+
+// Why `file` failed: the system's words are English, so Chinese gets
+// words of our own.
+std::string causeIn(const Language& language, const PlatformFile& file) {
+  return language.chinese ? fileFaultText(faultOf(file)) : systemErrorText(file);
 }
 
 // Opens every report before any is written, so that a name that is one of
@@ -116,7 +129,7 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
           notFile && report.asOutput
               ? language.say("a link, a folder or a device stands there", "该处是链接、文件夹或设备")
           : notFile ? language.say("a folder, or a FIFO that no program reads", "文件夹，或没有程序读取的管道")
-                    : systemErrorText(report.file);
+                    : causeIn(language, report.file);
       refuse(report, language.say(" (", "（") + reason + language.say(")", "）"));
       continue;
     }
@@ -150,7 +163,7 @@ bool writeReport(Report& report, const Language& language, bool quiet, std::ostr
   const bool written = buffer.finish() && out;
   closeFile(report.file);
   if (!written || report.file.failed()) {
-    const std::string reason = systemErrorText(report.file);
+    const std::string reason = causeIn(language, report.file);
     print(errors, language.say("cannot write ", "无法写入 ") + shown +
                       (reason.empty() ? "" : language.say(" (", "（") + reason + language.say(")", "）")) + "\n");
     return false;
@@ -161,10 +174,20 @@ bool writeReport(Report& report, const Language& language, bool quiet, std::ostr
 
 }  // namespace
 
-bool writeReports(std::vector<Report>& reports, const std::string& folder, const Language& language, bool quiet,
-                  std::ostream& output, std::ostream& errors) {
-  bool written = openReports(reports, folder, language, errors);
-  for (Report& report : reports) {
+bool ReportFiles::open(const std::string& folder, const Language& language, std::ostream& errors) {
+  opened_ = openReports(reports_, folder, language, errors);
+  return opened_;
+}
+
+bool ReportFiles::takeStandardOutput() {
+  bool taken = false;
+  for (Report& report : reports_) taken = taken || isStandardOutput(report.file);
+  return taken;
+}
+
+bool ReportFiles::write(const Language& language, bool quiet, std::ostream& output, std::ostream& errors) {
+  bool written = opened_;
+  for (Report& report : reports_) {
     if (!report.file.failed()) written &= writeReport(report, language, quiet, output, errors);
   }
   return written;

@@ -24,13 +24,25 @@ struct Report {
   FileIdentity identity;
 };
 
-// Writes the reports asked for on the audit of `folder`. Every one is
-// opened before any is written, and one is refused, with nothing written
-// over, when it is one of the folder's sources or outputs, the same file as
-// another report, or a FIFO that no program reads. Says on `output` what
-// was written (unless `quiet`) and on `errors` what was not and why; false
-// when any was not.
-bool writeReports(std::vector<Report>& reports, const std::string& folder, const Language& language, bool quiet,
-                  std::ostream& output, std::ostream& errors);
+// The reports asked for on the audit of `folder`: every one is opened
+// before any is written, and one is refused, with nothing written over,
+// when it is one of the folder's sources or outputs, the same file as
+// another report, or a FIFO that no program reads.
+class ReportFiles {
+ public:
+  explicit ReportFiles(std::vector<Report> reports) : reports_(std::move(reports)) {}
+  // Opens them all; says on `errors` which are refused and why; false when any is.
+  bool open(const std::string& folder, const Language& language, std::ostream& errors);
+  // Whether one that is open is the standard output, which is then its alone.
+  bool takeStandardOutput();
+  // Writes those open, each from its start; says on `output` what was
+  // written (unless `quiet`) and on `errors` what was not and why; false
+  // when any was not written or was refused.
+  bool write(const Language& language, bool quiet, std::ostream& output, std::ostream& errors);
+
+ private:
+  std::vector<Report> reports_;
+  bool opened_ = true;
+};
 
 #endif  // TENDON_READBACK_REPORT_WRITER_H_

@@ -14,18 +14,23 @@
 #include "reader/point_line.h"
 #include "reader/source_keys.h"
 #include "reader/source_line_texts.h"
+#include "reader/source_lines.h"
 #include "reader/source_reader.h"
 #include "reader/tendon_prefix.h"
 #include "reader/token_scan.h"
 
 namespace {
 
-// A line is kept up to this many bytes for its tokens and far fewer for
-// showing; the few lines longer than that are audited by their start.
-constexpr std::size_t kKeptLineBytes = 64 << 10;
 constexpr std::size_t kShownLineBytes = SourceLineReport::kKeptLineBytes - 1;
 // As many as the converter looks at to tell why a source gives no tendon.
 constexpr std::size_t kStartBytes = 64 << 10;
+
+// A line as a finding shows it: UTF-8, cut with a mark.
+std::string shownSourceLine(const std::string& kept) {
+  std::string shown = gbkToUtf8(kept.substr(0, kShownLineBytes));
+  if (kept.size() > kShownLineBytes) shown += "…";
+  return shown;
+}
 
 // What the audit keeps of each tendon while it goes through the lines.
 struct TendonTrace {
@@ -52,16 +57,16 @@ struct Audit {
   // touches the memory of few.
   std::vector<TendonTrace> tendons;
   std::size_t lastDigits = 0;
-  int lastNumber = -1;
+  int lastNumber = 0;
   std::int64_t lineNumber = 0;
   // The current line as read; shown (UTF-8, cut) only when it is reported.
-  std::string_view line;
+  const HeldLine* line = nullptr;
+  // A line that the blocks read so far leave unfinished.
+  SourceLineSplit split;
 
   std::string shownLine() const {
-    if (lineNumber == 0) return std::string();
-    std::string shown = gbkToUtf8(std::string(line.substr(0, kShownLineBytes)));
-    if (line.size() > kShownLineBytes) shown += "…";
-    return shown;
+    if (lineNumber == 0 || line == nullptr) return std::string();
+    return shownSourceLine(::shownLine(*line));
   }
   void report(FindingKind kind, int tendon, const std::string& text) {
     findings.add({kind, file, lineNumber, tendon, text, shownLine()});
@@ -126,9 +131,7 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
 
 void checkName(Audit& a, int tendon, std::string_view token) {
   const Language& say = a.say;
-  // The reader drops one byte before the name and two after it.
-  const std::string_view name =
-      token.size() >= 3 ? token.substr(1, token.size() - 3) : token.size() == 2 ? token.substr(1, 1) : "";
+  const std::string_view name = cutNameValue(token);
   bool allGbk = true;
   gbkToUtf8(std::string(name), &allGbk);
   if (!allGbk) {
@@ -192,11 +195,7 @@ void checkKey(Audit& a, int tendon, std::string_view key, std::string_view value
 // Counts a TDN line of tendon `n` (its prefix `digits` long); false for
 // tendon 0, which has no place.
 bool enterTendon(Audit& a, std::size_t digits, int n) {
-  if (digits != a.lastDigits || n != a.lastNumber) {
-    a.lastDigits = digits;
-    a.lastNumber = n;
-    ++traceOf(a, n).runs;
-  }
+  if (startsTendonRun(a.lastDigits, a.lastNumber, digits, n)) ++traceOf(a, n).runs;
   if (n == 0) return false;
   ++traceOf(a, n).lines;
   return true;
@@ -239,9 +238,8 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
   a.findings.countOnly(FindingKind::kNotice, a.moreRangeNotices);
   a.rangeNotices.clear();
   for (const LostLine& lost : lines.lost) {
-    std::string shown = gbkToUtf8(lost.text.substr(0, kShownLineBytes));
-    if (lost.text.size() > kShownLineBytes) shown += "…";
-    a.findings.add({FindingKind::kLost, a.file, lost.line, lost.tendon, lostLineText(lost, say.chinese), shown});
+    a.findings.add({FindingKind::kLost, a.file, lost.line, lost.tendon, lostLineText(lost, say.chinese),
+                    shownSourceLine(lost.text)});
   }
   a.findings.countOnly(FindingKind::kLost,
                        static_cast<std::uint64_t>(lines.lostCount) - lines.lost.size());
@@ -307,66 +305,26 @@ void noteTendons(Audit& a, const TendonTable& table) {
   }
 }
 
-// A line that a block leaves unfinished waits here, up to a bound; lines
-// inside a block are audited where they stand.
-struct CarriedLine {
-  std::string text;
-  bool carrying = false;
-};
-
-// Audits one line; `text` already ends at its first zero byte.
-void auditText(Audit& a, std::string_view text) {
+// Audits one line, as the reader splits and holds it.
+void auditHeldLine(Audit& a, const HeldLine& line) {
   ++a.lineNumber;
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  a.line = text;
-  auditLine(a, text);
+  a.line = &line;
+  auditLine(a, line.text);
+  a.line = nullptr;
 }
 
-void auditCarried(Audit& a, CarriedLine& carried) {
-  const std::string_view text = carried.text;
-  auditText(a, text.substr(0, std::min(text.size(), text.find('\0'))));
-  carried.text.clear();
-  carried.carrying = false;
-}
-
-void carry(CarriedLine& carried, const char* data, std::size_t size) {
-  const std::size_t room = kKeptLineBytes > carried.text.size() ? kKeptLineBytes - carried.text.size() : 0;
-  carried.text.append(data, std::min(room, size));
-  carried.carrying = true;
-}
-
-// Audits the lines that the block [data, data + size) ends, the line
-// carried from the blocks before first.
-void auditBlock(Audit& a, CarriedLine& carried, const char* data, std::size_t size) {
+// Audits the lines that the block [data, data + size) ends, the line left
+// unfinished by the blocks before first.
+void auditBlock(Audit& a, const char* data, std::size_t size) {
   if (a.start.size() < kStartBytes) a.start.append(data, std::min(size, kStartBytes - a.start.size()));
-  const char* const end = data + size;
-  // One search for a zero byte per block, not per line.
-  const char* zeroAt = static_cast<const char*>(std::memchr(data, '\0', size));
-  if (zeroAt == nullptr) zeroAt = end;
-  while (data < end) {
-    const char* feed = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
-    if (feed == nullptr) {
-      carry(carried, data, static_cast<std::size_t>(end - data));
-      break;
-    }
-    if (carried.carrying) {
-      carry(carried, data, static_cast<std::size_t>(feed - data));
-      auditCarried(a, carried);
-    } else {
-      const char* stop = zeroAt < feed ? zeroAt : feed;
-      auditText(a, std::string_view(data, static_cast<std::size_t>(stop - data)));
-    }
-    data = feed + 1;
-    if (zeroAt < data) {
-      zeroAt = static_cast<const char*>(std::memchr(data, '\0', static_cast<std::size_t>(end - data)));
-      if (zeroAt == nullptr) zeroAt = end;
-    }
-  }
+  splitSourceLines(
+      a.split, data, size, [](const char*, const char*) { return static_cast<const char*>(nullptr); },
+      [&](const HeldLine& line) { auditHeldLine(a, line); });
 }
 
 // The last line, when the source does not end with a line feed.
-void auditLastLine(Audit& a, CarriedLine& carried) {
-  if (carried.carrying && !carried.text.empty()) auditCarried(a, carried);
+void auditLastLine(Audit& a) {
+  finishSourceLines(a.split, [&](const HeldLine& line) { auditHeldLine(a, line); });
 }
 
 }  // namespace
@@ -382,24 +340,22 @@ SourceAudit::~SourceAudit() = default;
 
 bool SourceAudit::readLines(PlatformFile& source) {
   Audit& a = state_->audit;
-  CarriedLine carried;
   // The reader's block, for the reason it gives.
   std::vector<char> block(kSourceReadBlock);
   const bool read = readInBlocks(source, block.data(), block.size(), [&](const char* data, std::size_t size) {
-    auditBlock(a, carried, data, size);
+    auditBlock(a, data, size);
   });
   if (!read) return false;
-  auditLastLine(a, carried);
+  auditLastLine(a);
   return true;
 }
 
 void SourceAudit::readLinesFromText(std::string_view text, std::size_t blockSize) {
   Audit& a = state_->audit;
-  CarriedLine carried;
   for (std::size_t at = 0; at < text.size(); at += blockSize) {
-    auditBlock(a, carried, text.data() + at, std::min(blockSize, text.size() - at));
+    auditBlock(a, text.data() + at, std::min(blockSize, text.size() - at));
   }
-  auditLastLine(a, carried);
+  auditLastLine(a);
 }
 
 void SourceAudit::finish(const TendonTable& table, const SourceLineReport& lines) {
@@ -413,6 +369,6 @@ void SourceAudit::finish(const TendonTable& table, const SourceLineReport& lines
     a.report(FindingKind::kMismatch, 0,
              a.say.say("the source gives no tendon, so the converter writes nothing for it: {reason}",
                        "源文件中没有钢束，转换程序不会为它写入任何文件：{reason}",
-                       {{"reason", noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say.chinese)}}));
+                       {{"reason", noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say.chinese, a.file)}}));
   }
 }

@@ -211,12 +211,12 @@ std::string frameOf(const ViewScale& s, TendonView view, const Language& say) {
   const bool toScale = s.exaggeration > 0 && std::isfinite(s.exaggeration);
   std::string note;
   if (!toScale) {
-    note = elevation ? say.say("elevation, not to scale", "立面, 未按比例")
-                     : say.say("plan, not to scale", "平面, 未按比例");
+    note = elevation ? say.say("elevation, not to scale", "立面，未按比例")
+                     : say.say("plan, not to scale", "平面，未按比例");
   } else {
     note = elevation ? say.say("elevation, vertical scale ×{factor}",
-                               "立面, 竖向比例放大 {factor} 倍", factor)
-                     : say.say("plan, vertical scale ×{factor}", "平面, 竖向比例放大 {factor} 倍",
+                               "立面，竖向比例放大 {factor} 倍", factor)
+                     : say.say("plan, transverse scale ×{factor}", "平面，横向比例放大 {factor} 倍",
                                factor);
   }
   out += "<text class=\"note\" x=\"" + pixels(right) + "\" y=\"" + number(kTopMargin - 10) +

@@ -1,11 +1,13 @@
 #include "readback/tendon_report.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <vector>
 
 #include "platform/console_io.h"
 #include "platform/gbk_text.h"
+#include "readback/tendon_figures.h"
 
 namespace {
 
@@ -98,10 +100,18 @@ namespace {
 
 std::string place(const Finding& f, const Language& say) {
   std::string where = visibleControlBytesInLine(f.file);
+  if (say.chinese) {
+    // As the converter names a line: "model.dbs 第 5 行（钢束 1）："
+    if (f.line > 0) where += (where.empty() ? "第 " : " 第 ") + std::to_string(f.line) + " 行";
+    if (f.tendon > 0) {
+      where += (where.empty() ? "钢束 " : "（钢束 ") + std::to_string(f.tendon) + (where.empty() ? "" : "）");
+    }
+    return where.empty() ? std::string() : where + "：";
+  }
   if (f.line > 0) where += ":" + std::to_string(f.line);
   if (f.tendon > 0) {
     if (!where.empty()) where += " ";
-    where += say.say("tendon {n}", "钢束 {n}", {{"n", std::to_string(f.tendon)}});
+    where += "tendon " + std::to_string(f.tendon);
   }
   return where.empty() ? std::string() : where + ": ";
 }
@@ -124,16 +134,17 @@ std::string auditVerdict(const AuditResult& audit, const Language& say) {
   }
   if (audit.preview && audit.status != kAuditDisagrees) {
     text = audit.status == kAuditAgrees
-               ? say.say("{tendons} tendons: a conversion of {source} would carry every line (preview, no "
-                         "output read)",
-                         "{tendons} 根钢束：转换 {source} 时每一行都会按原样转换（预览，未读取输出文件）",
+               ? say.say("{tendons} tendons: a conversion of {source} would carry every line",
+                         "{tendons} 根钢束：转换 {source} 时每一行都会按原样转换",
                          places)
-               : say.say("{tendons} tendons: a conversion of {source} would lose {lost} source lines (preview, no "
-                         "output read)",
-                         "{tendons} 根钢束：转换 {source} 时将有 {lost} 行源数据丢失（预览，未读取输出文件）",
+               : say.say("{tendons} tendons: a conversion of {source} would lose {lost} source lines",
+                         "{tendons} 根钢束：转换 {source} 时将有 {lost} 行源数据丢失",
                          places);
-    if (f.count(FindingKind::kNotice) > 0) text += say.say(" ({notices} notices)", "（{notices} 条提示）", places);
-    return text;
+    // One bracket in Chinese: "（预览，未读取输出文件；6 条提示）".
+    const bool notices = f.count(FindingKind::kNotice) > 0;
+    text += say.say(" (preview, no output read)", "（预览，未读取输出文件");
+    if (notices) text += say.say(" ({notices} notices)", "；{notices} 条提示", places);
+    return text + say.say("", "）");
   }
   switch (audit.status) {
     case kAuditAgrees:
@@ -226,7 +237,7 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
     const FindingKind kind = static_cast<FindingKind>(k);
     const std::uint64_t count = audit.findings.count(kind);
     if (count == 0) continue;
-    out << '\n' << kindHeading(kind, say) << ": " << count << '\n';
+    out << '\n' << kindHeading(kind, say) << say.say(": ", "：") << count << '\n';
     std::size_t shown = 0;
     for (const Finding& f : audit.findings.kept()) {
       if (f.kind != kind) continue;
@@ -246,6 +257,35 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
 
 namespace {
 
+// A figure as a JSON member, null where there is none (an elongation
+// without an area).
+std::string jsonFigure(const char* key, double value) {
+  return std::string("\"") + key + "\": " + (std::isfinite(value) ? shortestText(value) : "null");
+}
+
+void appendJsonFigures(std::string& json, const TendonFigures& f) {
+  if (!f.known) {
+    json += "null";
+    return;
+  }
+  json += "{" + jsonFigure("length", f.length) + ", " + jsonFigure("angle", f.angle) + ", " +
+          jsonFigure("angleDegrees", degrees(f.angle));
+  if (f.tensioned) {
+    json += ", " + jsonFigure("lossMid", f.lossMid) + ", " + jsonFigure("forceMid", f.forceMid) + ", " +
+            jsonFigure("lossFar", f.lossFar) + ", " + jsonFigure("forceFar", f.forceFar);
+  }
+  json += ", \"ends\": [";
+  bool first = true;
+  for (const auto& [name, end] : {std::pair<const char*, const JackingEnd*>{"left", &f.left}, {"right", &f.right}}) {
+    if (!end->jacked) continue;
+    json += std::string(first ? "" : ", ") + "{\"end\": \"" + name + "\", " + jsonFigure("reach", end->reach) +
+            ", " + jsonFigure("angle", end->angle) + ", " + jsonFigure("loss", end->loss) + ", " +
+            jsonFigure("forceLeft", end->forceLeft) + ", " + jsonFigure("elongation", end->elongation) + "}";
+    first = false;
+  }
+  json += "]}";
+}
+
 void appendJsonTendon(std::string& json, const InspectedTendon& t) {
   json += "{\"number\": " + std::to_string(t.number) + ", \"name\": ";
   appendJsonString(json, gbkToUtf8(t.name));
@@ -261,6 +301,8 @@ void appendJsonTendon(std::string& json, const InspectedTendon& t) {
     json += "}";
   }
   json += "]";
+  json += ", \"figures\": ";
+  appendJsonFigures(json, tendonFigures(t));
   json += ", \"scriptName\": ";
   appendJsonString(json, gbkToUtf8(t.scriptName));
   json += ", \"nS\": ";

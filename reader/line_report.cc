@@ -32,3 +32,9 @@ NoTendonReason noTendonReasonOf(std::string_view start, std::int64_t tendonLines
   if (tendonLines > 0) return NoTendonReason::kOnlyTendonZero;
   return NoTendonReason::kNoTendonLine;
 }
+
+std::uint64_t notCarriedKeyHash(std::string_view key) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}

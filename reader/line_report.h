@@ -33,6 +33,7 @@ enum class LineLoss : std::uint8_t {
   kPrefixCase,           // "tdn[2]." and the like: not a tendon line
   kNoPrefix,             // "TDN[" without a prefix of 1 to 3 digits
   kCarriageReturn,       // a carriage return inside the line, text after it not read
+  kNameForm,             // a Name not written as "name";: the cut keeps another text
   kZeroRun,              // a run of kDamagingZeroRun zero bytes or more: a stretch lost
 };
 
@@ -46,10 +47,12 @@ struct LostLine {
   int tendon = 0;         // 0 when the line names none
   LineLoss why = LineLoss::kNone;
   std::string key;     // the key (cut), or the first token of a passed-over line
+  std::size_t keyBytes = 0;  // the whole key's length
   std::string token;   // the value token (cut)
   std::string meant;   // the key that was probably meant, for near misses
   std::string readAs;  // what the value was read as, when that says something
   int pointIndex = 0;  // for point lines
+  int pointAxis = -1;  // the coordinate a point line set: 0 x, 1 y, 2 z; -1 none
   int pointCount = 0;  // for kBeyondLastX: the tendon's last X
   // For kZeroRun: the offset of its first byte in the file, and its length.
   std::uint64_t zeroRunOffset = 0;
@@ -60,6 +63,10 @@ struct LostLine {
 // A key no output has a place for, once per distinct key.
 struct NotCarriedKey {
   std::string key;  // cut to kKeptKeyBytes
+  // The whole key's length and hash: keys alike in their first bytes are
+  // told apart without holding them whole.
+  std::size_t keyBytes = 0;
+  std::uint64_t keyHash = 0;
   std::int64_t lines = 0;
   std::int64_t firstLine = 0;
   int firstTendon = 0;
@@ -67,6 +74,9 @@ struct NotCarriedKey {
   // opposed to one it does not know.
   bool kept = false;
 };
+
+// The hash that tells not-carried keys apart (FNV-1a, 64 bits).
+std::uint64_t notCarriedKeyHash(std::string_view key);
 
 // Why a source gives no tendon at all, as far as its bytes tell.
 enum class NoTendonReason {

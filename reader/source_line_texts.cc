@@ -42,14 +42,33 @@ std::string readAs(const LostLine& lost) {
   return shortest(parseDecimalDouble(lost.token));
 }
 
-std::string keyShown(const LostLine& lost) { return gbkToUtf8(lost.key); }
+// A key as a message shows it, quoted or not; one kept cut says so, and
+// how long it is whole.
+std::string keyShown(const Say& say, const std::string& key, std::size_t bytes, bool quote) {
+  const std::string open = quote ? say("\"", "“") : "";
+  const std::string close = quote ? say("\"", "”") : "";
+  if (bytes <= key.size()) return open + gbkToUtf8(key) + close;
+  const std::string start = key.substr(0, gbkCharacterCut(key, key.size()));
+  return say("{key} ({size} bytes)", "{key}（共 {size} 字节）",
+             {{"key", open + gbkToUtf8(start) + "…" + close}, {"size", std::to_string(bytes)}});
+}
+
+// "the z of point 2 is set to 0": what a point line whose key is no plain
+// VGeo[i].X, .Y or .Z did.
+std::string pointSetText(const Say& say, const LostLine& lost) {
+  const char* const axes[] = {"x", "y", "z"};
+  const char* const axis = axes[lost.pointAxis < 0 || lost.pointAxis > 2 ? 2 : lost.pointAxis];
+  return say("the {axis} of point {point} is set to {value}", "点 {point} 的 {axis} 被设为 {value}",
+             {{"axis", axis}, {"point", std::to_string(lost.pointIndex)}, {"value", lost.readAs}});
+}
 
 }  // namespace
 
 std::string lostLineText(const LostLine& lost, bool chinese) {
   const Say say{chinese};
-  const MessagePlaces places = {{"key", keyShown(lost)},
-                                {"quotedKey", quoted(say, lost.key)},
+  const std::string key = keyShown(say, lost.key, lost.keyBytes, false);
+  const MessagePlaces places = {{"key", key},
+                                {"quotedKey", keyShown(say, lost.key, lost.keyBytes, true)},
                                 {"token", quoted(say, lost.token)},
                                 {"meant", lost.meant},
                                 {"point", std::to_string(lost.pointIndex)},
@@ -61,18 +80,23 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("the key {quotedKey} sets nothing (keys are case-sensitive: {meant}?)",
                  "键{quotedKey}不对应任何字段（键区分大小写：应为 {meant}？）", places);
     case LineLoss::kKeyGlued:
+      if (lost.pointAxis >= 0) {
+        return say("{key}: {set} (write blanks around '=')", "{key}：{set}（“=”两边要有空格）",
+                   {{"key", key}, {"set", pointSetText(say, lost)}});
+      }
       return say("the key {quotedKey} sets nothing (write blanks around '=')",
                  "键{quotedKey}不对应任何字段（“=”两边要有空格）", places);
     case LineLoss::kUnknownGeometry: {
       const char axis = lost.key.empty() ? 'Z' : lost.key.back();
+      const MessagePlaces set = {{"key", key},
+                                 {"set", pointSetText(say, lost)},
+                                 {"upper", std::string(1, static_cast<char>(axis - 'a' + 'A'))}};
       if (axis == 'x' || axis == 'y') {
-        return say("{key}: read as the Z of point {point} (axis marks are capitals: {upper}?)",
-                   "{key}：按点 {point} 的 Z 读入（坐标轴标记要大写：应为 {upper}？）",
-                   {{"key", keyShown(lost)},
-                    {"point", std::to_string(lost.pointIndex)},
-                    {"upper", std::string(1, static_cast<char>(axis - 'a' + 'A'))}});
+        return say("{key}: {set} (axis marks are capitals: {upper}?)",
+                   "{key}：{set}（坐标轴标记要大写：应为 {upper}？）", set);
       }
-      return say("{key}: read as the Z of point {point}", "{key}：按点 {point} 的 Z 读入", places);
+      return say("{key}: {set} (a point's key is VGeo[i].X, .Y or .Z)",
+                 "{key}：{set}（点的键应为 VGeo[i].X、.Y 或 .Z）", set);
     }
     case LineLoss::kNoValue:
       if (lost.key == "Name") return say("Name has no value: the name is empty", "Name 没有值：名称为空");
@@ -81,13 +105,13 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("{key}: {token} is not a number: read as 0", "{key}：{token} 不是数字：读作 0", places);
     case LineLoss::kReadInPart:
       return say("{key}: {token} is read only in part, as {value}", "{key}：{token} 只读入一部分：{value}",
-                 {{"key", keyShown(lost)}, {"token", quoted(say, lost.token)}, {"value", readAs(lost)}});
+                 {{"key", key}, {"token", quoted(say, lost.token)}, {"value", readAs(lost)}});
     case LineLoss::kBeyond32Bits:
       return say("{key}: {token} is beyond 32 bits: read as {value}", "{key}：{token} 超出 32 位整数：读作 {value}",
-                 {{"key", keyShown(lost)}, {"token", quoted(say, lost.token)}, {"value", readAs(lost)}});
+                 {{"key", key}, {"token", quoted(say, lost.token)}, {"value", readAs(lost)}});
     case LineLoss::kFlagNotBinary:
       return say("{key}: a flag is 0 or 1; {value} is read as 0", "{key}：标志只能是 0 或 1；{value} 读作 0",
-                 {{"key", keyShown(lost)}, {"value", std::to_string(tokenValueInt(lost.token))}});
+                 {{"key", key}, {"value", std::to_string(tokenValueInt(lost.token))}});
     case LineLoss::kPointIndexNotNumber:
       return say("{key}: the point index is not a number: the line sets nothing",
                  "{key}：点号不是数字：本行不起作用", places);
@@ -98,13 +122,17 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("{key}: point {point} lies beyond the tendon's last X line (point {last}): not written",
                  "{key}：点 {point} 在该钢束最后一个 X 行（点 {last}）之后：不写入", places);
     case LineLoss::kTendonZero:
-      return say("tendon number 0 has no place: the line sets nothing", "钢束号 0 没有位置：本行不起作用");
+      return say("tendon number 0 has no place: the line sets nothing", "没有 0 号钢束（钢束从 1 开始编号）：本行不起作用");
     case LineLoss::kPrefixCase:
       return say("passed over: a tendon line's first token begins with TDN in capitals",
-                 "被跳过：钢束行的第一个词必须以大写 TDN 开头");
+                 "已跳过：钢束行的第一个词必须以大写的 TDN 开头");
     case LineLoss::kNoPrefix:
       return say("passed over: no tendon prefix TDN[n]. with 1 to 3 digits in {quotedKey}",
-                 "被跳过：没有 1 至 3 位数字的钢束前缀 TDN[n].：{quotedKey}", places);
+                 "已跳过：{quotedKey}中没有钢束前缀 TDN[n].（n 为 1 至 3 位数字）", places);
+    case LineLoss::kNameForm:
+      return say("Name: {token} is not written as \"name\";, so the name stored is {name}",
+                 "Name：{token} 不是按 \"名称\"; 的形式写的，存入的名称为{name}",
+                 {{"token", quoted(say, lost.token)}, {"name", quoted(say, lost.readAs)}});
     case LineLoss::kCarriageReturn:
       return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
                  "carriage returns alone?)",
@@ -121,32 +149,36 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
 
 std::string notCarriedText(const NotCarriedKey& key, bool chinese) {
   const Say say{chinese};
-  const MessagePlaces places = {{"key", quoted(say, key.key)}, {"count", std::to_string(key.lines)}};
+  const MessagePlaces places = {{"key", keyShown(say, key.key, key.keyBytes, true)},
+                                {"count", std::to_string(key.lines)}};
   if (key.kept) {
     return say("not carried over: {key} is read, but no output has a field for it ({count} lines, the first here)",
-               "未转换：{key} 会读入，但输出文件中没有它的位置（共 {count} 行，第一行在此）", places);
+               "未转换：{key} 已读入，但输出文件中没有它的位置（共 {count} 行，第一行在此）", places);
   }
   return say("not carried over: the outputs have no field for {key} ({count} lines, the first here)",
              "未转换：输出文件中没有{key}的位置（共 {count} 行，第一行在此）", places);
 }
 
-std::string noTendonText(NoTendonReason reason, bool chinese) {
+std::string noTendonText(NoTendonReason reason, bool chinese, const std::string& sourceName) {
   const Say say{chinese};
+  const MessagePlaces places = {{"source", sourceName}};
   switch (reason) {
     case NoTendonReason::kEmpty:
-      return say("the file is empty", "文件是空的");
+      return say("the source {source} is empty", "源文件 {source} 是空的", places);
     case NoTendonReason::kUtf16:
-      return say("it looks like UTF-16 text; save it as GBK (ANSI) text", "它像是 UTF-16 文本；请另存为 GBK（ANSI）文本");
+      return say("the source {source} looks like UTF-16 text; save it as GBK (ANSI) text",
+                 "源文件 {source} 像是 UTF-16 文本；请另存为 GBK（ANSI）编码的文本", places);
     case NoTendonReason::kNotText:
-      return say("it does not look like text", "它看起来不是文本文件");
+      return say("the source {source} does not look like text", "源文件 {source} 看起来不是文本文件", places);
     case NoTendonReason::kReturnsOnly:
-      return say("its lines end in carriage returns alone, and the converter reads lines that end in line feeds",
-                 "它的行只以回车结束，而转换程序按换行分行");
+      return say("the lines of the source {source} end in carriage returns alone, and the converter reads "
+                 "lines that end in line feeds",
+                 "源文件 {source} 的行只以回车符结束，而转换程序按换行符分行", places);
     case NoTendonReason::kOnlyTendonZero:
-      return say("its TDN lines all name tendon 0, and tendons are numbered from 1",
-                 "其中的 TDN 行都属于钢束 0，而钢束从 1 开始编号");
+      return say("the TDN lines of the source {source} all name tendon 0, and tendons are numbered from 1",
+                 "源文件 {source} 的 TDN 行都属于钢束 0，而钢束从 1 开始编号", places);
     case NoTendonReason::kNoTendonLine:
       break;
   }
-  return say("it has no TDN lines", "其中没有 TDN 行");
+  return say("the source {source} has no TDN lines", "源文件 {source} 中没有 TDN 行", places);
 }

@@ -14,7 +14,7 @@ std::string lostLineText(const LostLine& lost, bool chinese);
 // A key no output has a place for, with its count of lines.
 std::string notCarriedText(const NotCarriedKey& key, bool chinese);
 
-// Why a source gives no tendon.
-std::string noTendonText(NoTendonReason reason, bool chinese);
+// Why the source `sourceName` (UTF-8) gives no tendon.
+std::string noTendonText(NoTendonReason reason, bool chinese, const std::string& sourceName);
 
 #endif  // TENDON_READER_SOURCE_LINE_TEXTS_H_

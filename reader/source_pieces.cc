@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/file_io.h"
+#include "platform/test_hold.h"
 
 namespace {
 
@@ -72,10 +73,13 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
       if (lost.why == LineLoss::kZeroRun) lost.zeroRunOffset += byteOffset;
       merged.lost.push_back(std::move(lost));
     }
-    byteOffset += piece.state.bytesFed;
+    byteOffset += piece.state.bytesFed();
     for (NotCarriedKey& key : report.notCarried) {
       const auto known = std::find_if(merged.notCarried.begin(), merged.notCarried.end(),
-                                      [&](const NotCarriedKey& k) { return k.key == key.key; });
+                                      [&](const NotCarriedKey& k) {
+                                        return k.key == key.key && k.keyBytes == key.keyBytes &&
+                                               k.keyHash == key.keyHash;
+                                      });
       if (known != merged.notCarried.end()) {
         known->lines += key.lines;
       } else if (merged.notCarried.size() < SourceLineReport::kKeptNotCarriedKeys) {
@@ -214,10 +218,9 @@ bool readPiece(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char*
 
 }  // namespace
 
-bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
+bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t pieces,
                              std::size_t threads, std::size_t blockSize, TendonTable& table,
                              SourceLineReport& lines, bool* tooManyPoints) {
-  PlatformFile file = openForReading(path);
   if (file.failed()) return false;
   std::vector<std::uint64_t> starts = {0};
   for (std::size_t p = 1; p < pieces; ++p) {
@@ -225,6 +228,7 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
     if (!fileLineStart(file, size * p / pieces, size, start)) return false;
     starts.push_back(std::max(starts.back(), start));
   }
+  holdForTest("pieces");
   std::vector<SourcePiece> read = makeSourcePieces(pieces);
   std::atomic<std::uint64_t> room{0};
   for (SourcePiece& piece : read) {
@@ -242,12 +246,12 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
   std::exception_ptr failure;
   const auto readPieces = [&] {
     try {
-      // Its own handle (reads through one handle may wait for each other)
-      // and its own block, left uninitialised: a small file touches only
-      // the pages it fills.
-      PlatformFile own = openForReading(path);
+      // The one open file, at offsets, so that every piece comes from the
+      // same file whatever is saved under its name meanwhile; and its own
+      // block, left uninitialised: a small file touches only the pages it
+      // fills.
+      PlatformFile own = PlatformFile::borrow(file);
       const std::unique_ptr<char[]> block(new char[blockSize]);
-      if (own.failed()) failed = true;
       for (std::size_t p = nextPiece++; p < pieces && !failed; p = nextPiece++) {
         // The last piece reads to the end of the file, however long it is
         // now.
@@ -288,11 +292,8 @@ bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::s
     // here.
     const std::unique_ptr<char[]> block(new char[blockSize]);
     const bool reread = readLineReportAgain(merged, lines, [&](SourceReaderState& again) {
-      PlatformFile whole = openForReading(path);
-      return !whole.failed() &&
-             readInBlocks(whole, block.get(), blockSize, [&](const char* data, std::size_t size) {
-               feedSourceBytes(again, data, size);
-             });
+      return readRangeInBlocks(file, 0, UINT64_MAX, block.get(), blockSize,
+                               [&](const char* data, std::size_t got) { feedSourceBytes(again, data, got); });
     });
     if (!reread) return false;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/tendon_table.h"
+#include "platform/file_io.h"
 #include "reader/source_reader.h"
 
 // A large source read as pieces of whole lines, each by its own reader (on
@@ -37,13 +38,13 @@ std::vector<SourcePiece> makeSourcePieces(std::size_t pieces);
 TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines = nullptr,
                               bool* overflowed = nullptr);
 
-// The table of the file at `path`, `size` bytes long, read as `pieces`
-// pieces by `threads` threads in blocks of `blockSize` bytes. Returns false
-// when the file cannot be read, or, setting `tooManyPoints`, when its lines
-// stand in an order that would make the pieces together hold more points
-// than the largest table (then it is to be read by one reader, whose
-// memory the table bounds).
-bool readSourceTableInPieces(const std::string& path, std::uint64_t size, std::size_t pieces,
+// The table of the file that `file` has open, `size` bytes long, read as
+// `pieces` pieces by `threads` threads in blocks of `blockSize` bytes, all
+// through that one open file. Returns false when the file cannot be read,
+// or, setting `tooManyPoints`, when its lines stand in an order that would
+// make the pieces together hold more points than the largest table (then
+// it is to be read by one reader, whose memory the table bounds).
+bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t pieces,
                              std::size_t threads, std::size_t blockSize, TendonTable& table,
                              SourceLineReport& lines, bool* tooManyPoints = nullptr);
 

@@ -1,6 +1,7 @@
 #include "reader/source_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -15,14 +16,6 @@
 #include "reader/token_scan.h"
 
 namespace {
-
-// Drops the first byte and the last two, as the source quotes names with
-// one mark before and two after.
-std::string_view cutNameValue(std::string_view value) {
-  if (value.size() >= 3) return value.substr(1, value.size() - 3);
-  if (value.size() == 2) return value.substr(1, 1);
-  return {};
-}
 
 void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
                   std::string_view token) {
@@ -89,6 +82,7 @@ struct LineEffect {
   const SourceKey* key = nullptr;  // the row that matched
   std::string_view valueToken;
   std::string_view readAs;  // a near miss: the key meant
+  double coordinate = 0.0;  // for kPointField
 };
 
 // Whether the value token `token` ends where its number of `length` bytes
@@ -124,7 +118,8 @@ LineLoss readKeyValue(const SourceKey& key, TendonRecord& record, std::int64_t s
   switch (key.kind) {
     case SourceValueKind::kName:
       readNameLine(record, sequenceNumber, token);
-      return token.empty() ? LineLoss::kNoValue : LineLoss::kNone;
+      if (token.empty()) return LineLoss::kNoValue;
+      return isQuotedName(token) ? LineLoss::kNone : LineLoss::kNameForm;
     case SourceValueKind::kText:
       (record.*key.textMember).assign(token.data(), token.size());
       return LineLoss::kNone;
@@ -156,13 +151,15 @@ bool startsIgnoringCase(std::string_view text, std::string_view start) {
   return true;
 }
 
-// Whether a point's key has the form "VGeo[" digits "]." and an axis mark
-// that says where its value goes: X, Y, or Z in either case.
+// Whether a point's key has the form "VGeo[" [sign] digits "]." and an
+// axis mark that says where its value goes: X, Y, or Z in either case.
 bool isPlainPointKey(std::string_view key) {
   if (key.size() < kPointIndexStart + kPointKeyTail + 1 || key[kPointIndexStart - 1] != '[') {
     return false;
   }
-  const std::string_view index = pointIndexText(key);
+  std::string_view index = pointIndexText(key);
+  if (index.front() == '+' || index.front() == '-') index.remove_prefix(1);
+  if (index.empty()) return false;
   for (char c : index) {
     if (!isDecimalDigit(c)) return false;
   }
@@ -188,6 +185,7 @@ void readGeometryLine(TendonRecord& record, std::string_view key, std::string_vi
   std::size_t length = 0;
   const double coordinate = parseDecimalDouble(token, length);
   effect.axis = setPointCoordinate(record, index, key.back(), coordinate, state);
+  effect.coordinate = coordinate;
   effect.field = kPointField;
   if (isPlainPointKey(key)) {
     effect.loss = numberEnd(token, length);
@@ -206,7 +204,8 @@ std::string_view nearMissOf(std::string_view key, LineLoss& loss) {
     loss = LineLoss::kKeyCase;
     return row->carried ? row->text : std::string_view();
   }
-  if (startsIgnoringCase(key, kPointKeyStart)) {
+  // "VGeo" alone is no point's key in any case.
+  if (key.size() > kPointKeyStart.size() && startsIgnoringCase(key, kPointKeyStart)) {
     loss = LineLoss::kKeyCase;
     return kPointKeyStart;
   }
@@ -214,7 +213,9 @@ std::string_view nearMissOf(std::string_view key, LineLoss& loss) {
   if (equals != std::string_view::npos) {
     const std::string_view before = key.substr(0, equals);
     loss = LineLoss::kKeyGlued;
-    if (startsIgnoringCase(before, kPointKeyStart)) return kPointKeyStart;
+    if (before.size() > kPointKeyStart.size() && startsIgnoringCase(before, kPointKeyStart)) {
+      return kPointKeyStart;
+    }
     const SourceKey* row = findSourceKeyIgnoringCase(before);
     if (row != nullptr && row->carried) return row->text;
   }
@@ -298,59 +299,23 @@ inline TendonRecord& recordOf(SourceReaderState& state, std::size_t entry) {
   return makeRecordOf(state, entry);
 }
 
-// A line of the source as the reader holds it: its bytes, or (a line too
-// long to hold) its first three tokens.
-struct HeldLine {
-  std::string_view text;
-  bool tokensOnly = false;
-  bool returnThenText = false;  // for tokensOnly
-  // For tokensOnly: the text holds only the bytes a report shows, and
-  // whether the first token names a tendon in any case is told here.
-  bool cut = false;
-  bool mentionsTendon = false;
-};
-
-// Whether a carriage return in `rest` (what follows a line's value token)
-// is followed by more text: a file whose lines end in carriage returns
-// alone reads as one line, and what follows the first statement is lost.
-bool textAfterReturn(std::string_view rest) {
-  for (std::size_t at = rest.find('\r'); at != std::string_view::npos; at = rest.find('\r', at + 1)) {
-    std::size_t next = at + 1;
-    while (next < rest.size() && isSourceSpace(rest[next])) ++next;
-    if (next < rest.size()) return true;
-  }
-  return false;
-}
-
-bool statementAfterReturn(const HeldLine& line, std::string_view value, std::string_view token) {
-  if (line.tokensOnly) return line.returnThenText;
-  const std::string_view rest = value.substr(token.size());
-  return !rest.empty() && textAfterReturn(rest);
-}
-
 std::string cutText(std::string_view text, std::size_t most) {
   return std::string(text.substr(0, most));
 }
 
-// A line too long to hold whole is held as its first three tokens; it is
-// shown as them however it was read, so that a report does not depend on
-// where the blocks fell.
-constexpr std::size_t kHeldLineBytes = 4096;
-
-std::string shownLine(const HeldLine& line) {
-  if (line.tokensOnly || line.text.size() <= kHeldLineBytes) {
-    return cutText(line.text, SourceLineReport::kKeptLineBytes);
-  }
-  std::string tokens;
-  std::size_t at = 0;
-  for (int t = 0; t < 3 && tokens.size() < SourceLineReport::kKeptLineBytes; ++t) {
-    const std::string_view token = nextToken(line.text, at);
-    if (token.empty()) break;
-    if (t > 0) tokens += ' ';
-    tokens += token.substr(0, SourceLineReport::kKeptLineBytes);
-  }
-  return cutText(tokens, SourceLineReport::kKeptLineBytes);
+std::string shortestText(double value) {
+  char text[64];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
 }
+
+// Keeps the start of `key` in `lost`, and its whole length.
+void keepKey(LostLine& lost, std::string_view key, std::size_t keyBytes) {
+  lost.key = cutText(key, SourceLineReport::kKeptKeyBytes);
+  lost.keyBytes = keyBytes;
+}
+
+void keepKey(LostLine& lost, std::string_view key) { keepKey(lost, key, key.size()); }
 
 // Counts a lost line and returns its entry to fill, or nullptr when enough
 // are kept already.
@@ -369,9 +334,11 @@ LostLine* noteLost(SourceReaderState& state, LineLoss why, int tendon, const Hel
 
 void noteNotCarried(SourceReaderState& state, int tendon, std::string_view key, bool kept) {
   SourceLineReport& report = state.lineReport;
-  key = key.substr(0, SourceLineReport::kKeptKeyBytes);
+  const std::string_view start = key.substr(0, SourceLineReport::kKeptKeyBytes);
+  // Only a key longer than its kept start needs its hash to be told apart.
+  const std::uint64_t hash = key.size() > start.size() ? notCarriedKeyHash(key) : 0;
   for (NotCarriedKey& known : report.notCarried) {
-    if (known.key == key) {
+    if (known.keyBytes == key.size() && known.keyHash == hash && known.key == start) {
       ++known.lines;
       return;
     }
@@ -380,7 +347,7 @@ void noteNotCarried(SourceReaderState& state, int tendon, std::string_view key, 
     ++report.otherNotCarriedLines;
     return;
   }
-  report.notCarried.push_back({std::string(key), 1, report.lines, tendon, kept});
+  report.notCarried.push_back({std::string(start), key.size(), hash, 1, report.lines, tendon, kept});
 }
 
 // Drops the kept lines beyond X that their tendon's X lines have reached
@@ -423,7 +390,7 @@ void noteLineBeyondX(SourceReaderState& state, int tendon, int index, std::strin
     return;
   }
   beyond.kept.push_back({state.lineReport.lines, tendon, index,
-                         cutText(key, SourceLineReport::kKeptKeyBytes),
+                         cutText(key, SourceLineReport::kKeptKeyBytes), key.size(),
                          cutText(token, SourceLineReport::kKeptKeyBytes),
                          shownLine(line)});
 }
@@ -431,18 +398,21 @@ void noteLineBeyondX(SourceReaderState& state, int tendon, int index, std::strin
 // Notes how a tendon line of tendon `tendon` (entry's record `record`) was
 // read, once its key has set what it sets.
 void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tendon,
-                        std::string_view key, std::string_view value, const LineEffect& effect,
-                        const TendonRecord& record) {
+                        std::string_view key, const LineEffect& effect, const TendonRecord& record) {
   LineLoss loss = effect.loss;
-  if (loss == LineLoss::kNone && statementAfterReturn(line, value, effect.valueToken)) {
-    loss = LineLoss::kCarriageReturn;
-  }
+  if (loss == LineLoss::kNone && returnsInLine(line).thenText) loss = LineLoss::kCarriageReturn;
   if (loss != LineLoss::kNone) {
     if (LostLine* lost = noteLost(state, loss, tendon, line)) {
-      lost->key = cutText(key, SourceLineReport::kKeptKeyBytes);
+      keepKey(*lost, key);
       lost->token = cutText(effect.valueToken, SourceLineReport::kKeptKeyBytes);
       lost->meant = std::string(effect.readAs);
       lost->pointIndex = effect.pointIndex;
+      if (effect.field == kPointField) {
+        lost->pointAxis = effect.axis;
+        lost->readAs = shortestText(effect.coordinate);
+      } else if (loss == LineLoss::kNameForm) {
+        lost->readAs = cutText(record.Name, SourceLineReport::kKeptKeyBytes);
+      }
     }
     return;
   }
@@ -457,18 +427,6 @@ void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tend
   if (effect.field == kPointField && effect.axis != 0 && effect.pointIndex > record.pointCount) {
     noteLineBeyondX(state, tendon, effect.pointIndex, key, effect.valueToken, line);
   }
-}
-
-// Whether "tdn[" in any case stands in `text`. A byte at a time: the
-// first tokens of the lines of other data it runs for are a few bytes long.
-bool mentionsTendonIgnoringCase(std::string_view text) {
-  for (std::size_t at = 3; at < text.size(); ++at) {
-    if (text[at] == '[' && upperByte(text[at - 3]) == 'T' && upperByte(text[at - 2]) == 'D' &&
-        upperByte(text[at - 1]) == 'N') {
-      return true;
-    }
-  }
-  return false;
 }
 
 // Takes the point count of the tendon that the lines leave as the likely
@@ -499,10 +457,9 @@ std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
   }
   if (digitCount != state.lastPrefixDigits || tendonNumber != state.lastPrefixNumber) {
     noteLeftTendonPoints(state);
+    startsTendonRun(state.lastPrefixDigits, state.lastPrefixNumber, digitCount, tendonNumber);
     state.currentEntry = tendonNumber - 1;
     ++state.sequenceNumber;
-    state.lastPrefixDigits = digitCount;
-    state.lastPrefixNumber = tendonNumber;
   }
   if (tendonNumber > state.highestTendonNumber) state.highestTendonNumber = tendonNumber;
   return state.currentEntry;
@@ -516,7 +473,7 @@ void logLineEffect(SourceReaderState& state, std::size_t entry, const LineEffect
 
 void noteTendonZero(SourceReaderState& state, const HeldLine& line, std::string_view key) {
   if (LostLine* lost = noteLost(state, LineLoss::kTendonZero, 0, line)) {
-    lost->key = cutText(key, SourceLineReport::kKeptKeyBytes);
+    keepKey(*lost, key);
   }
 }
 
@@ -543,7 +500,7 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
     // Told with its value token, as the general way tells it.
     effect.loss = LineLoss::kPointOutOfRange;
     effect.valueToken = leadingToken(value);
-    classifyTendonLine(state, held, point.tendonNumber, key, value, effect, record);
+    classifyTendonLine(state, held, point.tendonNumber, key, effect, record);
     return true;
   }
   std::size_t length = 0;
@@ -551,12 +508,16 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
   effect.field = kPointField;
   effect.axis =
       setPointCoordinate(record, point.index, point.axisMark, coordinate, state);
+  effect.coordinate = coordinate;
   logLineEffect(state, entry, effect);
   const char axis = point.axisMark;
   const bool plainAxis = axis == 'X' || axis == 'Y' || axis == 'Z' || axis == 'z';
-  // The common line ends with its number: then it is carried, and only a
-  // Y or Z line beyond the tendon's last X needs a note.
-  if (plainAxis && length > 0 && length == value.size() && !held.tokensOnly) {
+  // The common line ends with its number and has no carriage return before
+  // it: then it is carried, and only a Y or Z line beyond the tendon's last
+  // X needs a note.
+  const std::size_t beforeValue = static_cast<std::size_t>(value.data() - line.data()) - point.tokenEnd;
+  if (plainAxis && length > 0 && length == value.size() && !held.tokensOnly &&
+      std::memchr(line.data() + point.tokenEnd, '\r', beforeValue) == nullptr) {
     if (effect.axis != 0 && point.index > record.pointCount) {
       noteLineBeyondX(state, point.tendonNumber, point.index, key, value, held);
     }
@@ -572,8 +533,20 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
   } else {
     effect.loss = LineLoss::kUnknownGeometry;
   }
-  classifyTendonLine(state, held, point.tendonNumber, key, value, effect, record);
+  classifyTendonLine(state, held, point.tendonNumber, key, effect, record);
   return true;
+}
+
+// A line that is no tendon line, whose first token is `token`: lost when it
+// plainly means one (`meant`), or when a carriage return inside it hides a
+// tendon line after it (a file whose lines end in carriage returns alone).
+void notePassedOver(SourceReaderState& state, const HeldLine& held, std::string_view token,
+                    LineLoss meant) {
+  if (meant == LineLoss::kNone && returnsInLine(held).thenTendon) meant = LineLoss::kCarriageReturn;
+  if (meant == LineLoss::kNone) return;
+  if (LostLine* lost = noteLost(state, meant, 0, held)) {
+    keepKey(*lost, token, firstTokenLength(held, token));
+  }
 }
 
 void readLine(SourceReaderState& state, const HeldLine& held) {
@@ -583,21 +556,14 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   std::size_t at = 0;
   const std::string_view token = nextToken(line, at);
   if (token.size() < 3 || token[0] != 'T' || token[1] != 'D' || token[2] != 'N') {
-    // Lines that plainly mean a tendon, and are passed over.
-    if (held.cut ? held.mentionsTendon : mentionsTendonIgnoringCase(token)) {
-      if (LostLine* lost = noteLost(state, LineLoss::kPrefixCase, 0, held)) {
-        lost->key = cutText(token, SourceLineReport::kKeptKeyBytes);
-      }
-    }
+    notePassedOver(state, held, token,
+                   firstTokenMentionsTendon(held, token) ? LineLoss::kPrefixCase : LineLoss::kNone);
     return;
   }
   const TendonPrefixMatch prefix = findTendonPrefix(token);
   if (!prefix.found) {
-    if (token.find("TDN[") != std::string_view::npos) {
-      if (LostLine* lost = noteLost(state, LineLoss::kNoPrefix, 0, held)) {
-        lost->key = cutText(token, SourceLineReport::kKeptKeyBytes);
-      }
-    }
+    notePassedOver(state, held, token,
+                   token.find("TDN[") != std::string_view::npos ? LineLoss::kNoPrefix : LineLoss::kNone);
     return;
   }
   const std::int32_t current = enterTendonPrefix(state, prefix.digitCount, prefix.tendonNumber);
@@ -612,158 +578,7 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   const LineEffect effect =
       readKeyLine(record, state.sequenceNumber, key, value, state);
   logLineEffect(state, entry, effect);
-  classifyTendonLine(state, held, prefix.tendonNumber, key, value, effect, record);
-}
-
-// `zeroAt` is the next zero byte at or after `data`, or the end of the
-// input; a line before it needs no search for one.
-void processLine(SourceReaderState& state, const char* data, std::size_t size,
-                 const char* zeroAt) {
-  if (zeroAt < data + size) {
-    // A line's text ends at its first zero byte.
-    size = static_cast<std::size_t>(zeroAt - data);
-  }
-  readLine(state, HeldLine{std::string_view(data, size)});
-}
-
-// Only the first three tokens of a line decide what it sets: the key, the
-// ignored second token and the value.
-constexpr int kTokensThatMatter = 3;
-
-// The bytes of a token that a report can show of it (a line is shown cut
-// to kKeptLineBytes).
-constexpr std::size_t kShownTokenBytes = SourceLineReport::kKeptLineBytes;
-
-// Notes byte `c` of a held line's first token: whether the token begins
-// with TDN, and whether "tdn[" in any case stands in it.
-void noteFirstTokenByte(PendingSourceLine& line, char c) {
-  const std::size_t at = line.firstTokenBytes++;
-  if (at < 3 && c != "TDN"[at]) line.notTendon = true;
-  if (c == '[' && at >= 3 && upperByte(line.recent[0]) == 'T' && upperByte(line.recent[1]) == 'D' &&
-      upperByte(line.recent[2]) == 'N') {
-    line.mentionsTendon = true;
-  }
-  line.recent[0] = line.recent[1];
-  line.recent[1] = line.recent[2];
-  line.recent[2] = c;
-}
-
-// Whether the key of a line whose first token is `first` reads its value:
-// a point's key or a key of the table, of a tendon that has a place. Any
-// other line shows at most the first bytes of its value token.
-bool readsValue(std::string_view first) {
-  const TendonPrefixMatch prefix = findTendonPrefix(first);
-  if (!prefix.found || prefix.tendonNumber == 0) return false;
-  const std::string_view key = first.substr(prefix.position + prefix.length);
-  return isPointKey(key) || findSourceKey(key) != nullptr;
-}
-
-// Adds the bytes [data, end) of an unfinished line, held as its first three
-// tokens with one space between them. Neither a run of whitespace nor
-// anything after the value token changes what the line sets, so a line of
-// any length costs only its tokens; of the rest only a carriage return
-// followed by text is noted. A zero byte ends the text.
-void appendPendingTokens(PendingSourceLine& line, const char* data, const char* end) {
-  for (; data < end && !line.complete; ++data) {
-    const char c = *data;
-    if (c == '\0') {
-      line.complete = true;
-      line.ended = true;
-      return;
-    }
-    if (isSourceSpace(c)) {
-      if (!line.inToken) continue;
-      line.inToken = false;
-      if (line.tokens == 0 && line.firstTokenBytes < 3) line.notTendon = true;
-      if (++line.tokens == kTokensThatMatter) {
-        line.complete = true;
-        line.afterReturn = c == '\r';
-      }
-    } else {
-      // The space between tokens goes in only when another token follows:
-      // blanks that end a line of fewer tokens are no part of its text.
-      const bool starts = !line.inToken;
-      line.inToken = true;
-      if (line.tokens == 0) noteFirstTokenByte(line, c);
-      if (line.tokens == 1 && starts) line.secondTokenBytes = 0;
-      if (line.tokens == 1 && ++line.secondTokenBytes > kShownTokenBytes) {
-        line.cut = true;
-        continue;
-      }
-      if (line.notTendon && line.text.size() >= kShownTokenBytes) {
-        line.cut = true;
-        continue;
-      }
-      if (line.tokens == 2 && starts && !line.notTendon) {
-        line.valueCut = !readsValue(std::string_view(line.text).substr(0, line.text.find(' ')));
-      }
-      if (line.tokens == 2 && line.valueCut && ++line.valueTokenBytes > kShownTokenBytes) continue;
-      if (starts && line.tokens > 0) line.text += ' ';
-      line.text += c;
-    }
-  }
-  if (!line.complete || line.ended || line.returnThenText) return;
-  // After the value token only a carriage return followed by text still
-  // matters, up to a zero byte.
-  for (; data < end; ++data) {
-    const char c = *data;
-    if (c == '\0') {
-      line.ended = true;
-      return;
-    }
-    if (c == '\r') {
-      line.afterReturn = true;
-    } else if (line.afterReturn && !isSourceSpace(c)) {
-      line.returnThenText = true;
-      return;
-    }
-  }
-}
-
-void appendPendingText(PendingSourceLine& line, const char* data, const char* end) {
-  line.pending = true;
-  if (line.raw) {
-    if (line.ended) return;
-    // The text ends at a zero byte: the line is judged by its bytes up to
-    // it, as when read whole, however many follow.
-    if (const void* zero = std::memchr(data, '\0', static_cast<std::size_t>(end - data))) {
-      end = static_cast<const char*>(zero);
-      line.ended = true;
-    }
-    // One byte over the bound for a carriage return that may end the line,
-    // which is no part of it: the line is judged by its length without it
-    // (shownLine), as when read whole.
-    if (line.text.size() + static_cast<std::size_t>(end - data) <= kHeldLineBytes + 1) {
-      line.text.append(data, end);
-      return;
-    }
-    // Too long to hold: from here on only its tokens.
-    std::string held;
-    held.swap(line.text);
-    line.raw = false;
-    const bool ended = line.ended;
-    line.ended = false;
-    appendPendingTokens(line, held.data(), held.data() + held.size());
-    appendPendingTokens(line, data, end);
-    if (ended) line.complete = line.ended = true;
-    return;
-  }
-  appendPendingTokens(line, data, end);
-}
-
-void processPendingLine(SourceReaderState& state, PendingSourceLine& line) {
-  std::string_view text = line.text;
-  if (line.raw) {
-    // The bytes up to the line feed, or up to a zero byte: a carriage
-    // return just before the line feed is no part of the line, one before
-    // the zero is.
-    if (!line.ended && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    readLine(state, HeldLine{text});
-  } else {
-    readLine(state, HeldLine{text, true, line.returnThenText, line.cut && line.notTendon,
-                             line.mentionsTendon});
-  }
-  line = PendingSourceLine();
+  classifyTendonLine(state, held, prefix.tendonNumber, key, effect, record);
 }
 
 bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -826,115 +641,33 @@ const char* readCarriedPointLine(SourceReaderState& state, const char* begin, co
   return feed + 1;
 }
 
-const char* findZero(const char* from, const char* end) {
-  const void* zero = std::memchr(from, '\0', static_cast<std::size_t>(end - from));
-  return zero == nullptr ? end : static_cast<const char*>(zero);
-}
-
-// Ends the run of zero bytes that may go on, keeping it when it is long
-// enough to be damage.
-void endZeroRun(ZeroRunsOfLine& runs) {
-  if (runs.openLength >= kDamagingZeroRun) {
-    if (runs.ended.size() < SourceLineReport::kKeptLostLines) {
-      runs.ended.emplace_back(runs.openOffset, runs.openLength);
-    } else {
-      ++runs.endedNotKept;
-    }
-  }
-  runs.openLength = 0;
-}
-
-// Notes the runs of zero bytes in [from, to) of a line, `from` at file
-// offset `offset`; a run that reaches `to` may go on in the next block.
-void scanZeroRuns(ZeroRunsOfLine& runs, const char* from, const char* to, std::uint64_t offset) {
-  for (const char* at = findZero(from, to); at < to;) {
-    const char* runEnd = at;
-    while (runEnd < to && *runEnd == '\0') ++runEnd;
-    const std::uint64_t start = offset + static_cast<std::uint64_t>(at - from);
-    const std::uint64_t length = static_cast<std::uint64_t>(runEnd - at);
-    if (runs.openLength > 0 && runs.openOffset + runs.openLength == start) {
-      runs.openLength += length;
-    } else {
-      endZeroRun(runs);
-      runs.openOffset = start;
-      runs.openLength = length;
-    }
-    at = findZero(runEnd, to);
-  }
-}
-
-// Notes as lost, after the line that holds them, its long runs of zero
-// bytes: what stood there is gone, whatever the line's text was.
-void noteZeroRuns(ZeroRunsOfLine& runs, SourceLineReport& report) {
-  endZeroRun(runs);
-  if (runs.ended.empty()) return;
-  for (const auto& [offset, length] : runs.ended) {
-    ++report.lostCount;
-    if (report.lost.size() >= SourceLineReport::kKeptLostLines) continue;
-    LostLine lost;
-    lost.line = report.lines;
-    lost.why = LineLoss::kZeroRun;
-    lost.zeroRunOffset = offset;
-    lost.zeroRunLength = length;
-    report.lost.push_back(std::move(lost));
-  }
-  report.lostCount += runs.endedNotKept;
-  runs = ZeroRunsOfLine();
-}
-
 }  // namespace
 
 void readTendonLine(SourceReaderState& state, std::string_view line) {
   readLine(state, HeldLine{line});
 }
 
-void feedSourceBytes(SourceReaderState& state, const char* data,
-                     std::size_t size) {
-  const char* const end = data + size;
-  const char* const block = data;
-  const std::uint64_t blockOffset = state.bytesFed;
-  state.bytesFed += size;
-  const auto scanZeros = [&](const char* from, const char* to) {
-    scanZeroRuns(state.zeroRuns_, from, to, blockOffset + static_cast<std::uint64_t>(from - block));
-  };
-  const char* zeroAt = findZero(data, end);
-  while (data < end) {
-    // A piece that outgrew its room is read for nothing: what its later
-    // lines would make (a record for each tendon) is left unmade.
-    if (state.changes && state.changes->outgrown) return;
-    if (!state.pending_.pending) {
-      if (const char* next = readCarriedPointLine(state, data, end)) {
-        data = next;
-        continue;
-      }
-    }
-    const char* feed = static_cast<const char*>(
-        std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
-    if (feed == nullptr) {
-      if (zeroAt < end) scanZeros(data, end);
-      appendPendingText(state.pending_, data, end);
-      return;
-    }
-    if (zeroAt < feed) scanZeros(data, feed);
-    if (!state.pending_.pending) {
-      const char* lineEnd = feed;
-      if (lineEnd > data && lineEnd[-1] == '\r') --lineEnd;
-      processLine(state, data, static_cast<std::size_t>(lineEnd - data), zeroAt);
-    } else {
-      appendPendingText(state.pending_, data, feed);
-      processPendingLine(state, state.pending_);
-    }
-    // A line of a pending line's blocks may hold runs though this block
-    // holds no zero before its feed.
-    noteZeroRuns(state.zeroRuns_, state.lineReport);
-    data = feed + 1;
-    if (zeroAt < data) zeroAt = findZero(data, end);
-  }
+void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size) {
+  // A piece that outgrew its room is read for nothing: what its later lines
+  // would make (a record for each tendon) is left unmade.
+  const auto outgrown = [&] { return state.changes && state.changes->outgrown; };
+  if (outgrown()) return;
+  splitSourceLines(
+      state.lines_, data, size,
+      [&](const char* begin, const char* end) {
+        return outgrown() ? end : readCarriedPointLine(state, begin, end);
+      },
+      [&](const HeldLine& line) {
+        readLine(state, line);
+        noteZeroRuns(state.lines_.zeroRuns, state.lineReport);
+      });
 }
 
 TendonTable finishSourceReading(SourceReaderState& state) {
-  if (state.pending_.pending) processPendingLine(state, state.pending_);
-  noteZeroRuns(state.zeroRuns_, state.lineReport);
+  finishSourceLines(state.lines_, [&](const HeldLine& line) {
+    readLine(state, line);
+    noteZeroRuns(state.lines_.zeroRuns, state.lineReport);
+  });
   TendonTable table = std::move(state.table);
   if (!state.changes) table.resize(static_cast<std::size_t>(state.highestTendonNumber));
   return table;
@@ -972,6 +705,7 @@ void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
     lost.tendon = line.tendon;
     lost.why = LineLoss::kBeyondLastX;
     lost.key = line.key;
+    lost.keyBytes = line.keyBytes;
     lost.token = line.token;
     lost.pointIndex = line.index;
     lost.pointCount = pointCount;
@@ -1002,6 +736,12 @@ TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lin
 bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
                      std::size_t blockSize, unsigned mostThreads, std::uint64_t smallestInPieces) {
   PlatformFile file = openForReading(path);
+  return !file.failed() &&
+         readSourceTable(file, table, lines, blockSize, mostThreads, smallestInPieces);
+}
+
+bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& lines,
+                     std::size_t blockSize, unsigned mostThreads, std::uint64_t smallestInPieces) {
   if (file.failed()) return false;
   // A piece holds only its own tendons, so pieces cost little memory, and
   // two pieces a thread even out threads that run slower than others.
@@ -1021,7 +761,7 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
     // touches stays with the process until it ends, and the largest
     // projects' points take most of its memory already.
     bool tooManyPoints = false;
-    if (readSourceTableInPieces(path, size, threads * kPiecesPerThread, threads,
+    if (readSourceTableInPieces(file, size, threads * kPiecesPerThread, threads,
                                 std::max<std::size_t>(blockSize / 4, 1), table, lines,
                                 &tooManyPoints)) {
       return true;
@@ -1031,31 +771,22 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
   SourceReaderState state;
   // Left uninitialised: a small file touches only the pages it fills.
   const std::unique_ptr<char[]> block(new char[blockSize]);
-  const bool read = readInBlocks(file, block.get(), blockSize, [&](const char* data, std::size_t size) {
-    feedSourceBytes(state, data, size);
-  });
-  if (!read) return false;
+  const auto feed = [&](SourceReaderState& into) {
+    return readRangeInBlocks(file, 0, UINT64_MAX, block.get(), blockSize,
+                             [&](const char* data, std::size_t size) { feedSourceBytes(into, data, size); });
+  };
+  if (!feed(state)) return false;
   TendonTable finished = finishSourceReading(state);
   lines = std::move(state.lineReport);
   decideLinesBeyondX(state.beyondX, finished, 0, lines);
-  if (lineReportOverflowed(state) &&
-      !readLineReportAgain(finished, lines, [&](SourceReaderState& again) {
-        PlatformFile reread = openForReading(path);
-        return !reread.failed() &&
-               readInBlocks(reread, block.get(), blockSize, [&](const char* data, std::size_t size) {
-                 feedSourceBytes(again, data, size);
-               });
-      })) {
-    return false;
-  }
+  if (lineReportOverflowed(state) && !readLineReportAgain(finished, lines, feed)) return false;
   table = std::move(finished);
   return true;
 }
 
-NoTendonReason explainNoTendon(const std::string& path, std::int64_t tendonLines) {
+NoTendonReason explainNoTendon(PlatformFile& file, std::int64_t tendonLines) {
   constexpr std::size_t kLookedAt = 64 << 10;
   std::string start(kLookedAt, '\0');
-  PlatformFile file = openForReading(path);
   const std::ptrdiff_t got = readAtOffset(file, 0, &start[0], start.size());
   start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return noTendonReasonOf(start, tendonLines);

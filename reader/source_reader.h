@@ -11,54 +11,10 @@
 #include <vector>
 
 #include "model/tendon_table.h"
+#include "platform/file_io.h"
 #include "reader/line_report.h"
 #include "reader/source_keys.h"
-
-// A line that a block of input left unfinished, kept as no more than its
-// first three tokens (only they decide what a line sets), and where that
-// stands.
-struct PendingSourceLine {
-  bool pending = false;
-  // Held as its bytes while it is short (nearly every line a block cuts);
-  // a longer one is held as its first three tokens with one space between
-  // them, and `returnThenText` notes a carriage return followed by text
-  // after them, which is all its reading needs of the rest.
-  bool raw = true;
-  std::string text;
-  int tokens = 0;
-  bool inToken = false;
-  bool complete = false;
-  bool afterReturn = false;
-  bool returnThenText = false;
-  bool ended = false;  // at a zero byte: nothing after it counts
-  // Of a line held as tokens, only the bytes it can show are kept where no
-  // more decide what it sets: its second token's first bytes, and all of
-  // a line whose first token does not begin with TDN, which sets nothing
-  // and is told only by whether "tdn[" in any case stands in that token
-  // (`mentionsTendon`, noted as the token goes by, from its `recent`
-  // bytes). So a token of any length costs little memory, but a value
-  // that a TDN line reads.
-  bool notTendon = false;
-  bool cut = false;
-  bool mentionsTendon = false;
-  std::size_t firstTokenBytes = 0;
-  char recent[3] = {};
-  std::size_t secondTokenBytes = 0;
-  // The same for the value token of a TDN line whose key reads no value
-  // (a key the reader does not know, tendon 0): its first bytes.
-  bool valueCut = false;
-  std::size_t valueTokenBytes = 0;
-};
-
-// The runs of zero bytes of the line being read, noted as lost once the
-// line itself is told: the one that may go on into the next block, and
-// those that ended (the first few; the others counted).
-struct ZeroRunsOfLine {
-  std::uint64_t openOffset = 0;
-  std::uint64_t openLength = 0;
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> ended;
-  std::int64_t endedNotKept = 0;
-};
+#include "reader/source_lines.h"
 
 // A Y or Z line of a point that the tendon's X lines have not reached yet:
 // whether it is written is known only when the whole source has been read.
@@ -66,7 +22,8 @@ struct LineBeyondX {
   std::int64_t line = 0;
   int tendon = 0;
   int index = 0;
-  std::string key;
+  std::string key;  // cut
+  std::size_t keyBytes = 0;
   std::string token;
   std::string text;
 };
@@ -201,7 +158,7 @@ class SourceReaderState {
   // How each line was read: carried, not carried or lost.
   SourceLineReport lineReport;
   // The bytes fed so far: a piece's count from its own first byte.
-  std::uint64_t bytesFed = 0;
+  std::uint64_t bytesFed() const { return lines_.bytesFed; }
   LinesBeyondX beyondX;
   // Set when the source is read again once its table is finished: the
   // final point counts then decide each Y and Z line as it comes, so that
@@ -213,8 +170,7 @@ class SourceReaderState {
       : table(std::move(initial)), changes(std::move(log)) {}
   friend void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);
   friend TendonTable finishSourceReading(SourceReaderState& state);
-  PendingSourceLine pending_;
-  ZeroRunsOfLine zeroRuns_;
+  SourceLineSplit lines_;
 };
 
 // Processes one source line (without its line feed). Lines that are not TDN
@@ -298,8 +254,16 @@ bool readSourceTable(const std::string& path, TendonTable& table, SourceLineRepo
                      unsigned mostThreads = kMostSourceThreads,
                      std::uint64_t smallestInPieces = kSmallestSourceInPieces);
 
-// Why the source at `path`, which gave no tendon, gives none, from its first
-// bytes; `tendonLines` is what its reading counted.
-NoTendonReason explainNoTendon(const std::string& path, std::int64_t tendonLines);
+// The same, from the source file `file` has open, read from its start; every
+// byte comes through it (pieces and a second reading too), so that a source
+// saved under its name meanwhile changes nothing of what is read.
+bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& lines,
+                     std::size_t blockSize = kSourceReadBlock,
+                     unsigned mostThreads = kMostSourceThreads,
+                     std::uint64_t smallestInPieces = kSmallestSourceInPieces);
+
+// Why the source that `file` has open, which gave no tendon, gives none,
+// from its first bytes; `tendonLines` is what its reading counted.
+NoTendonReason explainNoTendon(PlatformFile& file, std::int64_t tendonLines);
 
 #endif  // TENDON_READER_SOURCE_READER_H_

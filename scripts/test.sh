@@ -13,7 +13,7 @@ mkdir -p "$logs"
 # clang and its sanitizer runtime are pinned together: the runtime package
 # carries the version in its name.
 bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang-14 libclang-rt-14-dev \
-  libxml2-dev pkg-config nlohmann-json3-dev chromium fonts-noto-cjk python3 tmux unzip
+  libxml2-dev pkg-config nlohmann-json3-dev chromium fonts-noto-cjk poppler-utils libreoffice-calc-nogui python3 tmux unzip
 
 # Runs a step with its output in a log, shown when the step fails.
 quietly() {
@@ -27,10 +27,11 @@ quietly() {
 }
 
 # ctest, without a line for each test that passes, and with the reason of
-# each test that skipped.
+# each test that skipped. A failing test's output may hold bytes that are
+# no text: grep still shows every line of it (-a).
 run_ctest() {
-  ctest --output-on-failure -j "$jobs" "$@" 2>&1 | grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' \
-    | grep -v -E '^ *Start +[0-9]+: '
+  ctest --output-on-failure -j "$jobs" "$@" 2>&1 | grep -a -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' \
+    | grep -a -v -E '^ *Start +[0-9]+: '
   local log="${2:?}/Testing/Temporary/LastTest.log"
   awk '/^\[ RUN      \] / { test = $4 } /: Skipped$/ { getline reason; print "  skipped " test ": " reason }
        /^SKIPPED: / { print "  skipped: " substr($0, 10) }' "$log"

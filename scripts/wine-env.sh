@@ -3,7 +3,7 @@
 #   start_wine PREFIX
 # Afterwards $wine runs a Windows program; the server stops when the
 # sourcing shell exits.
-wine=/usr/lib/wine/wine64
+wine="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-run.sh"
 wineserver=/usr/lib/wine/wineserver64
 
 chinese_locale() {
@@ -32,6 +32,10 @@ use_wine_prefix() {
 
 start_wine() {
   chinese_locale
+  if ! setarch x86_64 -R true 2> /dev/null; then
+    echo "warning: this system does not let Wine run with a fixed address layout;" \
+      "a Windows program may now and then end at start with nothing written" >&2
+  fi
   export WINEPREFIX="$1"
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"

@@ -111,81 +111,19 @@ status=0
 "$inspector" "$scratch/many" --lang en --html "$scratch/many.html" > /dev/null || status=$?
 [ "$status" -eq 3 ] || { echo "inspector status $status on the folded project, wanted 3"; exit 1; }
 
-python3 - "$browser" "$scratch" <<'PY'
-import base64, json, os, signal, subprocess, sys
-browser, scratch = sys.argv[1], sys.argv[2]
+python3 - "$browser" "$scratch" "$(dirname "$0")" <<'PY'
+import base64, sys
+browser, scratch, tests = sys.argv[1], sys.argv[2], sys.argv[3]
 
-def no_answer(signum, frame):
-    raise TimeoutError("the browser did not answer within 120 s")
-signal.signal(signal.SIGALRM, no_answer)
-signal.alarm(120)
-
-class Chromium:
-    """Headless Chromium driven through --remote-debugging-pipe: commands
-    on descriptor 3, answers and events on 4, each message ended by NUL."""
-    def __init__(self):
-        to_browser, commands = os.pipe()
-        answers, from_browser = os.pipe()
-        def descriptors():
-            os.dup2(to_browser, 3)
-            os.dup2(from_browser, 4)
-        self.process = subprocess.Popen(
-            [browser, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-             "--remote-debugging-pipe", f"--user-data-dir={scratch}/profile-pipe", "about:blank"],
-            pass_fds=(3, 4), preexec_fn=descriptors, stdout=subprocess.DEVNULL,
-            stderr=open(f"{scratch}/browser-pipe.log", "w"))
-        os.close(to_browser)
-        os.close(from_browser)
-        self.commands, self.answers = commands, answers
-        self.pending, self.events, self.last = b"", [], 0
-        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
-        self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        self.send("Page.enable", session=True)
-        self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": 1100, "height": 900, "deviceScaleFactor": 1, "mobile": False}, session=True)
-
-    def message(self):
-        while b"\0" not in self.pending:
-            chunk = os.read(self.answers, 1 << 20)
-            if not chunk:
-                raise RuntimeError("the browser closed its pipe")
-            self.pending += chunk
-        text, self.pending = self.pending.split(b"\0", 1)
-        return json.loads(text)
-
-    def send(self, method, params=None, session=False):
-        self.last += 1
-        command = {"id": self.last, "method": method, "params": params or {}}
-        if session:
-            command["sessionId"] = self.session
-        os.write(self.commands, json.dumps(command).encode() + b"\0")
-        while True:
-            answer = self.message()
-            if answer.get("id") == self.last:
-                if "error" in answer:
-                    raise RuntimeError(f"{method}: {answer['error']}")
-                return answer["result"]
-            self.events.append(answer)
-
-    def open(self, url):
-        self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
-        self.send("Page.navigate", {"url": url}, session=True)
-        while not any(e.get("method") == "Page.loadEventFired" for e in self.events):
-            self.events.append(self.message())
-
-    def value(self, expression):
-        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                                "awaitPromise": True}, session=True)
-        if "exceptionDetails" in result:
-            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
-        return result["result"].get("value")
+sys.path.insert(0, tests)
+from chromium_pipe import Chromium
 
 problems = []
 def expect(condition, text):
     if not condition:
         problems.append(text)
 
-chromium = Chromium()
+chromium = Chromium(browser, f"{scratch}/profile-pipe", f"{scratch}/browser-pipe.log")
 try:
     page = f"file://{scratch}/many.html"
     chromium.open(page)
@@ -204,6 +142,29 @@ try:
     chromium.value("document.querySelector(\"table.tendons a[href='#tendon-13']\").click()")
     expect(chromium.value("location.hash") == "#tendon-13", "the row's link did not lead to #tendon-13")
     expect(chromium.value(shown + "(13)"), "a click on row 13 did not show tendon 13's drawings")
+    titled = ("(n => { const t = document.querySelector(`details[data-tendon='${n}'] > summary`)"
+              ".getBoundingClientRect(); return t.top >= 0 && t.bottom < innerHeight / 3; })")
+    expect(chromium.value(titled + "(13)"), "the link to tendon 13 did not land with its title in view")
+    # A line of the overview leads to its tendon.
+    chromium.value("document.querySelector(\".overview path.elevation[data-tendon='5']\")"
+                   ".dispatchEvent(new MouseEvent('click', {bubbles: true}))")
+    expect(chromium.value("location.hash") == "#tendon-5", "a click on the overview's line 5 did not lead to tendon 5")
+    expect(chromium.value(shown + "(5)"), "a click on the overview's line 5 did not show tendon 5")
+    # The table's header stays in view while its rows scroll by.
+    header = chromium.value("(() => { const t = document.querySelector('table.tendons');"
+                            " scrollTo(0, t.getBoundingClientRect().top + scrollY + 120);"
+                            " return t.querySelector('thead th').getBoundingClientRect().top; })()")
+    expect(header is not None and abs(header) < 1, f"the table's header scrolled away (top {header})")
+    # On a narrow screen no number breaks inside its cell (the table is
+    # wider than the screen rather).
+    chromium.send("Emulation.setDeviceMetricsOverride",
+                  {"width": 640, "height": 900, "deviceScaleFactor": 1, "mobile": False}, session=True)
+    broken = chromium.value("[...document.querySelectorAll('table.tendons td.n, table.facts td.n')].filter(td => {"
+                            " const r = document.createRange(); r.selectNodeContents(td);"
+                            " return new Set([...r.getClientRects()].map(b => Math.round(b.top))).size > 1; }).length")
+    expect(broken == 0, f"{broken} numbers break inside their cells at 640 px")
+    chromium.send("Emulation.setDeviceMetricsOverride",
+                  {"width": 1100, "height": 900, "deviceScaleFactor": 1, "mobile": False}, session=True)
     chromium.open("about:blank")  # so that the address with # is a page load of its own
     chromium.open(page + "#tendon-9")
     expect(chromium.value(shown + "(9)"), "the address #tendon-9 did not show tendon 9's drawings")
@@ -229,7 +190,7 @@ try:
     pages = pdf.count(b"/Type /Page\n") + pdf.count(b"/Type /Page>") + pdf.count(b"/Type /Page/")
     expect(pdf.startswith(b"%PDF") and pages >= 15, f"the printed report has {pages} pages, wanted 15 or more")
 finally:
-    chromium.process.kill()
+    chromium.close()
 if problems:
     print("\n".join(problems))
     sys.exit(1)

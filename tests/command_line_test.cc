@@ -6,6 +6,7 @@
 
 #include "platform/process.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -58,6 +59,28 @@ TEST_F(CommandLineRun, EachFolderIsConvertedAsIfTypedAndTheStatusSaysHowItWent) 
   EXPECT_EQ(result.output, shown(kStart + found(lossy) + kFinished + kNotFound + found(plain) + kFinished));
 }
 
+// The worst outcome decides, whichever folder comes first.
+TEST_F(CommandLineRun, TheStatusIsTheWorstOutcomeInEveryOrder) {
+  writeFileBytes(makeFolder("lossy") / "model.dbs", sampleProject().source + "TDN[1].Sk = 1\r\n");
+  makeProject("plain");
+  const struct {
+    std::vector<std::string> folders;
+    int status;
+  } sets[] = {{{"lossy", "missing", "plain"}, kSomeNotConverted},
+              {{"lossy", "plain"}, kSomeLinesLost},
+              {{"lossy", "missing"}, kSomeNotConverted}};
+  for (const auto& set : sets) {
+    std::vector<std::string> order = set.folders;
+    std::sort(order.begin(), order.end());
+    do {
+      std::string named;
+      for (const std::string& folder : order) named += folder + " ";
+      SCOPED_TRACE(named);
+      EXPECT_EQ(runWith(order).status, set.status);
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
+}
+
 TEST_F(CommandLineRun, ASourceFileStandsForItsFolder) {
   const fs::path folder = makeProject("dropped");
   const RunResult result = runWith({folderText(folder / "model.dbs")});
@@ -69,7 +92,7 @@ TEST_F(CommandLineRun, ASourceFileStandsForItsFolder) {
 
 TEST_F(CommandLineRun, ASourceFileThatTheFolderDoesNotConvertIsRefusedWithTheOneItWould) {
   const fs::path folder = makeProject("two", "b.dbs");
-  writeFileBytes(folder / "a.dbs", "TDN[1].Name = xOTHERyy\r\nTDN[1].VGeo[1].X = 1\r\n");
+  writeFileBytes(folder / "a.dbs", "TDN[1].Name = \"OTHER\";\r\nTDN[1].VGeo[1].X = 1\r\n");
   RunResult result = runWith({folderText(folder / "a.dbs")});
   EXPECT_EQ(result.status, kSomeNotConverted);
   EXPECT_EQ(result.output, shown(kStart + kNotFound));
@@ -79,6 +102,16 @@ TEST_F(CommandLineRun, ASourceFileThatTheFolderDoesNotConvertIsRefusedWithTheOne
   // The one the folder converts is taken, as its folder would be.
   result = runWith({folderText(folder / "b.dbs")});
   EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  expectConverted(folder, sampleProject().table);
+}
+
+TEST_F(CommandLineRun, ASourceFileByItsBareNameStandsForTheWorkingFolder) {
+  const fs::path folder = makeProject("here");
+  RunOptions options;
+  options.arguments = {"model.dbs"};
+  const RunResult result = runConverter(folder, "", options);
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  EXPECT_EQ(result.output, shown(kStart + kFound + foundPath(".", "model.dbs") + "\n" + kFinished));
   expectConverted(folder, sampleProject().table);
 }
 

@@ -136,7 +136,7 @@ TEST_F(EndToEnd, RelativeFoldersFollowTheLastConvertedFolder) {
   const fs::path p1 = makeProject("p1");
   const fs::path p2 = makeProject("p1/p2");
   fs::remove(p1 / "model.dbs");
-  writeFileBytes(p1 / "first.dbs", "TDN[1].Name = x1yy\nTDN[1].nS = 4\n");
+  writeFileBytes(p1 / "first.dbs", "TDN[1].Name = \"1\";\nTDN[1].nS = 4\n");
   EXPECT_EQ(run("p1\np2\n").output,
             shown(kStart + converted("p1/first.dbs") + converted("p2/model.dbs") + kPrompt));
   EXPECT_EQ(readFileBytes(p1 / fs::u8path(kScriptName)), "1-1,0,4\r\n");

@@ -1,9 +1,10 @@
 #include "writer/export_driver.h"
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@ const fs::path kData2 = "prestress2.dat";
 const fs::path kData = "prestress.dat";
 const fs::path kNames = "TextRec.dat";
 const fs::path kScript = fs::u8path(kOutputFileNames[kScriptFile]);
+// The Windows build runs these tests too, under Wine, which has no POSIX
+// permissions and makes no links.
+constexpr bool kOnWindows = fs::path::preferred_separator == '\\';
 
 TendonRecord tendon(const std::string& name, int sequence, int points) {
   TendonRecord r;
@@ -131,17 +135,106 @@ TEST(ExportDriver, ARerunReplacesTheDataAndScriptFiles) {
   EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(one));
 }
 
-TEST(ExportDriver, AnEmptyOutputIsNotCutAgain) {
-  // Cutting a file that holds nothing still marks it (on ext4 its close then
-  // writes it out); the time of its last write shows whether it was cut. An
-  // empty table writes no script line.
+// The names in the folder, in byte order.
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().u8string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> outputNames() {
+  std::vector<std::string> names(std::begin(kOutputFileNames), std::end(kOutputFileNames));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ExportDriver, AReplacedOutputKeepsItsPermissionsAndNothingIsLeftBeside) {
   ScopedTempDir folder(true);
-  writeFileBytes(kScript, "");
-  const fs::file_time_type longAgo = fs::last_write_time(kScript) - std::chrono::hours(1);
-  fs::last_write_time(kScript, longAgo);
-  EXPECT_FALSE(anyOutputFailed(exportTendons(TendonTable{})));
-  EXPECT_EQ(readFileBytes(kScript), "");
-  EXPECT_EQ(fs::last_write_time(kScript), longAgo);
+  writeFileBytes(kData, "older");
+  fs::permissions(kData, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  writeFileBytes(kScript, "older script\r\n");
+  fs::permissions(kScript, fs::perms::owner_all);
+  const TendonTable table = {tendon("A", 1, 4)};
+  EXPECT_FALSE(anyOutputFailed(exportTendons(table)));
+  expectAllOutputs(table, "");
+  if (!kOnWindows) {
+    EXPECT_EQ(fs::status(kData).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(kScript).permissions(), fs::perms::owner_all);
+  }
+  EXPECT_EQ(namesIn(folder.path()), outputNames());
+}
+
+TEST(ExportDriver, WhatARunCutShortLeftBesideTheOutputsIsRemoved) {
+  const TendonTable table = {tendon("A", 1, 4), tendon("B", 2, 2)};
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (kOutputReplacementNames[f] == nullptr) continue;
+    SCOPED_TRACE(kOutputReplacementNames[f]);
+    ScopedTempDir folder(true);
+    const fs::path left = fs::u8path(kOutputReplacementNames[f]);
+    // A file half written, and a link (never followed) to a file outside.
+    writeFileBytes(left, "half written");
+    EXPECT_FALSE(anyOutputFailed(exportTendons(table)));
+    expectAllOutputs(table, "");
+    EXPECT_EQ(namesIn(folder.path()), outputNames());
+    if (!kOnWindows) {
+      const ScopedTempDir outside;
+      writeFileBytes(outside.path() / "victim", "victim's bytes");
+      fs::create_symlink(outside.path() / "victim", left);
+      EXPECT_FALSE(anyOutputFailed(exportTendons(table)));
+      EXPECT_EQ(namesIn(folder.path()), outputNames());
+      EXPECT_EQ(readFileBytes(outside.path() / "victim"), "victim's bytes");
+    }
+
+    // A folder there stays, and nothing is written.
+    const std::string before = readFileBytes(fs::u8path(kOutputFileNames[f]));
+    fs::create_directory(left);
+    const ExportResult refused = exportTendons({tendon("C", 1, 1)});
+    EXPECT_TRUE(refused.nothingWritten);
+    EXPECT_TRUE(refused.failed[f]);
+    EXPECT_TRUE(fs::is_directory(left));
+    expectAllOutputs(table, "");
+  }
+}
+
+TEST(ExportDriver, AnOutputThatIsAnotherNameOfASourceOrOutputIsNeverWritten) {
+  struct LinkCase {
+    const char* what;
+    fs::path output;
+    fs::path linkedTo;
+    std::vector<int> failed;
+    OutputProblem problem;
+  };
+  const LinkCase cases[] = {
+      {"the source", kData2, "model.dbs", {kTendonData2File}, OutputProblem::kIsSource},
+      {"the source as the name table", kNames, "model.dbs", {kNameTableFile}, OutputProblem::kIsSource},
+      {"another source", kScript, "a.dbs", {kScriptFile}, OutputProblem::kIsOtherSource},
+      {"another output", kData2, kData, {kTendonData2File, kTendonDataFile},
+       OutputProblem::kIsOtherOutput},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir folder(true);
+    writeFileBytes("model.dbs", "TDN[1].nS = 2\n");
+    writeFileBytes("a.dbs", "TDN[1].nS = 3\n");
+    writeFileBytes(kData, "older data");
+    fs::create_hard_link(c.linkedTo, c.output);
+    PlatformFile source = openForReading("model.dbs");
+    const ExportResult result = exportTendons({tendon("A", 1, 4)}, {identityOf(source), "model.dbs", {"a.dbs"}});
+    EXPECT_TRUE(result.nothingWritten);
+    for (int f = 0; f < kOutputFileCount; ++f) {
+      const bool failed = std::find(c.failed.begin(), c.failed.end(), f) != c.failed.end();
+      EXPECT_EQ(result.failed[f], failed) << kOutputFileNames[f];
+      if (failed) {
+        EXPECT_EQ(result.problem[f], c.problem) << kOutputFileNames[f];
+      }
+    }
+    EXPECT_EQ(readFileBytes("model.dbs"), "TDN[1].nS = 2\n");
+    EXPECT_EQ(readFileBytes("a.dbs"), "TDN[1].nS = 3\n");
+    EXPECT_EQ(readFileBytes(kData), "older data");
+    EXPECT_FALSE(fs::exists(kScript) && c.output != kScript);
+  }
 }
 
 // What stands in each output's place before an export.

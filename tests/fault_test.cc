@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "format/output_files.h"
 #include "tests/expected_outputs.h"
 #include "tests/program_run.h"
 
@@ -50,8 +51,11 @@ TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndNothingIsWritten) {
     writeFileBytes(lockedFile, "held by another program");
     fs::permissions(lockedFile, fs::perms::owner_read | fs::perms::group_read |
                                     fs::perms::others_read);
-    EXPECT_EQ(run(folderText(folder) + "\n", {true, 0}).output,
-              shown(converting(folder) + failureReport({locked}) + kPrompt));
+    const RunResult result = run(folderText(folder) + "\n", {true, 0});
+    EXPECT_EQ(result.output, shown(converting(folder) + failureReport({locked}) + kPrompt));
+    // No guess that another program holds it: the cause, for the file named.
+    EXPECT_EQ(result.errors, "没有写入任何文件，文件夹“" + folderText(folder) + "”中的输出文件都保持原样：\n  " +
+                                 kOutputs[locked] + "：没有访问权限\n");
     EXPECT_EQ(readFileBytes(lockedFile), "held by another program");
     for (int other = 0; other < 4; ++other) {
       if (other == locked) continue;
@@ -65,29 +69,32 @@ TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndNothingIsWritten) {
   }
 }
 
-TEST_F(Faults, FilesThatCannotGrowAreReportedAndTheOthersWritten) {
+TEST_F(Faults, FilesThatCannotGrowAreReportedAndTheEarlierConversionKept) {
   if (onWindows()) GTEST_SKIP() << "file size limits are a POSIX matter";
-  // The sample's data files are about 161 KB and its name table 180 KB.
+  // The sample's data files are about 161 KB and its name table 180 KB; a
+  // fourth tendon makes the data files 241 KB and the name table 20 bytes
+  // longer. Every output is still written as far as it can be, so that each
+  // one that fails is named, and then none is put in place.
   struct LimitCase {
+    bool converted;
     std::uint64_t limit;
     std::vector<int> failed;
   };
-  const LimitCase cases[] = {{170000, {2}}, {4096, {0, 1, 2}}};
-  const TendonTable table = sampleProject().table;
+  const LimitCase cases[] = {
+      {false, 170000, {2}}, {false, 4096, {0, 1, 2}}, {true, 200000, {0, 1}}, {true, 180070, {0, 1, 2}}};
   int n = 0;
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.limit);
     const fs::path folder = makeProject("limited" + std::to_string(n++));
-    EXPECT_EQ(run(folderText(folder) + "\n", {false, c.limit}).output,
-              shown(converting(folder) + failureReport(c.failed) + kPrompt));
-    for (int index = 0; index < 4; ++index) {
-      bool failed = false;
-      for (int f : c.failed) failed = failed || f == index;
-      if (failed) continue;
-      EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[index])),
-                expectedOutput(index, table))
-          << kOutputs[index];
+    if (c.converted) {
+      run(folderText(folder) + "\n");
+      writeFileBytes(folder / "model.dbs", sampleProject().source + "TDN[4].nS = 5\r\n");
     }
+    const auto before = snapshot(folder);
+    const RunResult result = run(folderText(folder) + "\n", {false, c.limit});
+    EXPECT_EQ(result.output, shown(converting(folder) + failureReport(c.failed) + kPrompt));
+    EXPECT_NE(result.errors.find(shown("之前的转换结果保持原样")), std::string::npos) << result.errors;
+    EXPECT_EQ(snapshot(folder), before);
   }
 }
 
@@ -109,36 +116,89 @@ class ScopedTmpfs {
   bool mounted_ = false;
 };
 
-TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversion) {
+TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversionAndKeepsTheEarlierOne) {
   if (onWindows()) GTEST_SKIP() << "needs a tmpfs of its own";
   const fs::path folder = root_.path() / "disk";
   const ScopedTmpfs disk(folder, "40k");
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
   // One point at index 980 makes prestress.dat 80 KB, more than the disk.
-  const std::string source = "TDN[1].Name = xN1yy\nTDN[1].nS = 2\nTDN[1].VGeo[980].X = 1\n";
+  const std::string source = "TDN[1].Name = \"N1\";\nTDN[1].nS = 2\nTDN[1].VGeo[980].X = 1\n";
   writeFileBytes(folder / "model.dbs", source);
+  // What an earlier conversion left, small enough for the disk.
+  for (int index = 0; index < 4; ++index) {
+    writeFileBytes(folder / fs::u8path(kOutputs[index]), "earlier " + std::to_string(index));
+  }
+  const auto before = snapshot(folder);
   const RunResult result = run(folderText(folder) + "\n");
   const std::string start = shown(converting(folder) + kWriteFailed + "prestress.dat\n");
   ASSERT_EQ(result.output.substr(0, start.size()), start);
   EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos);
-  // Whatever the full disk left standing is written correctly.
-  TendonRecord tendon;
-  tendon.Name = "N1";
-  tendon.numberedName = "1-N1";
-  tendon.nS = 2;
-  tendon.pointCount = 980;
-  tendon.points.resize(980);
-  tendon.points[979].x = 1;
-  const TendonTable table = {tendon};
-  for (int index = 0; index < 4; ++index) {
-    if (result.output.find(shown(std::string(kOutputs[index]) + "\n")) != std::string::npos) {
-      continue;
-    }
-    EXPECT_EQ(readFileBytes(folder / fs::u8path(kOutputs[index])), expectedOutput(index, table))
-        << kOutputs[index];
-  }
+  EXPECT_NE(result.errors.find("  prestress.dat：磁盘已满：请腾出空间后重新转换\n"), std::string::npos) << result.errors;
+  EXPECT_EQ(snapshot(folder), before);
 }
 
+
+TEST_F(Faults, ASecondConversionOfTheFolderWhileOneWritesIsRefused) {
+  const fs::path folder = makeProject("twice");
+  const std::string second = "TDN[1].Name = other\r\nTDN[1].nS = 8\r\n";
+  RunResult refused;
+  // The first stands with its outputs written beside those in place, not
+  // yet put there; the second, of another source, must not mix with it.
+  const RunResult first = runHeldAt("replace", folderText(folder) + "\n", [&] {
+    writeFileBytes(folder / "model.dbs", second);
+    refused = run(folderText(folder) + "\n");
+  });
+  EXPECT_EQ(first.output, shown(kStart + convertedIn(folder) + kPrompt));
+  EXPECT_EQ(refused.output, shown(converting(folder) + failureReport({2}) + kPrompt));
+  EXPECT_NE(refused.errors.find(shown("TextRec.dat：正被另一个转换写入")), std::string::npos)
+      << refused.errors;
+  expectConverted(folder, sampleProject().table);
+}
+
+TEST_F(Faults, ASourceSavedWhileItIsReadIsReadAsItWasWhenOpened) {
+  const fs::path folder = makeFolder("saved");
+  // Large enough to be read in pieces on several threads.
+  const auto source = [](const std::string& name, int strands, int last) {
+    std::string filler;
+    for (int i = 0; i < 4096; ++i) filler += "Node[" + std::to_string(i) + "].X = 12.5\r\n";
+    std::string text = "TDN[1].Name = x" + name + "yy\r\nTDN[1].nS = " + std::to_string(strands) + "\r\n";
+    while (text.size() < (9u << 20)) text += filler;
+    return text + "TDN[" + std::to_string(last) + "].nS = 2\r\n";
+  };
+  writeFileBytes(folder / "model.dbs", source("first", 1, 2));
+  // Saved as editors save: a new file put in the old one's place.
+  const RunResult result = runHeldAt("pieces", folderText(folder) + "\n", [&] {
+    writeFileBytes(folder / "saving", source("second", 7, 3));
+    fs::rename(folder / "saving", folder / "model.dbs");
+  });
+  EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
+  EXPECT_EQ(readFileBytes(folder / fs::u8path(kScriptName)), "1-first,0,1\r\n,0,2\r\n");
+}
+
+TEST_F(Faults, AConversionCutShortLeavesEachOutputWhole) {
+  const fs::path folder = makeProject("cut");
+  run(folderText(folder) + "\n");
+  const auto converted = snapshot(folder);
+  std::string changed = sampleProject().source;
+  changed.replace(changed.find("TDN[1].nS = 2"), 13, "TDN[1].nS = 4");
+  writeFileBytes(folder / "model.dbs", changed);
+  RunOptions options;
+  options.endAt = "replace";
+  run(folderText(folder) + "\n", options);
+  // The earlier outputs, whole, and the new ones beside them, which the
+  // next conversion removes as it goes.
+  auto left = snapshot(folder);
+  for (const char* name : kOutputReplacementNames) {
+    if (name != nullptr) EXPECT_EQ(left.erase(name), 1u) << name;
+  }
+  left["model.dbs"] = sampleProject().source;
+  EXPECT_EQ(left, converted);
+  EXPECT_EQ(run(folderText(folder) + "\n").output, shown(kStart + convertedIn(folder) + kPrompt));
+  TendonTable table = sampleProject().table;
+  table[0].nS = 4;
+  expectConverted(folder, table);
+  EXPECT_EQ(snapshot(folder).size(), 5u);
+}
 
 constexpr long kKilobytesPerMegabyte = 1024;
 
@@ -158,7 +218,7 @@ TEST_F(Faults, AHugeSourceIsReadInBoundedMemory) {
   }
   {
     std::ofstream out(folder / "model.dbs", std::ios::binary);
-    out << "TDN[1].Name = xN1yy\r\nTDN[1].nS = 4\r\n";
+    out << "TDN[1].Name = \"N1\";\r\nTDN[1].nS = 4\r\n";
     for (int i = 1; i <= 500; ++i) out << "TDN[1].VGeo[" << i << "].X = " << i * 0.5 << "\r\n";
     std::string filler;
     for (int i = 0; i < 8192; ++i) {

@@ -144,4 +144,17 @@ TEST(Folder, TheChoiceKeepsTheGreatestAndTheLeastFewOthers) {
   }
 }
 
+// A file named without a folder is in the working folder.
+TEST(Folder, AFilesFolderIsTheTextBeforeItsLastSeparator) {
+  const struct {
+    const char* file;
+    const char* folder;
+  } cases[] = {{"model.dbs", "."}, {"a/model.dbs", "a"}, {"a/b/model.dbs", "a/b"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(folderOfFile(c.file), c.folder) << c.file;
+    EXPECT_EQ(fileNameOf(c.file), "model.dbs") << c.file;
+  }
+  EXPECT_EQ(folderOfFile(kOnWindows ? "\\model.dbs" : "/model.dbs"), kOnWindows ? "\\" : "/");
+}
+
 }  // namespace

@@ -120,6 +120,37 @@ TEST_F(HostileFolders, AnOutputThatIsNoRegularFileOfTheFolderIsRefusedAndLeftAlo
   }
 }
 
+TEST_F(HostileFolders, AnOutputThatIsAHardLinkToTheSourceIsRefusedWithItsReason) {
+  // Backup and deduplication tools make such links.
+  struct LinkCase {
+    const char* output;
+    const char* linkedTo;
+    std::vector<int> failed;
+    std::string reason;
+  };
+  const LinkCase cases[] = {
+      {"prestress2.dat", "model.dbs", {0}, "prestress2.dat：与源文件 model.dbs 是同一个文件"},
+      {"TextRec.dat", "model.dbs", {2}, "TextRec.dat：与源文件 model.dbs 是同一个文件"},
+      {"prestress.dat", "a.dbs", {1}, "prestress.dat：与 a.dbs 是同一个文件"},
+      {"prestress.dat", "prestress2.dat", {0, 1}, "prestress2.dat：与 prestress.dat 是同一个文件"},
+  };
+  int n = 0;
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(std::string(c.output) + " linked to " + c.linkedTo);
+    const fs::path folder = makeProject("linked" + std::to_string(n++));
+    writeFileBytes(folder / "a.dbs", "TDN[1].nS = 3\r\n");
+    if (std::string(c.output) != "prestress2.dat") writeFileBytes(folder / "prestress2.dat", "earlier");
+    fs::create_hard_link(folder / c.linkedTo, folder / c.output);
+    const auto before = snapshot(folder);
+    const RunResult result = run(folderText(folder) + "\n");
+    std::string failed;
+    for (int index : c.failed) failed += std::string(kOutputs[index]) + "\n";
+    EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed + failed + kPrompt));
+    EXPECT_NE(result.errors.find(shown(c.reason)), std::string::npos) << result.errors;
+    EXPECT_EQ(snapshot(folder), before);
+  }
+}
+
 // Makes the working directory `relative` below `base` one step at a time
 // (the whole path is longer than any one call may name), making the
 // folders on the way when asked to.
@@ -188,13 +219,9 @@ TEST_F(HostileFolders, AFileSizeLimitIsReportedNotASignal) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed + "prestress2.dat\n" +
                                  "prestress.dat\n" + "TextRec.dat\n" + kPrompt));
-  // Cut short, the data files claim no tendon: their count slot is still
-  // the zero of an emptied file.
-  for (const char* name : {"prestress2.dat", "prestress.dat"}) {
-    EXPECT_EQ(bitsOf(doubleAt(readFileBytes(folder / name), 0)), bitsOf(0.0)) << name;
-  }
-  EXPECT_EQ(readFileBytes(folder / fs::u8path(kScriptName)),
-            expectedScriptFile(sampleProject().table));
+  // Nothing is put in place, and nothing made for the run is left.
+  EXPECT_EQ(snapshot(folder), (std::map<std::string, std::string>{
+                                  {"model.dbs", sampleProject().source}}));
 }
 
 

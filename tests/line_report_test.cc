@@ -16,7 +16,7 @@
 namespace {
 
 // Tendon 1 with a name and point 1, before the line under test (line 3).
-const std::string kBase = "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n";
+const std::string kBase = "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n";
 
 SourceLineReport linesOf(const std::string& source) {
   SourceLineReport lines;
@@ -412,7 +412,7 @@ TEST(LineReport, ManyLostLinesAreCountedButFewKept) {
   std::string source = kBase;
   const int many = static_cast<int>(SourceLineReport::kKeptLostLines) + 50;
   for (int i = 0; i < many; ++i)
-    source += "TDN[1].Sk = 1\nTDN[1].VGeo[900].Z = 1\nTDN[1].Name = x\n";
+    source += "TDN[1].Sk = 1\nTDN[1].VGeo[900].Z = 1\nTDN[1].Name = \"x\";\n";
   const SourceLineReport lines = linesOf(source);
   EXPECT_EQ(lines.lostCount, 2 * many);
   ASSERT_EQ(lines.lost.size(), SourceLineReport::kKeptLostLines);
@@ -464,13 +464,13 @@ TEST(LineReport, EveryLostKindIsToldForEveryKeyItAppliesTo) {
       {LineLoss::kKeyCase,
        {"TDN[1].nw = 5", "TDN[1].Ns = 5", "TDN[1].dl = 5", "TDN[1].sk = 5", "TDN[1].Mu = 5", "TDN[1].k = 5",
         "TDN[1].sR = 5", "TDN[1].blt = 1", "TDN[1].BRT = 1", "TDN[1].NAME = xAyy", "TDN[1].vgeo[1].X = 5",
-        "TDN[1].VGEO[1].Y = 5", "TDN[1].vGeo[1].Z = 5", "TDN[1].Vgeo = 5", "TDN[1].vgeo[1].Y=5"}},
+        "TDN[1].VGEO[1].Y = 5", "TDN[1].vGeo[1].Z = 5", "TDN[1].Vgeo[1] = 5", "TDN[1].vgeo[1].Y=5"}},
       {LineLoss::kKeyGlued,
        {"TDN[1].nW=5", "TDN[1].nS=5", "TDN[1].DL=5", "TDN[1].SK=5", "TDN[1].MU=5", "TDN[1].K=5", "TDN[1].SR=5",
-        "TDN[1].bLT=1", "TDN[1].bRT=1", "TDN[1].Name=xAyy", "TDN[1].VGeo[1].X=5", "TDN[1].VGeo[1].Y=5",
+        "TDN[1].bLT=1", "TDN[1].bRT=1", "TDN[1].Name=\"A\";", "TDN[1].VGeo[1].X=5", "TDN[1].VGeo[1].Y=5",
         "TDN[1].VGeo[1].Z=5", "TDN[1].VGeo[1].X= 5", "TDN[1].sk=5", "TDN[1].nw=5;"}},
       {LineLoss::kUnknownGeometry,
-       {"TDN[1].VGeo[1].x = 5", "TDN[1].VGeo[1].y = 5", "TDN[1].VGeo[1].W = 5", "TDN[1].VGeo[+1].X = 5",
+       {"TDN[1].VGeo[1].x = 5", "TDN[1].VGeo[1].y = 5", "TDN[1].VGeo[1].W = 5", "TDN[1].VGeo[2]..X = 5",
         "TDN[1].VGeo[1].Xx = 5", "TDN[1].VGeo[1]].Y = 5", "TDN[1].VGeo(1).Z = 5"}},
       {LineLoss::kNoValue,
        {"TDN[1].Name", "TDN[1].Name =", "TDN[1].VGeo[1].X", "TDN[1].VGeo[1].X =", "TDN[1].VGeo[1].Z ="}},
@@ -492,13 +492,13 @@ TEST(LineReport, EveryLostKindIsToldForEveryKeyItAppliesTo) {
        {"TDN[1].VGeo[2].Y = 1", "TDN[1].VGeo[2].Z = 1", "TDN[1].VGeo[2].z = 1", "TDN[1].VGeo[980].Y = 1",
         "TDN[1].VGeo[002].Z = 1;"}},
       {LineLoss::kTendonZero,
-       {"TDN[0].Name = xAyy", "TDN[0].nW = 1", "TDN[0].SK = 1", "TDN[0].bLT = 1", "TDN[0].M = x",
+       {"TDN[0].Name = \"A\";", "TDN[0].nW = 1", "TDN[0].SK = 1", "TDN[0].bLT = 1", "TDN[0].M = x",
         "TDN[0].Group = 1", "TDN[0].VGeo[1].X = 1", "TDN[0].VGeo[1].Y = 1", "TDN[000].Sk = 1", "TDN[0]."}},
       {LineLoss::kPrefixCase, {"tdn[1].SK = 1", "Tdn[1].VGeo[1].X = 1", "xTDN[1].SK = 1", "tDN[0].Name = x"}},
       {LineLoss::kNoPrefix,
        {"TDN[1234].SK = 1", "TDN[0001].VGeo[1].X = 5", "TDN[].Name = x", "TDN[1]SK = 1", "TDN[x].SK = 1"}},
       {LineLoss::kCarriageReturn,
-       {"TDN[1].Name = xAyy\rTDN[1].nW = 5", "TDN[1].nW = 5\rTDN[1].SK = 1", "TDN[1].bRT = 1\rx",
+       {"TDN[1].Name = \"A\";\rTDN[1].nW = 5", "TDN[1].nW = 5\rTDN[1].SK = 1", "TDN[1].bRT = 1\rx",
         "TDN[1].VGeo[1].X = 5\rTDN[1].VGeo[1].Y = 1", "TDN[1].VGeo[1].Z = 5\r\rTDN[1].nS = 1",
         "TDN[1].M = x\rTDN[1].SK = 1", "TDN[1].A = 1\r TDN[1].SK = 1", "TDN[1].Group = 1\rx"}},
   };
@@ -550,4 +550,174 @@ TEST(NoTendonReason, UTF16IsToldFromABinaryFileByWhereItsZerosStand) {
   }
 }
 
+// Lines passed over, in the words of an engineer rather than of a
+// translation ("has no place", "被跳过").
+TEST(LineReport, LinesPassedOverAreToldInPlainChinese) {
+  const struct {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"TDN[0].SK = 1", "没有 0 号钢束（钢束从 1 开始编号）：本行不起作用"},
+      {"tdn[1].SK = 1", "已跳过：钢束行的第一个词必须以大写的 TDN 开头"},
+      {"TDN[1234].SK = 1", "已跳过：“TDN[1234].SK”中没有钢束前缀 TDN[n].（n 为 1 至 3 位数字）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    SourceLineReport lines;
+    readTendonTableFromText(std::string(c.line) + "\n", &lines);
+    ASSERT_EQ(lines.lost.size(), 1u);
+    EXPECT_EQ(lostLineText(lines.lost[0], true), c.text);
+  }
+}
+
 }  // namespace
+
+namespace {
+
+// The lost line a source's line 3 gives, told in English.
+std::string lostTextOf(const std::string& source) {
+  const SourceLineReport lines = linesOf(source);
+  if (lines.lost.size() != 1 || lines.lost[0].line != 3) return "not one lost line 3";
+  return lostLineText(lines.lost[0], false);
+}
+
+}  // namespace
+
+// A sign before a point's index is read as part of its number.
+TEST(LineReport, ASignedPointIndexIsCarried) {
+  const std::string points = kBase + "TDN[1].VGeo[2].X = 2\n";
+  for (const std::string line : {"TDN[1].VGeo[+2].Y = 7", "TDN[1].VGeo[+02].Z = 7", "TDN[1].VGeo[+1].X = 7"}) {
+    SCOPED_TRACE(line);
+    const std::string source = points + line + "\n";
+    SourceLineReport lines;
+    readTendonTableFromText(source, &lines);
+    EXPECT_EQ(lines.lostCount, 0) << lostLineText(lines.lost[0], false);
+    EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source)), "");
+  }
+  EXPECT_EQ(readTendonTableFromText(points + "TDN[1].VGeo[+2].Y = 7\n")[0].points[1].y, 7.0);
+}
+
+// "VGeo" and other keys of four bytes are no point keys, in any case.
+TEST(LineReport, AKeyOfFourBytesIsNotCarriedNotACaseSlip) {
+  expectLine({"TDN[1].VGeo = 1", LineLoss::kNone, "VGeo"});
+  expectLine({"TDN[1].vgeo = 1", LineLoss::kNone, "vgeo"});
+  expectLine({"TDN[1].Vgeo = 1", LineLoss::kNone, "Vgeo"});
+}
+
+// A point line whose key is no plain VGeo[i].X, .Y or .Z still sets a
+// coordinate, and its message names the one it set and the value.
+TEST(LineReport, AnOddPointKeySaysWhichCoordinateItSet) {
+  struct OddCase {
+    std::string line;
+    LineLoss why;
+    std::string told;
+  };
+  const OddCase cases[] = {
+      {"TDN[1].VGeo[1].Z=", LineLoss::kKeyGlued, "VGeo[1].Z=: the z of point 1 is set to 0 (write blanks"},
+      {"TDN[1].VGeo[1].X=5", LineLoss::kKeyGlued, "the z of point 1 is set to 0"},
+      {"TDN[1].VGeo[1].Y= = 0.5", LineLoss::kKeyGlued, "the z of point 1 is set to 0.5"},
+      {"TDN[1].VGeo[2]..X = 9", LineLoss::kUnknownGeometry, "VGeo[2]..X: the x of point 2 is set to 9"},
+      {"TDN[1].VGeo[3x].X = 4", LineLoss::kUnknownGeometry, "the x of point 3 is set to 4"},
+      {"TDN[1].VGeo[1]..Y = -2", LineLoss::kUnknownGeometry, "the y of point 1 is set to -2"},
+      {"TDN[1].VGeo[1].x = 5", LineLoss::kUnknownGeometry,
+       "the z of point 1 is set to 5 (axis marks are capitals: X?)"},
+      {"TDN[1].VGeo[1].W = 5", LineLoss::kUnknownGeometry, "the z of point 1 is set to 5 (a point's key is"},
+  };
+  for (const OddCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    expectLine({c.line, c.why});
+    const std::string told = lostTextOf(kBase + c.line + "\n");
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+  }
+  // What the message says is what the table holds.
+  const TendonTable table =
+      readTendonTableFromText(kBase + "TDN[1].VGeo[1].Z = 4\nTDN[1].VGeo[2]..X = 9\nTDN[1].VGeo[1].Z=\n");
+  EXPECT_EQ(table[0].pointCount, 2);
+  EXPECT_EQ(table[0].points[1].x, 9.0);
+  EXPECT_EQ(table[0].points[0].z, 0.0);
+}
+
+// Keys no output holds that share their first bytes are distinct notices;
+// one shown cut says so and how long it is.
+TEST(LineReport, LongKeysAlikeInTheirStartAreToldApart) {
+  const std::string start(SourceLineReport::kKeptKeyBytes, 'G');
+  const std::string source = kBase + "TDN[1]." + start + "one = 1\nTDN[1]." + start + "two = 1\nTDN[2]." + start +
+                             "one = 1\nTDN[2]." + start + " = 1\n";
+  const SourceLineReport lines = linesOf(source);
+  ASSERT_EQ(lines.notCarried.size(), 3u);
+  EXPECT_EQ(lines.notCarried[0].key, start);
+  EXPECT_EQ(lines.notCarried[0].keyBytes, start.size() + 3);
+  EXPECT_EQ(lines.notCarried[0].lines, 2);
+  EXPECT_EQ(lines.notCarried[1].lines, 1);
+  EXPECT_EQ(lines.notCarried[1].firstLine, 4);
+  EXPECT_EQ(lines.notCarried[2].keyBytes, start.size());
+  EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source)), "");
+  EXPECT_EQ(lineReportDifference(linesInBlocks(source, 7), lines), "");
+  SourceLineReport pieces;
+  readTendonTableInPieces(source, {source.size() / 2, source.size() * 3 / 4}, &pieces);
+  EXPECT_EQ(lineReportDifference(pieces, lines), "");
+  const std::string told = notCarriedText(lines.notCarried[0], false);
+  EXPECT_NE(told.find("\"" + start + "…\" (63 bytes)"), std::string::npos) << told;
+  EXPECT_NE(notCarriedText(lines.notCarried[0], true).find("（共 63 字节）"), std::string::npos);
+  EXPECT_EQ(notCarriedText(lines.notCarried[2], false).find("…"), std::string::npos);
+  // A lost line's key too.
+  const std::string glued = "SK=" + std::string(70, '1');
+  const std::string lost = lostTextOf(kBase + "TDN[1]." + glued + "\n");
+  EXPECT_NE(lost.find("the key \"" + glued.substr(0, SourceLineReport::kKeptKeyBytes) + "…\" (73 bytes) sets nothing"),
+            std::string::npos)
+      << lost;
+}
+
+// A carriage return inside any line, with a tendon line after it, is a
+// lost line: a block of lines ending in carriage returns alone, after a
+// comment, would otherwise drop its tendons unsaid. In a tendon line, any
+// text after a carriage return past the first token is lost, the value too.
+TEST(LineReport, ACarriageReturnBeforeATendonLineInAnyLineIsLost) {
+  const std::string blanks(70000, ' ');
+  const LineCase cases[] = {
+      {"; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r", LineLoss::kCarriageReturn},
+      {"PRJ data\r  tdn[2].SK = 1", LineLoss::kCarriageReturn},
+      {"TDNx\rTDN[2].SK = 1", LineLoss::kCarriageReturn},
+      {"; comment" + blanks + "\r" + blanks + "TDN[2].SK = 1", LineLoss::kCarriageReturn},
+      {"TDN[1].SK =\r5", LineLoss::kCarriageReturn},
+      {"TDN[1].SK\r= 5", LineLoss::kCarriageReturn},
+      {"TDN[1].VGeo[1].Y =\r5", LineLoss::kCarriageReturn},
+      {"TDN[1].SK =" + blanks + "\r5", LineLoss::kCarriageReturn},
+      // Before the first token a carriage return is a blank like others.
+      {"\rTDN[1].SK = 5", LineLoss::kNone},
+      {"; comment\r; another\r", LineLoss::kNone},
+      {"; comment\rthe TDN[2] block", LineLoss::kNone},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 30));
+    expectLine(c);
+  }
+  const SourceLineReport lines = linesOf(kBase + cases[0].line + "\n");
+  ASSERT_EQ(lines.lost.size(), 1u);
+  EXPECT_EQ(lines.lost[0].tendon, 0);
+  EXPECT_NE(lostLineText(lines.lost[0], false).find("carriage return"), std::string::npos);
+}
+
+// A Name is written "name";: the reader drops its first byte and last two,
+// so that any other form stores another name than the one written.
+TEST(LineReport, ANameNotWrittenQuotedIsLostWithTheNameStored) {
+  struct NameCase {
+    std::string value, stored;
+  };
+  const NameCase lost[] = {{"\"N1\"", "N"}, {"N2;", ""}, {"\"F 3\";", "F"}, {"N1", "1"}, {"'N1';;", "N1'"}, {"\"N1\"\"", "N1"}};
+  for (const NameCase& c : lost) {
+    const std::string line = "TDN[1].Name = " + c.value;
+    SCOPED_TRACE(line);
+    expectLine({line, LineLoss::kNameForm});
+    const std::string source = kBase + line + "\n";
+    EXPECT_EQ(readTendonTableFromText(source)[0].Name, c.stored);
+    const std::string told = lostTextOf(source);
+    const std::string written = c.value.substr(0, c.value.find(' '));
+    EXPECT_NE(told.find("\"" + written + "\" is not written as \"name\";"), std::string::npos) << told;
+    EXPECT_NE(told.find("the name stored is \"" + c.stored + "\""), std::string::npos) << told;
+  }
+  for (const std::string value : {"\"N1\";", "\"\";", "\"a\"b\";"}) {
+    SCOPED_TRACE(value);
+    expectLine({"TDN[1].Name = " + value, LineLoss::kNone});
+  }
+}

@@ -3,8 +3,11 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/expected_outputs.h"
 #include "tests/shell_run.h"
@@ -96,11 +99,21 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   if (options.unprivileged && ::geteuid() == 0) {
     command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   }
+  if (options.withoutPermissionOverride && ::geteuid() == 0) {
+    command += "setpriv --bounding-set=-dac_override,-dac_read_search ";
+  }
+  const bool held = !options.holdAt.empty() || !options.endAt.empty();
+  if (!options.holdAt.empty()) {
+    command += "env TENDON_HOLD_AT=" + options.holdAt + " TENDON_HOLD_FILE=" +
+               quoted(folderText(options.holdFile)) + " ";
+  }
+  if (!options.endAt.empty()) command += "env TENDON_END_AT=" + options.endAt + " ";
   if (onWindows()) {
+    const fs::path exe = environmentText("TENDON_WINDOWS_EXE");
     command += quoted(environmentText("TENDON_WINE")) + " " +
-               quoted(environmentText("TENDON_WINDOWS_EXE"));
+               quoted(held ? exe.parent_path() / "tests" / "tendon-convert-held.exe" : exe);
   } else {
-    command += TENDON_CONVERT_PATH;
+    command += held ? TENDON_CONVERT_HELD_PATH : TENDON_CONVERT_PATH;
   }
   for (const std::string& argument : options.arguments) command += " " + quoted(argument);
   const fs::path in = options.inputFile.empty() ? scratch / "in" : options.inputFile;
@@ -112,6 +125,35 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   result.peakKilobytes = run.peakKilobytes;
   result.output = readFileBytes(scratch / "out");
   if (!options.errorsWithOutput) result.errors = readFileBytes(scratch / "err");
+  return result;
+}
+
+RunResult runHeld(const fs::path& workingDirectory, const std::string& input, RunOptions options,
+                  const std::function<void()>& whileHeld) {
+  const ScopedTempDir hold(false, workingDirectory);
+  options.holdFile = hold.path() / "held";
+  RunResult result;
+  std::atomic<bool> ended{false};
+  std::thread program([&] {
+    result = runConverter(workingDirectory, input, options);
+    ended = true;
+  });
+  // The program makes the file once it stands at the point, and waits
+  // there until the file is gone.
+  while (!ended && !fs::exists(options.holdFile)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const bool stood = fs::exists(options.holdFile);
+  try {
+    if (stood) whileHeld();
+  } catch (...) {
+    fs::remove(options.holdFile);
+    program.join();
+    throw;
+  }
+  fs::remove(options.holdFile);
+  program.join();
+  EXPECT_TRUE(stood) << "the program never stood at " << options.holdAt;
   return result;
 }
 

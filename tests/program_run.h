@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,15 @@ struct RunOptions {
   // Standard error into the same file as standard output, as a console
   // shows both: the run's output then holds them in the order written.
   bool errorsWithOutput = false;
+  // The test build of the converter (platform/test_hold.h), held at the
+  // point `holdAt` (runHeld) or ended there at once, as a kill would end
+  // it, at the point `endAt`.
+  std::string holdAt;
+  fs::path holdFile;
+  std::string endAt;
+  // As root, run still as root (whose Wine prefix it is) but without the
+  // rights that pass over a file's permissions, so that they bite.
+  bool withoutPermissionOverride = false;
 };
 
 std::string environmentText(const char* name);
@@ -81,6 +92,10 @@ std::string foundPath(const std::string& text, const std::string& name);
 // Runs the converter in `workingDirectory` with `input` as standard input.
 RunResult runConverter(const fs::path& workingDirectory, const std::string& input,
                        const RunOptions& options);
+// The same, with the converter held at `options.holdAt` while `whileHeld`
+// runs; it goes on once that returns.
+RunResult runHeld(const fs::path& workingDirectory, const std::string& input, RunOptions options,
+                  const std::function<void()>& whileHeld);
 
 // A source project file of three tendons, with the table it must give.
 struct SampleProject {
@@ -132,6 +147,21 @@ class ProgramRun : public ::testing::Test {
   // Types `input` (UTF-8) at the program started in the scratch root.
   RunResult run(const std::string& input, const RunOptions& options = {}) {
     return runConverter(root_.path(), typed(input), options);
+  }
+  // ... held at `point` while `whileHeld` runs.
+  RunResult runHeldAt(const std::string& point, const std::string& input,
+                      const std::function<void()>& whileHeld) {
+    RunOptions options;
+    options.holdAt = point;
+    return runHeld(root_.path(), typed(input), options, whileHeld);
+  }
+  // Every file of `folder` (not below it) by name, with its bytes.
+  static std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      files[entry.path().filename().u8string()] = readFileBytes(entry.path());
+    }
+    return files;
   }
   // The console lines of one folder that converts, given its found path.
   static std::string converted(const std::string& found) {

@@ -2,14 +2,17 @@
 // table of sources, each with the findings it must give and the exit
 // status, through the converter and the inspector; the JSON read back by a
 // JSON parser; messages on standard error.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 
 #include "readback/audit.h"
 #include "readback/tendon_csv.h"
+#include "tests/reference_reader.h"
 #include "tests/shell_run.h"
 #include "tests/test_support.h"
 
@@ -98,7 +102,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 const char kProject[] =
     "TDN[1].Name = \"\xB8\xD6\xCA\xF8N1\";\nTDN[1].nW = 9\nTDN[1].SK = 1395\n"
     "TDN[1].VGeo[1].X = 0\nTDN[1].VGeo[2].X = 10\nTDN[1].VGeo[2].Y = -0.5\n"
-    "TDN[2].Name = xT2yy\nTDN[2].nS = 4\nTDN[2].VGeo[1].X = 3\n";
+    "TDN[2].Name = \"T2\";\nTDN[2].nS = 4\nTDN[2].VGeo[1].X = 3\n";
 
 class InspectProgram : public ::testing::Test {
  protected:
@@ -132,6 +136,26 @@ TEST_F(InspectProgram, AFaithfulConversionShowsItsTendonsAndExitsZero) {
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+TEST_F(InspectProgram, TheJsonCarriesEachTendonsFigures) {
+  // Tendon 1: 10 m and 0.5 m down, jacked at the right (no bLT), without
+  // friction (no MU, no K); tendon 2: one point, no figures.
+  const fs::path folder = project("figures", kProject);
+  const Inspection result = inspect(folder, "--json");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const nlohmann::json document = nlohmann::json::parse(result.output);
+  const nlohmann::json& figures = document["tendons"][0]["figures"];
+  const double length = std::sqrt(100 + 0.25);
+  const double force = 1395.0 * 139 * 9 / 1000;
+  EXPECT_NEAR(figures["length"].get<double>(), length, 1e-12);
+  EXPECT_EQ(figures["angle"].get<double>(), 0);
+  EXPECT_EQ(figures["lossFar"].get<double>(), 0);
+  EXPECT_NEAR(figures["forceFar"].get<double>(), force, 1e-9);
+  ASSERT_EQ(figures["ends"].size(), 1u);
+  EXPECT_EQ(figures["ends"][0]["end"], "right");
+  EXPECT_NEAR(figures["ends"][0]["elongation"].get<double>(), force * length / (9 * 139 / 1e6 * 1.95e8), 1e-12);
+  EXPECT_TRUE(document["tendons"][1]["figures"].is_null());
+}
+
 struct Expected {
   const char* kind;
   int line;    // 0: none
@@ -147,7 +171,7 @@ struct SourceCase {
 };
 
 TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
-  const std::string base = "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n";
+  const std::string base = "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n";
   const SourceCase cases[] = {
       {"clean", base, 0, {}, 0},
       {"no blanks around =", base + "TDN[1].SK=5\n", 3, {{"lost", 3, 1}}, 1},
@@ -156,6 +180,11 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
        {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
       {"an axis mark in lower case", base + "TDN[1].VGeo[1].x = 5\n", 3, {{"lost", 3, 1}}, 1},
       {"a carriage return inside a line", base + "TDN[1].SK = 5\rTDN[1].MU = 1\n", 3, {{"lost", 3, 1}}, 1},
+      {"a block of lines ended by CR alone after a comment",
+       base + "; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r", 3, {{"lost", 3, 0}}, 1},
+      {"a signed point index", base + "TDN[1].VGeo[2].X = 2\nTDN[1].VGeo[+2].Y = 7\n", 0, {}, 0},
+      {"a key of four bytes", base + "TDN[1].VGeo = 1\n", 0, {{"notice", 3, 1}}, 1},
+      {"a Name not written \"name\";", "TDN[1].Name = \"N1\"\nTDN[1].VGeo[1].X = 1\n", 3, {{"lost", 1, 1}}, 1},
       {"a statement end", base + "TDN[1].nW = 5;\nTDN[1].SK = 1.5;\n", 0, {}, 0},
       {"two statement ends", base + "TDN[1].nW = 5;;\n", 3, {{"lost", 3, 1}}, 1},
       {"not a number", base + "TDN[1].nW = abc\n", 3, {{"lost", 3, 1}}, 1},
@@ -169,15 +198,15 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
       {"a coordinate that is not a number", base + "TDN[1].VGeo[1].Y = abc\n", 3, {{"lost", 3, 1}}, 1},
       {"a coordinate twice", base + "TDN[1].VGeo[1].X = 2\n", 0, {{"notice", 3, 1}}, 1},
       {"passed over", base + "tdn[1].SK = 1\nTDN[1234].SK = 1\n", 3, {{"lost", 3, 0}, {"lost", 4, 0}}, 2},
-      {"unnamed tendon", "TDN[2].Name = xA2yy\nTDN[2].VGeo[1].X = 1\n", 0, {{"notice", 0, 1}}, 1},
+      {"unnamed tendon", "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\n", 0, {{"notice", 0, 1}}, 1},
       {"no Name, no geometry", "TDN[1].nS = 2\n", 0, {{"notice", 0, 1}, {"notice", 0, 1}}, 2},
-      {"two runs", base + "TDN[2].Name = xA2yy\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n", 0,
+      {"two runs", base + "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n", 0,
        {{"notice", 0, 1}}, 1},
       {"a gap in the points", base + "TDN[1].VGeo[3].X = 1\n", 0, {{"notice", 0, 1}}, 1},
       {"a key twice", base + "TDN[1].SK = 1\nTDN[1].SK = 2\n", 0, {{"notice", 4, 1}}, 1},
-      {"a long name", "TDN[1].Name = x" + std::string(25, 'N') + "yy\nTDN[1].VGeo[1].X = 1\n", 0,
+      {"a long name", "TDN[1].Name = \"" + std::string(25, 'N') + "\";\nTDN[1].VGeo[1].X = 1\n", 0,
        {{"notice", 1, 1}}, 1},
-      {"bytes that are not GBK", "TDN[1].Name = x\x80\xFFyy\nTDN[1].VGeo[1].X = 1\n", 0,
+      {"bytes that are not GBK", "TDN[1].Name = \"\x80\xFF\";\nTDN[1].VGeo[1].X = 1\n", 0,
        {{"notice", 1, 1}}, 1},
       {"beyond the range", base + "TDN[1].SK = 1e999\nTDN[1].K = 1e-999\n", 0,
        {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
@@ -234,9 +263,9 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
     const char* reason;
   };
   const NoTendon cases[] = {
-      {"empty", "", "文件是空的"},
+      {"empty", "", "源文件 model.dbs 是空的"},
       {"UTF-16", std::string("\xFF\xFET\0D\0N\0[\0" "1\0]\0.\0S\0K\0", 20), "UTF-16"},
-      {"carriage returns alone", "[Project]\rTDN[1].SK = 1\rTDN[1].nW = 2\r", "只以回车结束"},
+      {"carriage returns alone", "[Project]\rTDN[1].SK = 1\rTDN[1].nW = 2\r", "只以回车符结束"},
       {"no tendon line", "nothing here\n", "没有 TDN 行"},
       {"tendon 0 only", "TDN[0].SK = 1\n", "钢束 0"},
   };
@@ -257,10 +286,65 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
   }
 }
 
+// Random sources with the lines that were told wrongly once (blocks of
+// lines ending in carriage returns alone, signed point indices, odd point
+// keys, keys no output holds longer than 60 bytes, lines longer than a
+// block): the converter's standard error, the inspector's audit and the
+// plain reference's telling of the lines agree on every lost line.
+TEST_F(InspectProgram, TheConverterAndTheInspectorTellRandomLinesAsTheReference) {
+  const std::string blanks(70000, ' ');
+  const std::string lines[] = {
+      "; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r", "TDN[1].VGeo[+2].Y = 7", "TDN[1].VGeo[-2].Y = 7",
+      "TDN[1].VGeo = 1", "TDN[1].VGeo[1].Z=", "TDN[1].VGeo[2]..X = 9", "TDN[1].VGeo[3x].X = 1",
+      "TDN[1].VGeo[1]..Y = 2", "TDN[1]." + std::string(61, 'K') + "a = 1", "TDN[1]." + std::string(61, 'K') + "b = 1",
+      blanks + "TDN[1].SK = 1", "TDN[1].SK =" + blanks + "1e400", "TDN[1].Name = \"N1\"", "TDN[1].SK =\r5",
+      "TDN[1].VGeo[2].X = 2", "TDN[1].nW = 5", "; comment\r; more", "TDN[2].VGeo[1].Y = 1"};
+  std::mt19937_64 random(30);
+  std::int64_t lost = 0;
+  for (int round = 0; round < 8; ++round) {
+    std::string source = "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n";
+    for (int i = 0, count = 4 + static_cast<int>(random() % 8); i < count; ++i) {
+      source += lines[random() % std::size(lines)] + (random() % 3 ? "\n" : "\r\n");
+    }
+    SCOPED_TRACE(round);
+    const SourceLineReport reference = referenceLineReport(source);
+    const fs::path folder = root_.path() / ("random" + std::to_string(round));
+    fs::create_directory(folder);
+    writeFileBytes(folder / "model.dbs", source);
+    const Conversion conversion = convertSaying(folder);
+    std::vector<std::int64_t> shown;
+    for (std::size_t at = conversion.errors.find("  第 "); at != std::string::npos;
+         at = conversion.errors.find("  第 ", at + 1)) {
+      shown.push_back(std::stoll(conversion.errors.substr(at + std::string("  第 ").size())));
+    }
+    std::vector<std::int64_t> expected;
+    for (std::size_t i = 0; i < reference.lost.size() && i < 5; ++i) expected.push_back(reference.lost[i].line);
+    EXPECT_EQ(shown, expected) << conversion.errors;
+    if (reference.lostCount > 0) {
+      EXPECT_NE(conversion.errors.find("有 " + std::to_string(reference.lostCount) + " 行没有按原样转换"),
+                std::string::npos)
+          << conversion.errors;
+    }
+    const Inspection result = inspect(folder, "--json");
+    EXPECT_EQ(result.status, reference.lostCount > 0 ? 3 : 0) << result.output.substr(0, 2000);
+    const nlohmann::json document = nlohmann::json::parse(result.output);
+    EXPECT_EQ(document["counts"]["lost"], reference.lostCount);
+    std::vector<std::int64_t> audited;
+    for (const nlohmann::json& f : document["findings"]) {
+      if (f["kind"] == "lost") audited.push_back(f["line"].get<std::int64_t>());
+    }
+    std::vector<std::int64_t> all;
+    for (const LostLine& lost : reference.lost) all.push_back(lost.line);
+    EXPECT_EQ(audited, all);
+    lost += reference.lostCount;
+  }
+  EXPECT_GT(lost, 8);
+}
+
 TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   const fs::path folder = root_.path() / "mistakes";
   fs::create_directory(folder);
-  std::string source = "TDN[1].Name = xA1yy\nTDN[1].SK=1500\nTDN[1].nW = abc\nTDN[1].MU = 0,17\n"
+  std::string source = "TDN[1].Name = \"A1\";\nTDN[1].SK=1500\nTDN[1].nW = abc\nTDN[1].MU = 0,17\n"
                        "TDN[1].Group = 2\nTDN[1].VGeo[1].X = 1\n";
   for (int i = 0; i < 4; ++i) source += "TDN[1].Sk = 1\n";
   writeFileBytes(folder / "model.dbs", source);
@@ -269,7 +353,7 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(conversion.output.find("有 "), std::string::npos);
   EXPECT_NE(conversion.output.find("转换完成！\n"), std::string::npos);
   const std::string& notes = conversion.errors;
-  EXPECT_NE(notes.find("有 7 行没有按原样转换，前 5 行：\n"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("源文件 model.dbs 中有 7 行没有按原样转换，前 5 行：\n"), std::string::npos) << notes;
   EXPECT_NE(notes.find("  第 2 行（钢束 1）：键“SK=1500”不对应任何字段（“=”两边要有空格）\n"), std::string::npos)
       << notes;
   EXPECT_NE(notes.find("  第 3 行（钢束 1）：nW：“abc” 不是数字：读作 0\n"), std::string::npos) << notes;
@@ -282,11 +366,21 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(nlohmann::json::parse(result.output)["counts"]["lost"], 7);
 
+  // A block of lines ended by carriage returns alone, after a comment line,
+  // is one line that hides tendon 2: told, not dropped unsaid.
+  writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n; tendon 2\r"
+                                       "TDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r");
+  const Conversion hidden = convertSaying(folder);
+  EXPECT_NE(hidden.errors.find("有 1 行没有按原样转换"), std::string::npos) << hidden.errors;
+  EXPECT_NE(hidden.errors.find("  第 3 行：行内有回车符"), std::string::npos) << hidden.errors;
+  EXPECT_EQ(inspect(folder, "--json").status, 3);
+
   // A clean source says nothing more; several sources say which was taken.
-  writeFileBytes(folder / "model.dbs", "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n");
+  writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n");
   writeFileBytes(folder / "a.dbs", "TDN[1].SK = 1\n");
   const Conversion clean = convertSaying(folder);
-  EXPECT_EQ(clean.errors, "文件夹中有 2 个 .dbs 文件，转换的是名称最大的 model.dbs；未转换：a.dbs\n");
+  EXPECT_EQ(clean.errors, "文件夹“" + folder.string() +
+                              "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 model.dbs；未转换：a.dbs\n");
 }
 
 TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
@@ -349,7 +443,7 @@ TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
   // UTF-8 leaves the inspector: not the name, not the script's nS field.
   // JSON gives the name back as it stands, quote and backslash too.
   const fs::path hostile =
-      project("hostile", "TDN[1].Name = x\"\\\x1b[8mhidden\xB8yy\nTDN[1].VGeo[1].X = 1\n");
+      project("hostile", "TDN[1].Name = \"\"\\\x1b[8mhidden\xB8\";\nTDN[1].VGeo[1].X = 1\n");
   std::string script = readFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"));
   script.replace(script.find(",0,0"), 4, ",0,\xB8\xD6");
   writeFileBytes(hostile / fs::u8path("砼智能化钢束脚本.txt"), script);
@@ -396,18 +490,46 @@ TEST_F(InspectProgram, AScriptOfMillionsOfEmptyLinesTakesLittleMemory) {
 
 TEST_F(InspectProgram, SpreadsheetCellsNeverRunAsFormulas) {
   const fs::path folder = project("formulas",
-                                  "TDN[1].Name = x=cmd|'/Ccalc'!A0yy\nTDN[1].VGeo[1].X = 1\n"
-                                  "TDN[2].Name = x-1+2yy\nTDN[3].Name = x@SUM(1)yy\n");
+                                  "TDN[1].Name = \"=cmd|'/Ccalc'!A0\";\nTDN[1].VGeo[1].X = 1\n"
+                                  "TDN[2].Name = \"-1+2\";\nTDN[3].Name = \"@SUM(1)\";\n");
   const fs::path csv = root_.path() / "f.csv";
   inspect(folder, "--lang en --csv '" + csv.string() + "'");
   const std::string text = readFileBytes(csv);
-  EXPECT_NE(text.find(",'=cmd|'/Ccalc'!A0,"), std::string::npos) << text;
-  EXPECT_NE(text.find(",'-1+2,"), std::string::npos) << text;
-  EXPECT_NE(text.find(",'@SUM(1),"), std::string::npos) << text;
+  // Names are text constants, which show the text and run nothing.
+  EXPECT_NE(text.find(",\"=\"\"=cmd|'/Ccalc'!A0\"\"\",1,"), std::string::npos) << text;
+  EXPECT_NE(text.find(",\"=\"\"-1+2\"\"\","), std::string::npos) << text;
+  EXPECT_NE(text.find(",\"=\"\"@SUM(1)\"\"\","), std::string::npos) << text;
   // Numbers stay numbers.
-  EXPECT_NE(text.find("A0,1,1,0,0,"), std::string::npos) << text;
+  EXPECT_NE(text.find("A0\"\"\",1,1,0,0,"), std::string::npos) << text;
   const Inspection chinese = inspect(folder, "--lang zh --csv '" + csv.string() + "'");
   EXPECT_NE(readFileBytes(csv).find("钢束,名称,点"), std::string::npos);
+}
+
+// A report on standard output has it alone: the console report (or the
+// JSON) goes to standard error; a report file is written from its start,
+// however far its descriptor has come.
+TEST_F(InspectProgram, AReportOnStandardOutputHasItAlone) {
+  const fs::path folder = project("stdout", kProject);
+  const fs::path alone = root_.path() / "alone.csv";
+  ASSERT_EQ(inspect(folder, "--lang en --csv '" + alone.string() + "'").status, 0);
+  const std::string csv = readFileBytes(alone);
+  ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  for (const std::string extra : {"", "--json"}) {
+    const Inspection file = inspect(folder, "--lang en --csv /dev/stdout " + extra);
+    EXPECT_EQ(file.status, 0) << extra;
+    EXPECT_EQ(file.output, csv) << extra;
+    EXPECT_NE(file.errors.find(extra.empty() ? "faithful conversion" : "\"status\": 0"), std::string::npos)
+        << extra << file.errors;
+  }
+  const fs::path piped = root_.path() / "piped.csv";
+  const fs::path offset = root_.path() / "offset.csv";
+  const std::string inspector = std::string("timeout 60 ") + TENDON_INSPECT_PATH + " '" + folder.string() + "'";
+  EXPECT_EQ(runShell(inspector + " --csv /dev/stdout 2> /dev/null | cat > '" + piped.string() + "'").status, 0);
+  EXPECT_EQ(readFileBytes(piped), csv);
+  EXPECT_EQ(runShell("{ echo earlier text; " + inspector + " --csv /dev/stdout 2> /dev/null; } > '" +
+                     offset.string() + "'").status,
+            0);
+  EXPECT_EQ(readFileBytes(offset), csv);
 }
 
 TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {
@@ -663,7 +785,7 @@ TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
   std::string source;
   for (int t = 1; t <= 40; ++t) {
     const std::string prefix = "TDN[" + std::to_string(t) + "].";
-    source += prefix + "Name = xN" + std::to_string(t) + "yy\n" + prefix + "nW = 7\n";
+    source += prefix + "Name = \"N" + std::to_string(t) + "\";\n" + prefix + "nW = 7\n";
     for (int i = 1; i <= 100; ++i) {
       const std::string point = prefix + "VGeo[" + std::to_string(i) + "].";
       source += point + "X = " + std::to_string(i * 1.25) + "\n" + point + "Y = -0.1" + std::to_string(i) +
@@ -681,9 +803,16 @@ TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
   const fs::path fifo = root_.path() / "csv.fifo";
   const fs::path piped = root_.path() / "piped.csv";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const ShellRun run = runShell("cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
+  // The FIFO has a reader from the start (one that reads nothing), so that
+  // the inspector never finds it unread however late cat opens it; the CSV
+  // is larger than a pipe holds, so cat is reading before the inspector
+  // closes.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ShellRun run = runShell("timeout 60 cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
                                 TENDON_INSPECT_PATH + " '" + folder.string() + "' --lang en --csv '" +
                                 fifo.string() + "' > /dev/null; status=$?; wait; exit $status");
+  ::close(reader);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(readFileBytes(piped), expected.str());
 }

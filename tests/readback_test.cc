@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "readback/audit.h"
+#include "readback/tendon_report.h"
+#include "readback/report_writer.h"
 #include "reader/source_reader.h"
 #include "tests/test_support.h"
 #include "writer/export_driver.h"
@@ -25,7 +27,7 @@ const char kSource[] =
     "TDN[1].VGeo[1].X = 0\nTDN[1].VGeo[1].Y = 0\nTDN[1].VGeo[1].Z = -0.25\n"
     "TDN[1].VGeo[2].X = 12.5\nTDN[1].VGeo[2].Y = -0.85\nTDN[1].VGeo[2].Z = -0.25\n"
     "TDN[1].VGeo[3].X = 25\nTDN[1].VGeo[3].Y = -0.1\nTDN[1].VGeo[3].Z = 0.125\n"
-    "TDN[2].Name = xT2yy\nTDN[2].nW = 9\nTDN[2].nS = -1\nTDN[2].bLT = 1\nTDN[2].DL = 6\n"
+    "TDN[2].Name = \"T2\";\nTDN[2].nW = 9\nTDN[2].nS = -1\nTDN[2].bLT = 1\nTDN[2].DL = 6\n"
     "TDN[3].Name = \"N3\";\nTDN[3].SK = 1395\nTDN[3].VGeo[1].X = 1\nTDN[3].VGeo[2].X = 2\n";
 
 // A project folder converted from `source`, the way the converter does it.
@@ -282,6 +284,31 @@ TEST(Inspect, NoByteTheLayoutLeavesZeroMayHoldAnythingElse) {
   EXPECT_EQ(result.status, kAuditDisagrees) << allFindings(result);
 }
 
+// Stray bytes counted and the first of them named, wherever they stand:
+// alone, several in a run, between written slots, past the geometry.
+TEST(Inspect, StrayBytesWhereTheLayoutLeavesZeroAreCountedFromTheFirst) {
+  // Offsets in block 1 of prestress2.dat, ascending.
+  const std::vector<std::size_t> cases[] = {
+      {5001}, {5001, 5003}, {801, 60000, 79999}, {1601, 1602, 1603, 1604, 1605, 1606, 1607, 1608, 1609}};
+  for (const std::vector<std::size_t>& offsets : cases) {
+    const std::size_t first = offsets.front();
+    SCOPED_TRACE(std::to_string(offsets.size()) + " from " + std::to_string(first));
+    const ConvertedFolder converted(kSource);
+    std::string bytes = readFileBytes(converted.file("prestress2.dat"));
+    for (std::size_t at : offsets) bytes[at] = '\x01';
+    writeFileBytes(converted.file("prestress2.dat"), bytes);
+    const AuditResult result = audit(converted);
+    std::vector<std::string> damaged;
+    for (const Finding& f : result.findings.kept()) {
+      if (f.kind == FindingKind::kDamaged) damaged.push_back(f.file + ": " + f.text);
+    }
+    EXPECT_EQ(damaged, std::vector<std::string>{"prestress2.dat: " + std::to_string(offsets.size()) +
+                                                " bytes of block 1 that the layout leaves zero are "
+                                                "not, the first at byte " +
+                                                std::to_string(first) + " of the block"});
+  }
+}
+
 TEST(Inspect, ANameSlotChangedIsBlamedOnTheNameTableNotTheIntactScript) {
   const ConvertedFolder converted(kSource);
   std::string names = readFileBytes(converted.file("TextRec.dat"));
@@ -456,11 +483,67 @@ TEST(Inspect, WithoutTheSourceASlotNoConversionWritesIsDamage) {
 
 TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
   // Tendons 1 and 3 only: tendon 2 is written as an empty tendon, ",0,0".
-  const ConvertedFolder converted("TDN[1].Name = xA1yy\nTDN[3].Name = xA3yy\nTDN[3].nS = 2\n");
+  const ConvertedFolder converted("TDN[1].Name = \"A1\";\nTDN[3].Name = \"A3\";\nTDN[3].nS = 2\n");
   ASSERT_EQ(readFileBytes(converted.file("砼智能化钢束脚本.txt")), "1-A1,0,0\r\n,0,0\r\n2-A3,0,2\r\n");
   const AuditResult result = audit(converted);
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
   ASSERT_EQ(result.findings.count(FindingKind::kNotice), 3u) << allFindings(result);
+}
+
+// Chinese reports use Chinese punctuation, one bracket at a time.
+TEST(Inspect, AChineseReportSpeaksChinesePunctuation) {
+  const ConvertedFolder converted(std::string(kSource) + "TDN[1].Sk = 1\n");
+  const Language chinese{true};
+  const AuditResult preview = auditFolder(converted.path(), chinese, false, true);
+  const std::uint64_t notices = preview.findings.count(FindingKind::kNotice);
+  ASSERT_GT(notices, 0u);
+  EXPECT_EQ(auditVerdict(preview, chinese), "3 根钢束：转换 model.dbs 时将有 1 行源数据丢失（预览，未读取输出文件；" +
+                                                std::to_string(notices) + " 条提示）");
+  std::ostringstream report;
+  printAuditReport(preview, chinese, report);
+  EXPECT_NE(report.str().find("）：1\n  model.dbs 第 29 行（钢束 1）：键“Sk”"), std::string::npos) << report.str();
+  EXPECT_NE(report.str().find("\n提示：" + std::to_string(notices) + "\n"), std::string::npos) << report.str();
+}
+
+// Built for Windows too, so that under Wine its names and separators are
+// the system's: a report is written, and one named as a file of the folder
+// (standing there or not) is refused with nothing written over.
+TEST(Reports, AReportIsWrittenAndOneNamedAsAFileOfTheFolderIsRefused) {
+  const std::string separators[] = {std::string(1, static_cast<char>(fs::path::preferred_separator)), "/"};
+  // Windows takes a file's name in any letters; elsewhere textrec.DAT is a
+  // file of its own (a .dbs file in any letters is refused everywhere).
+  std::vector<std::string> names = {"TextRec.dat", "prestress.dat", "model.dbs", "OTHER.DBS"};
+  if (fs::path::preferred_separator == '\\') names.push_back("textrec.DAT");
+  for (const bool standing : {true, false}) {
+    for (const std::string& separator : separators) {
+      for (const std::string& name : names) {
+        SCOPED_TRACE(name + (standing ? " standing" : " missing") + ", separator " + separator);
+        const ConvertedFolder converted(kSource);
+        if (!standing) fs::remove(converted.file("TextRec.dat"));
+        const std::string before = standing ? readFileBytes(converted.file("TextRec.dat")) : "";
+        ScopedTempDir elsewhere;
+        const std::string csv = (elsewhere.path() / "tendons.csv").string();
+        const std::string refused = converted.path() + separator + name;
+        std::vector<Report> reports;
+        reports.emplace_back(csv, [](std::ostream& out) { out << "a,b\r\n1,2\r\n"; });
+        reports.emplace_back(refused, [](std::ostream& out) { out << "not a name table"; });
+        const bool nameStood = fs::exists(converted.folder.path() / name);
+        std::ostringstream output, errors;
+        ReportFiles files(std::move(reports));
+        files.open(converted.path(), kEnglish, errors);
+        EXPECT_FALSE(files.write(kEnglish, false, output, errors));
+        EXPECT_EQ(readFileBytes(csv), "a,b\r\n1,2\r\n");
+        EXPECT_EQ(output.str(), "written: " + csv + "\n");
+        EXPECT_EQ(errors.str().rfind("cannot write " + refused + ": ", 0), 0u) << errors.str();
+        EXPECT_EQ(fs::exists(converted.file("TextRec.dat")), standing);
+        if (standing) {
+          EXPECT_EQ(readFileBytes(converted.file("TextRec.dat")), before);
+        }
+        EXPECT_EQ(readFileBytes(converted.file("model.dbs")), kSource);
+        EXPECT_EQ(fs::exists(converted.folder.path() / name), nameStood);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "tests/reference_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -189,7 +191,8 @@ const DocumentedKey* documentedKey(const std::string& key, bool anyCase) {
   return nullptr;
 }
 
-bool beginsWithVGeoInAnyCase(const std::string& text) { return lowerCase(text.substr(0, 4)) == "vgeo"; }
+// A point's key in another case: "VGeo" alone is none.
+bool pointKeyInAnyCase(const std::string& text) { return text.size() > 4 && lowerCase(text.substr(0, 4)) == "vgeo"; }
 
 // The length of the integer at the start of `text`: [sign] digits.
 std::size_t integerLength(const std::string& text) {
@@ -210,8 +213,12 @@ LineLoss valueEnd(const std::string& token, std::size_t length) {
 
 LineLoss valueLoss(ValueKind kind, const std::string& token) {
   switch (kind) {
-    case ValueKind::kName:
-      return token.empty() ? LineLoss::kNoValue : LineLoss::kNone;
+    case ValueKind::kName: {
+      // Written "name"; as the cut of its first byte and last two expects.
+      if (token.empty()) return LineLoss::kNoValue;
+      const bool quoted = token.size() >= 3 && token[0] == '"' && token.compare(token.size() - 2, 2, "\";") == 0;
+      return quoted ? LineLoss::kNone : LineLoss::kNameForm;
+    }
     case ValueKind::kText:
       return LineLoss::kNone;
     case ValueKind::kDecimal:
@@ -231,9 +238,10 @@ LineLoss valueLoss(ValueKind kind, const std::string& token) {
 }
 
 // The form a point's key must have for its value to go where it says:
-// VGeo[digits]. and an axis mark of X, Y or Z (z is read as z all the same).
+// VGeo[[sign] digits]. and an axis mark of X, Y or Z (z is read as z all the
+// same).
 const std::regex& plainPointKey() {
-  static const std::regex pattern("VGeo\\[\\d+\\]\\.[XYZz]", std::regex::ECMAScript);
+  static const std::regex pattern("VGeo\\[[+-]?\\d+\\]\\.[XYZz]", std::regex::ECMAScript);
   return pattern;
 }
 
@@ -286,13 +294,13 @@ void tellOtherKey(const std::string& key, LineVerdict& verdict) {
       verdict.lost = LineLoss::kKeyCase;
       return;
     }
-  } else if (beginsWithVGeoInAnyCase(key)) {
+  } else if (pointKeyInAnyCase(key)) {
     verdict.lost = LineLoss::kKeyCase;
     return;
   } else if (key.find('=') != std::string::npos) {
     const std::string before = key.substr(0, key.find('='));
     const DocumentedKey* meant = documentedKey(before, true);
-    if (beginsWithVGeoInAnyCase(before) || (meant != nullptr && meant->carried)) {
+    if (pointKeyInAnyCase(before) || (meant != nullptr && meant->carried)) {
       verdict.lost = LineLoss::kKeyGlued;
       return;
     }
@@ -301,32 +309,68 @@ void tellOtherKey(const std::string& key, LineVerdict& verdict) {
   verdict.key = key;
 }
 
-// Whether a carriage return after the value token has more text after it:
-// the line holds a further statement, which is not read.
-bool statementAfterReturn(const std::string& rest) {
-  const std::size_t at = rest.find('\r');
-  if (at == std::string::npos) return false;
-  std::istringstream after(rest.substr(at));
+// A line's tokens, each with whether a carriage return stands in the
+// whitespace right before it.
+struct SplitToken {
   std::string text;
-  return static_cast<bool>(after >> text);
+  bool afterReturn = false;
+};
+
+std::vector<SplitToken> splitTokens(const std::string& line) {
+  std::vector<SplitToken> tokens;
+  bool afterReturn = false;
+  for (std::size_t at = 0; at < line.size();) {
+    if (std::isspace(static_cast<unsigned char>(line[at]))) {
+      afterReturn = afterReturn || line[at] == '\r';
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+    tokens.push_back({line.substr(at, end - at), afterReturn});
+    afterReturn = false;
+    at = end;
+  }
+  return tokens;
+}
+
+// A carriage return after the first token with text after it: the line may
+// be several lines of a file whose lines end in carriage returns alone, and
+// only its first statement is read. In a tendon line any text after it is
+// lost; in another line, a token right after one that names a tendon.
+bool textAfterReturn(const std::vector<SplitToken>& tokens) {
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    if (tokens[i].afterReturn) return true;
+  }
+  return false;
+}
+
+bool tendonAfterReturn(const std::vector<SplitToken>& tokens) {
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    if (tokens[i].afterReturn && lowerCase(tokens[i].text).find("tdn[") != std::string::npos) return true;
+  }
+  return false;
 }
 
 LineVerdict tellLine(std::string line, const TendonTable& table) {
   LineVerdict verdict;
   const std::size_t zero = line.find('\0');
   if (zero != std::string::npos) line.erase(zero);
-  std::istringstream in(line);
-  std::string first, second, token;
-  in >> first >> second >> token;
-  std::string rest;
-  if (!token.empty() && !in.eof()) rest = line.substr(static_cast<std::size_t>(in.tellg()));
+  const std::vector<SplitToken> tokens = splitTokens(line);
+  const std::string first = tokens.size() > 0 ? tokens[0].text : "";
+  const std::string token = tokens.size() > 2 ? tokens[2].text : "";
   std::smatch match;
   const bool tdn = first.compare(0, 3, "TDN") == 0;
   if (!tdn || !std::regex_search(first, match, prefixPattern())) {
-    // A line that plainly means a tendon but has none of the prefix's form.
+    // A line that plainly means a tendon but has none of the prefix's form,
+    // or one that hides a tendon line after a carriage return.
     const bool meant = tdn ? first.find("TDN[") != std::string::npos
                            : lowerCase(first).find("tdn[") != std::string::npos;
-    if (meant) verdict.lost = tdn ? LineLoss::kNoPrefix : LineLoss::kPrefixCase;
+    if (meant) {
+      verdict.lost = tdn ? LineLoss::kNoPrefix : LineLoss::kPrefixCase;
+    } else if (tendonAfterReturn(tokens)) {
+      verdict.lost = LineLoss::kCarriageReturn;
+    }
     return verdict;
   }
   verdict.tendonLine = true;
@@ -351,7 +395,7 @@ LineVerdict tellLine(std::string line, const TendonTable& table) {
   } else {
     tellOtherKey(key, verdict);
   }
-  if (verdict.lost == LineLoss::kNone && statementAfterReturn(rest)) {
+  if (verdict.lost == LineLoss::kNone && textAfterReturn(tokens)) {
     verdict.lost = LineLoss::kCarriageReturn;
     verdict.notCarried = false;
   } else if (verdict.lost == LineLoss::kNone && verdict.pointIndex != 0) {
@@ -430,6 +474,7 @@ void noteZeroRuns(const std::string& line, std::uint64_t offset, SourceLineRepor
 
 SourceLineReport referenceLineReport(const std::string& source, const TendonTable& table) {
   SourceLineReport report;
+  std::vector<std::string> wholeKeys;
   std::istringstream in(source);
   std::string line;
   std::uint64_t lineOffset = 0;
@@ -451,13 +496,14 @@ SourceLineReport referenceLineReport(const std::string& source, const TendonTabl
         report.lost.push_back(lost);
       }
     } else if (verdict.notCarried) {
-      const std::string key = verdict.key.substr(0, SourceLineReport::kKeptKeyBytes);
-      const auto known = std::find_if(report.notCarried.begin(), report.notCarried.end(),
-                                      [&](const NotCarriedKey& k) { return k.key == key; });
-      if (known != report.notCarried.end()) {
-        ++known->lines;
+      // Distinct keys are told apart whole, however alike their starts.
+      const auto known = std::find(wholeKeys.begin(), wholeKeys.end(), verdict.key);
+      if (known != wholeKeys.end()) {
+        ++report.notCarried[static_cast<std::size_t>(known - wholeKeys.begin())].lines;
       } else if (report.notCarried.size() < SourceLineReport::kKeptNotCarriedKeys) {
-        report.notCarried.push_back({key, 1, report.lines, verdict.tendon, verdict.kept});
+        wholeKeys.push_back(verdict.key);
+        report.notCarried.push_back({verdict.key.substr(0, SourceLineReport::kKeptKeyBytes), verdict.key.size(), 0,
+                                     1, report.lines, verdict.tendon, verdict.kept});
       } else {
         ++report.otherNotCarriedLines;
       }
@@ -557,7 +603,7 @@ std::string lineReportDifference(const SourceLineReport& a, const SourceLineRepo
     const LostLine& x = a.lost[i];
     const LostLine& y = b.lost[i];
     if (x.line != y.line || x.why != y.why || x.tendon != y.tendon || !sameZeroRun(x, y) || x.key != y.key ||
-        x.token != y.token || x.pointIndex != y.pointIndex || x.pointCount != y.pointCount ||
+        x.keyBytes != y.keyBytes || x.token != y.token || x.pointIndex != y.pointIndex || x.pointCount != y.pointCount ||
         x.text != y.text) {
       return "lost line " + number(x.line) + " (reason " + number(static_cast<int>(x.why)) + ", key \"" + x.key +
              "\", token \"" + x.token + "\", text \"" + x.text.substr(0, 40) + "\") against line " +
@@ -569,7 +615,8 @@ std::string lineReportDifference(const SourceLineReport& a, const SourceLineRepo
   for (std::size_t i = 0; i < a.notCarried.size(); ++i) {
     const NotCarriedKey& x = a.notCarried[i];
     const NotCarriedKey& y = b.notCarried[i];
-    if (x.key != y.key || x.lines != y.lines || x.firstLine != y.firstLine || x.kept != y.kept) {
+    if (x.key != y.key || x.keyBytes != y.keyBytes || x.keyHash != y.keyHash || x.lines != y.lines ||
+        x.firstLine != y.firstLine || x.kept != y.kept) {
       return "key not carried " + x.key + " (" + number(x.lines) + " lines from " + number(x.firstLine) +
              ") against " + y.key + " (" + number(y.lines) + " lines from " + number(y.firstLine) + ")";
     }
@@ -612,8 +659,8 @@ std::string lineVerdictDifference(const SourceLineReport& reader, const SourceLi
   for (std::size_t i = 0; i < reader.notCarried.size(); ++i) {
     const NotCarriedKey& x = reader.notCarried[i];
     const NotCarriedKey& y = reference.notCarried[i];
-    if (x.key != y.key || x.lines != y.lines || x.firstLine != y.firstLine || x.firstTendon != y.firstTendon ||
-        x.kept != y.kept) {
+    if (x.key != y.key || x.keyBytes != y.keyBytes || x.lines != y.lines || x.firstLine != y.firstLine ||
+        x.firstTendon != y.firstTendon || x.kept != y.kept) {
       return "key not carried \"" + x.key + "\" (" + number(x.lines) + " lines from " + number(x.firstLine) +
              ") against \"" + y.key + "\" (" + number(y.lines) + " lines from " + number(y.firstLine) + ")";
     }

@@ -45,7 +45,7 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
       "  \t TDN[2].K \t\v\f  =\r\r 0.25 trailing words 99\r\nTDN[2].M\t:\t15-7;x y\n"
       "TDN[2].MU = 0.5" + std::string(1, '\0') + "9\n" + std::string(1, '\0') + "TDN[3].SK = 7\n",
       "xTDN[4].SK = 1\nTDNx.TDN[5].SK = 2\nTDN[1234].SK = 3\ntdn[6].SK = 4\nTDN[7]x.SK = 5\n",
-      "TDN[0].Name = xZEROyy\nTDN[1].VGeo[0].X = 1\nTDN[1].VGeo[-1].X = 2\nTDN[1].VGeo[981].X = 3\n"
+      "TDN[0].Name = \"ZERO\";\nTDN[1].VGeo[0].X = 1\nTDN[1].VGeo[-1].X = 2\nTDN[1].VGeo[981].X = 3\n"
       "TDN[1].VGeo[980].Y = 4\nTDN[1].VGeo[+7].X = 5\nTDN[1].VGeo[007].Z = 6\nTDN[1].VGeo[3]\n"
       "TDN[1].VGeo[2147483648].X = 7\nTDN[1].VGeo[a].X = 8\nTDN[1].VGeoX = 9\nTDN[1].VGeo[].X = 1\n",
       // Around the shape of a point line that is read in one pass.
@@ -87,27 +87,49 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
 }
 
 TEST(ReferenceReader, GeneratedSourcesReadAsTheReference) {
-  const char* const keys[] = {"Name", "M",   "nW",  "nS",  "TubeType", "DL",  "SK",
-                              "A",    "MU",  "K",   "SR",  "bLT",      "bRT", "bVL",
-                              "bVR",  "Sk",  "VGeo[", "VGeo", "SK=1"};
-  const char* const values[] = {"1", "0", "-0", "+1", "2.5e-3", "1e", "\"N\";", "\xB8\xD6xy",
-                                "99999999999", "abc", "1,5", "", "0x1", "1e-330", "-7"};
+  const char* const keys[] = {"Name", "M",   "nW",  "nS",  "TubeType", "DL",  "SK",   "A",
+                              "MU",   "K",   "SR",  "bLT", "bRT",      "bVL", "bVR",  "Sk",
+                              "VGeo[", "VGeo", "SK=1", "vgeo", "VGeo[1].Z=", "LONG"};
+  const char* const values[] = {"1",           "0",   "-0",  "+1", "2.5e-3", "1e",     "\"N\";", "\xB8\xD6xy",
+                                "99999999999", "abc", "1,5", "",   "0x1",    "1e-330", "-7",     "\"N\""};
   const char* const spaces[] = {" ", "\t", "  ", "\v", "\r"};
+  // A point's index with a sign or zeros before it, and the ways a point's
+  // key can end.
+  const char* const indexStarts[] = {"", "", "+", "-", "0", "+0"};
+  const char* const keyEnds[] = {"].X", "].Y", "].Z", "].x", "]..X", "]..Y", "x].X", "].X=", "]"};
+  // Lines that are no tendon lines, some hiding one after a carriage return.
+  const char* const others[] = {"; tendon 2\rTDN[2].SK = 5\r", "; comment\r; more\r", "PRJ 1\r tdn[3].nW = 1",
+                                "other data", "; the TDN[2] block"};
+  const std::string blanks(70000, ' ');
   std::mt19937_64 random(99);
   for (int round = 0; round < 300; ++round) {
     std::string source;
     const int lines = 1 + static_cast<int>(random() % 60);
     for (int i = 0; i < lines; ++i) {
+      if (random() % 12 == 0) {
+        source += others[random() % std::size(others)];
+        source += random() % 4 ? "\n" : "\r\n";
+        continue;
+      }
+      // Now and then a line longer than a block, its first token or its
+      // value past the blanks.
+      const bool longLine = random() % 40 == 0;
+      if (longLine && random() % 2 == 0) source += blanks;
       const int tendon = static_cast<int>(random() % 12);
       source += random() % 9 == 0 ? "TDN[0" + std::to_string(tendon) + "]." : "TDN[" + std::to_string(tendon) + "].";
       std::string key = keys[random() % std::size(keys)];
       if (key == "VGeo[") {
-        key += std::to_string(static_cast<int>(random() % 990) - 5) + "]." + "XYZx"[random() % 4];
+        key += indexStarts[random() % std::size(indexStarts)] + std::to_string(static_cast<int>(random() % 990) - 5) +
+               keyEnds[random() % std::size(keyEnds)];
+      } else if (key == "LONG") {
+        // Keys no output holds, alike in their first 60 bytes.
+        key = std::string(64, 'G') + std::to_string(random() % 3);
       }
       source += key;
       source += spaces[random() % std::size(spaces)];
       source += random() % 5 ? "=" : ":";
       source += spaces[random() % std::size(spaces)];
+      if (longLine) source += blanks;
       source += values[random() % std::size(values)];
       source += random() % 4 ? "\n" : "\r\n";
     }
@@ -147,7 +169,13 @@ TEST(ReferenceReader, TellsEachLineByTheFormatsRules) {
       {"TDN[1].SK=1500", LineLoss::kKeyGlued, nullptr, false},
       {"TDN[1].VGeo[1].Y=5", LineLoss::kKeyGlued, nullptr, false},
       {"TDN[1].VGeo[1].x = 5", LineLoss::kUnknownGeometry, nullptr, false},
-      {"TDN[1].VGeo[+1].X = 5", LineLoss::kUnknownGeometry, nullptr, false},
+      {"TDN[1].VGeo[2]..X = 5", LineLoss::kUnknownGeometry, nullptr, false},
+      {"TDN[1].VGeo[+1].Y = 5", LineLoss::kNone, nullptr, false},
+      {"TDN[1].VGeo = 5", LineLoss::kNone, "VGeo", false},
+      {"TDN[1].Name = \"N\"", LineLoss::kNameForm, nullptr, false},
+      {"TDN[1].SK =\r5", LineLoss::kCarriageReturn, nullptr, false},
+      {"; tendon 2\rTDN[2].SK = 1", LineLoss::kCarriageReturn, nullptr, false},
+      {"; tendon 2\rtendon 2", LineLoss::kNone, nullptr, false},
       {"TDN[1].SK", LineLoss::kNoValue, nullptr, false},
       {"TDN[1].Name", LineLoss::kNoValue, nullptr, false},
       {"TDN[1].nW = abc", LineLoss::kNotANumber, nullptr, false},
@@ -170,7 +198,7 @@ TEST(ReferenceReader, TellsEachLineByTheFormatsRules) {
       {"TDN[1].Group = 5\rTDN[1].MU = 0.2", LineLoss::kCarriageReturn, nullptr, false},
   };
   // Tendon 1 with point 1, before the line under test (line 3).
-  const std::string base = "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n";
+  const std::string base = "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n";
   for (const ToldLine& c : cases) {
     SCOPED_TRACE(c.line);
     const SourceLineReport told = referenceLineReport(base + c.line + "\n");
@@ -199,7 +227,7 @@ TEST(ReferenceReader, TellsEachLineByTheFormatsRules) {
 TEST(ReferenceReader, ASmallFileReadInPiecesOnThreadsReadsAsTheReference) {
   std::string source;
   for (int t = 1; t <= 9; ++t) {
-    source += "TDN[" + std::to_string(t % 4 + 1) + "].Name = x" + std::to_string(t) + "yy\r\n";
+    source += "TDN[" + std::to_string(t % 4 + 1) + "].Name = \"" + std::to_string(t) + "\";\r\n";
     for (int i = 1; i <= 5; ++i) {
       source += "TDN[" + std::to_string(t % 4 + 1) + "].VGeo[" + std::to_string(i + t) + "].X = " +
                 std::to_string(i * 0.1 + t) + "\nTDN[1].Sk = " + std::to_string(i) + "\n";

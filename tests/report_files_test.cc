@@ -37,12 +37,12 @@ namespace {
 // A source whose coordinates need every digit, with a tendon without points
 // and a name with a comma and quotes.
 const char kSource[] =
-    "TDN[1].Name = x\xB8\xD6\xCA\xF8,\"N1\"yy\nTDN[1].nW = 12\nTDN[1].SK = 1339.2\n"
+    "TDN[1].Name = \"\xB8\xD6\xCA\xF8,\"N1\"\";\nTDN[1].nW = 12\nTDN[1].SK = 1339.2\n"
     "TDN[1].VGeo[1].X = 0.1\nTDN[1].VGeo[1].Y = 0\nTDN[1].VGeo[1].Z = -0.25\n"
     "TDN[1].VGeo[2].X = 12.345678901234567\nTDN[1].VGeo[2].Y = -0.85\nTDN[1].VGeo[2].Z = 1e-7\n"
     "TDN[1].VGeo[3].X = 25\nTDN[1].VGeo[3].Y = -1.1000000000000001\nTDN[1].VGeo[3].Z = 0.125\n"
-    "TDN[2].Name = xT2yy\nTDN[2].nS = 4\n"
-    "TDN[3].Name = xT3yy\nTDN[3].VGeo[1].X = 3\nTDN[3].VGeo[2].X = 4\nTDN[3].VGeo[2].Y = 2.5\n";
+    "TDN[2].Name = \"T2\";\nTDN[2].nS = 4\n"
+    "TDN[3].Name = \"T3\";\nTDN[3].VGeo[1].X = 3\nTDN[3].VGeo[2].X = 4\nTDN[3].VGeo[2].Y = 2.5\n";
 
 AuditResult auditOf(ScopedTempDir& folder) {
   writeFileBytes(folder.path() / "model.dbs", kSource);
@@ -98,9 +98,8 @@ TEST(ReportFiles, TheCsvReadsBackToTheSourcesCoordinatesExactly) {
   ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");  // for Excel
   const auto records = parseCsv(csv.substr(3));
   ASSERT_EQ(records.size(), 1u + 3 + 1 + 2);
-  EXPECT_EQ(records[0][0], "tendon");
   EXPECT_EQ(std::vector<std::string>(records[0].begin(), records[0].begin() + 6),
-            (std::vector<std::string>{"tendon", "name", "point", "x", "y", "z"}));
+            (std::vector<std::string>{"tendon", "name", "point", "x (m)", "y (m, as the source gives it)", "z (m)"}));
   const TendonTable table = readTendonTableFromText(kSource);
   std::size_t row = 1;
   for (std::size_t t = 0; t < table.size(); ++t) {
@@ -120,8 +119,18 @@ TEST(ReportFiles, TheCsvReadsBackToTheSourcesCoordinatesExactly) {
       EXPECT_EQ(bitsOf(std::strtod(r[5].c_str(), nullptr)), bitsOf(p.z)) << r[5];
     }
   }
-  EXPECT_EQ(records[1][1], "钢束,\"N1\"");  // GBK to UTF-8, quoted
-  EXPECT_EQ(records[4][7], "4");          // tendon 2's nS
+  EXPECT_EQ(records[1][1], "=\"钢束,\"\"N1\"\"\"");  // GBK to UTF-8, a text constant
+  EXPECT_EQ(records[4][7], "4");                      // tendon 2's nS
+  // The mode's code and words (no bLT: the right end), and tendon 1's
+  // length, 24.9 m along its three points.
+  EXPECT_EQ(records[0][13], "tensioning mode (1 left, 2 right, 3 both ends)");
+  EXPECT_EQ(records[1][13], "2");
+  EXPECT_EQ(records[1][14], "right end");
+  EXPECT_EQ(records[0][17], "length L (m)");
+  EXPECT_NEAR(std::strtod(records[1][17].c_str(), nullptr), 24.935, 0.001);
+  EXPECT_EQ(records[1][24], "");  // no elongation at the left end, which is not jacked
+  EXPECT_NE(records[1][25], "");
+  EXPECT_EQ(records[0].size(), 26u);
 }
 
 // A spreadsheet reads no infinity or NaN as a number, and runs a cell that
@@ -150,7 +159,32 @@ TEST(ReportFiles, ANonFiniteValueIsATextCellThatNoSpreadsheetRunsAsAFormula) {
   EXPECT_EQ(point2, (std::vector<std::string>{"-0.25", "-0.5", "-1e-300"}));
   EXPECT_EQ(records[1][6], "12");      // nW
   EXPECT_EQ(records[1][8], "'-inf");   // SK
-  EXPECT_EQ(records[1][14], "'-nan");  // force
+  EXPECT_EQ(records[1][15], "'-nan");  // force
+  // A tendon whose points are not finite has no figures: empty cells.
+  for (std::size_t figure = 17; figure < 26; ++figure) EXPECT_EQ(records[1][figure], "") << figure;
+}
+
+// nS as the script line writes it: a number where it is the decimal the
+// converter writes, else the text it is, which no spreadsheet turns into a
+// number.
+TEST(ReportFiles, AScriptsStrandsAreANumberOnlyAsTheConverterWritesThem) {
+  const struct {
+    const char* strands;
+    const char* cell;
+  } cases[] = {{"0", "0"}, {"12", "12"}, {"-5", "-5"}, {"01", "=\"01\""}, {"-0", "=\"-0\""},
+               {"1e3", "=\"1e3\""}, {"", ""}};
+  for (const auto& c : cases) {
+    InspectedProject project;
+    InspectedTendon t;
+    t.number = 1;
+    t.scriptStrands = c.strands;
+    project.tendons.push_back(t);
+    std::ostringstream out;
+    writeTendonCsv(project, Language{false}, out);
+    const auto records = parseCsv(out.str().substr(3));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1][7], c.cell) << c.strands;
+  }
 }
 
 TEST(ReportFiles, ControlBytesOfANameReachTheCsvAsTheConsoleShowsThem) {
@@ -164,8 +198,36 @@ TEST(ReportFiles, ControlBytesOfANameReachTheCsvAsTheConsoleShowsThem) {
   writeTendonCsv(project, Language{false}, out);
   const auto records = parseCsv(out.str().substr(3));
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[1][1], "a\\x1B[2Jb\\x09c\\x7F,\"d\"");
+  // The name is a text constant, ="…", with its quotes doubled.
+  EXPECT_EQ(records[1][1], "=\"a\\x1B[2Jb\\x09c\\x7F,\"\"d\"\"\"");
   EXPECT_EQ(out.str().find('\x1B'), std::string::npos);
+}
+
+// Any text that a spreadsheet would run as a formula, by whatever sign it
+// begins with, stays text; a sign inside a text is no formula.
+TEST(ReportFiles, ANameThatLooksLikeAFormulaStaysText) {
+  const struct {
+    const char* name;
+    const char* cell;
+  } cases[] = {{"=1+2", "'=1+2"},   {"+1+2", "'+1+2"},     {"-1+2", "'-1+2"}, {"@SUM(1)", "'@SUM(1)"},
+               {"\t=1+2", "\\x09=1+2"}, {"\r=1+2", "\\x0D=1+2"}, {"1+2", "1+2"},    {"a=b", "a=b"}};
+  // A name too long for a text constant ="…" is a plain text cell, guarded
+  // (its control characters escaped, as any cell's).
+  const std::string longer(300, 'x');
+  InspectedProject project;
+  for (const auto& c : cases) {
+    InspectedTendon t;
+    t.number = static_cast<int>(project.tendons.size()) + 1;
+    t.name = c.name + longer;
+    project.tendons.push_back(t);
+  }
+  std::ostringstream out;
+  writeTendonCsv(project, Language{false}, out);
+  const auto records = parseCsv(out.str().substr(3));
+  ASSERT_EQ(records.size(), 1 + project.tendons.size());
+  for (std::size_t i = 0; i < project.tendons.size(); ++i) {
+    EXPECT_EQ(records[i + 1][1], cases[i].cell + longer) << cases[i].name;
+  }
 }
 
 // The vertices of a path's d attribute ("M x y L x y x y ...").
@@ -339,7 +401,9 @@ TEST(ReportFiles, TheSvgDrawsEachTendonAtTheDrawingsResolution) {
   EXPECT_NE(allText.find("1  钢束,\"N1\""), std::string::npos) << allText;
   EXPECT_NE(allText.find("bridge <1> & co"), std::string::npos);
   EXPECT_NE(allText.find("x (m)"), std::string::npos);
-  EXPECT_NE(allText.find("vertical scale ×"), std::string::npos);
+  EXPECT_NE(allText.find("elevation, vertical scale ×"), std::string::npos);
+  // The plan's second axis is z, across the bridge.
+  EXPECT_NE(allText.find("plan, transverse scale ×"), std::string::npos);
   xmlFreeDoc(document);
 }
 
@@ -375,7 +439,7 @@ TEST(ReportFiles, TheHtmlPageLeadsFromEachRowToItsDrawingsAndHoversExactValues) 
   xmlNode* root = xmlDocGetRootElement(document);
   std::map<std::string, xmlNode*> ids;
   std::vector<xmlNode*> all;
-  collect(root, "div", all);
+  collect(root, "details", all);
   for (xmlNode* node : all) {
     if (!attribute(node, "id").empty()) ids[attribute(node, "id")] = node;
   }
@@ -395,8 +459,9 @@ TEST(ReportFiles, TheHtmlPageLeadsFromEachRowToItsDrawingsAndHoversExactValues) 
     const std::string href = attribute(links[0], "href");
     ASSERT_EQ(href, "#tendon-" + std::to_string(number));
     ASSERT_EQ(ids.count(href.substr(1)), 1u) << href;
-    xmlNode* details = ancestor(ids[href.substr(1)], "details");
-    ASSERT_NE(details, nullptr);
+    // The link lands on the section itself, its title first.
+    xmlNode* details = ids[href.substr(1)];
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(details->name)), "details");
     EXPECT_EQ(attribute(details, "data-tendon"), std::to_string(number));
     EXPECT_EQ(content(cells[1]), gbkToUtf8(project.tendons[number - 1].name));
     ++linked;
@@ -445,7 +510,7 @@ TEST(ReportFiles, HostileCoordinatesGiveDrawingsThatEndWithOrWithoutTheSource) {
   for (const auto& c : cases) {
     for (bool withSource : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (withSource ? ", with its source" : ", outputs only"));
-      std::string source = "TDN[1].Name = H1\nTDN[2].VGeo[1].X = 0\nTDN[2].VGeo[2].X = 40\n";
+      std::string source = "TDN[1].Name = \"H1\";\nTDN[2].VGeo[1].X = 0\nTDN[2].VGeo[2].X = 40\n";
       std::istringstream lines(c.points);
       int point = 0;
       for (std::string line; std::getline(lines, line, '|');) {

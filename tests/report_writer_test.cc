@@ -26,14 +26,16 @@ std::set<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-// Writes one report named `name`, holding "page"; what writeReports says.
+// Writes one report named `name`, holding "page"; whether it was written.
 bool writeOne(const std::string& name, const fs::path& folder, bool asOutput, std::string& errors) {
   std::vector<Report> reports;
   reports.emplace_back(name, [](std::ostream& out) { out << "page"; });
   reports.back().asOutput = asOutput;
   std::ostringstream output;
   std::ostringstream errorText;
-  const bool written = writeReports(reports, folder.string(), kEnglish, true, output, errorText);
+  ReportFiles files(std::move(reports));
+  files.open(folder.string(), kEnglish, errorText);
+  const bool written = files.write(kEnglish, true, output, errorText);
   errors = errorText.str();
   return written;
 }
@@ -58,6 +60,15 @@ TEST(ReportWriter, ANameTheFileSystemTakesForAnOutputOrASourceIsRefusedBeforeThe
       EXPECT_TRUE(written) << errors;
       fs::remove(folder / name);
     }
+  }
+  // A report by a name an output is written under before it is put in place
+  // would be removed by the next conversion as left from a run cut short.
+  for (const char* name : {"prestress.dat.tendon-convert.tmp", "prestress2.dat.tendon-convert.tmp"}) {
+    SCOPED_TRACE(name);
+    std::string errors;
+    EXPECT_FALSE(writeOne((folder / name).string(), folder, false, errors));
+    EXPECT_NE(errors.find("is a name of the folder's own files"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(folder / name));
   }
   // Names of no output are written.
   std::string errors;

@@ -72,7 +72,7 @@ constexpr FindingKind kNotice = FindingKind::kNotice;
 constexpr FindingKind kLost = FindingKind::kLost;
 
 // Tendon 1 with a name and point 1, before the lines under test (line 3 on).
-const std::string kBase = "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].X = 1\n";
+const std::string kBase = "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n";
 
 TEST(SourceAudit, KeysAndCoordinatesGivenTwice) {
   const AuditCase cases[] = {
@@ -81,7 +81,7 @@ TEST(SourceAudit, KeysAndCoordinatesGivenTwice) {
        {{kNotice, 4, 1, "SK is given twice: line 3 is overridden by this line"}}},
       {"a key three times", kBase + "TDN[1].nW = 1\nTDN[1].nW = 2\nTDN[1].nW = 3\n",
        {{kNotice, 4, 1, "nW is given twice: line 3 is"}, {kNotice, 5, 1, "nW is given twice: line 4 is"}}},
-      {"a Name twice", kBase + "TDN[1].Name = xB1yy\n", {{kNotice, 3, 1, "Name is given twice: line 1"}}},
+      {"a Name twice", kBase + "TDN[1].Name = \"B1\";\n", {{kNotice, 3, 1, "Name is given twice: line 1"}}},
       {"a coordinate twice", kBase + "TDN[1].VGeo[1].X = 2\n",
        {{kNotice, 3, 1, "VGeo[1].X is given twice: line 2"}}},
       {"the same point written with leading zeros", kBase + "TDN[1].VGeo[001].X = 2\n",
@@ -89,7 +89,7 @@ TEST(SourceAudit, KeysAndCoordinatesGivenTwice) {
       {"a coordinate read the general way", kBase + " TDN[1].VGeo[1].X = 2\n",
        {{kNotice, 3, 1, "VGeo[1].X is given twice: line 2"}}},
       {"the other axes of a point", kBase + "TDN[1].VGeo[1].Y = 2\nTDN[1].VGeo[1].Z = 3\n", {}},
-      {"the same key of another tendon", kBase + "TDN[1].SK = 1\nTDN[2].Name = xB2yy\n"
+      {"the same key of another tendon", kBase + "TDN[1].SK = 1\nTDN[2].Name = \"B2\";\n"
                                                  "TDN[2].VGeo[1].X = 1\nTDN[2].SK = 1\n",
        {}},
       {"a key of tendon 0", kBase + "TDN[0].SK = 1\nTDN[0].SK = 2\n",
@@ -103,7 +103,7 @@ TEST(SourceAudit, KeysAndCoordinatesGivenTwice) {
        {{kNotice, 4, 1, "SK is given twice: line 3"}, {kLost, 4, 1, "SK has no value"}}},
       {"the last line without a line feed", kBase + "TDN[1].SK = 1\nTDN[1].SK = 2",
        {{kNotice, 4, 1, "SK is given twice: line 3"}}},
-      {"lines ended by CR LF", "TDN[1].Name = xA1yy\r\nTDN[1].VGeo[1].X = 1\r\nTDN[1].VGeo[1].X = 1\r\n",
+      {"lines ended by CR LF", "TDN[1].Name = \"A1\";\r\nTDN[1].VGeo[1].X = 1\r\nTDN[1].VGeo[1].X = 1\r\n",
        {{kNotice, 3, 1, "VGeo[1].X is given twice: line 2"}}},
   };
   for (const AuditCase& c : cases) {
@@ -115,15 +115,15 @@ TEST(SourceAudit, KeysAndCoordinatesGivenTwice) {
 TEST(SourceAudit, NamesCutToTheirSlotOrNotGbk) {
   const std::string point = "TDN[1].VGeo[1].X = 1\n";
   const AuditCase cases[] = {
-      {"a name of exactly twenty bytes", "TDN[1].Name = x" + std::string(20, 'N') + "yy\n" + point, {}},
-      {"a name of twenty-one bytes", "TDN[1].Name = x" + std::string(21, 'N') + "yy\n" + point,
+      {"a name of exactly twenty bytes", "TDN[1].Name = \"" + std::string(20, 'N') + "\";\n" + point, {}},
+      {"a name of twenty-one bytes", "TDN[1].Name = \"" + std::string(21, 'N') + "\";\n" + point,
        {{kNotice, 1, 1, "the name is cut to fit its 20-byte slot: \"" + std::string(20, 'N') + "\" of \""}}},
       // A character is never cut in two: 19 bytes are kept.
       {"a GBK character across the end of the slot",
-       "TDN[1].Name = x" + std::string(19, 'N') + "\xB8\xD6yy\n" + point,
+       "TDN[1].Name = \"" + std::string(19, 'N') + "\xB8\xD6\";\n" + point,
        {{kNotice, 1, 1, "slot: \"" + std::string(19, 'N') + "\" of \"" + std::string(19, 'N') + "钢\""}}},
       {"a GBK name", "TDN[1].Name = \"\xB8\xD6\xCA\xF8N1\";\n" + point, {}},
-      {"bytes that are not GBK", "TDN[1].Name = x\x80\xFFyy\n" + point,
+      {"bytes that are not GBK", "TDN[1].Name = \"\x80\xFF\";\n" + point,
        {{kNotice, 1, 1, "the name holds bytes that are not GBK: \xEF\xBF\xBD\xEF\xBF\xBD"}}},
   };
   for (const AuditCase& c : cases) {
@@ -143,6 +143,8 @@ TEST(SourceAudit, NumbersBeyondTheRangeOfADouble) {
                                                       "TDN[1].K = 4.9406564584124654e-324\n",
        {}},
       {"zero written with an exponent", kBase + "TDN[1].SK = 0e999\nTDN[1].K = -0.000e-999\n", {}},
+      // A subnormal is within the range, written as the nearest double.
+      {"a subnormal", kBase + "TDN[1].SK = 1e-310\nTDN[1].VGeo[1].Z = -2.5e-320\n", {}},
       // Without an exponent only numbers of more than 300 digits can leave
       // the range.
       {"many digits", kBase + "TDN[1].SK = 1" + std::string(309, '0') + "\nTDN[1].K = 0." +
@@ -165,18 +167,18 @@ TEST(SourceAudit, NumbersBeyondTheRangeOfADouble) {
 
 TEST(SourceAudit, TendonsInRunsEmptyOrWithoutPoints) {
   const AuditCase cases[] = {
-      {"two runs", kBase + "TDN[2].Name = xA2yy\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n",
+      {"two runs", kBase + "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n",
        {{kNotice, 0, 1, "its lines stand in 2 runs, so its numbered name carries the number of the run "
                         "of its Name line (1-A1)"}}},
-      {"TDN[1]. and TDN[01]. are two runs", "TDN[1].Name = xA1yy\nTDN[01].VGeo[1].X = 1\n",
+      {"TDN[1]. and TDN[01]. are two runs", "TDN[1].Name = \"A1\";\nTDN[01].VGeo[1].X = 1\n",
        {{kNotice, 0, 1, "its lines stand in 2 runs"}}},
-      {"tendon 0 between two runs", "TDN[1].Name = xA1yy\nTDN[0].SK = 1\nTDN[1].VGeo[1].X = 1\n",
+      {"tendon 0 between two runs", "TDN[1].Name = \"A1\";\nTDN[0].SK = 1\nTDN[1].VGeo[1].X = 1\n",
        {{kLost, 2, 0, "tendon number 0"}, {kNotice, 0, 1, "its lines stand in 2 runs"}}},
-      {"a tendon no line names", "TDN[2].Name = xA2yy\nTDN[2].VGeo[1].X = 1\n",
+      {"a tendon no line names", "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\n",
        {{kNotice, 0, 1, "no line names this tendon: it is written as an empty tendon"}}},
       {"no Name and no geometry", "TDN[1].nS = 2\n",
        {{kNotice, 0, 1, "no Name line: the name is empty"}, {kNotice, 0, 1, "no geometry: the tendon has no points"}}},
-      {"Y and Z lines only", "TDN[1].Name = xA1yy\nTDN[1].VGeo[1].Y = 1\n",
+      {"Y and Z lines only", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].Y = 1\n",
        {{kLost, 2, 1, "beyond the tendon's last X line"}, {kNotice, 0, 1, "no geometry"}}},
       {"points without X", kBase + "TDN[1].VGeo[2].Y = 1\nTDN[1].VGeo[4].X = 1\n",
        {{kNotice, 0, 1, "2 points have no X line (2, 3): written as zeros"}}},
@@ -195,7 +197,7 @@ TEST(SourceAudit, TendonsInRunsEmptyOrWithoutPoints) {
 
 TEST(SourceAudit, ASourceWithoutTendonsIsNoConversion) {
   const AuditCase cases[] = {
-      {"empty", "", {{FindingKind::kMismatch, 0, 0, "converter writes nothing for it: the file is empty"}}},
+      {"empty", "", {{FindingKind::kMismatch, 0, 0, "converter writes nothing for it: the source model.dbs is empty"}}},
       {"no tendon line", "nothing here\n", {{FindingKind::kMismatch, 0, 0, "writes nothing for it"}}},
       {"tendon 0 only", "TDN[0].SK = 1\n",
        {{kLost, 1, 0, "tendon number 0"}, {FindingKind::kMismatch, 0, 0, "writes nothing for it"}}},
@@ -209,9 +211,9 @@ TEST(SourceAudit, ASourceWithoutTendonsIsNoConversion) {
 TEST(SourceAudit, FindingsShowTheirLineAsWrittenInUtf8) {
   const std::string longLine = "TDN[1].SK = 1e999 " + std::string(300, 'w');
   const Findings findings =
-      auditOf("TDN[1].Name = x\x80\xFF\xB8\xD6yy\r\nTDN[1].VGeo[1].X = 1\n" + longLine + "\n", 7);
+      auditOf("TDN[1].Name = \"\x80\xFF\xB8\xD6\";\r\nTDN[1].VGeo[1].X = 1\n" + longLine + "\n", 7);
   ASSERT_EQ(findings.kept().size(), 2u) << shown(findings);
-  EXPECT_EQ(findings.kept()[0].lineText, "TDN[1].Name = x\xEF\xBF\xBD\xEF\xBF\xBD钢yy");
+  EXPECT_EQ(findings.kept()[0].lineText, "TDN[1].Name = \"\xEF\xBF\xBD\xEF\xBF\xBD钢\";");
   EXPECT_EQ(findings.kept()[1].lineText,
             longLine.substr(0, SourceLineReport::kKeptLineBytes - 1) + "…");
   // What the tendons as a whole give stands on no line.
@@ -245,6 +247,55 @@ TEST(SourceAudit, ManyLinesAreCountedThoughFewAreKept) {
   EXPECT_EQ(findings.count(FindingKind::kNotice), SourceLineReport::kKeptNotCarriedKeys + 1);
   EXPECT_EQ(findings.kept().back().text,
             "not carried over: 5 more lines of other keys the outputs have no field for");
+}
+
+}  // namespace
+
+namespace {
+
+// A line is a line at any length: one of more than 64 KiB, its first token
+// past its blanks or its value past them, gives the notices of any other.
+TEST(SourceAudit, ALineLongerThanABlockGivesItsNotices) {
+  const std::string blanks(70000, ' ');
+  const AuditCase cases[] = {
+      {"given twice", kBase + blanks + "TDN[1].SK = 1\n" + blanks + "TDN[1].SK = 2\n",
+       {{kNotice, 4, 1, "SK is given twice: line 3"}}},
+      {"two runs", kBase + "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\n" + blanks + "TDN[1].nS = 1\n",
+       {{kNotice, 0, 1, "its lines stand in 2 runs"}}},
+      {"a Name line", blanks + "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n", {}},
+      {"a value past its blanks", kBase + "TDN[1].SK =" + blanks + "1e400\n",
+       {{kNotice, 3, 1, "SK: \"1e400\" is beyond the range of a double"}}},
+  };
+  for (const AuditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFindings(c);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Long tokens that set nothing are held to a few bytes and runs of zero
+// bytes are lost stretches, in the audit's pass as in the reader's: the
+// lines after them are counted and judged alike, wherever the blocks end.
+TEST(SourceAudit, LongTokensAndZeroRunsKeepTheLinesInStep) {
+  const std::string token(70000, 'P');
+  const std::string twice = "TDN[1].SK = 1\nTDN[1].SK = 2\n";
+  const AuditCase cases[] = {
+      {"a long first token naming tdn[", kBase + "x" + token + "tdn[\n" + twice,
+       {{kLost, 3, 0, "begins with TDN in capitals"}, {kNotice, 5, 1, "SK is given twice: line 4"}}},
+      {"a long second token", kBase + "TDN[1].SK " + token + " 1e400\n",
+       {{kNotice, 3, 1, "SK: \"1e400\" is beyond the range of a double"}}},
+      {"a long value of an unknown key", kBase + "TDN[1].Duct = " + token + "\n" + twice,
+       {{kNotice, 3, 1, "no field for \"Duct\""}, {kNotice, 5, 1, "SK is given twice: line 4"}}},
+      {"a zero run", kBase + "TDN[1].SK = 1" + std::string(600, '\0') + "\nTDN[1].SK = 2\n",
+       {{kLost, 3, 0, "600 zero bytes from byte offset 54"}, {kNotice, 4, 1, "SK is given twice: line 3"}}},
+  };
+  for (const AuditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFindings(c);
+  }
 }
 
 }  // namespace

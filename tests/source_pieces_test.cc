@@ -25,10 +25,10 @@ TEST(SourcePieces, PiecesThatSplitATendonMergeToTheWholeTable) {
   // piece before ended with; a piece with no TDN line; a key set in two
   // pieces (the later wins); a Name line late in a later piece.
   const std::string source =
-      "TDN[1].Name = xA1yy\nTDN[2].Name = xB2yy\nTDN[2].SK = 1\n"  // piece 1
+      "TDN[1].Name = \"A1\";\nTDN[2].Name = \"B2\";\nTDN[2].SK = 1\n"  // piece 1
       "TDN[2].SK = 2\nTDN[2].VGeo[3].X = 3\n"                   // piece 2 repeats TDN[2].
       "other = 1\n"                                              // piece 3: no TDN line
-      "TDN[2].VGeo[1].Y = 4\nTDN[3].nS = 5\nTDN[2].Name = xC2yy\n";  // piece 4
+      "TDN[2].VGeo[1].Y = 4\nTDN[3].nS = 5\nTDN[2].Name = \"C2\";\n";  // piece 4
   const std::size_t second = source.find("TDN[2].SK = 2");
   const std::size_t third = source.find("other");
   const std::size_t fourth = source.find("TDN[2].VGeo[1].Y");
@@ -42,7 +42,7 @@ TEST(SourcePieces, PiecesThatSplitATendonMergeToTheWholeTable) {
 // in order, and as bits once they do not: cut everywhere, with coordinates
 // set in order, set again, skipped and set backwards.
 TEST(SourcePieces, PointsSplitAtEveryLineMergeToTheWholeTable) {
-  std::string source = "TDN[1].Name = xAyy\n";
+  std::string source = "TDN[1].Name = \"A\";\n";
   for (int i = 1; i <= 12; ++i) {
     for (const char* axis : {"X", "Y", "Z"}) {
       source += "TDN[1].VGeo[" + std::to_string(i) + "]." + axis + " = " + std::to_string(i) + axis[0] + "\n";
@@ -72,7 +72,7 @@ TEST(SourcePieces, PiecesTellTheLinesAsOneReaderDoes) {
   std::string source;
   for (int n = 1; n <= 30; ++n) {
     const std::string p = "TDN[" + std::to_string(n) + "].";
-    source += p + "Name = x" + std::to_string(n) + "yy\n" + p + "Group = 1\n";
+    source += p + "Name = \"" + std::to_string(n) + "\";\n" + p + "Group = 1\n";
     // Y and Z before their X, so that a cut between them leaves a piece
     // whose Y lines only a later piece's X reaches.
     for (int i = 1; i <= 20; ++i) {
@@ -123,8 +123,8 @@ TEST(SourcePieces, PiecesThatKeepLessThanTheReportNeedsTellTheLinesAsOneReaderDo
 // A piece holds its own reader and log: pieces moved by a growing vector,
 // or copied, still merge to the whole table.
 TEST(SourcePieces, PiecesMovedOrCopiedWhileReadMergeToTheWholeTable) {
-  const std::string texts[] = {"TDN[2].Name = xByy\nTDN[2].SK = 1\n", "TDN[2].VGeo[1].X = 4\n",
-                               "TDN[1].Name = xAyy\nTDN[2].SK = 2\n"};
+  const std::string texts[] = {"TDN[2].Name = \"B\";\nTDN[2].SK = 1\n", "TDN[2].VGeo[1].X = 4\n",
+                               "TDN[1].Name = \"A\";\nTDN[2].SK = 2\n"};
   std::vector<SourcePiece> pieces;
   std::string source;
   for (const std::string& text : texts) {
@@ -148,9 +148,9 @@ void expectReadInPiecesAsWhole(const fs::path& path, const std::string& source, 
   const TendonTable whole = readTendonTableFromText(source, &wholeLines);
   TendonTable table;
   SourceLineReport lines;
+  PlatformFile file = openForReading(path.string());
   bool tooManyPoints = true;
-  ASSERT_TRUE(readSourceTableInPieces(path.string(), source.size(), pieces, threads, 4096, table, lines,
-                                      &tooManyPoints));
+  ASSERT_TRUE(readSourceTableInPieces(file, source.size(), pieces, threads, 4096, table, lines, &tooManyPoints));
   EXPECT_FALSE(tooManyPoints);
   EXPECT_EQ(tableDifference(table, whole), "");
   EXPECT_EQ(lineReportDifference(lines, wholeLines), "");
@@ -162,7 +162,7 @@ TEST(SourcePieces, ALargeFileReadInPiecesOnThreadsGivesTheSameTable) {
   std::mt19937_64 random(5);
   for (int n = 1; n <= 40; ++n) {
     const std::string p = "TDN[" + std::to_string(n) + "].";
-    source += p + "Name = x" + std::to_string(n) + "yy\r\n" + p + "SK = " + std::to_string(n) + ".5\r\n";
+    source += p + "Name = \"" + std::to_string(n) + "\";\r\n" + p + "SK = " + std::to_string(n) + ".5\r\n";
     for (int i = 1; i <= 300; ++i) {
       source += p + "VGeo[" + std::to_string(i) + "].X = " + std::to_string(random() % 100000) + "e-3\r\n";
     }
@@ -202,8 +202,8 @@ TEST(SourcePieces, PointsSpreadOverTheSourceAreReadByOneReader) {
   TendonTable table;
   SourceLineReport lines;
   bool tooManyPoints = false;
-  EXPECT_FALSE(readSourceTableInPieces(path.string(), source.size(), 8, 4, 4096, table, lines,
-                                       &tooManyPoints));
+  PlatformFile file = openForReading(path.string());
+  EXPECT_FALSE(readSourceTableInPieces(file, source.size(), 8, 4, 4096, table, lines, &tooManyPoints));
   EXPECT_TRUE(tooManyPoints);
   SourceLineReport wholeLines;
   const TendonTable whole = readTendonTableFromText(source, &wholeLines);
@@ -217,9 +217,9 @@ TEST(SourcePieces, PointsSpreadOverTheSourceAreReadByOneReader) {
 // The file is cut at even offsets and each cut moved on to the next line
 // start, which may lie more than one search window further, or nowhere.
 TEST(SourcePieces, CutsInsideLongLinesOrTheLastLineStartNoPieceThere) {
-  const std::string tendon = "TDN[1].Name = xAyy\nTDN[1].VGeo[1].X = 1\nTDN[1].VGeo[2].Y = 2\n";
+  const std::string tendon = "TDN[1].Name = \"A\";\nTDN[1].VGeo[1].X = 1\nTDN[1].VGeo[2].Y = 2\n";
   const std::string longLine = "TDN[2].SK = 5 " + std::string(200 << 10, 'x') + "\n";
-  const std::string longLast = "TDN[3].Name = x" + std::string(150 << 10, 'n') + "yy";
+  const std::string longLast = "TDN[3].Name = \"" + std::string(150 << 10, 'n') + "\";";
   struct CutCase {
     const char* what;
     std::string source;
@@ -244,8 +244,8 @@ TEST(SourcePieces, AFileThatCannotBeOpenedIsNotRead) {
   TendonTable table(1);
   table[0].SK = 7;
   SourceLineReport lines;
-  EXPECT_FALSE(readSourceTableInPieces((folder.path() / "missing.dbs").string(), 1 << 20, 4, 2, 4096,
-                                       table, lines));
+  PlatformFile missing = openForReading((folder.path() / "missing.dbs").string());
+  EXPECT_FALSE(readSourceTableInPieces(missing, 1 << 20, 4, 2, 4096, table, lines));
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(table[0].SK, 7.0);
 }

@@ -100,7 +100,7 @@ TEST(SourceReader, TheChangeCounterGoesPast32Bits) {
   // As after 2^31 - 1 changes of prefix in a source of many GiB.
   SourceReaderState state;
   state.sequenceNumber = 2147483647;
-  const std::string text = "TDN[2].Name = xBIGyy\nTDN[1].Name = xNEXTyy\n";
+  const std::string text = "TDN[2].Name = \"BIG\";\nTDN[1].Name = \"NEXT\";\n";
   feedSourceBytes(state, text.data(), text.size());
   const TendonTable table = finishSourceReading(state);
   ASSERT_EQ(table.size(), 2u);
@@ -112,7 +112,7 @@ TEST(SourceReader, TableLengthIsTheHighestTendonNumberNamed) {
   // A tendon whose lines stand in two runs is still one tendon, and its
   // second run counts as a further change in the numbered name.
   const TendonTable twoRuns = read(
-      "TDN[1].SK = 1\nTDN[2].SK = 2\nTDN[1].Name = xAyy\nTDN[1].nW = 3\n");
+      "TDN[1].SK = 1\nTDN[2].SK = 2\nTDN[1].Name = \"A\";\nTDN[1].nW = 3\n");
   ASSERT_EQ(twoRuns.size(), 2u);
   EXPECT_EQ(twoRuns[0].numberedName, "3-A");
   EXPECT_EQ(twoRuns[0].SK, 1.0);
@@ -138,7 +138,7 @@ TEST(SourceReader, TableLengthIsTheHighestTendonNumberNamed) {
 
 TEST(SourceReader, TendonZeroCountsAsAChangeButSetsNothing) {
   const TendonTable table = read(
-      "TDN[1].Name = xAyy\nTDN[0].SK = 9\nTDN[0].Name = xZyy\nTDN[2].Name = xByy\n");
+      "TDN[1].Name = \"A\";\nTDN[0].SK = 9\nTDN[0].Name = \"Z\";\nTDN[2].Name = \"B\";\n");
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[0].numberedName, "1-A");
   EXPECT_EQ(table[0].SK, 0.0);
@@ -148,7 +148,7 @@ TEST(SourceReader, TendonZeroCountsAsAChangeButSetsNothing) {
 
 TEST(SourceReader, OnlyTheExactPrefixTextIsCompared) {
   const TendonTable table = read(
-      "TDN[1].SK = 1\nTDN[01].Name = xAyy\nTDN[001].nW = 4\n");
+      "TDN[1].SK = 1\nTDN[01].Name = \"A\";\nTDN[001].nW = 4\n");
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(table[0].numberedName, "2-A");
   EXPECT_EQ(table[0].SK, 1.0);
@@ -307,7 +307,7 @@ TEST(SourceReader, LinesSplitAcrossInputBlocksReadTheSame) {
   // runs of whitespace, zero bytes, carriage returns inside the line and
   // tokens after the value must read as in a whole line.
   const std::string text =
-      "PRJ header\r\nTDN[1].Name = xAyy\r\nTDN[1].SK = 1395.5\r\n"
+      "PRJ header\r\nTDN[1].Name = \"A\";\r\nTDN[1].SK = 1395.5\r\n"
       "TDN[1].VGeo[1].X = 12.5\r\nTDN[2].nW = 12\r\n\r\n"
       "  \t TDN[2].K \t\v\f  =\r\r 0.25 trailing words 99\r\n"
       "TDN[2].M\t:\t15-7;x y\n"

@@ -210,7 +210,8 @@ TEST(TendonDrawing, ALineKeepsWhatTheDrawingCanShowAndNoMore) {
   };
   std::vector<Case> cases = {{"a straight tendon", {}, 2},
                              {"a sagging tendon", {}, 120},
-                             {"a sag with one point out of line", {}, 130}};
+                             {"a sag with one point out of line", {}, 130},
+                             {"a line that runs on past its end and back", {}, 3}};
   for (int i = 0; i < 980; ++i) {
     const double t = i / 979.0;
     cases[0].points.push_back(sourcePoint(60 * t, -0.5 * t, 0));
@@ -218,6 +219,8 @@ TEST(TendonDrawing, ALineKeepsWhatTheDrawingCanShowAndNoMore) {
   }
   cases[2].points = cases[1].points;
   cases[2].points[300].y += 0.05;  // 5 cm, a few pixels at this scale
+  // In line with its ends, but beyond them: only the segment is near.
+  for (double x : {0.0, 20.0, 40.0, 60.0, 50.0, 40.0}) cases[3].points.push_back(sourcePoint(x, -0.5, 0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<InspectedTendon> tendons = {tendonOf(1, c.points)};
@@ -382,13 +385,36 @@ AuditResult projectOf(int tendons, int points, bool noise) {
   return audit;
 }
 
+TEST(HtmlReport, TheFirstPartSaysWhatTheReportIsAboutAndNoTitleBreaksTheStyle) {
+  AuditResult audit = projectOf(2, 5, false);
+  audit.sourceName = "model.dbs";
+  audit.projectTitle = "A \"</style><script>alert(1)</script>\\\n";
+  std::ostringstream page;
+  writeHtmlReport(audit, "/bridge", "2026-01-01 00:00", kEnglish, page);
+  const std::string html = page.str();
+  const std::size_t styleEnd = html.find("</style>");
+  ASSERT_NE(styleEnd, std::string::npos);
+  EXPECT_EQ(html.find("<script>alert"), std::string::npos);
+  // The running title stands in the page's style as one CSS string.
+  EXPECT_NE(html.find("@top-left { content: \"Tendon conversion report  A \\22 \\3C /style>\\3C script>"),
+            std::string::npos);
+  EXPECT_EQ(occurrences(html, "</style>"), 1u);
+  for (const char* text : {"Project folder", "/bridge", "Source file", "model.dbs", "tendon-inspect ",
+                           "2026-01-01 00:00", "Prepared by", "Checked by", "Approved by", "counter(pages)"}) {
+    EXPECT_NE(html.find(text), std::string::npos) << text;
+  }
+  EXPECT_LT(html.find("Approved by"), html.find("id=\"findings\""));
+}
+
 TEST(HtmlReport, ThePageGrowsWithItsDrawingsNotWithItsPoints) {
   const struct {
     int tendons, points;
     bool noise;
     std::size_t mostBytes;
   } cases[] = {{3, 11, false, 60 * 1024},
-               {60, 40, false, 600 * 1024},
+               // Up to 200,000 points in all, the tendons' sections carry
+               // their coordinate tables (about 45 bytes a point).
+               {60, 40, false, 900 * 1024},
                {500, 500, false, 6000 * 1000},
                {999, 980, false, 20000 * 1000},
                {999, 980, true, 20000 * 1000}};
@@ -404,15 +430,15 @@ TEST(HtmlReport, ThePageGrowsWithItsDrawingsNotWithItsPoints) {
     // leave them to the CSV.
     const std::size_t points = static_cast<std::size_t>(c.tendons) * c.points;
     EXPECT_EQ(occurrences(html, "<circle "), points <= 25000 ? points : 0u);
-    // Each row leads to its tendon's drawings.
+    // Each row leads to its tendon's section.
     for (int n : {1, c.tendons}) {
       const std::string id = "tendon-" + std::to_string(n);
       EXPECT_NE(html.find("<a href=\"#" + id + "\">"), std::string::npos) << id;
-      const std::size_t drawings = html.find("id=\"" + id + "\"");
-      ASSERT_NE(drawings, std::string::npos) << id;
-      const std::size_t details = html.rfind("<details class=\"tendon\" data-tendon=\"", drawings);
-      EXPECT_EQ(std::atoi(html.c_str() + details + 37), n);
+      EXPECT_NE(html.find("<details class=\"tendon\" id=\"" + id + "\" data-tendon=\"" + std::to_string(n) + "\""),
+                std::string::npos)
+          << id;
     }
+    EXPECT_EQ(occurrences(html, "<table class=\"points\">"), points <= 200000 ? static_cast<std::size_t>(c.tendons) : 0u);
   }
 }
 

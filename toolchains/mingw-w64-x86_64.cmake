@@ -17,9 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Tests of the Windows build run under Wine.
+# Tests of the Windows build run under Wine, with the address layout fixed
+# (scripts/wine-run.sh says why).
 find_program(TENDON_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(TENDON_WINE64 NAMES wine64)
 if(TENDON_WINE64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TENDON_WINE64})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
 endif()

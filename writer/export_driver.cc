@@ -5,29 +5,111 @@
 #include <vector>
 
 #include "format/name_table_layout.h"
-#include "platform/file_io.h"
+#include "platform/test_hold.h"
 #include "writer/script_line.h"
 #include "writer/tendon_block.h"
 
 namespace {
 
-// Every output is opened before any is emptied, so that one that cannot be
-// (held by another program, a folder in its place) leaves the project as
-// it was rather than half old, half new. Returns false, with the files that
-// this run made removed again, when any open failed.
-bool openAllOutputs(PlatformFile (&files)[kOutputFileCount], ExportResult& result) {
-  bool created[kOutputFileCount] = {};
+bool isReplaced(int f) { return kOutputReplacementNames[f] != nullptr; }
+
+// Keeps the first cause of an output's failure.
+void fail(ExportResult& result, int f, OutputProblem problem, std::string detail = std::string()) {
+  if (result.failed[f]) return;
+  result.failed[f] = true;
+  result.problem[f] = problem;
+  result.detail[f] = std::move(detail);
+}
+
+// ... where `file` itself failed: with its cause.
+void failWith(ExportResult& result, int f, OutputProblem problem, const PlatformFile& file) {
+  if (!result.failed[f]) result.faults[f] = faultOf(file);
+  fail(result, f, problem, systemErrorText(file));
+}
+
+// The outputs of one export: the name table, updated in place, and for the
+// others the file in place (opened to be checked, never written) and the
+// new file that takes its place.
+struct Outputs {
+  PlatformFile inPlace[kOutputFileCount];
+  PlatformFile replacement[kOutputFileCount];
+  bool nameTableCreated = false;
+  std::uint64_t nameTableSize = 0;
+};
+
+// Refuses each output that is another name of a file it must not write over:
+// the source, another output, or (looked for only when an output has
+// several names, as a hard link gives it) another source file of the folder.
+void refuseOtherNames(Outputs& outputs, const SourceFiles& sources, ExportResult& result) {
+  FileIdentity identities[kOutputFileCount];
+  bool severalNames = false;
   for (int f = 0; f < kOutputFileCount; ++f) {
-    files[f] = openOutputKeepingBytes(kOutputFileNames[f], created[f]);
-    result.failed[f] = files[f].failed();
+    identities[f] = identityOf(outputs.inPlace[f]);
+    severalNames = severalNames || (identities[f].known && identities[f].names > 1);
+  }
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (identities[f].sameAs(sources.source)) {
+      fail(result, f, OutputProblem::kIsSource, sources.sourceName);
+    }
+    for (int g = 0; g < kOutputFileCount; ++g) {
+      if (g != f && identities[f].sameAs(identities[g])) {
+        fail(result, f, OutputProblem::kIsOtherOutput, kOutputFileNames[g]);
+      }
+    }
+  }
+  if (!severalNames) return;
+  for (const std::string& name : sources.otherNames) {
+    PlatformFile other = openForReading(name);
+    const FileIdentity identity = identityOf(other);
+    for (int f = 0; f < kOutputFileCount; ++f) {
+      if (identities[f].sameAs(identity)) fail(result, f, OutputProblem::kIsOtherSource, name);
+    }
+  }
+}
+
+// Every output is opened, checked and locked before anything is written, so
+// that one that cannot be (held by another program, a folder in its place,
+// another name of the source) leaves the project as it was. Returns false,
+// with the files that this run made removed again, when any failed.
+bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& result) {
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    PlatformFile& file = outputs.inPlace[f];
+    file = isReplaced(f) ? openOutputToReplace(kOutputFileNames[f])
+                         : openOutputKeepingBytes(kOutputFileNames[f], outputs.nameTableCreated);
+    // An output that is not there yet is simply made new.
+    if (file.failed() && !(isReplaced(f) && file.failure() == FileFailure::kMissing)) {
+      failWith(result, f, OutputProblem::kOpen, file);
+    }
+  }
+  PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
+  if (!result.failed[kNameTableFile] && !lockOutputs(nameTable)) {
+    fail(result, kNameTableFile, OutputProblem::kInUse);
+  }
+  refuseOtherNames(outputs, sources, result);
+  if (!anyOutputFailed(result) && !fileSizeOf(nameTable, outputs.nameTableSize)) {
+    failWith(result, kNameTableFile, OutputProblem::kOpen, nameTable);
+  }
+  // Only now, with the lock held, can a file under a replacement's name be
+  // nothing but what a run cut short left there.
+  for (int f = 0; f < kOutputFileCount && !anyOutputFailed(result); ++f) {
+    if (!isReplaced(f)) continue;
+    PlatformFile* const old = outputs.inPlace[f].failed() ? nullptr : &outputs.inPlace[f];
+    outputs.replacement[f] = createReplacement(kOutputReplacementNames[f], old);
+    if (outputs.replacement[f].failed()) {
+      failWith(result, f, OutputProblem::kOpen, outputs.replacement[f]);
+    }
   }
   if (!anyOutputFailed(result)) return true;
   for (int f = 0; f < kOutputFileCount; ++f) {
-    closeFile(files[f]);
-    // One that cannot be removed stays behind empty; nothing better is
-    // left to do with it.
-    if (created[f]) removeCreatedOutput(kOutputFileNames[f]);
+    // One that cannot be removed stays behind; nothing better is left to do
+    // with it, and the next run removes a replacement.
+    if (isReplaced(f) && !outputs.replacement[f].failed()) {
+      closeFile(outputs.replacement[f]);
+      removeCreatedOutput(kOutputReplacementNames[f]);
+    }
   }
+  closeFile(nameTable);
+  if (outputs.nameTableCreated) removeCreatedOutput(kOutputFileNames[kNameTableFile]);
   result.nothingWritten = true;
   return false;
 }
@@ -44,6 +126,22 @@ void writeNameSlots(PlatformFile& nameTable, const TendonTable& table) {
   writeAtOffset(nameTable, firstNameSlotOffset(1), slots.data(), slots.size());
 }
 
+// After a failed write: the new files go, and the name table is as it was.
+void keepEarlierOutputs(Outputs& outputs, ExportResult& result) {
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (isReplaced(f)) removeCreatedOutput(kOutputReplacementNames[f]);
+  }
+  PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
+  if (outputs.nameTableCreated) {
+    closeFile(nameTable);
+    removeCreatedOutput(kOutputFileNames[kNameTableFile]);
+  } else {
+    cutOutput(nameTable, outputs.nameTableSize);
+    closeFile(nameTable);
+  }
+  result.earlierKept = true;
+}
+
 }  // namespace
 
 bool anyOutputFailed(const ExportResult& result) {
@@ -53,38 +151,54 @@ bool anyOutputFailed(const ExportResult& result) {
   return false;
 }
 
-ExportResult exportTendons(const TendonTable& table) {
+ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources) {
   ExportResult result;
-  PlatformFile opened[kOutputFileCount];
-  if (!openAllOutputs(opened, result)) return result;
-  // The name table is the target's own and only updated; the others are
-  // written anew.
-  PlatformFile data2 = std::move(opened[kTendonData2File]);
-  PlatformFile data = std::move(opened[kTendonDataFile]);
-  PlatformFile nameTable = std::move(opened[kNameTableFile]);
+  Outputs outputs;
+  if (!openAllOutputs(outputs, sources, result)) return result;
+  PlatformFile& data2 = outputs.replacement[kTendonData2File];
+  PlatformFile& data = outputs.replacement[kTendonDataFile];
+  PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
   ScriptWriter script;
-  script.file = std::move(opened[kScriptFile]);
-  emptyOutput(data2);
-  emptyOutput(data);
-  emptyOutput(script.file);
+  script.file = std::move(outputs.replacement[kScriptFile]);
 
   TendonBlockBuffers blocks;
   for (std::size_t i = 0; i < table.size(); ++i) {
     writeTendonBlock(table[i], static_cast<int>(i) + 1, blocks, data2, data);
     writeScriptLine(script, table[i]);
   }
-  // The count goes in only once every block stands: a conversion cut short
-  // (killed, power lost) leaves data files whose count slot is still the
-  // zero of an emptied file, so they claim no tendon they do not hold.
   writeTendonCount(data2, table.size());
   writeTendonCount(data, table.size());
-  writeNameSlots(nameTable, table);
   flushScriptLines(script);
-
-  PlatformFile* const files[kOutputFileCount] = {&data2, &data, &nameTable, &script.file};
+  // The name table grows now, before anything is put in place, so that its
+  // names, which go in last, need no more room; a growth that fails is
+  // undone with the rest, without failing the file that undoes it.
+  PlatformFile growing = PlatformFile::borrow(nameTable);
+  growOutput(growing, nameTableSizeFor(table.size()));
+  PlatformFile* const written[kOutputFileCount] = {&data2, &data, &growing, &script.file};
   for (int f = 0; f < kOutputFileCount; ++f) {
-    closeFile(*files[f]);
-    result.failed[f] = files[f]->failed();
+    // A write that the system deferred and then lost shows at the close.
+    if (isReplaced(f)) closeFile(*written[f]);
+    if (written[f]->failed()) failWith(result, f, OutputProblem::kWrite, *written[f]);
+  }
+  if (anyOutputFailed(result)) {
+    keepEarlierOutputs(outputs, result);
+    return result;
+  }
+
+  holdForTest("replace");
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (!isReplaced(f)) continue;
+    // Closed first: Windows replaces no file that is open.
+    outputs.inPlace[f] = PlatformFile();
+    if (!replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f])) {
+      fail(result, f, OutputProblem::kReplace);
+      removeCreatedOutput(kOutputReplacementNames[f]);
+    }
+  }
+  writeNameSlots(nameTable, table);
+  closeFile(nameTable);
+  if (nameTable.failed()) {
+    failWith(result, kNameTableFile, OutputProblem::kWrite, nameTable);
   }
   return result;
 }

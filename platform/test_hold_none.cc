@@ -1,0 +1,3 @@
+#include "platform/test_hold.h"
+
+void holdForTest(const char*) {}

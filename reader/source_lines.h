@@ -1,0 +1,235 @@
+#ifndef TENDON_READER_SOURCE_LINES_H_
+#define TENDON_READER_SOURCE_LINES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct SourceLineReport;
+
+// The source's line rules, in one place for the converter's reader and the
+// inspector's own pass over the lines, so that the two cannot drift: where
+// a line ends, what of a long line is held, what a carriage return inside a
+// line leaves unread, the cut of a name and the runs of a tendon prefix.
+
+// A line as it is read: its bytes, or (a line too long to hold) its first
+// three tokens with one space between them and what the rest of it told.
+struct HeldLine {
+  std::string_view text;
+  bool tokensOnly = false;
+  // For tokensOnly; see returnsInLine.
+  bool returnThenText = false;
+  bool returnThenTendon = false;
+  // For tokensOnly: the text holds only the bytes a report shows of a line
+  // whose first token is no TDN, and whether "tdn[" in any case stands in
+  // that token is told here (see firstTokenMentionsTendon).
+  bool cut = false;
+  bool mentionsTendon = false;
+  std::size_t firstTokenBytes = 0;  // for cut: that token's whole length
+};
+
+// A line that a block of input left unfinished. Held as its bytes while it
+// is short (nearly every line a block cuts); a longer one as its first
+// three tokens (only they decide what a line sets) and what returnsInLine
+// needs of the rest, so that a line of any length costs only its tokens.
+struct PendingSourceLine {
+  bool pending = false;
+  bool raw = true;
+  std::string text;
+  int tokens = 0;
+  bool inToken = false;
+  bool complete = false;     // the three tokens are held
+  bool afterReturn = false;  // a carriage return since the last token
+  bool tokenAfterReturn = false;
+  int tendonMark = 0;  // bytes of "TDN[" matched in such a token
+  bool returnThenText = false;
+  bool returnThenTendon = false;
+  bool ended = false;  // at a zero byte: nothing after it counts
+  // Of a line held as tokens, only the bytes it can show are kept where no
+  // more decide what it sets: its second token's first bytes, and all of
+  // a line whose first token does not begin with TDN, which sets nothing
+  // and is told only by whether "tdn[" in any case stands in that token
+  // (`mentionsTendon`, noted as the token goes by, from its `recent`
+  // bytes). So a token of any length costs little memory, but a value
+  // that a TDN line reads.
+  bool notTendon = false;
+  bool cut = false;
+  bool mentionsTendon = false;
+  std::size_t firstTokenBytes = 0;
+  char recent[3] = {};
+  std::size_t secondTokenBytes = 0;
+  // The same for the value token of a TDN line whose key reads no value
+  // (a key the reader does not know, tendon 0): its first bytes.
+  bool valueCut = false;
+  std::size_t valueTokenBytes = 0;
+};
+
+// The runs of zero bytes of the line being read, told as lost once the
+// line itself is: the one that may go on into the next block, and those
+// that ended (the first few; the others counted).
+struct ZeroRunsOfLine {
+  std::uint64_t openOffset = 0;
+  std::uint64_t openLength = 0;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ended;
+  std::int64_t endedNotKept = 0;
+};
+
+// Where the splitting of one input into lines stands.
+struct SourceLineSplit {
+  PendingSourceLine pending;
+  ZeroRunsOfLine zeroRuns;
+  std::uint64_t bytesFed = 0;  // from the input's first byte
+};
+
+// Notes the runs of zero bytes in [from, to) of a line, `from` at input
+// offset `offset`; a run that reaches `to` may go on in the next block.
+void scanZeroRuns(ZeroRunsOfLine& runs, const char* from, const char* to, std::uint64_t offset);
+
+// Tells as lost, after the line that holds them (the report's last line),
+// the line's runs of kDamagingZeroRun zero bytes or more: what stood there
+// is gone, whatever the line's text was. Leaves `runs` empty.
+void noteZeroRuns(ZeroRunsOfLine& runs, SourceLineReport& report);
+
+// A line held longer than this is held as its tokens, and shown as them
+// however it was read, so that a report does not depend on where the
+// blocks fell.
+inline constexpr std::size_t kHeldLineBytes = 4096;
+
+// Adds the bytes [data, end) of an unfinished line.
+void appendPendingText(PendingSourceLine& line, const char* data, const char* end);
+
+// The line that `pending` holds, once its line feed or the input's end is
+// reached; a view into it, good until it is reset.
+HeldLine pendingHeldLine(const PendingSourceLine& pending);
+
+// What the carriage returns after a line's first token tell: a file whose
+// lines end in carriage returns alone reads as one line, whose further
+// statements are not read. `thenText`: some text follows one of them;
+// `thenTendon`: a token right after one names a tendon ("TDN[" in any case).
+struct ReturnsInLine {
+  bool thenText = false;
+  bool thenTendon = false;
+};
+ReturnsInLine returnsInLine(const HeldLine& line);
+
+// The line as a report shows it: its bytes, or the first three tokens of a
+// line longer than kHeldLineBytes, cut to one byte more than is shown (so
+// that a report can tell it was cut).
+std::string shownLine(const HeldLine& line);
+
+// Whether "tdn[" in any case stands in `text`.
+bool mentionsTendonIgnoringCase(std::string_view text);
+
+// Whether "tdn[" in any case stands in `line`'s first token `token`, of
+// which a cut line holds only the first bytes.
+inline bool firstTokenMentionsTendon(const HeldLine& line, std::string_view token) {
+  return line.cut ? line.mentionsTendon : mentionsTendonIgnoringCase(token);
+}
+
+// The whole length of `line`'s first token `token`.
+inline std::size_t firstTokenLength(const HeldLine& line, std::string_view token) {
+  return line.cut ? line.firstTokenBytes : token.size();
+}
+
+// The name a Name value gives: the first byte and the last two dropped, as
+// the source writes names "name";.
+inline std::string_view cutNameValue(std::string_view value) {
+  if (value.size() >= 3) return value.substr(1, value.size() - 3);
+  if (value.size() == 2) return value.substr(1, 1);
+  return {};
+}
+
+// Whether a Name value is written as "name"; so that the cut keeps the name.
+inline bool isQuotedName(std::string_view value) {
+  return value.size() >= 3 && value.front() == '"' && value[value.size() - 2] == '"' &&
+         value.back() == ';';
+}
+
+// Whether a TDN line whose prefix has `digits` digits of value `number`
+// starts a run of lines of another prefix than the one before, held in
+// `lastDigits` and `lastNumber` (a digit count of 0: no TDN line yet). The
+// texts "TDN[" digits "]." are the same exactly when both agree, so that
+// TDN[1]. and TDN[01]. differ.
+inline bool startsTendonRun(std::size_t& lastDigits, int& lastNumber, std::size_t digits, int number) {
+  if (digits == lastDigits && number == lastNumber) return false;
+  lastDigits = digits;
+  lastNumber = number;
+  return true;
+}
+
+namespace source_lines_detail {
+
+inline const char* findZero(const char* from, const char* end) {
+  const void* zero = std::memchr(from, '\0', static_cast<std::size_t>(end - from));
+  return zero == nullptr ? end : static_cast<const char*>(zero);
+}
+
+}  // namespace source_lines_detail
+
+// Splits `size` bytes of source text into lines and gives every line they
+// complete to `onLine(const HeldLine&)`; the unfinished rest waits in
+// `split` for the next call. A line ends at a line feed, a carriage return
+// before it is no part of it, and its text ends at its first zero byte.
+// While a line is given, `split.zeroRuns` holds its runs of zero bytes
+// (for noteZeroRuns); they are dropped after it. Before each line that
+// starts in the block, `fast(begin, end)` may read it straight from the
+// block and return where the next one starts, or return null to leave it
+// to `onLine`; such a line holds no zero byte.
+template <typename Fast, typename OnLine>
+void splitSourceLines(SourceLineSplit& split, const char* data, std::size_t size, Fast&& fast,
+                      OnLine&& onLine) {
+  using source_lines_detail::findZero;
+  PendingSourceLine& pending = split.pending;
+  const char* const block = data;
+  const std::uint64_t blockOffset = split.bytesFed;
+  split.bytesFed += size;
+  const auto scanZeros = [&](const char* from, const char* to) {
+    scanZeroRuns(split.zeroRuns, from, to, blockOffset + static_cast<std::uint64_t>(from - block));
+  };
+  const char* const end = data + size;
+  const char* zeroAt = findZero(data, end);
+  while (data < end) {
+    if (!pending.pending) {
+      if (const char* next = fast(data, end)) {
+        data = next;
+        continue;
+      }
+    }
+    const char* feed =
+        static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+    if (feed == nullptr) {
+      if (zeroAt < end) scanZeros(data, end);
+      appendPendingText(pending, data, end);
+      return;
+    }
+    if (zeroAt < feed) scanZeros(data, feed);
+    if (!pending.pending) {
+      const char* lineEnd = feed;
+      if (lineEnd > data && lineEnd[-1] == '\r') --lineEnd;
+      if (zeroAt < lineEnd) lineEnd = zeroAt;
+      onLine(HeldLine{std::string_view(data, static_cast<std::size_t>(lineEnd - data))});
+    } else {
+      appendPendingText(pending, data, feed);
+      onLine(pendingHeldLine(pending));
+      pending = PendingSourceLine();
+    }
+    if (split.zeroRuns.openLength != 0 || !split.zeroRuns.ended.empty()) split.zeroRuns = ZeroRunsOfLine();
+    data = feed + 1;
+    if (zeroAt < data) zeroAt = findZero(data, end);
+  }
+}
+
+// Gives the last line, when the input did not end with a line feed.
+template <typename OnLine>
+void finishSourceLines(SourceLineSplit& split, OnLine&& onLine) {
+  if (!split.pending.pending) return;
+  onLine(pendingHeldLine(split.pending));
+  split.pending = PendingSourceLine();
+  split.zeroRuns = ZeroRunsOfLine();
+}
+
+#endif  // TENDON_READER_SOURCE_LINES_H_
