@@ -25,7 +25,17 @@ std::string shown(const std::string& narrow) { return visibleControlBytesInLine(
 std::string asArgument(const std::string& folderText) {
   const std::string text = shown(folderText);
   if (text.find_first_of(" \t&()^%!,;='`{}@#<>|$") == std::string::npos && !text.empty()) return text;
-  return "\"" + text + "\"";
+  // Backslashes before the closing quote are doubled, or the last would
+  // make that quote part of the name (D:\三 号桥\).
+  const std::size_t trailing = text.size() - (text.find_last_not_of('\\') + 1);
+  return "\"" + text + std::string(trailing, '\\') + "\"";
+}
+
+// The folder as the inspector's argument: after --, where it would be taken
+// for an option.
+std::string asInspectedFolder(const std::string& folderText) {
+  const std::string argument = asArgument(folderText);
+  return folderText.rfind('-', 0) == 0 ? "-- " + argument : argument;
 }
 
 // A path within a Chinese sentence: its own quotes mark where it ends, so
@@ -72,8 +82,19 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
     if (lost.tendon > 0) note += "（钢束 " + std::to_string(lost.tendon) + "）";
     note += "：" + lostLineText(lost, true) + "\n";
   }
-  note += "运行 tendon-inspect " + asArgument(folderText) + " 查看全部\n";
+  note += "运行 tendon-inspect " + asInspectedFolder(folderText) + " 查看全部\n";
   return note;
+}
+
+std::string utf8SourceNote(const SourceLineReport& lines) {
+  if (!lines.utf8) return std::string();
+  return "源文件是 UTF-8 编码：其中的钢束名称已转换为 GBK 写入\n";
+}
+
+std::string engineeringChecksNote(std::size_t checks, const std::string& folderText) {
+  if (checks == 0) return std::string();
+  return "有 " + std::to_string(checks) + " 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+         asArgument(folderText) + " 查看\n";
 }
 
 std::string passedOverNote(const FoundSource& found, const std::string& folderText) {

@@ -15,12 +15,12 @@ void print(std::ostream& out, const std::string& utf8) {
   out.flush();
 }
 
-// `status`, unless the dialogue did not reach standard output (a full
+// `status`, unless what was asked did not reach standard output (a full
 // disk, a closed pipe): a script that reads it was told nothing.
-int outputWritten(int status) {
+int outputWritten(int status, const char* what = "对话") {
   std::cout.flush();
   if (std::cout) return status;
-  print(std::cerr, "无法写入标准输出：对话没有完整送出\n");
+  print(std::cerr, std::string("无法写入标准输出：") + what + "没有完整送出\n");
   return kSomeNotConverted;
 }
 
@@ -31,10 +31,10 @@ int run(int argc, char** argv) {
       break;
     case CommandLine::kHelp:
       print(std::cout, helpText(userPrefersChinese()));
-      return 0;
+      return outputWritten(0, "说明");
     case CommandLine::kVersion:
       print(std::cout, versionText(userPrefersChinese()));
-      return 0;
+      return outputWritten(0, "版本");
     case CommandLine::kUnknownOption:
       print(std::cerr, notUnderstoodText(line, userPrefersChinese()) + helpText(userPrefersChinese()));
       holdOwnWindowOpen(std::cerr, true);

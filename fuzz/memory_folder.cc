@@ -6,7 +6,6 @@
 // Linked in place of the real folder functions, never into the programs.
 #include "platform/folder.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "platform/memory_files.h"

@@ -23,7 +23,7 @@ enum class SourceNotFound {
   kNoSuchFolder,   // nothing stands at the folder text
   kUnreachable,    // the folder text names a network path that cannot be reached
   kIsFile,         // the folder text names a file, not a folder
-  kIsSourceFile,   // ... a regular file whose name ends in ".dbs": the file was typed, not its folder
+  kIsSourceFile,   // ... a regular file whose name ends in ".dbs" (on Windows in any case): the file was typed, not its folder
   kCannotList,     // the folder exists but cannot be listed; `systemReason` says why
   kOtherCaseOnly,  // only names such as "X.DBS" or "x.Dbs"; `otherCaseNames` lists them
   kNoSourceFile,   // a listable folder with no ".dbs" file at all (a sub-folder b.dbs is none)

@@ -1,6 +1,7 @@
 #include "platform/folder.h"
 
 #include "platform/gbk_text.h"
+#include "platform/source_choice.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -155,8 +155,10 @@ void explainUnlisted(const std::wstring& apiFolder, DWORD listError, FoundSource
       cannotList(listError, found);
     }
   } else {
-    found.whyNone =
-        hasSourceExtension(apiFolder) ? SourceNotFound::kIsSourceFile : SourceNotFound::kIsFile;
+    // Typed in other letters, the name is still the file's: its folder's
+    // scan then decides on the file's own name.
+    found.whyNone = hasSourceExtensionInAnyCase(apiFolder) ? SourceNotFound::kIsSourceFile
+                                                          : SourceNotFound::kIsFile;
   }
 }
 
@@ -233,7 +235,7 @@ FoundSource findSourceFile(const std::string& folderText) {
     explainListed(apiFolder, otherCase, listError, found);
     return found;
   }
-  // wchar_t is 16 bits here, so names are ordered by UTF-16 code units.
+  // wchar_t is 16 bits here: UTF-16 code units decide.
   const std::wstring best = names.greatest();
 
   std::wstring shown = folder + (needsSeparator(folder) ? L"\\" : L"") + best;

@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
-// The choice among a folder's source files as their names are listed: the
-// greatest name (in code-unit order) is taken, and of the others only the
-// least few are kept, with their count, so that a folder of any number of
-// source files costs a few names.
+// Which of a folder's source files a conversion reads, whatever lists them:
+// the greatest name in code-unit order (bytes here, UTF-16 units on
+// Windows), so that the choice never hangs on the order of the listing. Of
+// the others only the least few are kept, with their count, so that a
+// folder of any number of source files costs a few names.
 template <typename Name>
 class SourceChoice {
  public:

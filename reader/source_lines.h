@@ -14,7 +14,8 @@ struct SourceLineReport;
 // The source's line rules, in one place for the converter's reader and the
 // inspector's own pass over the lines, so that the two cannot drift: where
 // a line ends, what of a long line is held, what a carriage return inside a
-// line leaves unread, the cut of a name and the runs of a tendon prefix.
+// line leaves unread, the byte-order mark that belongs to no line, the cut
+// of a name and the runs of a tendon prefix.
 
 // A line as it is read: its bytes, or (a line too long to hold) its first
 // three tokens with one space between them and what the rest of it told.
@@ -78,9 +79,18 @@ struct ZeroRunsOfLine {
   std::int64_t endedNotKept = 0;
 };
 
-// Where the splitting of one input into lines stands.
+// The lines of a source as its blocks come: the line they leave unfinished
+// and, at the start of the file, what of a byte-order mark (EF BB BF) they
+// have given so far. The mark belongs to no line; bytes held for one that
+// turn out to be none are text.
 struct SourceLineSplit {
   PendingSourceLine pending;
+  // Until the first bytes tell whether a mark begins the file; false for
+  // bytes that begin after its start, where a mark is text.
+  bool atFileStart = true;
+  std::uint8_t markBytes = 0;
+  // A mark began the file: known before the first line is given.
+  bool byteOrderMark = false;
   ZeroRunsOfLine zeroRuns;
   std::uint64_t bytesFed = 0;  // from the input's first byte
 };
@@ -168,27 +178,23 @@ inline const char* findZero(const char* from, const char* end) {
   return zero == nullptr ? end : static_cast<const char*>(zero);
 }
 
-}  // namespace source_lines_detail
+// Takes the bytes of a byte-order mark at the start of the file off the
+// front of [data, data + size), advancing past them. Returns the bytes held
+// for a mark that the bytes now show to be text, which come before the
+// rest.
+std::string_view takeByteOrderMark(SourceLineSplit& split, const char*& data, std::size_t& size);
 
-// Splits `size` bytes of source text into lines and gives every line they
-// complete to `onLine(const HeldLine&)`; the unfinished rest waits in
-// `split` for the next call. A line ends at a line feed, a carriage return
-// before it is no part of it, and its text ends at its first zero byte.
-// While a line is given, `split.zeroRuns` holds its runs of zero bytes
-// (for noteZeroRuns); they are dropped after it. Before each line that
-// starts in the block, `fast(begin, end)` may read it straight from the
-// block and return where the next one starts, or return null to leave it
-// to `onLine`; such a line holds no zero byte.
+// The bytes held for a mark when the input ends: text.
+std::string_view heldMarkBytes(SourceLineSplit& split);
+
+// [data, data + size) at input offset `offset`; see splitSourceLines.
 template <typename Fast, typename OnLine>
-void splitSourceLines(SourceLineSplit& split, const char* data, std::size_t size, Fast&& fast,
-                      OnLine&& onLine) {
-  using source_lines_detail::findZero;
+void splitLines(SourceLineSplit& split, const char* data, std::size_t size, std::uint64_t offset, Fast&& fast,
+                OnLine&& onLine) {
   PendingSourceLine& pending = split.pending;
   const char* const block = data;
-  const std::uint64_t blockOffset = split.bytesFed;
-  split.bytesFed += size;
   const auto scanZeros = [&](const char* from, const char* to) {
-    scanZeroRuns(split.zeroRuns, from, to, blockOffset + static_cast<std::uint64_t>(from - block));
+    scanZeroRuns(split.zeroRuns, from, to, offset + static_cast<std::uint64_t>(from - block));
   };
   const char* const end = data + size;
   const char* zeroAt = findZero(data, end);
@@ -223,12 +229,45 @@ void splitSourceLines(SourceLineSplit& split, const char* data, std::size_t size
   }
 }
 
+inline const char* noFastLine(const char*, const char*) { return nullptr; }
+
+}  // namespace source_lines_detail
+
+// Splits `size` bytes of source text into lines and gives every line they
+// complete to `onLine(const HeldLine&)`; the unfinished rest waits in
+// `split` for the next call. A line ends at a line feed, a carriage return
+// before it is no part of it, and its text ends at its first zero byte.
+// While a line is given, `split.zeroRuns` holds its runs of zero bytes
+// (for noteZeroRuns); they are dropped after it. Before each line that
+// starts in the block, `fast(begin, end)` may read it straight from the
+// block and return where the next one starts, or return null to leave it
+// to `onLine`; such a line holds no zero byte.
+template <typename Fast, typename OnLine>
+void splitSourceLines(SourceLineSplit& split, const char* data, std::size_t size, Fast&& fast,
+                      OnLine&& onLine) {
+  std::uint64_t offset = split.bytesFed;
+  split.bytesFed += size;
+  if (split.atFileStart) {
+    const char* const before = data;
+    const std::string_view held = source_lines_detail::takeByteOrderMark(split, data, size);
+    // Bytes held for a mark are the file's first.
+    if (!held.empty()) source_lines_detail::splitLines(split, held.data(), held.size(), 0, fast, onLine);
+    offset += static_cast<std::uint64_t>(data - before);
+  }
+  source_lines_detail::splitLines(split, data, size, offset, fast, onLine);
+}
+
 // Gives the last line, when the input did not end with a line feed.
 template <typename OnLine>
 void finishSourceLines(SourceLineSplit& split, OnLine&& onLine) {
-  if (!split.pending.pending) return;
-  onLine(pendingHeldLine(split.pending));
-  split.pending = PendingSourceLine();
+  const std::string_view held = source_lines_detail::heldMarkBytes(split);
+  if (!held.empty()) {
+    source_lines_detail::splitLines(split, held.data(), held.size(), 0, source_lines_detail::noFastLine, onLine);
+  }
+  PendingSourceLine& pending = split.pending;
+  if (!pending.pending) return;
+  onLine(pendingHeldLine(pending));
+  pending = PendingSourceLine();
   split.zeroRuns = ZeroRunsOfLine();
 }
 

@@ -115,6 +115,16 @@ TEST_F(CommandLineRun, ASourceFileByItsBareNameStandsForTheWorkingFolder) {
   expectConverted(folder, sampleProject().table);
 }
 
+// Windows takes a file's name in any letter case: MODEL.DBS typed there is
+// model.dbs, the file the folder converts.
+TEST_F(CommandLineRun, OnWindowsASourceFileGivenInOtherLettersIsTheFileItNames) {
+  if (!onWindows()) GTEST_SKIP() << "names are compared as Windows does";
+  const fs::path folder = makeProject("cased");
+  const RunResult result = runWith({folderText(folder / "MODEL.DBS")});
+  EXPECT_EQ(result.status, kAllConverted) << result.errors;
+  expectConverted(folder, sampleProject().table);
+}
+
 TEST_F(CommandLineRun, RelativeFoldersAreTakenFromWhereTheProgramStarted) {
   makeProject("a");
   makeProject("b");
@@ -158,8 +168,10 @@ TEST_F(CommandLineRun, ARelativeFolderIsNotConvertedWhenTheStartFolderIsGone) {
                                 out.string() + "' 2> '" + err.string() + "'");
   EXPECT_EQ(run.status, kSomeNotConverted);
   EXPECT_EQ(readFileBytes(out), kStart + kFound + foundPath(first.string(), "model.dbs") + "\n" + kFinished);
-  EXPECT_EQ(readFileBytes(err),
-            "没有转换 b：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n");
+  // The sample project's engineering notices, then why b was not converted.
+  EXPECT_EQ(readFileBytes(err), "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+                                    first.string() + " 查看\n"
+                                    "没有转换 b：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n");
   EXPECT_FALSE(hasAnyOutput(decoy));
 }
 
@@ -203,8 +215,13 @@ TEST_F(CommandLineRun, AStandardOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << readFileBytes(errors);
     fs::remove(folder / "prestress.dat");
   }
-  // The dialogue too ends with the failure.
+  // The dialogue too ends with the failure, and so does an answer.
   EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {}, "/dev/full", errors), kSomeNotConverted);
+  for (const char* question : {"--help", "--version"}) {
+    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {question}, "/dev/full", errors), kSomeNotConverted)
+        << question;
+    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << question;
+  }
 }
 
 TEST(CommandLine, ArgumentsSayWhatIsAsked) {

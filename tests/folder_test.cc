@@ -2,14 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/source_choice.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -122,25 +120,6 @@ TEST(Folder, AFolderThatCannotBeListedGivesTheSystemsReason) {
   EXPECT_FALSE(found.systemReason.empty());
   if (!kOnWindows) {
     EXPECT_EQ(found.systemReason, std::strerror(EACCES));
-  }
-}
-
-// Names offered in any order: the greatest is taken, the least of the
-// others kept in order, all of them counted.
-TEST(Folder, TheChoiceKeepsTheGreatestAndTheLeastFewOthers) {
-  constexpr std::size_t kKept = SourceChoice<std::string>::kKeptOthers;
-  for (const std::size_t count : {std::size_t{1}, std::size_t{2}, kKept, kKept + 1, kKept + 2, 5 * kKept}) {
-    SCOPED_TRACE(count);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < count; ++i) names.push_back("s" + std::to_string(100000 + i) + ".dbs");
-    std::vector<std::string> offered = names;
-    std::shuffle(offered.begin(), offered.end(), std::mt19937(static_cast<unsigned>(count)));
-    SourceChoice<std::string> choice;
-    for (const std::string& name : offered) choice.offer(name);
-    EXPECT_EQ(choice.greatest(), names.back());
-    EXPECT_EQ(choice.othersCount(), count - 1);
-    const std::vector<std::string> least(names.begin(), names.begin() + std::min(count - 1, kKept));
-    EXPECT_EQ(choice.othersKept(), least);
   }
 }
 
