@@ -13,6 +13,8 @@ namespace {
 
 // Lost lines shown on the console; the inspector shows every one.
 constexpr std::size_t kShownLostLines = 5;
+// Source files passed over that a note names; the others are counted.
+constexpr std::size_t kShownPassedOver = 5;
 
 // A name from the file system, or a folder typed, within a line of a note.
 std::string shown(const std::string& narrow) { return visibleControlBytesInLine(narrowTextToUtf8(narrow)); }
@@ -96,10 +98,14 @@ std::string engineeringChecksNote(std::size_t checks, const std::string& folderT
 }
 
 std::string passedOverNote(const FoundSource& found, const std::string& folderText) {
-  if (found.passedOver.empty()) return std::string();
-  return folderNamed(folderText) + "中有 " + std::to_string(found.passedOver.size() + 1) +
-         " 个 .dbs 文件，转换的是文件名排在最后的 " + shown(found.entryName) + "；未转换：" +
-         nameList(found.passedOver) + "\n";
+  if (found.passedOverCount == 0) return std::string();
+  std::string note = folderNamed(folderText) + "中有 " + std::to_string(found.passedOverCount + 1) +
+                     " 个 .dbs 文件，转换的是文件名排在最后的 " + shown(found.entryName) + "；未转换：";
+  if (found.passedOverCount <= kShownPassedOver) return note + nameList(found.passedOver) + "\n";
+  const std::vector<std::string> first(found.passedOver.begin(),
+                                       found.passedOver.begin() +
+                                           std::min(kShownPassedOver, found.passedOver.size()));
+  return note + nameList(first) + " 等 " + std::to_string(found.passedOverCount) + " 个\n";
 }
 
 std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found) {

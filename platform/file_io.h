@@ -13,7 +13,9 @@ enum class FileFailure {
   kMissing,         // nothing of that name
   kDenied,          // no permission, or held by another program
   kNotRegularFile,  // a link, a folder, a FIFO or a device stands there
+  kSizeUnknown,     // a file of the system (/proc) whose size its file system does not give
   kInUse,           // another conversion of the folder is writing it
+  kOutOfMemory,     // memory ran out while the file was read
   kOther,           // a read or write error, a full disk, ...
 };
 

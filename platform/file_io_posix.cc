@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -50,6 +51,39 @@ std::string systemErrorText(const PlatformFile& file) {
   return std::strerror(file.systemError());
 }
 
+// Whether the open file `fd` (a regular file, not yet read, non-blocking)
+// is one whose size its file system does not give: the files of the
+// system's own file systems (/proc, /sys and the like), which stand as
+// regular files of size 0 and may feed a reader without end (pagemap) or
+// wait for data (kmsg).
+bool sizeUnknown(int fd, const struct stat& status) {
+  struct statfs system;
+  if (::fstatfs(fd, &system) == 0) {
+    static const unsigned long kSystemFileSystems[] = {
+        0x9fa0,      // proc
+        0x62656572,  // sysfs
+        0x64626720,  // debugfs
+        0x74726163,  // tracefs
+        0x73636673,  // securityfs
+        0x27e0eb,    // cgroup
+        0x63677270,  // cgroup2
+        0x62656570,  // configfs
+        0xcafe4a11,  // bpf
+        0xde5e81e4,  // efivarfs
+        0x6165676c,  // pstore
+    };
+    for (unsigned long type : kSystemFileSystems) {
+      if (static_cast<unsigned long>(system.f_type) == type) return true;
+    }
+  }
+  if (status.st_size != 0) return false;
+  // An empty file of a disk reads nothing; one that gives bytes, or would
+  // wait for them, though its size is 0, has no size to go by.
+  char byte = 0;
+  const ssize_t got = ::pread(fd, &byte, 1, 0);
+  return got > 0 || (got < 0 && errno == EAGAIN);
+}
+
 PlatformFile openForReading(const std::string& path) {
   // Without waiting for a FIFO's writer, and only a regular file is kept:
   // a FIFO or a device where a project file belongs would hang the reader
@@ -62,6 +96,8 @@ PlatformFile openForReading(const std::string& path) {
     markFailed(file, errno);
   } else if (!S_ISREG(status.st_mode)) {
     file.markFailed(FileFailure::kNotRegularFile);
+  } else if (sizeUnknown(fd, status)) {
+    file.markFailed(FileFailure::kSizeUnknown);
   } else {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
