@@ -135,7 +135,8 @@ TEST(ExportDriver, TheNumberOfBlockWritersChangesNoByte) {
   ScopedTempDir folder(true);
   TendonTable shortTendons;
   for (int n = 1; n <= 150; ++n) {
-    shortTendons.push_back(n % 11 == 0 ? TendonRecord{} : tendon("T" + std::to_string(n), n, n % 37));
+    const TendonRecord t = tendon("T" + std::to_string(n), n, n % 37);
+    shortTendons.push_back(n % 11 == 0 ? TendonRecord{} : t);
   }
   shortTendons[74] = tendon("full", 75, kMaxTendonPoints);
   // Gaps to the next block's extent: 800 bytes after a full block, 4080
@@ -146,12 +147,13 @@ TEST(ExportDriver, TheNumberOfBlockWritersChangesNoByte) {
     longTendons.push_back(tendon("L" + std::to_string(n), n, n <= 12 ? 980 : points[n % 9]));
   }
   for (const TendonTable& table : {shortTendons, longTendons}) {
-    const std::string data2 = expectedTendonDataFile(table, false);
+    const std::string attributeData = expectedTendonDataFile(table, false);
     const std::string data = expectedTendonDataFile(table, true);
     for (unsigned writers = 1; writers <= 24; ++writers) {
-      SCOPED_TRACE(std::to_string(table.size()) + " tendons, " + std::to_string(writers) + " writers");
+      SCOPED_TRACE(std::to_string(table.size()) + " tendons, " + std::to_string(writers) +
+                   " writers");
       ASSERT_FALSE(anyOutputFailed(exportTendons(table, SourceFiles(), writers)));
-      EXPECT_TRUE(readFileBytes(kData2) == data2);
+      EXPECT_TRUE(readFileBytes(kAttributeData) == attributeData);
       EXPECT_TRUE(readFileBytes(kData) == data);
       EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(table));
     }

@@ -36,9 +36,8 @@ void writeTendonRun(const TendonTable& table, std::size_t first, std::size_t las
       const int n = static_cast<int>(i) + 1;
       const std::size_t at = static_cast<std::size_t>(tendonBlockOffset(n) - base);
       const BlockExtent reach = tendonDataExtent(writtenPointCount(table[i].pointCount));
-      if (i > next && (at + reach.begin - end >= kMostGapWritten || at + reach.end > kMostGatheredBytes)) {
-        break;
-      }
+      const bool apart = at + reach.begin - end >= kMostGapWritten;
+      if (i > next && (apart || at + reach.end > kMostGatheredBytes)) break;
       encodeTendonAttributes(table[i], buffers.attributeData.data());
       writeAtOffset(attributeData, tendonBlockOffset(n) + kAttributeDataExtent.begin,
                     buffers.attributeData.data() + kAttributeDataExtent.begin,
@@ -50,7 +49,9 @@ void writeTendonRun(const TendonTable& table, std::size_t first, std::size_t las
       // The gap may hold bytes of blocks gathered before; an extent never
       // does: all its slots are encoded, and the bytes between them, at the
       // same place in every block, are never written.
-      if (i > next) std::fill(buffers.data.begin() + end, buffers.data.begin() + at + reach.begin, 0);
+      if (i > next) {
+        std::fill(buffers.data.begin() + end, buffers.data.begin() + at + reach.begin, 0);
+      }
       const BlockExtent extent = encodeTendonBlock(table[i], n, buffers.data.data() + at);
       if (i == next) begin = extent.begin;
       end = at + extent.end;
@@ -97,8 +98,8 @@ void writeTendonBlocks(const TendonTable& table, unsigned writers, PlatformFile&
     run.attributeData = PlatformFile::borrow(attributeData);
     run.data = PlatformFile::borrow(data);
     try {
-      writeTendonRun(table, table.size() * r / runs, table.size() * (r + 1) / runs, run.attributeData,
-                     run.data);
+      writeTendonRun(table, table.size() * r / runs, table.size() * (r + 1) / runs,
+                     run.attributeData, run.data);
     } catch (...) {
       // Exhausted memory, raised again here once every thread has ended.
       run.failure = std::current_exception();
