@@ -177,6 +177,12 @@ PlatformFile createReplacement(const std::string& name, PlatformFile* like) {
   // Only a file of an earlier run that was cut short can stand there.
   ::unlink(name.c_str());
   PlatformFile file = openOutput(name, O_WRONLY | O_CREAT | O_EXCL);
+  if (file.failed() && file.systemError() == EEXIST) {
+    // What stands there could not be removed: a folder.
+    PlatformFile blocked;
+    blocked.markFailed(FileFailure::kNotRegularFile, EEXIST);
+    return blocked;
+  }
   struct stat status;
   if (!file.failed() && like != nullptr && !like->failed() &&
       ::fstat(static_cast<int>(like->handle()), &status) == 0 &&

@@ -275,7 +275,14 @@ PlatformFile createReplacement(const std::string& name, PlatformFile*) {
   // Only a file of an earlier run that was cut short can stand there; a
   // new file gets the folder's permissions, as the old one did.
   removeCreatedOutput(name);
-  return openOutput(name, GENERIC_WRITE | DELETE, CREATE_NEW);
+  PlatformFile file = openOutput(name, GENERIC_WRITE | DELETE, CREATE_NEW);
+  if (file.failed() && (file.systemError() == ERROR_FILE_EXISTS || file.systemError() == ERROR_ALREADY_EXISTS)) {
+    // What stands there could not be removed: a folder.
+    PlatformFile blocked;
+    blocked.markFailed(FileFailure::kNotRegularFile, file.systemError());
+    return blocked;
+  }
+  return file;
 }
 
 bool replaceOutput(const std::string& from, const std::string& to) {

@@ -65,6 +65,12 @@ void refuseOtherNames(Outputs& outputs, const SourceFiles& sources, ExportResult
       if (identities[f].sameAs(identity)) fail(result, f, OutputProblem::kIsOtherSource, name);
     }
   }
+  // The name table is written in place: through another name (a project
+  // copied with links, a backup) it would change that file too. The others
+  // are replaced, which parts them from their other names.
+  if (identities[kNameTableFile].names > 1) {
+    fail(result, kNameTableFile, OutputProblem::kHasOtherName);
+  }
 }
 
 // Every output is opened, checked and locked before anything is written, so
@@ -96,7 +102,7 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
     PlatformFile* const old = outputs.inPlace[f].failed() ? nullptr : &outputs.inPlace[f];
     outputs.replacement[f] = createReplacement(kOutputReplacementNames[f], old);
     if (outputs.replacement[f].failed()) {
-      failWith(result, f, OutputProblem::kOpen, outputs.replacement[f]);
+      failWith(result, f, OutputProblem::kBesideBlocked, outputs.replacement[f]);
     }
   }
   if (!anyOutputFailed(result)) return true;
