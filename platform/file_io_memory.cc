@@ -310,9 +310,22 @@ PlatformFile createReplacement(const std::string& path, PlatformFile*) {
   return opened(*system, name, true);
 }
 
-bool replaceOutput(const std::string& from, const std::string& to) {
-  if (!memoryFileExists(from)) return false;
-  renameMemoryFile(from, to);
+// Where `to` stands, the two files trade names, as a disk that can
+// exchange them does.
+bool replaceOutput(const std::string& from, const std::string& to, bool& oldKept) {
+  Locked system;
+  oldKept = false;
+  const auto source = system->files.find(pathOf(from));
+  if (source == system->files.end()) return false;
+  const auto target = system->files.find(pathOf(to));
+  if (target != system->files.end()) {
+    std::swap(source->second, target->second);
+    oldKept = true;
+    return true;
+  }
+  MemoryFile bytes = std::move(source->second);
+  system->files.erase(source);
+  system->files[pathOf(to)] = std::move(bytes);
   return true;
 }
 

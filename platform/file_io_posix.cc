@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -192,7 +193,16 @@ PlatformFile createReplacement(const std::string& name, PlatformFile* like) {
   return file;
 }
 
-bool replaceOutput(const std::string& from, const std::string& to) {
+bool replaceOutput(const std::string& from, const std::string& to, bool& oldKept) {
+  oldKept = false;
+#ifdef RENAME_EXCHANGE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    oldKept = true;
+    return true;
+  }
+  // Nothing at `to`, or a file system without exchanges: a plain rename.
+  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 

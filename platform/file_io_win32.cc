@@ -285,7 +285,8 @@ PlatformFile createReplacement(const std::string& name, PlatformFile*) {
   return file;
 }
 
-bool replaceOutput(const std::string& from, const std::string& to) {
+bool replaceOutput(const std::string& from, const std::string& to, bool& oldKept) {
+  oldKept = false;
   std::wstring wideFrom;
   std::wstring wideTo;
   std::wstring pathFrom;

@@ -148,6 +148,51 @@ void keepEarlierOutputs(Outputs& outputs, ExportResult& result) {
   result.earlierKept = true;
 }
 
+// Puts the new files in place. When one cannot be (a folder where only a
+// file's owner may replace it), those put in place already are put back,
+// and false is returned: every output is then as it was, each new file
+// beside it. Where the system could not keep an old file to put back, the
+// files that stay the earlier conversion's are failed instead.
+bool putInPlace(Outputs& outputs, ExportResult& result) {
+  enum class Moved { kNot, kOldKept, kIntoNothing, kOverOld };
+  Moved moved[kOutputFileCount] = {};
+  bool anyFailed = false;
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (!isReplaced(f)) continue;
+    const bool hadOld = !outputs.inPlace[f].failed();
+    // Closed first: Windows replaces no file that is open.
+    outputs.inPlace[f] = PlatformFile();
+    bool oldKept = false;
+    if (!replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f], oldKept)) {
+      fail(result, f, OutputProblem::kReplace);
+      anyFailed = true;
+    } else {
+      moved[f] = oldKept ? Moved::kOldKept : hadOld ? Moved::kOverOld : Moved::kIntoNothing;
+    }
+  }
+  bool back[kOutputFileCount] = {};
+  bool allBack = true;
+  for (int f = 0; f < kOutputFileCount && anyFailed; ++f) {
+    bool again = false;
+    // The same exchange puts the old file back; a file that went where
+    // nothing stood goes back to its name beside it.
+    if (moved[f] == Moved::kOldKept) {
+      back[f] = replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f], again);
+    } else if (moved[f] == Moved::kIntoNothing) {
+      back[f] = replaceOutput(kOutputFileNames[f], kOutputReplacementNames[f], again);
+    }
+    allBack = allBack && (moved[f] == Moved::kNot || back[f]);
+  }
+  if (anyFailed && allBack) return false;
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (back[f]) fail(result, f, OutputProblem::kReplace);
+    // What stands beside an output now, if anything, is an earlier file or
+    // a new one that stays out of place.
+    if (isReplaced(f)) removeCreatedOutput(kOutputReplacementNames[f]);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool anyOutputFailed(const ExportResult& result) {
@@ -192,14 +237,9 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources)
   }
 
   holdForTest("replace");
-  for (int f = 0; f < kOutputFileCount; ++f) {
-    if (!isReplaced(f)) continue;
-    // Closed first: Windows replaces no file that is open.
-    outputs.inPlace[f] = PlatformFile();
-    if (!replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f])) {
-      fail(result, f, OutputProblem::kReplace);
-      removeCreatedOutput(kOutputReplacementNames[f]);
-    }
+  if (!putInPlace(outputs, result)) {
+    keepEarlierOutputs(outputs, result);
+    return result;
   }
   writeNameSlots(nameTable, table);
   closeFile(nameTable);
