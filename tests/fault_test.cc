@@ -179,6 +179,22 @@ TEST_F(Faults, ASecondConversionOfTheFolderWhileOneWritesIsRefused) {
   expectConverted(folder, sampleProject().table);
 }
 
+TEST_F(Faults, AConversionThatFailsInAFreshFolderRemovesItsNameTableBeforeItLetsGo) {
+  if (onWindows()) GTEST_SKIP() << "file size limits are a POSIX matter";
+  // The first made the name table and fails; a second that takes the lock
+  // it gives up must never write a name table that is then removed.
+  const fs::path folder = makeProject("fresh");
+  RunResult second;
+  RunOptions limited;
+  limited.fileSizeLimit = 4096;
+  limited.holdAt = "undo";
+  const RunResult first = runHeld(root_.path(), typed(folderText(folder) + "\n"), limited,
+                                  [&] { second = run(folderText(folder) + "\n"); });
+  EXPECT_EQ(first.output, shown(converting(folder) + failureReport({0, 1, 2}) + kPrompt));
+  EXPECT_EQ(second.output, shown(kStart + convertedIn(folder) + kPrompt));
+  expectConverted(folder, sampleProject().table);
+}
+
 TEST_F(Faults, ASourceSavedWhileItIsReadIsReadAsItWasWhenOpened) {
   const fs::path folder = makeFolder("saved");
   // Large enough to be read in pieces on several threads.

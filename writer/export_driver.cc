@@ -73,6 +73,16 @@ void refuseOtherNames(Outputs& outputs, const SourceFiles& sources, ExportResult
   }
 }
 
+// Removed while its lock is held: a second conversion that took the lock
+// once it was given up would write a name table that is then removed.
+void removeNameTableWeMade(PlatformFile& nameTable) {
+  const bool removed = removeCreatedOutput(kOutputFileNames[kNameTableFile]);
+  holdForTest("undo");
+  closeFile(nameTable);
+  // A system that removes no open file: then at least after the close.
+  if (!removed) removeCreatedOutput(kOutputFileNames[kNameTableFile]);
+}
+
 // Every output is opened, checked and locked before anything is written, so
 // that one that cannot be (held by another program, a folder in its place,
 // another name of the source) leaves the project as it was. Returns false,
@@ -114,8 +124,8 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
       removeCreatedOutput(kOutputReplacementNames[f]);
     }
   }
+  if (outputs.nameTableCreated) removeNameTableWeMade(nameTable);
   closeFile(nameTable);
-  if (outputs.nameTableCreated) removeCreatedOutput(kOutputFileNames[kNameTableFile]);
   result.nothingWritten = true;
   return false;
 }
@@ -139,8 +149,7 @@ void keepEarlierOutputs(Outputs& outputs, ExportResult& result) {
   }
   PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
   if (outputs.nameTableCreated) {
-    closeFile(nameTable);
-    removeCreatedOutput(kOutputFileNames[kNameTableFile]);
+    removeNameTableWeMade(nameTable);
   } else {
     cutOutput(nameTable, outputs.nameTableSize);
     closeFile(nameTable);
