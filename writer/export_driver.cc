@@ -142,11 +142,17 @@ void writeNameSlots(PlatformFile& nameTable, const TendonTable& table) {
   writeAtOffset(nameTable, firstNameSlotOffset(1), slots.data(), slots.size());
 }
 
-// After a failed write: the new files go, and the name table is as it was.
-void keepEarlierOutputs(Outputs& outputs, ExportResult& result) {
+// What stands beside the outputs (the new files, or once they are in place
+// the earlier ones), if anything.
+void removeWhatStandsBeside() {
   for (int f = 0; f < kOutputFileCount; ++f) {
     if (isReplaced(f)) removeCreatedOutput(kOutputReplacementNames[f]);
   }
+}
+
+// After a failed write: the new files go, and the name table is as it was.
+void keepEarlierOutputs(Outputs& outputs, ExportResult& result) {
+  removeWhatStandsBeside();
   PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
   if (outputs.nameTableCreated) {
     removeNameTableWeMade(nameTable);
@@ -195,9 +201,6 @@ bool putInPlace(Outputs& outputs, ExportResult& result) {
   if (anyFailed && allBack) return false;
   for (int f = 0; f < kOutputFileCount; ++f) {
     if (back[f]) fail(result, f, OutputProblem::kReplace);
-    // What stands beside an output now, if anything, is an earlier file or
-    // a new one that stays out of place.
-    if (isReplaced(f)) removeCreatedOutput(kOutputReplacementNames[f]);
   }
   return true;
 }
@@ -251,6 +254,9 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources)
     return result;
   }
   writeNameSlots(nameTable, table);
+  // Only now, as the names should follow the data files as soon as can be
+  // and removing the earlier files may take a while; still under the lock.
+  removeWhatStandsBeside();
   closeFile(nameTable);
   if (nameTable.failed()) {
     failWith(result, kNameTableFile, OutputProblem::kWrite, nameTable);
