@@ -58,7 +58,9 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
       return FolderOutcome::kNotConverted;
     }
   }
+  writeNote(output, errors, utf8SourceNote(result.lines));
   writeNote(output, errors, lostLinesNote(result.lines, folderText, found));
+  writeNote(output, errors, engineeringChecksNote(result.engineeringChecks, folderText));
   if (failed) return FolderOutcome::kNotConverted;
   return result.lines.lostCount > 0 ? FolderOutcome::kConvertedWithLoss : FolderOutcome::kConverted;
 }

@@ -1,8 +1,10 @@
 #include "app/conversion.h"
 
+#include <future>
 #include <utility>
 
 #include "platform/folder.h"
+#include "reader/engineering_checks.h"
 
 ConversionResult convertSourceFile(const std::string& path, std::size_t blockSize,
                                    TendonTable* read, const std::vector<std::string>& otherSources) {
@@ -23,7 +25,23 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
     result.noTendon = true;
     result.whyNoTendon = explainNoTendon(source, result.lines.tendonLines);
   } else {
-    result.exported = exportTendons(table, {identityOf(source), fileNameOf(path), otherSources});
+    const SourceFiles sources{identityOf(source), fileNameOf(path), otherSources};
+    // The checks read every point, 1.4 ms on the largest project: beside
+    // the export, which only reads the table too, once there are enough
+    // points to pay for a thread.
+    constexpr std::size_t kPointsWorthAThread = 100000;
+    std::size_t points = 0;
+    for (const TendonRecord& record : table) points += static_cast<std::size_t>(record.pointCount);
+    if (points >= kPointsWorthAThread) {
+      std::future<std::size_t> checks = std::async(std::launch::async, [&] {
+        return engineeringChecks(table, result.lines).size();
+      });
+      result.exported = exportTendons(table, sources);
+      result.engineeringChecks = checks.get();
+    } else {
+      result.engineeringChecks = engineeringChecks(table, result.lines).size();
+      result.exported = exportTendons(table, sources);
+    }
   }
   if (read != nullptr) *read = std::move(table);
   return result;

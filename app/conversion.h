@@ -18,6 +18,9 @@ struct ConversionResult {
   NoTendonReason whyNoTendon = NoTendonReason::kNoTendonLine;
   // How the source's lines were read.
   SourceLineReport lines;
+  // How many places the bridge written will differ from the source's
+  // (reader/engineering_checks.h); the inspector tells each.
+  std::size_t engineeringChecks = 0;
   ExportResult exported;
 };
 

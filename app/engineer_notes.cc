@@ -84,6 +84,17 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
   return note;
 }
 
+std::string utf8SourceNote(const SourceLineReport& lines) {
+  if (!lines.utf8) return std::string();
+  return "源文件是 UTF-8 编码：其中的钢束名称已转换为 GBK 写入\n";
+}
+
+std::string engineeringChecksNote(std::size_t checks, const std::string& folderText) {
+  if (checks == 0) return std::string();
+  return "有 " + std::to_string(checks) + " 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+         asArgument(folderText) + " 查看\n";
+}
+
 std::string passedOverNote(const FoundSource& found, const std::string& folderText) {
   if (found.passedOver.empty()) return std::string();
   return folderNamed(folderText) + "中有 " + std::to_string(found.passedOver.size() + 1) +

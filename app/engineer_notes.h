@@ -20,6 +20,13 @@
 std::string lostLinesNote(const SourceLineReport& lines, const std::string& folderText,
                           const FoundSource& found);
 
+// That the source was UTF-8 and its names went into the outputs in GBK.
+std::string utf8SourceNote(const SourceLineReport& lines);
+
+// How many places the bridge written will differ from the source's, and
+// how to see them.
+std::string engineeringChecksNote(std::size_t checks, const std::string& folderText);
+
 // Which of several source files was taken, and which were passed over.
 std::string passedOverNote(const FoundSource& found, const std::string& folderText);
 

@@ -81,22 +81,22 @@ int main(int argc, char** argv) {
                                      inPlace[f].failed() ? nullptr : &inPlace[f]);
     }
   }
-  PlatformFile& data2 = outputs[kTendonData2File];
+  PlatformFile& attributeData = outputs[kAttributeDataFile];
   PlatformFile& data = outputs[kTendonDataFile];
   PlatformFile& names = outputs[kNameTableFile];
   PlatformFile& script = outputs[kScriptFile];
 
   // The extents of each block that the converter writes, in its order.
-  const BlockExtent extent2 = kTendonData2Extent;
+  const BlockExtent extent2 = kAttributeDataExtent;
   const BlockExtent extent = tendonDataExtent(points);
   std::vector<char> bytes(extent.end, 1);
   for (int n = 1; n <= tendons; ++n) {
-    writeAtOffset(data2, tendonBlockOffset(n) + extent2.begin, bytes.data(),
+    writeAtOffset(attributeData, tendonBlockOffset(n) + extent2.begin, bytes.data(),
                   extent2.end - extent2.begin);
     writeAtOffset(data, tendonBlockOffset(n) + extent.begin, bytes.data(),
                   extent.end - extent.begin);
   }
-  writeAtOffset(data2, kTendonCountOffset, bytes.data(), kSlotSize);
+  writeAtOffset(attributeData, kTendonCountOffset, bytes.data(), kSlotSize);
   writeAtOffset(data, kTendonCountOffset, bytes.data(), kSlotSize);
   const std::vector<char> lines(scriptBytes, 's');
   writeAtOffset(script, 0, lines.data(), lines.size());

@@ -3,7 +3,7 @@
 
 // The four output files, in the order they are opened, closed and reported.
 enum OutputFileIndex {
-  kTendonData2File,
+  kAttributeDataFile,
   kTendonDataFile,
   kNameTableFile,
   kScriptFile,

@@ -10,6 +10,13 @@ void encodeTendonAttributes(const TendonRecord& record, char* block) {
   }
 }
 
+double attributeIn(const TendonAttributes& attributes, std::size_t offset) {
+  for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
+    if (kAttributeSlots[i].offset == offset) return attributes[i];
+  }
+  return 0.0;
+}
+
 TendonAttributes decodeTendonAttributes(const char* block) {
   TendonAttributes attributes{};
   for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {

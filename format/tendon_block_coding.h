@@ -33,7 +33,11 @@ inline TendonPoint storedPoint(const TendonPoint& point) {
 // Attribute slot values, in the order of kAttributeSlots.
 using TendonAttributes = std::array<double, kAttributeSlotCount>;
 
-// Fills the attribute extent of `block` (kTendonData2Extent: what
+// The value of the slot at `offset` in `attributes`; 0 for an offset no
+// attribute slot has.
+double attributeIn(const TendonAttributes& attributes, std::size_t offset);
+
+// Fills the attribute extent of `block` (kAttributeDataExtent: what
 // "prestress2.dat" holds of it) with the attribute slots of `record`, and
 // zero in every other byte of the extent. `block` needs kAttributesEnd bytes.
 void encodeTendonAttributes(const TendonRecord& record, char* block);

@@ -1,5 +1,7 @@
 #include "format/tendon_data_layout.h"
 
+#include <algorithm>
+
 namespace {
 
 double strands(const TendonRecord& r) { return static_cast<double>(r.nW); }
@@ -21,7 +23,7 @@ int tensioningMode(const TendonRecord& record) {
   return record.bRT ? 3 : 1;
 }
 
-const AttributeSlot kAttributeSlots[kAttributeSlotCount] = {
+constexpr AttributeSlot kAttributeSlots[kAttributeSlotCount] = {
     {kForceOffset, "force", force},
     {kFrictionOffset, "MU", friction},
     {kWobbleOffset, "K", wobble},
@@ -41,6 +43,27 @@ const AttributeSlot kAttributeSlots[kAttributeSlotCount] = {
     {kLastAttributeOffset, "constant 0.0", nullptr, 0.0},
 };
 
+namespace {
+
+// A row left out would still compile, as a slot at offset 0 with no label.
+constexpr bool slotRowsComplete() {
+  for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
+    if (kAttributeSlots[i].label == nullptr) return false;
+    if (i > 0 && kAttributeSlots[i].offset <= kAttributeSlots[i - 1].offset) return false;
+  }
+  return true;
+}
+static_assert(slotRowsComplete(), "one labelled row per attribute slot, in offset order");
+
+}  // namespace
+
+const AttributeSlot& attributeSlot(std::size_t offset) {
+  for (const AttributeSlot& a : kAttributeSlots) {
+    if (a.offset == offset) return a;
+  }
+  return kAttributeSlots[0];
+}
+
 int writtenPointCount(std::int32_t pointCount) {
   if (pointCount < 0) return 0;
   return pointCount > kMaxTendonPoints ? kMaxTendonPoints : pointCount;
@@ -55,7 +78,7 @@ std::size_t tendonDataBlockEnd(int writtenPoints) {
   return geometrySlotOffset(writtenPoints - 1) + kGeometryValuesSize;
 }
 
-std::uint64_t tendonData2FileSize(std::size_t tendonCount) {
+std::uint64_t attributeDataFileSize(std::size_t tendonCount) {
   if (tendonCount == 0) return kSlotSize;
   return tendonBlockOffset(static_cast<int>(tendonCount)) + kAttributesEnd;
 }
@@ -65,7 +88,19 @@ std::uint64_t tendonDataFileSize(std::size_t tendonCount, int lastWrittenPoints)
   return tendonBlockOffset(static_cast<int>(tendonCount)) + tendonDataBlockEnd(lastWrittenPoints);
 }
 
-std::uint64_t tendonDataFileSize(const TendonTable& table) {
-  if (table.empty()) return kSlotSize;
-  return tendonDataFileSize(table.size(), writtenPointCount(table.back().pointCount));
+std::vector<BlockExtent> writtenRanges(bool geometry, int n, int points) {
+  std::vector<BlockExtent> ranges;
+  if (n == 1) ranges.push_back({kTendonCountOffset, kTendonCountOffset + kSlotSize});
+  std::vector<std::size_t> slots;
+  for (const AttributeSlot& a : kAttributeSlots) slots.push_back(a.offset);
+  if (geometry) {
+    slots.insert(slots.end(), {kPointCountOffset, kGeometryMarkOffset, kTendonNumberOffset});
+  }
+  std::sort(slots.begin(), slots.end());
+  for (std::size_t offset : slots) ranges.push_back({offset, offset + kSlotSize});
+  for (int i = 0; geometry && i < points; ++i) {
+    const std::size_t at = geometrySlotOffset(i);
+    ranges.push_back({at, at + kGeometryValuesSize});
+  }
+  return ranges;
 }

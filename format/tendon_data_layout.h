@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "format/slot_coding.h"
 #include "model/tendon_table.h"
@@ -96,6 +97,9 @@ inline constexpr std::size_t kAttributeSlotCount = 17;
 // Every attribute slot, in offset order.
 extern const AttributeSlot kAttributeSlots[kAttributeSlotCount];
 
+// The attribute slot at `offset`; the first one for an offset no slot has.
+const AttributeSlot& attributeSlot(std::size_t offset);
+
 // True for a slot the layout fixes whatever the tendon (1.95e8, 1860.0, ...).
 inline bool isConstantSlot(const AttributeSlot& slot) { return slot.value == nullptr; }
 
@@ -127,7 +131,7 @@ struct BlockExtent {
 };
 
 // What "prestress2.dat" holds of every block: the attribute extent.
-inline constexpr BlockExtent kTendonData2Extent{kAttributesBegin, kAttributesEnd};
+inline constexpr BlockExtent kAttributeDataExtent{kAttributesBegin, kAttributesEnd};
 
 // What "prestress.dat" holds of a block whose tendon has `writtenPoints`
 // points: from the point count to the end of the last point.
@@ -135,10 +139,16 @@ inline BlockExtent tendonDataExtent(int writtenPoints) {
   return {kPointCountOffset, tendonDataBlockEnd(writtenPoints)};
 }
 
+// The slots of block n that the layout writes into a data file, in offset
+// order: the count slot (block 1 only), the attribute slots, and for
+// "prestress.dat" (`geometry`) the geometry marks and the first `points`
+// geometry slots. Every other byte of the block is zero in a file the
+// converter wrote.
+std::vector<BlockExtent> writtenRanges(bool geometry, int n, int points);
+
 // File sizes the layout gives for `tendonCount` tendons, the last of which
 // has `lastWrittenPoints` points.
-std::uint64_t tendonData2FileSize(std::size_t tendonCount);
+std::uint64_t attributeDataFileSize(std::size_t tendonCount);
 std::uint64_t tendonDataFileSize(std::size_t tendonCount, int lastWrittenPoints);
-std::uint64_t tendonDataFileSize(const TendonTable& table);
 
 #endif  // TENDON_FORMAT_TENDON_DATA_LAYOUT_H_

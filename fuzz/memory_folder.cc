@@ -6,10 +6,10 @@
 // Linked in place of the real folder functions, never into the programs.
 #include "platform/folder.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "platform/memory_files.h"
+#include "platform/source_choice.h"
 
 namespace {
 
@@ -74,9 +74,7 @@ FoundSource findSourceFile(const std::string& folderText) {
     return found;
   }
   found.otherCaseNames.clear();
-  std::sort(names.begin(), names.end());
-  found.entryName = names.back();
-  names.pop_back();
+  found.entryName = takeChosenSource(names);
   found.passedOver = std::move(names);
   found.shownPath = joinPath(folderText, found.entryName);
   return found;

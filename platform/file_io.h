@@ -135,9 +135,6 @@ template <typename Consume>
 bool readRangeInBlocks(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char* buffer,
                        std::size_t blockSize, Consume&& consume);
 
-// Reads the whole of `file` into `bytes`. Returns false when a read fails.
-bool readWholeFile(PlatformFile& file, std::string& bytes);
-
 // Reads up to `size` bytes at the absolute `offset`, less only at the end
 // of the file; returns the count, or -1 (and marks the file failed) on a
 // read error.
@@ -168,17 +165,6 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds);
 // nothing does: a link (even to a regular file), a folder, a FIFO or a device
 // is refused (kNotRegularFile) and left untouched, so that a conversion
 // never writes outside the project folder and never blocks.
-
-// Creates the file `name` for writing, or empties it when it exists.
-PlatformFile createForWriting(const std::string& name);
-
-// Opens the existing file `name` for reading and writing, keeping its bytes.
-PlatformFile openForUpdate(const std::string& name);
-
-// Creates `name` as an empty file when nothing of that name exists (not
-// even a dangling link); never empties or follows anything. Returns false
-// when it did not create it.
-bool createIfMissing(const std::string& name);
 
 // Opens `name` for writing, keeping its bytes; makes it only where nothing
 // of that name stands (not even a dangling link), and then sets `created`.

@@ -141,12 +141,6 @@ std::uint64_t memoryFileSize(const std::string& name) {
   return file == nullptr ? 0 : file->size();
 }
 
-std::string memoryFileRange(const std::string& name, std::uint64_t offset, std::size_t size) {
-  Locked system;
-  const MemoryFile* file = fileOrNull(*system, pathOf(name));
-  return file == nullptr ? std::string() : file->range(offset, size);
-}
-
 const SparseBytes* memoryFileBytes(const std::string& name) {
   Locked system;
   return fileOrNull(*system, pathOf(name));
@@ -250,25 +244,6 @@ bool fileSizeOf(PlatformFile& file, std::uint64_t& size) {
 bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
   if (file.failed()) return false;
   nanoseconds = 0;
-  return true;
-}
-
-PlatformFile createForWriting(const std::string& path) {
-  Locked system;
-  const std::string name = pathOf(path);
-  if (failsNow(*system, name, MemoryOperation::kOpen)) return refused(FileFailure::kDenied);
-  system->files[name] = MemoryFile();
-  return opened(*system, name, true);
-}
-
-PlatformFile openForUpdate(const std::string& name) { return openExisting(name, true); }
-
-bool createIfMissing(const std::string& path) {
-  Locked system;
-  const std::string name = pathOf(path);
-  if (system->files.count(name) != 0) return false;
-  if (failsNow(*system, name, MemoryOperation::kCreate)) return false;
-  system->files[name] = MemoryFile();
   return true;
 }
 

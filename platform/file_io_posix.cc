@@ -129,25 +129,6 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
   return true;
 }
 
-PlatformFile createForWriting(const std::string& name) {
-  // Emptied only after the check, so that nothing but a regular file of
-  // ours is ever cut.
-  PlatformFile file = openOutput(name, O_WRONLY | O_CREAT);
-  if (!file.failed() && ::ftruncate(static_cast<int>(file.handle()), 0) != 0) {
-    markFailed(file, errno);
-  }
-  return file;
-}
-
-PlatformFile openForUpdate(const std::string& name) { return openOutput(name, O_RDWR); }
-
-bool createIfMissing(const std::string& name) {
-  const int fd =
-      ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) return false;
-  return ::close(fd) == 0;
-}
-
 PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
   created = false;
   // O_EXCL makes the file only where nothing at all stands; one that

@@ -221,31 +221,6 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
   return true;
 }
 
-PlatformFile createForWriting(const std::string& name) {
-  // Emptied only after the check, so that nothing but a plain file is cut.
-  PlatformFile file = openOutput(name, GENERIC_WRITE, OPEN_ALWAYS);
-  if (file.failed()) return file;
-  LARGE_INTEGER start = {};
-  if (!SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) ||
-      !SetEndOfFile(handleOf(file))) {
-    markFailed(file, GetLastError());
-  }
-  return file;
-}
-
-PlatformFile openForUpdate(const std::string& name) {
-  return openOutput(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
-}
-
-bool createIfMissing(const std::string& name) {
-  std::wstring wide;
-  if (!utf8ToWide(name, wide)) return false;
-  PlatformFile file = openWide(wide, GENERIC_WRITE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT);
-  if (file.failed()) return false;
-  closeFile(file);
-  return !file.failed();
-}
-
 PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
   // OPEN_ALWAYS on the reparse point itself: a dangling link stands, so it
   // is opened (and then refused) rather than made.

@@ -1,6 +1,7 @@
 #include "platform/folder.h"
 
 #include "platform/gbk_text.h"
+#include "platform/source_choice.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -170,9 +171,7 @@ FoundSource findSourceFile(const std::string& folderText) {
   if (names.empty()) explainListed(folder, otherCase, listError, found);
   ::closedir(folder);
   if (names.empty()) return found;
-  std::sort(names.begin(), names.end());
-  found.entryName = names.back();
-  names.pop_back();
+  found.entryName = takeChosenSource(names);
   found.passedOver = std::move(names);
   found.shownPath = joinPath(folderText, found.entryName);
   return found;

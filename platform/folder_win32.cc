@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gbk_text.h"
+#include "platform/source_choice.h"
 #include "platform/wide_text_win32.h"
 
 namespace {
@@ -234,10 +235,8 @@ FoundSource findSourceFile(const std::string& folderText) {
     explainListed(apiFolder, otherCase, listError, found);
     return found;
   }
-  // wchar_t is 16 bits here, so this orders by UTF-16 code units.
-  std::sort(names.begin(), names.end());
-  const std::wstring best = names.back();
-  names.pop_back();
+  // wchar_t is 16 bits here: UTF-16 code units decide.
+  const std::wstring best = takeChosenSource(names);
 
   std::wstring shown = folder + (needsSeparator(folder) ? L"\\" : L"") + best;
   for (wchar_t& c : shown) {

@@ -26,9 +26,6 @@ void resetMemoryFiles();
 void putMemoryFile(const std::string& name, const std::string& bytes);
 bool memoryFileExists(const std::string& name);
 std::uint64_t memoryFileSize(const std::string& name);
-// The bytes [offset, offset + size) of the file, holes as zero bytes; the
-// part beyond its end is left out.
-std::string memoryFileRange(const std::string& name, std::uint64_t offset, std::size_t size);
 // The file's bytes, or nullptr when there is no such file.
 const SparseBytes* memoryFileBytes(const std::string& name);
 // Places `bytes` at `offset` of the file (made when missing); a gap before

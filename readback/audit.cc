@@ -8,7 +8,9 @@
 
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
+#include "reader/engineering_checks.h"
 #include "reader/source_reader.h"
+#include "readback/engineering_notices.h"
 #include "readback/project_title.h"
 #include "readback/source_audit.h"
 #include "readback/source_preview.h"
@@ -189,6 +191,7 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
   TendonTable table;
   bool tableRead = false;
   SourceLineReport lineReport;
+  std::vector<EngineeringCheck> checks;
   Findings outputFindings;
   // A failure on the reading thread (memory, a thread that cannot start)
   // comes back to this one, where it ends the program as any other would.
@@ -202,6 +205,8 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
       tableRead = readSourceTable(path, table, lineReport, kSourceReadBlock,
                                   std::min(kMostSourceThreads, cores / 2));
       if (!tableRead) return;
+      // Before the inspection, which may take the points.
+      checks = engineeringChecks(table, lineReport);
       InspectOptions options;
       // A source without tendons is no conversion of anything: the outputs
       // are checked against each other only.
@@ -227,6 +232,7 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
     return false;
   }
   lines.finish(table, lineReport);
+  addEngineeringNotices(checks, table, result.sourceName, say, result.findings);
   result.projectTitle = projectTitleOf(source);
   result.findings.addAll(outputFindings);
   noteSourceSurroundings(found, result.sourceName, timed, sourceTime, files, say, result.findings);
@@ -250,6 +256,7 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
     return false;
   }
   lines.finish(table, lineReport);
+  addEngineeringNotices(engineeringChecks(table, lineReport), table, result.sourceName, say, result.findings);
   result.projectTitle = projectTitleOf(source);
   result.project = previewProject(table, keepPoints);
   noteSourceSurroundings(found, result.sourceName, false, 0, ProjectFiles(), say, result.findings);

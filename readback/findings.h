@@ -15,8 +15,9 @@
 // - mismatch: the files do not hold what a conversion of the source writes;
 // - lost: a source line whose value does not reach the outputs;
 // - notice: what the engineer should know although nothing is lost.
-enum class FindingKind { kDamaged, kMismatch, kLost, kNotice };
-inline constexpr int kFindingKinds = 4;
+// A kind added goes before kLastKind's, or moves it: the counts follow it.
+enum class FindingKind { kDamaged, kMismatch, kLost, kNotice, kLastKind = kNotice };
+inline constexpr int kFindingKinds = static_cast<int>(FindingKind::kLastKind) + 1;
 
 // "damaged", "mismatch", "lost", "notice": the names in JSON.
 const char* findingKindName(FindingKind kind);

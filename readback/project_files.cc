@@ -18,7 +18,7 @@
 namespace {
 
 const std::string kData = kOutputFileNames[kTendonDataFile];
-const std::string kData2 = kOutputFileNames[kTendonData2File];
+const std::string kAttributeData = kOutputFileNames[kAttributeDataFile];
 const std::string kNames = kOutputFileNames[kNameTableFile];
 const std::string kScript = kOutputFileNames[kScriptFile];
 
@@ -109,14 +109,15 @@ struct Inspection {
 // header names no tendon count.
 int checkHeader(Inspection& in, InspectedProject& project) {
   FilePiece data = readPiece(in.files.files[kTendonDataFile], 0, kSlotSize);
-  FilePiece data2 = readPiece(in.files.files[kTendonData2File], 0, kSlotSize);
+  FilePiece attributeData = readPiece(in.files.files[kAttributeDataFile], 0, kSlotSize);
   project.headerCount = data.slot(kTendonCountOffset);
-  const double count2 = data2.slot(kTendonCountOffset);
+  const double count2 = attributeData.slot(kTendonCountOffset);
   const Language& say = in.say;
   if (!data.complete) in.damaged(kData, 0, say.say("shorter than its header slot", "短于其首槽"));
-  if (!data2.complete) in.damaged(kData2, 0, say.say("shorter than its header slot", "短于其首槽"));
+  if (!attributeData.complete)
+    in.damaged(kAttributeData, 0, say.say("shorter than its header slot", "短于其首槽"));
   if (!data.complete) return -1;
-  if (data2.complete && !sameSlotBits(count2, project.headerCount)) {
+  if (attributeData.complete && !sameSlotBits(count2, project.headerCount)) {
     // The count that is no tendon count, or that the source does not give,
     // is the damaged one.
     const TendonTable* source = in.options.source;
@@ -124,7 +125,7 @@ int checkHeader(Inspection& in, InspectedProject& project) {
         !isTendonCount(project.headerCount) ||
         (isTendonCount(count2) && source != nullptr && count2 == static_cast<double>(source->size()));
     in.damaged(
-        firstWrong ? kData : kData2, 0,
+        firstWrong ? kData : kAttributeData, 0,
         say.say("header count {count2} differs from prestress.dat's {count}",
                 "首槽钢束数 {count2} 与 prestress.dat 的 {count} 不同",
                 {{"count2", shortestText(count2)}, {"count", shortestText(project.headerCount)}}));
@@ -167,14 +168,6 @@ bool readAttributes(Inspection& in, FilePiece& data, InspectedTendon& t) {
                            {"value", shortestText(marks.tendonNumber)}}));
   }
   return true;
-}
-
-// The attribute slot at `offset`.
-const AttributeSlot& attributeSlot(std::size_t offset) {
-  for (const AttributeSlot& a : kAttributeSlots) {
-    if (a.offset == offset) return a;
-  }
-  return kAttributeSlots[0];
 }
 
 // The record a conversion wrote a tendon's attribute slots from, as far as
@@ -235,14 +228,6 @@ bool slipFor(const AttributeSlot& slip, double held, bool endsKnown, TendonRecor
     if (endsKnown) break;
   }
   return false;
-}
-
-// The value of the slot at `offset` in a block's attributes.
-double attributeIn(const TendonAttributes& attributes, std::size_t offset) {
-  for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
-    if (kAttributeSlots[i].offset == offset) return attributes[i];
-  }
-  return 0.0;
 }
 
 // How many of the slots that follow from SK and nW (force, area, the second
@@ -339,7 +324,7 @@ void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, do
     const bool firstWrong =
         known ? sameSlotBits(second, expected) : !firstHolds && canBeWritten(a, second, slots, unused);
     in.damaged(
-        firstWrong ? kData : kData2, n,
+        firstWrong ? kData : kAttributeData, n,
         say.say("slot {slot} ({label}): prestress2.dat holds {second}, prestress.dat {first}",
                 "槽 {slot}（{label}）：prestress2.dat 存有 {second}，prestress.dat 存有 {first}",
                 {{"slot", slotNumber(a.offset)},
@@ -415,22 +400,22 @@ void checkFiniteAttributes(Inspection& in, const InspectedTendon& t, const Tendo
 
 // The attribute slots of tendon n, read from prestress.dat, each compared
 // with its copy in prestress2.dat; then the finite values.
-void checkAttributes(Inspection& in, FilePiece& data, FilePiece& data2, InspectedTendon& t,
+void checkAttributes(Inspection& in, FilePiece& data, FilePiece& attributeData, InspectedTendon& t,
                      const TendonRecord* source) {
   const bool read = readAttributes(in, data, t);
   const TendonAttributes second =
-      decodeTendonAttributes(data2.at(tendonBlockOffset(t.number), kAttributesEnd));
-  if (!data2.complete) endsInsideAttributes(in, kData2, t.number);
+      decodeTendonAttributes(attributeData.at(tendonBlockOffset(t.number), kAttributesEnd));
+  if (!attributeData.complete) endsInsideAttributes(in, kAttributeData, t.number);
   if (!read) return;
   // A copy cut short is not compared: its zeros are no values.
-  if (data2.complete) {
+  if (attributeData.complete) {
     const SlotsRecord slots = source == nullptr ? slotsRecord(t, second) : SlotsRecord{};
     for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
       checkAttributeSlot(in, kAttributeSlots[i], t.attributes[i], second[i], t.number, source, slots);
     }
   }
   // A copy cut short tells nothing of which SK or nW was written.
-  checkFiniteAttributes(in, t, data2.complete ? second : t.attributes, source);
+  checkFiniteAttributes(in, t, attributeData.complete ? second : t.attributes, source);
 }
 
 // Point i of tendon n against the source's: each coordinate compared as
@@ -700,37 +685,10 @@ void checkScript(Inspection& in, const std::string& line, bool named, bool slots
   }
 }
 
-// A byte range of a block, from its start.
-struct ByteRange {
-  std::size_t begin;
-  std::size_t end;
-};
-
-// The bytes of block n that the layout writes into a data file: the count
-// slot (block 1 only), the attribute slots, and for "prestress.dat" the
-// geometry marks and the first `points` geometry slots. Every other byte
-// of the block is zero in a file the converter wrote.
-std::vector<ByteRange> writtenRanges(bool geometry, int n, int points) {
-  std::vector<ByteRange> ranges;
-  if (n == 1) ranges.push_back({kTendonCountOffset, kTendonCountOffset + kSlotSize});
-  std::vector<std::size_t> slots;
-  for (const AttributeSlot& a : kAttributeSlots) slots.push_back(a.offset);
-  if (geometry) {
-    slots.insert(slots.end(), {kPointCountOffset, kGeometryMarkOffset, kTendonNumberOffset});
-  }
-  std::sort(slots.begin(), slots.end());
-  for (std::size_t offset : slots) ranges.push_back({offset, offset + kSlotSize});
-  for (int i = 0; geometry && i < points; ++i) {
-    const std::size_t at = geometrySlotOffset(i);
-    ranges.push_back({at, at + kGeometryValuesSize});
-  }
-  return ranges;
-}
-
 // Reports the bytes of block n of `file` (read as `block`, as far as the
 // file reaches) that the layout leaves zero and the file does not.
 void checkUnwrittenBytes(Inspection& in, const std::string& file, const std::string& block, int n,
-                         const std::vector<ByteRange>& written) {
+                         const std::vector<BlockExtent>& written) {
   std::size_t first = block.size();
   std::size_t count = 0;
   std::size_t at = 0;
@@ -752,7 +710,7 @@ void checkUnwrittenBytes(Inspection& in, const std::string& file, const std::str
       ++at;
     }
   };
-  for (const ByteRange& range : written) {
+  for (const BlockExtent& range : written) {
     scan(range.begin);
     at = std::max(at, std::min(range.end, block.size()));
   }
@@ -784,14 +742,14 @@ void checkGeometryMark(Inspection& in, const FilePiece& data, int n) {
 
 void checkSizes(Inspection& in, const InspectedProject& project, int tendons) {
   const std::size_t count = static_cast<std::size_t>(tendons);
-  const std::uint64_t size2 = tendonData2FileSize(count);
+  const std::uint64_t size2 = attributeDataFileSize(count);
   const Language& say = in.say;
-  if (in.files.sizes[kTendonData2File] != size2) {
+  if (in.files.sizes[kAttributeDataFile] != size2) {
     in.damaged(
-        kData2, 0,
+        kAttributeData, 0,
         say.say("{size} bytes where {tendons} tendons give {expected}",
                 "{size} 字节，而 {tendons} 根钢束应为 {expected}",
-                {{"size", number(static_cast<std::int64_t>(in.files.sizes[kTendonData2File]))},
+                {{"size", number(static_cast<std::int64_t>(in.files.sizes[kAttributeDataFile]))},
                  {"tendons", number(tendons)},
                  {"expected", number(static_cast<std::int64_t>(size2))}}));
   }
@@ -869,17 +827,17 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
   for (int n = 1; n <= tendons; ++n) {
     const std::uint64_t block = tendonBlockOffset(n);
     FilePiece data = readPiece(files.files[kTendonDataFile], block, kTendonBlockSize);
-    FilePiece data2 = readPiece(files.files[kTendonData2File], block, kTendonBlockSize);
+    FilePiece attributeData = readPiece(files.files[kAttributeDataFile], block, kTendonBlockSize);
     TendonRecord* record =
         source != nullptr && static_cast<std::size_t>(n) <= source->size() ? &(*source)[n - 1]
                                                                            : nullptr;
     InspectedTendon t;
     t.number = n;
-    checkAttributes(in, data, data2, t, record);
+    checkAttributes(in, data, attributeData, t, record);
     if (data.complete) checkGeometry(in, data, t, record);
     checkGeometryMark(in, data, n);
     checkUnwrittenBytes(in, kData, data.bytes, n, writtenRanges(true, n, t.storedPoints));
-    checkUnwrittenBytes(in, kData2, data2.bytes, n, writtenRanges(false, n, 0));
+    checkUnwrittenBytes(in, kAttributeData, attributeData.bytes, n, writtenRanges(false, n, 0));
     bool slotsAgree = true;
     const bool named = checkNames(in, names, t, record, slotsAgree);
     if (static_cast<std::size_t>(n) <= lines.kept.size()) {

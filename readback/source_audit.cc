@@ -12,6 +12,7 @@
 #include "platform/gbk_text.h"
 #include "reader/decimal_parse.h"
 #include "reader/point_line.h"
+#include "reader/source_encoding.h"
 #include "reader/source_keys.h"
 #include "reader/source_line_texts.h"
 #include "reader/source_lines.h"
@@ -26,8 +27,9 @@ constexpr std::size_t kShownLineBytes = SourceLineReport::kKeptLineBytes - 1;
 constexpr std::size_t kStartBytes = 64 << 10;
 
 // A line as a finding shows it: UTF-8, cut with a mark.
-std::string shownSourceLine(const std::string& kept) {
-  std::string shown = gbkToUtf8(kept.substr(0, kShownLineBytes));
+std::string shownSourceLine(const std::string& kept, bool utf8) {
+  const std::string cut = kept.substr(0, kShownLineBytes);
+  std::string shown = utf8 ? validUtf8(cut) : gbkToUtf8(cut);
   if (kept.size() > kShownLineBytes) shown += "…";
   return shown;
 }
@@ -61,12 +63,30 @@ struct Audit {
   std::int64_t lineNumber = 0;
   // The current line as read; shown (UTF-8, cut) only when it is reported.
   const HeldLine* line = nullptr;
-  // A line that the blocks read so far leave unfinished.
-  PendingSourceLine pending;
+  // A line that the blocks read so far leave unfinished, and a byte-order
+  // mark not yet whole.
+  SourceLineSplit split;
 
-  std::string shownLine() const {
+  // The encoding as far as the bytes read tell it; whether the source is
+  // UTF-8 is the reader's to say once it has read them all.
+  SourceEncodingScan encoding;
+  // The notices of Name lines as a source of bytes gives them, and as a
+  // UTF-8 source does, until the reader says which the source is.
+  std::vector<Finding> nameNotices[2];
+  std::uint64_t moreNameNotices[2] = {};
+  void nameNotice(bool utf8, int tendon, const std::string& text) {
+    if (nameNotices[utf8].size() < Findings::kKeptPerKind) {
+      nameNotices[utf8].push_back({FindingKind::kNotice, file, lineNumber, tendon, text, shownLine(utf8)});
+    } else {
+      ++moreNameNotices[utf8];
+    }
+  }
+
+  // Shown as UTF-8 while the bytes so far may be.
+  std::string shownLine() const { return shownLine(split.byteOrderMark || !encoding.malformed); }
+  std::string shownLine(bool utf8) const {
     if (lineNumber == 0 || line == nullptr) return std::string();
-    return shownSourceLine(::shownLine(*line));
+    return shownSourceLine(::shownLine(*line), utf8);
   }
   void report(FindingKind kind, int tendon, const std::string& text) {
     findings.add({kind, file, lineNumber, tendon, text, shownLine()});
@@ -129,22 +149,30 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
   }
 }
 
-void checkName(Audit& a, int tendon, std::string_view token) {
+// The name as it goes into the name table (GBK): in a UTF-8 source,
+// converted, where a character GBK cannot hold is the reader's lost line.
+void checkNameAs(Audit& a, int tendon, const std::string& name, bool utf8) {
   const Language& say = a.say;
-  const std::string_view name = cutNameValue(token);
   bool allGbk = true;
-  gbkToUtf8(std::string(name), &allGbk);
-  if (!allGbk) {
-    a.notice(tendon, say.say("the name holds bytes that are not GBK: {name}", "名称中有不是 GBK 的字节：{name}",
-                             {{"name", shownText(std::string(name), say)}}));
+  gbkToUtf8(name, &allGbk);
+  if (!allGbk && !utf8) {
+    a.nameNotice(utf8, tendon, say.say("the name holds bytes that are not GBK: {name}", "名称中有不是 GBK 的字节：{name}",
+                                       {{"name", shownText(name, say)}}));
   }
   const std::size_t kept = nameSlotLength(name);
   if (kept < name.size()) {
-    a.notice(tendon, say.say("the name is cut to fit its 20-byte slot: \"{kept}\" of \"{name}\"",
-                             "名称被截断以适应 20 字节的名称槽：“{kept}”，原为“{name}”",
-                             {{"kept", gbkToUtf8(std::string(name.substr(0, kept)))},
-                              {"name", shownText(std::string(name), say)}}));
+    a.nameNotice(utf8, tendon, say.say("the name is cut to fit its 20-byte slot: \"{kept}\" of \"{name}\"",
+                                       "名称被截断以适应 20 字节的名称槽：“{kept}”，原为“{name}”",
+                                       {{"kept", gbkToUtf8(name.substr(0, kept))}, {"name", shownText(name, say)}}));
   }
+}
+
+void checkName(Audit& a, int tendon, std::string_view token) {
+  const std::string_view name = cutNameValue(token);
+  checkNameAs(a, tendon, std::string(name), false);
+  std::string converted;
+  utf8ToGbk(name, converted);
+  checkNameAs(a, tendon, converted, true);
 }
 
 template <typename LineNumber>
@@ -237,9 +265,18 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
   }
   a.findings.countOnly(FindingKind::kNotice, a.moreRangeNotices);
   a.rangeNotices.clear();
+  for (Finding& notice : a.nameNotices[lines.utf8]) a.findings.add(std::move(notice));
+  a.findings.countOnly(FindingKind::kNotice, a.moreNameNotices[lines.utf8]);
+  if (lines.utf8) {
+    a.findings.add({FindingKind::kNotice, a.file, 0, 0,
+                    say.say("the source is UTF-8 text: its names are converted to GBK for the name table and "
+                            "the script, as the converter does",
+                            "源文件是 UTF-8 文本：其中的名称按转换程序的做法转换为 GBK 写入名称表和脚本"),
+                    ""});
+  }
   for (const LostLine& lost : lines.lost) {
     a.findings.add({FindingKind::kLost, a.file, lost.line, lost.tendon, lostLineText(lost, say.chinese),
-                    shownSourceLine(lost.text)});
+                    shownSourceLine(lost.text, lines.utf8)});
   }
   a.findings.countOnly(FindingKind::kLost,
                        static_cast<std::uint64_t>(lines.lostCount) - lines.lost.size());
@@ -317,14 +354,16 @@ void auditHeldLine(Audit& a, const HeldLine& line) {
 // unfinished by the blocks before first.
 void auditBlock(Audit& a, const char* data, std::size_t size) {
   if (a.start.size() < kStartBytes) a.start.append(data, std::min(size, kStartBytes - a.start.size()));
+  scanSourceEncoding(a.encoding, data, size);
   splitSourceLines(
-      a.pending, data, size, [](const char*, const char*) { return static_cast<const char*>(nullptr); },
+      a.split, data, size, [](const char*, const char*) { return static_cast<const char*>(nullptr); },
       [&](const HeldLine& line) { auditHeldLine(a, line); });
+  a.encoding.byteOrderMark = a.split.byteOrderMark;
 }
 
 // The last line, when the source does not end with a line feed.
 void auditLastLine(Audit& a) {
-  finishSourceLines(a.pending, [&](const HeldLine& line) { auditHeldLine(a, line); });
+  finishSourceLines(a.split, [&](const HeldLine& line) { auditHeldLine(a, line); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/console_io.h"
 #include "platform/gbk_text.h"
+#include "readback/console_width.h"
 #include "readback/tendon_figures.h"
 
 namespace {
@@ -19,20 +20,7 @@ struct Cell {
   std::size_t width;  // console columns it takes
 };
 
-// Columns a UTF-8 text takes: CJK characters (three bytes in UTF-8) take
-// two, everything else one.
-std::size_t displayWidth(const std::string& utf8) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const std::size_t bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    width += bytes >= 3 ? 2 : 1;
-    i += bytes;
-  }
-  return width;
-}
-
-Cell textCell(const std::string& utf8) { return {utf8, displayWidth(utf8)}; }
+Cell textCell(const std::string& utf8) { return {utf8, consoleColumns(utf8)}; }
 // A cell whose text comes from a file: escaped before it is measured, so
 // that its columns are those it takes on the console.
 Cell dataCell(const std::string& utf8) { return textCell(visibleControlBytesInLine(utf8)); }

@@ -34,6 +34,7 @@ enum class LineLoss : std::uint8_t {
   kNoPrefix,             // "TDN[" without a prefix of 1 to 3 digits
   kCarriageReturn,       // a carriage return inside the line, text after it not read
   kNameForm,             // a Name not written as "name";: the cut keeps another text
+  kNameNotGbk,           // a UTF-8 source's name holds a character GBK lacks: '?'
 };
 
 // A lost line, with what its message needs.
@@ -94,6 +95,11 @@ struct SourceLineReport {
   std::vector<NotCarriedKey> notCarried;  // in the order of their first lines
   // Lines of keys beyond the kKeptNotCarriedKeys distinct ones.
   std::int64_t otherNotCarriedLines = 0;
+  // The source was UTF-8: its names were converted to GBK.
+  bool utf8 = false;
+  // By entry (tendon n at n - 1): bit f is set when a line of the tendon
+  // has the key of field f (reader/source_keys.h), whatever its value.
+  std::vector<std::uint16_t> fieldsGiven;
 };
 
 // Why `start` (the first bytes of a source that gave no tendon) gives none;

@@ -137,6 +137,10 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
                  "carriage returns alone?)",
                  "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
+    case LineLoss::kNameNotGbk:
+      return say("the name \"{name}\" holds a character the name table (GBK) cannot hold: stored as \"{stored}\"",
+                 "名称“{name}”中有名称表（GBK）无法容纳的字符：存为“{stored}”",
+                 {{"name", validUtf8(lost.token)}, {"stored", gbkToUtf8(lost.readAs)}});
   }
   return std::string();
 }

@@ -153,3 +153,36 @@ bool mentionsTendonIgnoringCase(std::string_view text) {
   }
   return false;
 }
+
+namespace source_lines_detail {
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kByteOrderMarkBytes = sizeof kByteOrderMark - 1;
+
+}  // namespace
+
+std::string_view takeByteOrderMark(SourceLineSplit& split, const char*& data, std::size_t& size) {
+  while (split.markBytes < kByteOrderMarkBytes && size > 0 && *data == kByteOrderMark[split.markBytes]) {
+    ++split.markBytes;
+    ++data;
+    --size;
+  }
+  if (split.markBytes == kByteOrderMarkBytes) {
+    split.atFileStart = false;
+    split.byteOrderMark = true;
+    return {};
+  }
+  // Every byte so far a start of the mark: still undecided.
+  if (size == 0) return {};
+  return heldMarkBytes(split);
+}
+
+std::string_view heldMarkBytes(SourceLineSplit& split) {
+  if (!split.atFileStart) return {};
+  split.atFileStart = false;
+  return std::string_view(kByteOrderMark, split.markBytes);
+}
+
+}  // namespace source_lines_detail

@@ -2,6 +2,7 @@
 #define TENDON_READER_SOURCE_LINES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -9,7 +10,8 @@
 // The source's line rules, in one place for the converter's reader and the
 // inspector's own pass over the lines, so that the two cannot drift: where
 // a line ends, what of a long line is held, what a carriage return inside a
-// line leaves unread, the cut of a name and the runs of a tendon prefix.
+// line leaves unread, the byte-order mark that belongs to no line, the cut
+// of a name and the runs of a tendon prefix.
 
 // A line as it is read: its bytes, or (a line too long to hold) its first
 // three tokens with one space between them and what the rest of it told.
@@ -38,6 +40,20 @@ struct PendingSourceLine {
   bool returnThenText = false;
   bool returnThenTendon = false;
   bool ended = false;  // at a zero byte: nothing after it counts
+};
+
+// The lines of a source as its blocks come: the line they leave unfinished
+// and, at the start of the file, what of a byte-order mark (EF BB BF) they
+// have given so far. The mark belongs to no line; bytes held for one that
+// turn out to be none are text.
+struct SourceLineSplit {
+  PendingSourceLine pending;
+  // Until the first bytes tell whether a mark begins the file; false for
+  // bytes that begin after its start, where a mark is text.
+  bool atFileStart = true;
+  std::uint8_t markBytes = 0;
+  // A mark began the file: known before the first line is given.
+  bool byteOrderMark = false;
 };
 
 // A line held longer than this is held as its tokens, and shown as them
@@ -103,19 +119,18 @@ inline const char* findZero(const char* from, const char* end) {
   return zero == nullptr ? end : static_cast<const char*>(zero);
 }
 
-}  // namespace source_lines_detail
+// Takes the bytes of a byte-order mark at the start of the file off the
+// front of [data, data + size), advancing past them. Returns the bytes held
+// for a mark that the bytes now show to be text, which come before the
+// rest.
+std::string_view takeByteOrderMark(SourceLineSplit& split, const char*& data, std::size_t& size);
 
-// Splits `size` bytes of source text into lines and gives every line they
-// complete to `onLine(const HeldLine&)`; the unfinished rest waits in
-// `pending` for the next call. A line ends at a line feed, a carriage return
-// before it is no part of it, and its text ends at its first zero byte.
-// Before each line that starts in the block, `fast(begin, end)` may read it
-// straight from the block and return where the next one starts, or return
-// null to leave it to `onLine`.
+// The bytes held for a mark when the input ends: text.
+std::string_view heldMarkBytes(SourceLineSplit& split);
+
 template <typename Fast, typename OnLine>
-void splitSourceLines(PendingSourceLine& pending, const char* data, std::size_t size, Fast&& fast,
-                      OnLine&& onLine) {
-  using source_lines_detail::findZero;
+void splitLines(PendingSourceLine& pending, const char* data, std::size_t size, Fast&& fast,
+                OnLine&& onLine) {
   const char* const end = data + size;
   const char* zeroAt = findZero(data, end);
   while (data < end) {
@@ -146,9 +161,36 @@ void splitSourceLines(PendingSourceLine& pending, const char* data, std::size_t 
   }
 }
 
+inline const char* noFastLine(const char*, const char*) { return nullptr; }
+
+}  // namespace source_lines_detail
+
+// Splits `size` bytes of source text into lines and gives every line they
+// complete to `onLine(const HeldLine&)`; the unfinished rest waits in
+// `split` for the next call. A line ends at a line feed, a carriage return
+// before it is no part of it, and its text ends at its first zero byte.
+// Before each line that starts in the block, `fast(begin, end)` may read it
+// straight from the block and return where the next one starts, or return
+// null to leave it to `onLine`.
+template <typename Fast, typename OnLine>
+void splitSourceLines(SourceLineSplit& split, const char* data, std::size_t size, Fast&& fast,
+                      OnLine&& onLine) {
+  if (split.atFileStart) {
+    const std::string_view held = source_lines_detail::takeByteOrderMark(split, data, size);
+    if (!held.empty()) source_lines_detail::splitLines(split.pending, held.data(), held.size(), fast, onLine);
+  }
+  source_lines_detail::splitLines(split.pending, data, size, fast, onLine);
+}
+
 // Gives the last line, when the input did not end with a line feed.
 template <typename OnLine>
-void finishSourceLines(PendingSourceLine& pending, OnLine&& onLine) {
+void finishSourceLines(SourceLineSplit& split, OnLine&& onLine) {
+  const std::string_view held = source_lines_detail::heldMarkBytes(split);
+  if (!held.empty()) {
+    source_lines_detail::splitLines(split.pending, held.data(), held.size(), source_lines_detail::noFastLine,
+                                    onLine);
+  }
+  PendingSourceLine& pending = split.pending;
   if (!pending.pending) return;
   onLine(pendingHeldLine(pending));
   pending = PendingSourceLine();

@@ -48,7 +48,9 @@ void mergeRecord(const TendonRecord& from, const SourceChangeLog& changes, std::
 }  // namespace
 
 std::vector<SourcePiece> makeSourcePieces(std::size_t pieces) {
-  return std::vector<SourcePiece>(pieces);
+  std::vector<SourcePiece> made(pieces);
+  for (std::size_t p = 1; p < pieces; ++p) made[p].state.startAfterFileStart();
+  return made;
 }
 
 namespace {
@@ -108,6 +110,8 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
   }
   TendonTable table(static_cast<std::size_t>(highest));
   std::vector<bool> touched(static_cast<std::size_t>(highest), false);
+  std::vector<std::uint16_t> fieldsGiven(static_cast<std::size_t>(highest), 0);
+  SourceEncodingScan encoding;
   std::int64_t changesBefore = 0;
   bool havePrefix = false;
   std::size_t lastDigits = 0;
@@ -123,9 +127,11 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
     const std::int64_t offset = changesBefore - (continues ? 1 : 0);
     TendonTable& part = parts[p];
     // The piece's table and log count from its first entry.
+    mergeSourceEncoding(encoding, piece.state.encoding);
     for (std::size_t i = 0; i < changes.fieldsSet.size() && i < part.size(); ++i) {
       if (changes.fieldsSet[i] == 0 && changes.pointsSet[i].none()) continue;
       const std::size_t entry = changes.firstEntry + i;
+      fieldsGiven[entry] = static_cast<std::uint16_t>(fieldsGiven[entry] | changes.fieldsSet[i]);
       if (!touched[entry]) {
         // Nothing before set this tendon: the piece's record is the whole
         // of it, and moves over instead of being copied.
@@ -146,7 +152,16 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
     }
     part = TendonTable();
   }
-  if (lines != nullptr) mergeLineReports(pieces, table, *lines);
+  const bool utf8 = isUtf8Source(encoding);
+  if (utf8) convertNamesToGbk(table);
+  if (lines != nullptr) {
+    if (utf8) {
+      for (SourcePiece& piece : pieces) takeNamesNotGbk(piece.state, piece.state.lineReport);
+    }
+    mergeLineReports(pieces, table, *lines);
+    lines->utf8 = utf8;
+    lines->fieldsGiven = std::move(fieldsGiven);
+  }
   if (overflowed != nullptr) {
     *overflowed = std::any_of(pieces.begin(), pieces.end(),
                               [](const SourcePiece& piece) { return lineReportOverflowed(piece.state); });

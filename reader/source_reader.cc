@@ -252,7 +252,7 @@ void logEffect(SourceChangeLog& log, std::size_t entry, const LineEffect& effect
                              static_cast<std::size_t>(effect.axis));
     return;
   }
-  log.fieldsSet[entry] = static_cast<std::uint16_t>(log.fieldsSet[entry] | (1u << effect.field));
+  log.fieldsSet[entry] = static_cast<SourceFieldMask>(log.fieldsSet[entry] | (1u << effect.field));
   if (effect.field == kNameField) log.nameSequence[entry] = sequenceNumber;
 }
 
@@ -383,6 +383,28 @@ void noteLineBeyondX(SourceReaderState& state, int tendon, int index, std::strin
                          shownLine(line)});
 }
 
+// A name that a UTF-8 source could not give whole: kept aside until the
+// whole source tells whether it is UTF-8. A reader at the file's start
+// that has seen a byte no UTF-8 source holds knows it is not.
+void noteNameIfUtf8(SourceReaderState& state, int tendon, const HeldLine& line, std::string_view key,
+                    const TendonRecord& record) {
+  const SourceEncodingScan& scan = state.encoding;
+  if (scan.fromFileStart && scan.malformed && !state.byteOrderMark()) return;
+  if (fitsGbk(record.Name)) return;
+  ++state.namesIfUtf8Count;
+  if (state.namesIfUtf8.size() >= SourceLineReport::kKeptLostLines) return;
+  LostLine lost;
+  lost.line = state.lineReport.lines;
+  lost.tendon = tendon;
+  lost.why = LineLoss::kNameNotGbk;
+  lost.key = cutText(key, SourceLineReport::kKeptKeyBytes);
+  // The name as written, and as the name table will hold it.
+  lost.token = cutText(record.Name, SourceLineReport::kKeptKeyBytes);
+  utf8ToGbk(lost.token, lost.readAs);
+  lost.text = shownLine(line);
+  state.namesIfUtf8.push_back(std::move(lost));
+}
+
 // Notes how a tendon line of tendon `tendon` (entry's record `record`) was
 // read, once its key has set what it sets.
 void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tendon,
@@ -408,6 +430,7 @@ void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tend
     noteNotCarried(state, tendon, key, false);
     return;
   }
+  if (effect.field == kNameField) noteNameIfUtf8(state, tendon, line, key, record);
   if (effect.key != nullptr && !effect.key->carried) {
     noteNotCarried(state, tendon, key, true);
     return;
@@ -457,6 +480,15 @@ void logLineEffect(SourceReaderState& state, std::size_t entry, const LineEffect
   if (state.changes && effect.field != kNoField) {
     logEffect(*state.changes, entry - state.changes->firstEntry, effect, state.sequenceNumber);
   }
+}
+
+// Notes for a whole source's reader that a line has the key of a field (a
+// piece's log holds it). Apart from the point lines, which set no field.
+[[gnu::noinline]] void noteFieldGiven(SourceReaderState& state, std::size_t entry, const LineEffect& effect) {
+  if (state.changes || effect.field == kNoField || effect.field == kPointField) return;
+  std::vector<std::uint16_t>& given = state.lineReport.fieldsGiven;
+  if (given.size() <= entry) given.resize(entry + 1, 0);
+  given[entry] = static_cast<std::uint16_t>(given[entry] | (1u << effect.field));
 }
 
 void noteTendonZero(SourceReaderState& state, const HeldLine& line, std::string_view key) {
@@ -566,6 +598,7 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   const LineEffect effect =
       readKeyLine(record, state.sequenceNumber, key, value, state.likelyPoints);
   logLineEffect(state, entry, effect);
+  noteFieldGiven(state, entry, effect);
   classifyTendonLine(state, held, prefix.tendonNumber, key, effect, record);
 }
 
@@ -631,22 +664,51 @@ const char* readCarriedPointLine(SourceReaderState& state, const char* begin, co
 
 }  // namespace
 
-void readTendonLine(SourceReaderState& state, std::string_view line) {
-  readLine(state, HeldLine{line});
-}
-
 void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size) {
+  scanSourceEncoding(state.encoding, data, size);
   splitSourceLines(
-      state.pending_, data, size,
+      state.lines_, data, size,
       [&](const char* begin, const char* end) { return readCarriedPointLine(state, begin, end); },
       [&](const HeldLine& line) { readLine(state, line); });
+  state.encoding.byteOrderMark = state.lines_.byteOrderMark;
 }
 
 TendonTable finishSourceReading(SourceReaderState& state) {
-  finishSourceLines(state.pending_, [&](const HeldLine& line) { readLine(state, line); });
+  finishSourceLines(state.lines_, [&](const HeldLine& line) { readLine(state, line); });
   TendonTable table = std::move(state.table);
-  if (!state.changes) table.resize(static_cast<std::size_t>(state.highestTendonNumber));
+  if (!state.changes) {
+    table.resize(static_cast<std::size_t>(state.highestTendonNumber));
+    if (isUtf8Source(state.encoding)) {
+      convertNamesToGbk(table);
+      takeNamesNotGbk(state, state.lineReport);
+    }
+  }
   return table;
+}
+
+void takeNamesNotGbk(SourceReaderState& state, SourceLineReport& report) {
+  report.utf8 = true;
+  // A Name not written "name"; shows its name as written and as stored,
+  // texts that the messages take for GBK: the name table's, as they are.
+  std::string gbk;
+  for (LostLine& lost : report.lost) {
+    if (lost.why != LineLoss::kNameForm) continue;
+    utf8ToGbk(lost.token, gbk);
+    lost.token = gbk;
+    utf8ToGbk(lost.readAs, gbk);
+    lost.readAs = gbk;
+  }
+  report.lostCount += state.namesIfUtf8Count;
+  std::vector<LostLine> merged;
+  merged.reserve(std::min(report.lost.size() + state.namesIfUtf8.size(), SourceLineReport::kKeptLostLines));
+  std::merge(std::make_move_iterator(report.lost.begin()), std::make_move_iterator(report.lost.end()),
+             std::make_move_iterator(state.namesIfUtf8.begin()), std::make_move_iterator(state.namesIfUtf8.end()),
+             std::back_inserter(merged),
+             [](const LostLine& a, const LostLine& b) { return a.line < b.line; });
+  if (merged.size() > SourceLineReport::kKeptLostLines) merged.resize(SourceLineReport::kKeptLostLines);
+  report.lost = std::move(merged);
+  state.namesIfUtf8.clear();
+  state.namesIfUtf8Count = 0;
 }
 
 void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,

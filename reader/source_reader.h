@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
 #include "reader/line_report.h"
+#include "reader/source_encoding.h"
 #include "reader/source_keys.h"
 #include "reader/source_lines.h"
 
@@ -73,13 +75,20 @@ struct PointCoordinatesSet {
   }
 };
 
+// The fields an entry's lines set, bit f for field f (a point's
+// coordinates are logged apart): too narrow a mask would lose the high
+// fields of a source read in pieces only.
+using SourceFieldMask = std::uint16_t;
+static_assert(kPointField <= std::numeric_limits<SourceFieldMask>::digits,
+              "a bit of SourceFieldMask for every field but the point's");
+
 // What a reader of one piece of a source set, entry by entry, so that
 // pieces read apart can be merged in order (reader/source_pieces.h). The
 // piece's table and these vectors begin at `firstEntry`, the lowest entry
 // its lines name, so that a piece holds nothing for the tendons before.
 struct SourceChangeLog {
   std::size_t firstEntry = 0;
-  std::vector<std::uint16_t> fieldsSet;  // bit f: field f was set
+  std::vector<SourceFieldMask> fieldsSet;  // bit f: field f was set
   std::vector<PointCoordinatesSet> pointsSet;
   // The piece's own count of prefix changes at the entry's last Name line.
   std::vector<std::int64_t> nameSequence;
@@ -98,6 +107,14 @@ class SourceReaderState {
   // table starts empty and holds only the tendons its lines name, from the
   // log's firstEntry on, and it logs what each line sets.
   static SourceReaderState forPiece() { return SourceReaderState(TendonTable(), SourceChangeLog()); }
+  // For a reader whose bytes begin after the start of the file: a
+  // byte-order mark there is text.
+  void startAfterFileStart() {
+    lines_.atFileStart = false;
+    encoding.fromFileStart = false;
+  }
+  // A byte-order mark began the file: known before its first line is read.
+  bool byteOrderMark() const { return lines_.byteOrderMark; }
 
   // Grows to the highest tendon the lines name, so that a project of few
   // tendons touches the memory of few.
@@ -124,6 +141,12 @@ class SourceReaderState {
   // How each line was read: carried, not carried or lost.
   SourceLineReport lineReport;
   LinesBeyondX beyondX;
+  // What the bytes tell of the source's encoding (reader/source_encoding.h).
+  SourceEncodingScan encoding;
+  // Name lines that hold a character GBK cannot hold, should the source be
+  // UTF-8: the first few, and all of them counted.
+  std::vector<LostLine> namesIfUtf8;
+  std::int64_t namesIfUtf8Count = 0;
   // Set when the source is read again once its table is finished: the
   // final point counts then decide each Y and Z line as it comes, so that
   // only lines that are lost are kept, the first of them exactly.
@@ -134,12 +157,8 @@ class SourceReaderState {
       : table(std::move(initial)), changes(std::move(log)) {}
   friend void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);
   friend TendonTable finishSourceReading(SourceReaderState& state);
-  PendingSourceLine pending_;
+  SourceLineSplit lines_;
 };
-
-// Processes one source line (without its line feed). Lines that are not TDN
-// lines change nothing.
-void readTendonLine(SourceReaderState& state, std::string_view line);
 
 // Splits `size` bytes of source text into lines and processes every line
 // they complete; the unfinished rest waits in the state for the next call.
@@ -151,6 +170,12 @@ void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t siz
 // lines beyond their tendon's last X are then still to be decided
 // (decideLinesBeyondX), since a piece does not know the final point counts.
 TendonTable finishSourceReading(SourceReaderState& state);
+
+// Takes into `report`, in line order, the Name lines of `state` that hold a
+// character GBK cannot hold, for a source found to be UTF-8, and marks the
+// report so; the names its lost Name lines show become GBK, as the name
+// table's. finishSourceReading does it for a whole source's reader.
+void takeNamesNotGbk(SourceReaderState& state, SourceLineReport& report);
 
 // Counts into `report` the lines of `beyond` that lie beyond the point
 // count of their tendon in the finished `table`, keeping the first few in

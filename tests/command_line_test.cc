@@ -161,8 +161,10 @@ TEST_F(CommandLineRun, ARelativeFolderIsNotConvertedWhenTheStartFolderIsGone) {
                                 out.string() + "' 2> '" + err.string() + "'");
   EXPECT_EQ(run.status, kSomeNotConverted);
   EXPECT_EQ(readFileBytes(out), kStart + kFound + foundPath(first.string(), "model.dbs") + "\n" + kFinished);
-  EXPECT_EQ(readFileBytes(err),
-            "没有转换 b：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n");
+  // The sample project's engineering notices, then why b was not converted.
+  EXPECT_EQ(readFileBytes(err), "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+                                    first.string() + " 查看\n"
+                                    "没有转换 b：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n");
   EXPECT_FALSE(hasAnyOutput(decoy));
 }
 

@@ -7,16 +7,25 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/engineer_notes.h"
+#include "platform/gbk_text.h"
 #include "tests/program_run.h"
 
 namespace {
 
-class EngineerNotes : public ProgramRun {};
+class EngineerNotes : public ProgramRun {
+ protected:
+  // The note that counts the engineering notices of the folder's source.
+  std::string engineeringNote(int count, const fs::path& folder) {
+    return "有 " + std::to_string(count) + " 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+           folderText(folder) + " 查看\n";
+  }
+};
 
 TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
   const fs::path folder = makeFolder("mistakes");
@@ -35,7 +44,7 @@ TEST_F(EngineerNotes, LostLinesAreCountedShownAndPointedTo) {
                   "  第 7 行（钢束 1）：VGeo[4].Y：点 4 在该钢束最后一个 X 行（点 1）之后：不写入\n"
                   "  第 8 行（钢束 1）：键“Sk”不对应任何字段（键区分大小写：应为 SK？）\n"
                   "运行 tendon-inspect " +
-                  folderText(folder) + " 查看全部\n"));
+                  folderText(folder) + " 查看全部\n" + engineeringNote(2, folder)));
 }
 
 TEST(EngineerNote, TheFolderToInspectCanBePastedIntoCmdOrPowerShell) {
@@ -122,7 +131,10 @@ TEST_F(EngineerNotes, TheLostLinesNoteShowsWhatItSaysItShows) {
     const RunResult result = run(typedFolder + "\n");
     EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
     EXPECT_EQ(result.errors, shown(c.heading + "\n" + c.lines + "运行 tendon-inspect " +
-                                   typedFolder + " 查看全部\n"));
+                                   typedFolder + " 查看全部\n" +
+                                   // The sample's own engineering notices, told after the lines.
+                                   "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+                                   typedFolder + " 查看\n"));
   }
 }
 
@@ -130,7 +142,9 @@ TEST_F(EngineerNotes, ACleanConversionSaysNothingMore) {
   const fs::path folder = makeProject("clean");
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
-  EXPECT_EQ(result.errors, "");
+  // The sample's third tendon is odd on purpose: nothing lost, but the
+  // bridge written differs (no strands, no ends tensioned, X going back).
+  EXPECT_EQ(result.errors, shown(engineeringNote(3, folder)));
 }
 
 TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
@@ -139,7 +153,8 @@ TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder, "b.dbs") + kPrompt));
   EXPECT_EQ(result.errors, shown("文件夹“" + folderText(folder) +
-                                 "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 b.dbs；未转换：a.dbs\n"));
+                                 "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 b.dbs；未转换：a.dbs\n" +
+                                 engineeringNote(3, folder)));
 }
 
 TEST_F(EngineerNotes, ControlCharactersOfANameNeverForgeALineNorReachTheTerminal) {
@@ -154,7 +169,9 @@ TEST_F(EngineerNotes, ControlCharactersOfANameNeverForgeALineNorReachTheTerminal
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + converted(folderShown + "/" + escaped) + kPrompt));
   EXPECT_EQ(result.errors, "文件夹“" + folderShown + "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 " +
-                               escaped + "；未转换：a\\x1Bc\\xC2\\x85.dbs\n");
+                               escaped + "；未转换：a\\x1Bc\\xC2\\x85.dbs\n"
+                               "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+                               folderShown + " 查看\n");
 }
 
 TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
@@ -330,6 +347,67 @@ TEST_F(EngineerNotes, APathWithABlankTypedWithoutQuotesIsToBeQuoted) {
   makeFolder("三号桥");
   EXPECT_EQ(run(first + "\n号桥\n").errors,
             shown("找不到文件夹“" + first + "”\n找不到文件夹“号桥”\n"));
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(EngineerNotes, AUtf8SourceConvertsAsItsGbkTwin) {
+  const std::string gbk = sampleProject().source;
+  bool allGbk = false;
+  const std::string utf8 = gbkToUtf8(gbk, &allGbk);
+  ASSERT_TRUE(allGbk);
+  // The first name (钢束N1) with a character GBK lacks after it, and its
+  // GBK twin, which holds the '?' the conversion makes of it.
+  const std::string gbkName = "\"\xB8\xD6\xCA\xF8N1\";";
+  const std::string utf8Name = "\"\xE9\x92\xA2\xE6\x9D\x9FN1\";";
+  ASSERT_NE(utf8.find(utf8Name), std::string::npos);
+  std::string odd = utf8;
+  odd.replace(odd.find(utf8Name), utf8Name.size(), "\"\xE9\x92\xA2\xE6\x9D\x9FN1\xF0\x9F\x98\x80\";");
+  std::string oddTwin = gbk;
+  oddTwin.replace(oddTwin.find(gbkName), gbkName.size(), "\"\xB8\xD6\xCA\xF8N1?\";");
+  // The sample of the download too, whose first tendon is 腹板束N1.
+  const std::string bridge = readFileBytes(TENDON_SAMPLE_SOURCE);
+  const std::string bridgeUtf8 = gbkToUtf8(bridge, &allGbk);
+  ASSERT_TRUE(allGbk);
+  ASSERT_NE(bridgeUtf8.find("\"腹板束N1\";"), std::string::npos);
+  const std::pair<const char*, std::string> sources[] = {
+      {"gbk", gbk},       {"utf8", utf8},           {"bom", "\xEF\xBB\xBF" + utf8},
+      {"odd", odd},       {"odd-twin", oddTwin},    {"bridge", bridge},
+      {"bridge-utf8", bridgeUtf8}, {"bridge-bom", "\xEF\xBB\xBF" + bridgeUtf8}};
+  std::string input;
+  for (const auto& source : sources) {
+    const fs::path folder = makeFolder(source.first);
+    writeFileBytes(folder / "model.dbs", source.second);
+    input += folderText(folder) + "\n";
+  }
+  const RunResult result = run(input);
+  for (const auto& pair : {std::make_pair("utf8", "gbk"), std::make_pair("bom", "gbk"),
+                           std::make_pair("odd", "odd-twin"), std::make_pair("bridge-utf8", "bridge"),
+                           std::make_pair("bridge-bom", "bridge")}) {
+    SCOPED_TRACE(std::string(pair.first) + " against " + pair.second);
+    for (const char* output : kOutputs) {
+      EXPECT_EQ(readFileBytes(root_.path() / pair.first / fs::u8path(output)),
+                readFileBytes(root_.path() / pair.second / fs::u8path(output)))
+          << output;
+    }
+  }
+  EXPECT_EQ(occurrences(result.errors, shown("源文件是 UTF-8 编码：其中的钢束名称已转换为 GBK 写入\n")), 5u)
+      << result.errors;
+  // Only the odd one lost its name's character.
+  EXPECT_EQ(occurrences(result.errors, shown("有 1 行没有按原样转换")), 1u) << result.errors;
+  // The console of a Chinese Windows has no 😀 either: only the rest is
+  // compared.
+  EXPECT_NE(result.errors.find(shown("名称“钢束N1")), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(shown("”中有名称表（GBK）无法容纳的字符：存为“钢束N1?”")), std::string::npos)
+      << result.errors;
 }
 
 }  // namespace

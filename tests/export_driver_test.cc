@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData2 = "prestress2.dat";
+const fs::path kAttributeData = "prestress2.dat";
 const fs::path kData = "prestress.dat";
 const fs::path kNames = "TextRec.dat";
 const fs::path kScript = fs::u8path(kOutputFileNames[kScriptFile]);
@@ -51,7 +51,7 @@ std::string randomBytes(std::size_t size) {
 }
 
 void expectAllOutputs(const TendonTable& table, const std::string& namesBefore) {
-  EXPECT_EQ(readFileBytes(kData2), expectedTendonDataFile(table, false));
+  EXPECT_EQ(readFileBytes(kAttributeData), expectedTendonDataFile(table, false));
   EXPECT_EQ(readFileBytes(kData), expectedTendonDataFile(table, true));
   EXPECT_EQ(readFileBytes(kNames), expectedNameTable(table, namesBefore));
   EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(table));
@@ -61,7 +61,7 @@ TEST(ExportDriver, EmptyTableWritesOnlyTheCount) {
   ScopedTempDir folder(true);
   const ExportResult result = exportTendons(TendonTable{});
   EXPECT_FALSE(anyOutputFailed(result));
-  EXPECT_EQ(readFileBytes(kData2), std::string(8, '\0'));
+  EXPECT_EQ(readFileBytes(kAttributeData), std::string(8, '\0'));
   EXPECT_EQ(readFileBytes(kData), std::string(8, '\0'));
   EXPECT_EQ(readFileBytes(kScript), "");
   EXPECT_EQ(readFileBytes(kNames), "");
@@ -86,7 +86,7 @@ TEST(ExportDriver, OnlyTheLastTendonDecidesTheFileSizes) {
   ScopedTempDir folder(true);
   exportTendons({tendon("A", 1, 700), tendon("B", 2, 10)});
   EXPECT_EQ(fs::file_size(kData), 82344u);
-  EXPECT_EQ(fs::file_size(kData2), 81104u);
+  EXPECT_EQ(fs::file_size(kAttributeData), 81104u);
   exportTendons({tendon("A", 1, 700), tendon("B", 2, 0)});
   EXPECT_EQ(fs::file_size(kData), 81104u);
 }
@@ -130,7 +130,7 @@ TEST(ExportDriver, ARerunReplacesTheDataAndScriptFiles) {
   exportTendons({tendon("A", 1, 5), tendon("B", 2, 5), tendon("C", 3, 5)});
   const TendonTable one = {tendon("D", 1, 2)};
   exportTendons(one);
-  EXPECT_EQ(readFileBytes(kData2), expectedTendonDataFile(one, false));
+  EXPECT_EQ(readFileBytes(kAttributeData), expectedTendonDataFile(one, false));
   EXPECT_EQ(readFileBytes(kData), expectedTendonDataFile(one, true));
   EXPECT_EQ(readFileBytes(kScript), expectedScriptFile(one));
 }
@@ -207,10 +207,10 @@ TEST(ExportDriver, AnOutputThatIsAnotherNameOfASourceOrOutputIsNeverWritten) {
     OutputProblem problem;
   };
   const LinkCase cases[] = {
-      {"the source", kData2, "model.dbs", {kTendonData2File}, OutputProblem::kIsSource},
+      {"the source", kAttributeData, "model.dbs", {kAttributeDataFile}, OutputProblem::kIsSource},
       {"the source as the name table", kNames, "model.dbs", {kNameTableFile}, OutputProblem::kIsSource},
       {"another source", kScript, "a.dbs", {kScriptFile}, OutputProblem::kIsOtherSource},
-      {"another output", kData2, kData, {kTendonData2File, kTendonDataFile},
+      {"another output", kAttributeData, kData, {kAttributeDataFile, kTendonDataFile},
        OutputProblem::kIsOtherOutput},
   };
   for (const LinkCase& c : cases) {

@@ -193,7 +193,11 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
     const nlohmann::json document = nlohmann::json::parse(result.output);
     EXPECT_EQ(document["status"], c.status);
     EXPECT_EQ(document["source"], "model.dbs");
-    const nlohmann::json& findings = document["findings"];
+    // The engineering notices of these small tendons are tested apart.
+    nlohmann::json findings = nlohmann::json::array();
+    for (const nlohmann::json& f : document["findings"]) {
+      if (f["text"].get<std::string>().rfind("engineering: ", 0) != 0) findings.push_back(f);
+    }
     EXPECT_EQ(findings.size(), c.total) << findings.dump(1);
     for (const Expected& e : c.findings) {
       bool found = false;
@@ -347,7 +351,9 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(inspect(folder, "--json").status, 3);
 
   // A clean source says nothing more; several sources say which was taken.
-  writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n");
+  writeFileBytes(folder / "model.dbs",
+                 "TDN[1].Name = \"A1\";\nTDN[1].nW = 1\nTDN[1].SK = 1\nTDN[1].MU = 0.1\nTDN[1].K = 0.001\n"
+                 "TDN[1].bLT = 1\nTDN[1].VGeo[1].X = 1\n");
   writeFileBytes(folder / "a.dbs", "TDN[1].SK = 1\n");
   const Conversion clean = convertSaying(folder);
   EXPECT_EQ(clean.errors, "文件夹“" + folder.string() +
@@ -524,9 +530,9 @@ TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {
 
 TEST_F(InspectProgram, DamagedFilesExitOneAndUnreadableOnesTwoOnStandardError) {
   const fs::path folder = project("damaged", kProject);
-  std::string data2 = readFileBytes(folder / "prestress2.dat");
-  data2[816] ^= 1;
-  writeFileBytes(folder / "prestress2.dat", data2);
+  std::string attributeData = readFileBytes(folder / "prestress2.dat");
+  attributeData[816] ^= 1;
+  writeFileBytes(folder / "prestress2.dat", attributeData);
   const Inspection damaged = inspect(folder, "--lang en");
   EXPECT_EQ(damaged.status, 1);
   EXPECT_NE(damaged.output.find("prestress2.dat tendon 1: slot 103 (force)"), std::string::npos)

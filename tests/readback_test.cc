@@ -63,7 +63,12 @@ TEST(Inspect, GivesBackEveryValueTheSourceSet) {
   const ConvertedFolder converted(kSource);
   const AuditResult result = audit(converted);
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
-  EXPECT_EQ(allFindings(result), "notice [model.dbs:0 t2] no geometry: the tendon has no points\n");
+  EXPECT_EQ(allFindings(result),
+            "notice [model.dbs:0 t2] no geometry: the tendon has no points\n"
+            "notice [model.dbs:0 t3] engineering: neither end is tensioned (bLT and bRT are 0 or missing): "
+            "written as tensioned at the right end (mode 2)\n"
+            "notice [model.dbs:0 t3] engineering: no line for nW, MU, K although the tendon has points: written "
+            "as 0 (no force, no friction)\n");
   const InspectedProject& project = result.project;
   ASSERT_EQ(project.tendons.size(), 3u);
   const InspectedTendon& t1 = project.tendons[0];
@@ -488,6 +493,37 @@ TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
   const AuditResult result = audit(converted);
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
   ASSERT_EQ(result.findings.count(FindingKind::kNotice), 3u) << allFindings(result);
+}
+
+TEST(Inspect, EngineeringNoticesTellWhereTheBridgeDiffersInBothLanguages) {
+  // Tendon 1 of 12 strands gives A of 1800 mm2; tendon 2 has its name.
+  const std::string sound = "nW = 12\nSK = 1000\nMU = 0.17\nK = 0.0015\nbLT = 1\nVGeo[1].X = 0\nVGeo[2].X = 5\n";
+  std::string source;
+  for (int t = 1; t <= 2; ++t) {
+    const std::string p = "TDN[" + std::to_string(t) + "].";
+    source += p + "Name = \"N\";\n";
+    std::size_t at = 0;
+    for (std::size_t end; (end = sound.find('\n', at)) != std::string::npos; at = end + 1) {
+      source += p + sound.substr(at, end + 1 - at);
+    }
+  }
+  source += "TDN[1].A = 0.0018\n";
+  const ConvertedFolder converted(source);
+  const AuditResult english = audit(converted);
+  EXPECT_EQ(english.status, kAuditAgrees) << allFindings(english);
+  EXPECT_NE(allFindings(english).find(
+                "notice [model.dbs:0 t1] engineering: the source's A 0.0018 m2 is not the area written, 0.001668 "
+                "m2 (nW strands of 139 mm2): the force written assumes 139 mm2 strands and differs by 132 kN"),
+            std::string::npos)
+      << allFindings(english);
+  EXPECT_NE(allFindings(english).find("notice [model.dbs:0 t2] engineering: tendon 1 has the same name \"N\""),
+            std::string::npos)
+      << allFindings(english);
+  const AuditResult chinese = auditFolder(converted.path(), Language{true}, true);
+  EXPECT_EQ(chinese.status, kAuditAgrees);
+  EXPECT_NE(allFindings(chinese).find("工程提示：源文件的 A 为 0.0018 m2，与写入的面积 0.001668 m2"), std::string::npos)
+      << allFindings(chinese);
+  EXPECT_NE(allFindings(chinese).find("工程提示：钢束 1 与它同名“N”"), std::string::npos) << allFindings(chinese);
 }
 
 // Chinese reports use Chinese punctuation, one bracket at a time.

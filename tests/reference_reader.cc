@@ -1,5 +1,7 @@
 #include "tests/reference_reader.h"
 
+#include "reader/source_encoding.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -53,6 +55,53 @@ std::string cutName(const std::string& value) {
   if (value.size() >= 3) return value.substr(1, value.size() - 3);
   if (value.size() == 2) return value.substr(1, 1);
   return std::string();
+}
+
+// Whether `source` is UTF-8, decided over the whole text at once: it
+// begins with the byte-order mark, or each of its at least eight bytes
+// from 0x80 up is part of a character decoded in its shortest form, no
+// surrogate and at most U+10FFFF.
+bool isUtf8Text(const std::string& source) {
+  if (source.compare(0, 3, "\xEF\xBB\xBF") == 0) return true;
+  std::size_t high = 0;
+  for (std::size_t i = 0; i < source.size();) {
+    const unsigned char c = static_cast<unsigned char>(source[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > source.size()) return false;
+    std::uint32_t code = c & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(source[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3Fu);
+    }
+    const std::uint32_t shortest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code < shortest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+    high += length;
+    i += length;
+  }
+  return high >= 8;
+}
+
+// The text whose lines are read: without a byte-order mark.
+std::string textOfLines(const std::string& source) {
+  return source.compare(0, 3, "\xEF\xBB\xBF") == 0 ? source.substr(3) : source;
+}
+
+// Whether `line` is a Name line whose name GBK cannot hold whole.
+bool nameNotGbk(std::string line) {
+  const std::size_t zero = line.find('\0');
+  if (zero != std::string::npos) line.erase(zero);
+  std::istringstream in(line);
+  std::string first;
+  in >> first;
+  std::smatch match;
+  if (!std::regex_search(first, match, prefixPattern()) || match.suffix().str() != "Name") return false;
+  std::string gbk;
+  return !utf8ToGbk(cutName(valueToken(line)), gbk);
 }
 
 struct ReaderState {
@@ -433,13 +482,22 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TendonTable referenceReadTendons(const std::string& source) {
   ReaderState state;
-  std::istringstream in(source);
+  std::istringstream in(textOfLines(source));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r' && !in.eof()) line.pop_back();
     readLine(state, line);
   }
   state.table.resize(static_cast<std::size_t>(state.highest));
+  if (isUtf8Text(source)) {
+    for (TendonRecord& r : state.table) {
+      std::string gbk;
+      utf8ToGbk(r.Name, gbk);
+      r.Name = gbk;
+      utf8ToGbk(r.numberedName, gbk);
+      r.numberedName = gbk;
+    }
+  }
   return state.table;
 }
 
@@ -449,13 +507,17 @@ SourceLineReport referenceLineReport(const std::string& source) {
 
 SourceLineReport referenceLineReport(const std::string& source, const TendonTable& table) {
   SourceLineReport report;
+  report.utf8 = isUtf8Text(source);
   std::vector<std::string> wholeKeys;
-  std::istringstream in(source);
+  std::istringstream in(textOfLines(source));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r' && !in.eof()) line.pop_back();
     ++report.lines;
-    const LineVerdict verdict = tellLine(line, table);
+    LineVerdict verdict = tellLine(line, table);
+    if (report.utf8 && verdict.lost == LineLoss::kNone && verdict.tendon > 0 && nameNotGbk(line)) {
+      verdict.lost = LineLoss::kNameNotGbk;
+    }
     if (verdict.tendonLine) ++report.tendonLines;
     if (verdict.lost != LineLoss::kNone) {
       ++report.lostCount;
@@ -562,6 +624,7 @@ std::string tableDifference(const TendonTable& a, const TendonTable& b) {
 std::string lineReportDifference(const SourceLineReport& a, const SourceLineReport& b) {
   const auto number = [](std::int64_t n) { return std::to_string(n); };
   if (a.lines != b.lines) return "lines " + number(a.lines) + " against " + number(b.lines);
+  if (a.utf8 != b.utf8) return std::string("UTF-8 ") + (a.utf8 ? "yes" : "no") + " against " + (b.utf8 ? "yes" : "no");
   if (a.tendonLines != b.tendonLines) {
     return "tendon lines " + number(a.tendonLines) + " against " + number(b.tendonLines);
   }
@@ -602,7 +665,7 @@ std::string lineVerdictDifference(const SourceLineReport& reader, const SourceLi
     return a == b ? std::string() : std::string(what) + " " + number(a) + " against " + number(b);
   };
   for (const std::string& difference :
-       {counts("lines", reader.lines, reference.lines),
+       {counts("lines", reader.lines, reference.lines), counts("UTF-8", reader.utf8, reference.utf8),
         counts("tendon lines", reader.tendonLines, reference.tendonLines),
         counts("lost lines", reader.lostCount, reference.lostCount),
         counts("kept lost lines", static_cast<std::int64_t>(reader.lost.size()),

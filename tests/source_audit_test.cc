@@ -272,4 +272,40 @@ TEST(SourceAudit, ALineLongerThanABlockGivesItsNotices) {
   }
 }
 
+TEST(SourceAudit, AUtf8SourceIsReadByTheConvertersRule) {
+  const std::string point = "TDN[1].VGeo[1].X = 1\n";
+  const std::string utf8 = "the source is UTF-8 text: its names are converted to GBK";
+  // 钢 in UTF-8: three bytes, two in GBK.
+  const std::string steel = "\xE9\x92\xA2";
+  std::string seven, eleven;
+  for (int i = 0; i < 7; ++i) seven += steel;
+  for (int i = 0; i < 11; ++i) eleven += steel;
+  std::string tenInGbk;
+  for (int i = 0; i < 10; ++i) tenInGbk += "钢";
+  const AuditCase cases[] = {
+      // The mark belongs to no line: the first line names the tendon.
+      {"a mark before the first line", "\xEF\xBB\xBFTDN[1].Name = \"N1\";\n" + point, {{kNotice, 0, 0, utf8}}},
+      // 21 bytes as written, 14 in the name table: nothing cut, nothing
+      // that is not GBK.
+      {"a name of seven characters", "TDN[1].Name = \"" + seven + "\";\n" + point, {{kNotice, 0, 0, utf8}}},
+      {"a name of eleven characters", "TDN[1].Name = \"" + eleven + "\";\n" + point,
+       {{kNotice, 1, 1, "cut to fit its 20-byte slot: \"" + tenInGbk + "\" of \"" + tenInGbk + "钢\""},
+        {kNotice, 0, 0, utf8}}},
+      {"a character GBK lacks", "TDN[1].Name = \"" + seven + "\xF0\x9F\x98\x80\";\n" + point,
+       {{kLost, 1, 1, "holds a character the name table (GBK) cannot hold: stored as \"钢钢钢钢钢钢钢?\""},
+        {kNotice, 0, 0, utf8}}},
+      // The same bytes with one that no UTF-8 source holds are GBK.
+      {"a stray byte", "TDN[1].Name = \"" + seven + "\";\n; \xFF\n" + point,
+       {{kNotice, 1, 1, "not GBK"}, {kNotice, 1, 1, "cut to fit its 20-byte slot"}}},
+  };
+  for (const AuditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFindings(c);
+  }
+  // A lost line of a UTF-8 source is shown as written.
+  const Findings findings = auditOf("TDN[1].Name = \"" + seven + "\xF0\x9F\x98\x80\";\n" + point, 7);
+  ASSERT_FALSE(findings.kept().empty());
+  EXPECT_EQ(findings.kept()[0].lineText, "TDN[1].Name = \"" + seven + "\xF0\x9F\x98\x80\";");
+}
+
 }  // namespace

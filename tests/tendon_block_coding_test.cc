@@ -169,6 +169,52 @@ TEST(TendonBlock, BothDataFilesHoldTheSameAttributeExtentButTheMarks) {
   EXPECT_EQ(slotAt(attributes, 904), 0.0);
 }
 
+// The inspector takes every byte outside writtenRanges for damage where it
+// is not zero: each byte an encoding sets must lie inside them.
+TEST(TendonBlock, WrittenRangesHoldEveryByteTheEncodingSets) {
+  TendonRecord record;
+  record.SK = 1395;
+  record.nW = 12;
+  record.DL = 6;
+  record.MU = 0.17;
+  record.K = 0.0015;
+  record.SR = 25;
+  record.bLT = record.bRT = true;
+  record.pointCount = 3;
+  record.points = {{1.5, -2.5, 3.5}, {4.5, 5.5, -6.5}, {7.5, 8.5, 9.5}};
+  const auto inside = [](const std::vector<BlockExtent>& ranges, std::size_t at) {
+    for (const BlockExtent& r : ranges) {
+      if (r.begin <= at && at < r.end) return true;
+    }
+    return false;
+  };
+  const std::vector<BlockExtent> data = writtenRanges(true, 2, 3);
+  const std::vector<BlockExtent> attributeData = writtenRanges(false, 2, 0);
+  EXPECT_EQ(data.size(), kAttributeSlotCount + 3 + 3);
+  EXPECT_EQ(attributeData.size(), kAttributeSlotCount);
+  EXPECT_EQ(writtenRanges(false, 1, 0).size(), kAttributeSlotCount + 1);  // the count slot
+  for (const std::vector<BlockExtent>* ranges : {&data, &attributeData}) {
+    for (std::size_t i = 0; i < ranges->size(); ++i) {
+      EXPECT_LT((*ranges)[i].begin, (*ranges)[i].end);
+      if (i > 0) {
+        EXPECT_LE((*ranges)[i - 1].end, (*ranges)[i].begin) << "range " << i;
+      }
+    }
+  }
+  const Block block = blockOf(record, 2);
+  const Block attributes = attributesOf(record);
+  for (std::size_t at = 0; at < block.size(); ++at) {
+    if (block[at] != 0) {
+      EXPECT_TRUE(inside(data, at)) << "prestress.dat byte " << at;
+    }
+  }
+  for (std::size_t at = 0; at < attributes.size(); ++at) {
+    if (attributes[at] != 0) {
+      EXPECT_TRUE(inside(attributeData, at)) << "prestress2.dat byte " << at;
+    }
+  }
+}
+
 TEST(TendonBlock, DecodingGivesBackWhatWasEncoded) {
   TendonRecord record;
   record.SK = 1339.2;

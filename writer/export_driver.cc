@@ -218,7 +218,7 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources)
   ExportResult result;
   Outputs outputs;
   if (!openAllOutputs(outputs, sources, result)) return result;
-  PlatformFile& data2 = outputs.replacement[kTendonData2File];
+  PlatformFile& attributeData = outputs.replacement[kAttributeDataFile];
   PlatformFile& data = outputs.replacement[kTendonDataFile];
   PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
   ScriptWriter script;
@@ -226,10 +226,10 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources)
 
   TendonBlockBuffers blocks;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    writeTendonBlock(table[i], static_cast<int>(i) + 1, blocks, data2, data);
+    writeTendonBlock(table[i], static_cast<int>(i) + 1, blocks, attributeData, data);
     writeScriptLine(script, table[i]);
   }
-  writeTendonCount(data2, table.size());
+  writeTendonCount(attributeData, table.size());
   writeTendonCount(data, table.size());
   flushScriptLines(script);
   // The name table grows now, before anything is put in place, so that its
@@ -237,7 +237,7 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources)
   // undone with the rest, without failing the file that undoes it.
   PlatformFile growing = PlatformFile::borrow(nameTable);
   growOutput(growing, nameTableSizeFor(table.size()));
-  PlatformFile* const written[kOutputFileCount] = {&data2, &data, &growing, &script.file};
+  PlatformFile* const written[kOutputFileCount] = {&attributeData, &data, &growing, &script.file};
   for (int f = 0; f < kOutputFileCount; ++f) {
     // A write that the system deferred and then lost shows at the close.
     if (isReplaced(f)) closeFile(*written[f]);

@@ -16,10 +16,10 @@ void writeExtent(PlatformFile& file, std::uint64_t blockOffset, const std::vecto
 }  // namespace
 
 void writeTendonBlock(const TendonRecord& record, int tendonNumber, TendonBlockBuffers& buffers,
-                      PlatformFile& data2, PlatformFile& data) {
+                      PlatformFile& attributeData, PlatformFile& data) {
   const std::uint64_t blockOffset = tendonBlockOffset(tendonNumber);
-  encodeTendonAttributes(record, buffers.data2.data());
-  writeExtent(data2, blockOffset, buffers.data2, kTendonData2Extent);
+  encodeTendonAttributes(record, buffers.attributeData.data());
+  writeExtent(attributeData, blockOffset, buffers.attributeData, kAttributeDataExtent);
   const std::size_t end = tendonDataBlockEnd(writtenPointCount(record.pointCount));
   if (buffers.data.size() < end) buffers.data.resize(end);
   const BlockExtent extent = encodeTendonBlock(record, tendonNumber, buffers.data.data());

@@ -15,15 +15,15 @@
 // most points, so that a project of short tendons never touches the memory
 // of a whole block.
 struct TendonBlockBuffers {
-  std::vector<char> data;                                        // "prestress.dat"
-  std::vector<char> data2 = std::vector<char>(kAttributesEnd);   // "prestress2.dat"
+  std::vector<char> data;                                               // "prestress.dat"
+  std::vector<char> attributeData = std::vector<char>(kAttributesEnd);  // "prestress2.dat"
 };
 
 // Writes block n of `record` into both data files, one positioned write
 // each: "prestress2.dat" gets the attribute extent, "prestress.dat" its own
 // extent of the block.
 void writeTendonBlock(const TendonRecord& record, int tendonNumber, TendonBlockBuffers& buffers,
-                      PlatformFile& data2, PlatformFile& data);
+                      PlatformFile& attributeData, PlatformFile& data);
 
 // Writes `count` into the tendon count slot of a tendon data file.
 void writeTendonCount(PlatformFile& file, std::size_t count);

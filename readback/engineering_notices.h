@@ -1,0 +1,17 @@
+#ifndef TENDON_READBACK_ENGINEERING_NOTICES_H_
+#define TENDON_READBACK_ENGINEERING_NOTICES_H_
+
+#include <string>
+#include <vector>
+
+#include "model/tendon_table.h"
+#include "reader/engineering_checks.h"
+#include "readback/findings.h"
+
+// A notice for each check (reader/engineering_checks.h), blamed on the
+// source `file`; `table` gives the names. Notices never change the exit
+// status: the outputs are what a conversion writes.
+void addEngineeringNotices(const std::vector<EngineeringCheck>& checks, const TendonTable& table,
+                           const std::string& file, const Language& say, Findings& findings);
+
+#endif  // TENDON_READBACK_ENGINEERING_NOTICES_H_

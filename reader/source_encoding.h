@@ -1,0 +1,67 @@
+#ifndef TENDON_READER_SOURCE_ENCODING_H_
+#define TENDON_READER_SOURCE_ENCODING_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/tendon_table.h"
+
+// A source is UTF-8 when it begins with the byte-order mark EF BB BF, or
+// when it holds at least kUtf8Evidence bytes from 0x80 up and every one of
+// them belongs to a well-formed UTF-8 character (shortest form, no
+// surrogate, at most U+10FFFF). Any other source is bytes, GBK in practice.
+// Its names then go into the outputs converted to GBK, the one encoding of
+// the name table and the script.
+inline constexpr std::uint64_t kUtf8Evidence = 8;
+
+// Where a UTF-8 character stands while its bytes come one at a time.
+struct Utf8Step {
+  std::uint8_t left = 0;     // continuation bytes still to come
+  std::uint8_t low = 0x80;   // the range of the next one
+  std::uint8_t high = 0xBF;
+  std::uint32_t code = 0;
+};
+
+// Takes byte `c` into `step`: false when it breaks a well-formed character
+// (the step is then at rest again); `complete` says a character ended.
+bool takeUtf8Byte(Utf8Step& step, unsigned char c, bool& complete);
+
+// What the bytes of a source tell of its encoding, gathered as they are
+// read: a block at a time, or a piece of whole lines at a time.
+struct SourceEncodingScan {
+  // Whether the bytes begin at the start of the file, the one place where
+  // a byte-order mark counts.
+  bool fromFileStart = true;
+  bool byteOrderMark = false;
+  bool malformed = false;
+  std::uint64_t highBytes = 0;
+  Utf8Step step;
+};
+
+// Takes the bytes [data, data + size) into `scan`. Stops looking once the
+// answer cannot change, and goes over ASCII eight bytes at a time.
+void scanSourceEncoding(SourceEncodingScan& scan, const char* data, std::size_t size);
+
+// Whether the whole source that `scan` went over is UTF-8.
+inline bool isUtf8Source(const SourceEncodingScan& scan) {
+  return scan.byteOrderMark ||
+         (!scan.malformed && scan.step.left == 0 && scan.highBytes >= kUtf8Evidence);
+}
+
+// Takes the scan of the next piece of whole lines into that of the pieces
+// before it; only the first piece can begin with the byte-order mark.
+void mergeSourceEncoding(SourceEncodingScan& whole, const SourceEncodingScan& piece);
+
+// `utf8` in GBK, each character GBK cannot hold, and each byte outside a
+// well-formed character, as '?'. Returns whether none had to be.
+bool utf8ToGbk(std::string_view utf8, std::string& gbk);
+
+// Whether utf8ToGbk takes `utf8` whole, without making it.
+bool fitsGbk(std::string_view utf8);
+
+// Every record's Name and numbered name converted to GBK (utf8ToGbk).
+void convertNamesToGbk(TendonTable& table);
+
+#endif  // TENDON_READER_SOURCE_ENCODING_H_
