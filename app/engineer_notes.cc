@@ -198,8 +198,12 @@ std::string failedOutputCause(const ExportResult& result, int f) {
     case OutputProblem::kBesideBlocked:
       return "无法在它旁边写出新文件 " + std::string(kOutputReplacementNames[f]) + "：" +
              outputFaultText(result.faults[f]);
-    case OutputProblem::kReplace:
-      return "已写好，但无法替换原来的文件：它仍是之前的转换结果";
+    case OutputProblem::kReplace: {
+      // Put back after another failed: no cause of its own.
+      const std::string cause = outputFaultText(result.faults[f]);
+      return "已写好，但无法替换原来的文件" + (cause.empty() ? "" : "（" + cause + "）") +
+             "：它仍是之前的转换结果";
+    }
     case OutputProblem::kNone:
     case OutputProblem::kOpen:
     case OutputProblem::kWrite:

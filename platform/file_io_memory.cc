@@ -287,21 +287,22 @@ PlatformFile createReplacement(const std::string& path, PlatformFile*) {
 
 // Where `to` stands, the two files trade names, as a disk that can
 // exchange them does.
-bool replaceOutput(const std::string& from, const std::string& to, bool& oldKept) {
+Replacement replaceOutput(const std::string& from, const std::string& to) {
   Locked system;
-  oldKept = false;
+  Replacement replaced;
   const auto source = system->files.find(pathOf(from));
-  if (source == system->files.end()) return false;
+  if (source == system->files.end()) return replaced;
+  replaced.done = true;
   const auto target = system->files.find(pathOf(to));
   if (target != system->files.end()) {
     std::swap(source->second, target->second);
-    oldKept = true;
-    return true;
+    replaced.oldKept = true;
+    return replaced;
   }
   MemoryFile bytes = std::move(source->second);
   system->files.erase(source);
   system->files[pathOf(to)] = std::move(bytes);
-  return true;
+  return replaced;
 }
 
 // A growth is a write: a failure planned for the file's writes may be it.

@@ -174,17 +174,22 @@ PlatformFile createReplacement(const std::string& name, PlatformFile* like) {
   return file;
 }
 
-bool replaceOutput(const std::string& from, const std::string& to, bool& oldKept) {
-  oldKept = false;
+Replacement replaceOutput(const std::string& from, const std::string& to) {
+  Replacement replaced;
 #ifdef RENAME_EXCHANGE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-    oldKept = true;
-    return true;
+    replaced.done = replaced.oldKept = true;
+    return replaced;
   }
   // Nothing at `to`, or a file system without exchanges: a plain rename.
-  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    replaced.systemError = errno;
+    return replaced;
+  }
 #endif
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  replaced.done = ::rename(from.c_str(), to.c_str()) == 0;
+  if (!replaced.done) replaced.systemError = errno;
+  return replaced;
 }
 
 void growOutput(PlatformFile& file, std::uint64_t size) {

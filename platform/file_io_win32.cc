@@ -260,17 +260,20 @@ PlatformFile createReplacement(const std::string& name, PlatformFile*) {
   return file;
 }
 
-bool replaceOutput(const std::string& from, const std::string& to, bool& oldKept) {
-  oldKept = false;
+Replacement replaceOutput(const std::string& from, const std::string& to) {
+  Replacement replaced;
   std::wstring wideFrom;
   std::wstring wideTo;
   std::wstring pathFrom;
   std::wstring pathTo;
   if (!utf8ToWide(from, wideFrom) || !utf8ToWide(to, wideTo) || !apiPath(wideFrom, pathFrom) ||
       !apiPath(wideTo, pathTo)) {
-    return false;
+    replaced.systemError = ERROR_INVALID_NAME;
+    return replaced;
   }
-  return MoveFileExW(pathFrom.c_str(), pathTo.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  replaced.done = MoveFileExW(pathFrom.c_str(), pathTo.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  if (!replaced.done) replaced.systemError = static_cast<int>(GetLastError());
+  return replaced;
 }
 
 void growOutput(PlatformFile& file, std::uint64_t size) {

@@ -89,7 +89,7 @@ TEST_F(Faults, AnOutputThatCannotBeReplacedPutsBackThoseReplacedBeforeIt) {
   EXPECT_EQ(result.output, shown(converting(folder) + failureReport({3}) + kPrompt));
   EXPECT_EQ(result.errors, "没有替换任何输出文件，文件夹“" + folderText(folder) +
                                "”中之前的转换结果保持原样（本次写出的文件已删除）：\n  " + kOutputs[3] +
-                               "：已写好，但无法替换原来的文件：它仍是之前的转换结果\n");
+                               "：已写好，但无法替换原来的文件（没有访问权限）：它仍是之前的转换结果\n");
   EXPECT_EQ(snapshot(folder), before);
 }
 

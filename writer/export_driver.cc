@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "format/name_table_layout.h"
+#include "platform/file_cause.h"
 #include "platform/test_hold.h"
 #include "writer/script_line.h"
 #include "writer/tendon_block.h"
@@ -177,24 +178,24 @@ bool putInPlace(Outputs& outputs, ExportResult& result) {
     const bool hadOld = !outputs.inPlace[f].failed();
     // Closed first: Windows replaces no file that is open.
     outputs.inPlace[f] = PlatformFile();
-    bool oldKept = false;
-    if (!replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f], oldKept)) {
+    const Replacement replaced = replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f]);
+    if (!replaced.done) {
+      result.faults[f] = {failureKindOf(causeOfSystemError(replaced.systemError)), replaced.systemError};
       fail(result, f, OutputProblem::kReplace);
       anyFailed = true;
     } else {
-      moved[f] = oldKept ? Moved::kOldKept : hadOld ? Moved::kOverOld : Moved::kIntoNothing;
+      moved[f] = replaced.oldKept ? Moved::kOldKept : hadOld ? Moved::kOverOld : Moved::kIntoNothing;
     }
   }
   bool back[kOutputFileCount] = {};
   bool allBack = true;
   for (int f = 0; f < kOutputFileCount && anyFailed; ++f) {
-    bool again = false;
     // The same exchange puts the old file back; a file that went where
     // nothing stood goes back to its name beside it.
     if (moved[f] == Moved::kOldKept) {
-      back[f] = replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f], again);
+      back[f] = replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f]).done;
     } else if (moved[f] == Moved::kIntoNothing) {
-      back[f] = replaceOutput(kOutputFileNames[f], kOutputReplacementNames[f], again);
+      back[f] = replaceOutput(kOutputFileNames[f], kOutputReplacementNames[f]).done;
     }
     allBack = allBack && (moved[f] == Moved::kNot || back[f]);
   }
