@@ -196,10 +196,20 @@ std::string failedOutputCause(const ExportResult& result, int f) {
       return "与 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写该 .dbs 文件";
     case OutputProblem::kIsOtherOutput:
       return "与 " + detail + " 是同一个文件（硬链接）：两个输出文件不能是同一个文件";
+    case OutputProblem::kHasOtherName:
+      return "在别处还有另一个名字（硬链接，例如带链接复制的项目或备份）：写入它会同时改写那个文件；"
+             "请把它复制成一个独立的文件后重新转换";
     case OutputProblem::kInUse:
       return "正被另一个转换写入（同一文件夹的另一个转换尚未结束）：请等它结束后重新转换";
-    case OutputProblem::kReplace:
-      return "已写好，但无法替换原来的文件：它仍是之前的转换结果";
+    case OutputProblem::kBesideBlocked:
+      return "无法在它旁边写出新文件 " + std::string(kOutputReplacementNames[f]) + "：" +
+             outputFaultText(result.faults[f]);
+    case OutputProblem::kReplace: {
+      // Put back after another failed: no cause of its own.
+      const std::string cause = outputFaultText(result.faults[f]);
+      return "已写好，但无法替换原来的文件" + (cause.empty() ? "" : "（" + cause + "）") +
+             "：它仍是之前的转换结果";
+    }
     case OutputProblem::kNone:
     case OutputProblem::kOpen:
     case OutputProblem::kWrite:
