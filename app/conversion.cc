@@ -4,6 +4,7 @@
 #include <future>
 #include <utility>
 
+#include "format/name_table_layout.h"
 #include "platform/folder.h"
 #include "reader/engineering_checks.h"
 
@@ -45,12 +46,12 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
     for (const TendonRecord& record : table) points += static_cast<std::size_t>(record.pointCount);
     if (points >= kPointsWorthAThread) {
       std::future<std::size_t> checks = std::async(std::launch::async, [&] {
-        return engineeringChecks(table, result.lines).size();
+        return engineeringChecks(table, result.lines, nameSlotLength).size();
       });
       result.exported = exportTendons(table, sources);
       result.engineeringChecks = checks.get();
     } else {
-      result.engineeringChecks = engineeringChecks(table, result.lines).size();
+      result.engineeringChecks = engineeringChecks(table, result.lines, nameSlotLength).size();
       result.exported = exportTendons(table, sources);
     }
   }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "format/name_table_layout.h"
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
 #include "reader/engineering_checks.h"
@@ -219,7 +220,7 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
                                   std::min(kMostSourceThreads, cores / 2));
       if (!tableRead) return;
       // Before the inspection, which may take the points.
-      checks = engineeringChecks(table, lineReport);
+      checks = engineeringChecks(table, lineReport, nameSlotLength);
       InspectOptions options;
       // A source without tendons is no conversion of anything: the outputs
       // are checked against each other only.
@@ -269,7 +270,8 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
     return false;
   }
   lines.finish(table, lineReport);
-  addEngineeringNotices(engineeringChecks(table, lineReport), table, result.sourceName, say, result.findings);
+  addEngineeringNotices(engineeringChecks(table, lineReport, nameSlotLength), table, result.sourceName, say,
+                        result.findings);
   result.projectTitle = projectTitleOf(source);
   result.project = previewProject(table, keepPoints);
   noteSourceSurroundings(found, result.sourceName, false, 0, ProjectFiles(), say, result.findings);

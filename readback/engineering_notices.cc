@@ -1,5 +1,6 @@
 #include "readback/engineering_notices.h"
 
+#include "format/name_table_layout.h"
 #include "platform/gbk_text.h"
 
 namespace {
@@ -10,9 +11,12 @@ std::string keyList(const std::vector<std::string>& keys) {
   return list;
 }
 
+// The name as the name table holds it, which is where the two are alike.
 std::string nameOf(const TendonTable& table, int tendon) {
   const std::size_t entry = static_cast<std::size_t>(tendon - 1);
-  return entry < table.size() ? gbkToUtf8(table[entry].Name) : std::string();
+  if (entry >= table.size()) return std::string();
+  const std::string& name = table[entry].Name;
+  return gbkToUtf8(name.substr(0, nameSlotLength(name)));
 }
 
 std::string noticeText(const EngineeringCheck& check, const TendonTable& table, const Language& say) {

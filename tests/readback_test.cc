@@ -526,6 +526,18 @@ TEST(Inspect, EngineeringNoticesTellWhereTheBridgeDiffersInBothLanguages) {
   EXPECT_NE(allFindings(chinese).find("工程提示：钢束 1 与它同名“N”"), std::string::npos) << allFindings(chinese);
 }
 
+// The name table keeps 20 bytes: names apart only past them are alike in
+// the bridge, and the notice names them as it holds them.
+TEST(Inspect, NamesAlikeInTheNameTableAreTheSameName) {
+  const ConvertedFolder converted(
+      "TDN[1].Name = \"ABCDEFGHIJKLMNOPQRST1\";\nTDN[1].VGeo[1].X = 0\nTDN[1].bLT = 1\n"
+      "TDN[2].Name = \"ABCDEFGHIJKLMNOPQRST2\";\nTDN[2].VGeo[1].X = 0\nTDN[2].bLT = 1\n");
+  const AuditResult result = audit(converted);
+  EXPECT_NE(allFindings(result).find("engineering: tendon 1 has the same name \"ABCDEFGHIJKLMNOPQRST\"\n"),
+            std::string::npos)
+      << allFindings(result);
+}
+
 // Chinese reports use Chinese punctuation, one bracket at a time.
 TEST(Inspect, AChineseReportSpeaksChinesePunctuation) {
   const ConvertedFolder converted(std::string(kSource) + "TDN[1].Sk = 1\n");
