@@ -150,7 +150,7 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
   for (const std::string& other : found.passedOver) {
     findings.add({FindingKind::kNotice, narrowTextToUtf8(other), 0, 0,
                   say.say("another .dbs file, passed over: the converter takes the greatest name, {source}",
-                          "另一个 .dbs 文件，被略过：转换程序取文件名排在最后的 {source}", {{"source", sourceName}}),
+                          "另有 .dbs 文件，已略过：转换程序只取文件名排在最后的 {source}", {{"source", sourceName}}),
                   ""});
   }
   if (timed && files.modified[kTendonDataFile] < sourceTime) {
@@ -263,7 +263,7 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
   result.findings.add({FindingKind::kNotice, "", 0, 0,
                        say.say("preview: the source alone, as a conversion would carry it; no output "
                                "file was read",
-                               "预览：只检查源文件，按转换的方式读取；没有读取输出文件"),
+                               "预览：只检查源文件（按转换程序的方式读取），未读取输出文件"),
                        ""});
   return true;
 }

@@ -57,7 +57,7 @@ def expect(condition, text):
     if not condition:
         problems.append(text)
 
-HEADINGS = {"检查结果", "钢束", "图", "全部钢束：立面", "全部钢束：平面", "各钢束"}
+HEADINGS = {"检查结果", "钢束", "钢束图", "全部钢束：立面", "全部钢束：平面", "各钢束"}
 SUBHEADING = re.compile(r"^(坐标（\d+ 个点）|(提示|丢失|损坏|不符)\S*: \d+)$")
 TITLE = re.compile(r"^钢束 (\d+)\s+\S.*（\d+ 个点）$")
 ROW = re.compile(r"^\s*(\d+)\s+(腹板束|顶板束|底板束)\S*\s+\d+\s")
