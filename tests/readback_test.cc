@@ -570,7 +570,9 @@ std::string asciiMarkInChinese(const std::string& text) {
       if (chars[i] == 0x201C) ++quoted;
       if (chars[i] == 0x201D && quoted > 0) --quoted;
       if (quoted > 0) continue;
-      const bool separator = chars[i] == ':' || chars[i] == ',';
+      // A drive's colon (C:\) belongs to a path.
+      const bool drive = i + 1 < end && (chars[i + 1] == '\\' || chars[i + 1] == '/');
+      const bool separator = (chars[i] == ':' && !drive) || chars[i] == ',';
       const bool bracket = (chars[i] == '(' || chars[i] == ')') &&
                            ((i > line && chinese(chars[i - 1])) || (i + 1 < end && chinese(chars[i + 1])));
       if (separator || bracket) {
