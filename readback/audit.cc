@@ -81,8 +81,10 @@ std::string whyNoSource(const std::string& folderShown, const FoundSource& found
     case SourceNotFound::kUnmappable:
       return say.say("nothing to inspect: the folder text {folder} holds characters the system's code page "
                      "cannot spell",
-                     "没有可检查的内容：文件夹“{folder}”的路径中有系统代码页无法表示的字符：请把该文件夹改名，去掉这个字符",
-                     places);
+                     "没有可检查的内容：文件夹“{folder}”的路径中有系统代码页无法表示的字符{character}：请把该文件夹改名，"
+                     "去掉这个字符",
+                     {{"folder", folderShown},
+                      {"character", characterNamed(found.notInCodePage)}});
     case SourceNotFound::kTooLong:
       return say.say("nothing to inspect: the folder text {folder} is longer than any path the system takes",
                      "没有可检查的内容：文件夹“{folder}”的路径太长，系统不能接受", places);

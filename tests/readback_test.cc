@@ -647,6 +647,21 @@ TEST(Inspect, NoChineseTextOfTheInspectorHoldsAnAsciiMark) {
   }
 }
 
+// A folder typed with a character the code page lacks is to be renamed,
+// and, where the system says which character it is, the text names it
+// (Windows keeps it after a zero byte).
+TEST(Inspect, AFolderWithACharacterTheCodePageLacksIsToBeRenamed) {
+  const ConvertedFolder converted(kSource);
+  const std::string typed = converted.path() + std::string(1, '\0') + "\xC3\x9F";
+  const AuditResult result = auditFolder(typed, Language{true}, true);
+  EXPECT_EQ(result.status, kAuditUnreadable);
+  const bool named = fs::path::preferred_separator == '\\';
+  EXPECT_NE(result.error.find(std::string("的路径中有系统代码页无法表示的字符") + (named ? "“ß”（U+00DF）" : "") +
+                              "：请把该文件夹改名，去掉这个字符"),
+            std::string::npos)
+      << result.error;
+}
+
 // Built for Windows too, so that under Wine its names and separators are
 // the system's: a report is written, and one named as a file of the folder
 // (standing there or not) is refused with nothing written over.
