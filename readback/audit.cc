@@ -51,10 +51,10 @@ int statusOf(const Findings& findings) {
 namespace {
 
 // The names in `names` (narrow code page), shown one after another.
-std::string nameList(const std::vector<std::string>& names) {
+std::string nameList(const std::vector<std::string>& names, const Language& say) {
   std::string list;
   for (const std::string& name : names) {
-    if (!list.empty()) list += ", ";
+    if (!list.empty()) list += say.say(", ", "、");
     list += narrowTextToUtf8(name);
   }
   return list;
@@ -111,7 +111,7 @@ std::string otherCaseText(const FoundSource& found, const Language& say) {
   return say.say("the folder holds no .dbs file, only {names}: the converter takes the extension only in lower "
                  "case",
                  "文件夹中没有 .dbs 文件，只有 {names}：转换程序只接受小写的扩展名 .dbs",
-                 {{"names", nameList(found.otherCaseNames)}});
+                 {{"names", nameList(found.otherCaseNames, say)}});
 }
 
 // Why the folder's outputs cannot be inspected, once opening them failed.

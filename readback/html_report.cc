@@ -355,7 +355,7 @@ std::string tendonFacts(const InspectedTendon& t, const TendonFigures& f, bool t
   if (!tabled) {
     return out + "<p class=\"explain\">" +
            html(say.say("The coordinates are in the CSV (--csv): the page would be too large.",
-                        "坐标见 CSV（--csv）：页面容纳不下。")) +
+                        "点数太多，页面容纳不下坐标表：坐标见 CSV（--csv）。")) +
            "</p>\n";
   }
   out += "<details class=\"points\"><summary>" +

@@ -645,6 +645,13 @@ TEST(Inspect, NoChineseTextOfTheInspectorHoldsAnAsciiMark) {
     EXPECT_EQ(asciiMarkInChinese(pageWords(page.str())), "");
     EXPECT_EQ(asciiMarkInChinese(header), "") << header;
   }
+  // The names of sources in other letters are listed the Chinese way too.
+  ScopedTempDir otherCase{false};
+  writeFileBytes(otherCase.path() / "a.DBS", "TDN[1].SK = 1\n");
+  writeFileBytes(otherCase.path() / "b.Dbs", "TDN[1].SK = 1\n");
+  const AuditResult none = auditFolder(otherCase.path().string(), chinese, false, true);
+  EXPECT_NE(none.error.find("a.DBS、b.Dbs"), std::string::npos) << none.error;
+  EXPECT_EQ(asciiMarkInChinese(none.error), "") << none.error;
 }
 
 // A folder typed with a character the code page lacks is to be renamed,
