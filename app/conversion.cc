@@ -1,5 +1,6 @@
 #include "app/conversion.h"
 
+#include <new>
 #include <future>
 #include <utility>
 
@@ -7,13 +8,23 @@
 #include "reader/engineering_checks.h"
 
 ConversionResult convertSourceFile(const std::string& path, std::size_t blockSize,
-                                   TendonTable* read, const std::vector<std::string>& otherSources) {
+                                   TendonTable* readTable, const std::vector<std::string>& otherSources) {
   ConversionResult result;
   TendonTable table;
   // One open file for everything read, and for knowing the source among
   // the outputs' other names.
   PlatformFile source = openForReading(path);
-  if (!readSourceTable(source, table, result.lines, blockSize)) {
+  bool read = false;
+  try {
+    read = readSourceTable(source, table, result.lines, blockSize);
+  } catch (const std::bad_alloc&) {
+    // Whatever the reading held is released on the way here: the next
+    // folder has the memory again.
+    result.sourceFault = {FileFailure::kOutOfMemory, 0};
+    result.lines = SourceLineReport();
+    return result;
+  }
+  if (!read) {
     result.sourceFault = faultOf(source);
     return result;
   }
@@ -43,6 +54,6 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
       result.exported = exportTendons(table, sources);
     }
   }
-  if (read != nullptr) *read = std::move(table);
+  if (readTable != nullptr) *readTable = std::move(table);
   return result;
 }

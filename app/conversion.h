@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "reader/source_reader.h"
 #include "writer/export_driver.h"
 

@@ -13,6 +13,8 @@ namespace {
 
 // Lost lines shown on the console; the inspector shows every one.
 constexpr std::size_t kShownLostLines = 5;
+// Source files passed over that a note names; the others are counted.
+constexpr std::size_t kShownPassedOver = 5;
 
 // A name from the file system, or a folder typed, within a line of a note.
 std::string shown(const std::string& narrow) { return visibleControlBytesInLine(narrowTextToUtf8(narrow)); }
@@ -81,10 +83,14 @@ std::string engineeringChecksNote(std::size_t checks, const std::string& folderT
 }
 
 std::string passedOverNote(const FoundSource& found, const std::string& folderText) {
-  if (found.passedOver.empty()) return std::string();
-  return folderNamed(folderText) + "中有 " + std::to_string(found.passedOver.size() + 1) +
-         " 个 .dbs 文件，转换的是文件名排在最后的 " + shown(found.entryName) + "；未转换：" +
-         nameList(found.passedOver) + "\n";
+  if (found.passedOverCount == 0) return std::string();
+  std::string note = folderNamed(folderText) + "中有 " + std::to_string(found.passedOverCount + 1) +
+                     " 个 .dbs 文件，转换的是文件名排在最后的 " + shown(found.entryName) + "；未转换：";
+  if (found.passedOverCount <= kShownPassedOver) return note + nameList(found.passedOver) + "\n";
+  const std::vector<std::string> first(found.passedOver.begin(),
+                                       found.passedOver.begin() +
+                                           std::min(kShownPassedOver, found.passedOver.size()));
+  return note + nameList(first) + " 等 " + std::to_string(found.passedOverCount) + " 个\n";
 }
 
 std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found) {
@@ -175,10 +181,20 @@ std::string failedOutputCause(const ExportResult& result, int f) {
       return "与 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写该 .dbs 文件";
     case OutputProblem::kIsOtherOutput:
       return "与 " + detail + " 是同一个文件（硬链接）：两个输出文件不能是同一个文件";
+    case OutputProblem::kHasOtherName:
+      return "在别处还有另一个名字（硬链接，例如带链接复制的项目或备份）：写入它会同时改写那个文件；"
+             "请把它复制成一个独立的文件后重新转换";
     case OutputProblem::kInUse:
       return "正被另一个转换写入（同一文件夹的另一个转换尚未结束）：请等它结束后重新转换";
-    case OutputProblem::kReplace:
-      return "已写好，但无法替换原来的文件：它仍是之前的转换结果";
+    case OutputProblem::kBesideBlocked:
+      return "无法在它旁边写出新文件 " + std::string(kOutputReplacementNames[f]) + "：" +
+             outputFaultText(result.faults[f]);
+    case OutputProblem::kReplace: {
+      // Put back after another failed: no cause of its own.
+      const std::string cause = outputFaultText(result.faults[f]);
+      return "已写好，但无法替换原来的文件" + (cause.empty() ? "" : "（" + cause + "）") +
+             "：它仍是之前的转换结果";
+    }
     case OutputProblem::kNone:
     case OutputProblem::kOpen:
     case OutputProblem::kWrite:

@@ -1,6 +1,8 @@
 // Writes a deterministic source project file for the benchmark:
-//   generate-workload typical|large|max FOLDER
-// FOLDER/model.dbs gets the tendons, and FOLDER/shape.txt the figures the
+//   generate-workload typical|large|max|interleaved FOLDER
+// FOLDER/model.dbs gets the tendons (interleaved: max's lines, the point
+// lines ordered by point and then by tendon, as a program that writes the
+// points of all tendons together leaves them), and FOLDER/shape.txt the figures the
 // floor program needs to write outputs of the same sizes without parsing.
 #include <cmath>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,7 +68,10 @@ void otherDataLines(std::string& out, Random& random, int count, int& serial) {
   }
 }
 
-void tendonLines(std::string& out, Random& random, int n, int points) {
+// Appends tendon n's lines to `out`, its point lines to `pointLines` (one
+// entry per line).
+void tendonLines(std::string& out, std::vector<std::string>& pointLines, Random& random, int n,
+                 int points) {
   const std::string p = "TDN[" + std::to_string(n) + "].";
   const int strands = 9 + static_cast<int>(random.next() % 10);
   out += p + "Name = \"" + tendonName(n) + "\";\r\n";
@@ -91,9 +97,9 @@ void tendonLines(std::string& out, Random& random, int n, int points) {
   for (int i = 1; i <= points; ++i) {
     const double t = static_cast<double>(i - 1) / (points - 1);
     const std::string g = p + "VGeo[" + std::to_string(i) + "].";
-    out += g + "X = " + fixed(span * t, 6) + "\r\n";
-    out += g + "Y = " + fixed(-sag * std::sin(3.14159265358979 * t), 6) + "\r\n";
-    out += g + "Z = " + fixed(offset, 6) + "\r\n";
+    pointLines.push_back(g + "X = " + fixed(span * t, 6) + "\r\n");
+    pointLines.push_back(g + "Y = " + fixed(-sag * std::sin(3.14159265358979 * t), 6) + "\r\n");
+    pointLines.push_back(g + "Z = " + fixed(offset, 6) + "\r\n");
   }
 }
 
@@ -101,7 +107,7 @@ void tendonLines(std::string& out, Random& random, int n, int points) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: generate-workload typical|large|max FOLDER\n";
+    std::cerr << "usage: generate-workload typical|large|max|interleaved FOLDER\n";
     return 2;
   }
   const std::string kind = argv[1];
@@ -110,7 +116,7 @@ int main(int argc, char** argv) {
     workload = {60, 40};
   } else if (kind == "large") {
     workload = {500, 500};
-  } else if (kind == "max") {
+  } else if (kind == "max" || kind == "interleaved") {
     // The largest project the format allows.
     workload = {999, 980};
   } else {
@@ -123,10 +129,22 @@ int main(int argc, char** argv) {
   const int otherPerTendon = 50;
   otherDataLines(text, random, workload.tendons * otherPerTendon / 2, serial);
   std::size_t scriptBytes = 0;
+  const bool interleaved = kind == "interleaved";
+  std::vector<std::vector<std::string>> pointLines(static_cast<std::size_t>(workload.tendons));
   for (int n = 1; n <= workload.tendons; ++n) {
-    tendonLines(text, random, n, workload.points);
+    std::vector<std::string>& lines = pointLines[static_cast<std::size_t>(n - 1)];
+    tendonLines(text, lines, random, n, workload.points);
+    if (!interleaved) {
+      for (const std::string& line : lines) text += line;
+      lines.clear();
+    }
     scriptBytes += std::to_string(n).size() + 1 + tendonName(n).size() + 3 +
                    std::to_string(1 + n % 12).size() + 2;
+  }
+  if (interleaved) {
+    for (std::size_t line = 0; line < 3 * static_cast<std::size_t>(workload.points); ++line) {
+      for (const std::vector<std::string>& lines : pointLines) text += lines[line];
+    }
   }
   otherDataLines(text, random, workload.tendons * otherPerTendon / 2, serial);
 

@@ -22,7 +22,7 @@ scratch="$root/build/bench-scratch"
 # A workload is made again whenever the generator changed, so that a changed
 # generator is never benchmarked on the inputs of the one before.
 generator_sum="$(sha256sum build/bench/bench/generate-workload | cut -d' ' -f1)"
-for workload in typical large max; do
+for workload in typical large max interleaved; do
   mkdir -p "$scratch/$workload"
   if [ ! -f "$scratch/$workload/model.dbs" ] ||
      [ "$(cat "$scratch/$workload/generator.sha256" 2>/dev/null)" != "$generator_sum" ]; then
@@ -31,7 +31,7 @@ for workload in typical large max; do
     echo "$generator_sum" > "$scratch/$workload/generator.sha256"
   fi
 done
-echo "source sizes: $(du -h "$scratch/typical/model.dbs" | cut -f1) typical, $(du -h "$scratch/large/model.dbs" | cut -f1) large, $(du -h "$scratch/max/model.dbs" | cut -f1) max"
+echo "source sizes: $(du -h "$scratch/typical/model.dbs" | cut -f1) typical, $(du -h "$scratch/large/model.dbs" | cut -f1) large, $(du -h "$scratch/max/model.dbs" | cut -f1) max and interleaved"
 
 if [ "$wine_mode" -eq 0 ]; then
   # The sample project's report page, the measure of a page that opens at
@@ -45,7 +45,7 @@ if [ "$wine_mode" -eq 0 ]; then
     browser=(--browser chromium "$scratch/sample-report.html")
   fi
   build/bench/bench/tendon-bench --inspect build/bench/tendon-inspect "${browser[@]}" \
-    build/bench/tendon-convert build/bench/bench/tendon-floor "$scratch" "$runs" typical large max
+    build/bench/tendon-convert build/bench/bench/tendon-floor "$scratch" "$runs" typical large max interleaved
   exit 0
 fi
 
@@ -55,4 +55,4 @@ cmake --build build/bench-windows -j "$jobs" > /dev/null
 source scripts/wine-env.sh
 start_wine "$root/build/wine-prefix-bench"
 build/bench/bench/tendon-bench --wine "$wine" build/bench-windows/tendon-convert.exe \
-  build/bench-windows/bench/tendon-floor.exe "$scratch" "$runs" typical large max
+  build/bench-windows/bench/tendon-floor.exe "$scratch" "$runs" typical large max interleaved

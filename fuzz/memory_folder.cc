@@ -74,8 +74,11 @@ FoundSource findSourceFile(const std::string& folderText) {
     return found;
   }
   found.otherCaseNames.clear();
-  found.entryName = takeChosenSource(names);
-  found.passedOver = std::move(names);
+  SourceChoice<std::string> choice;
+  for (std::string& name : names) choice.offer(std::move(name));
+  found.entryName = choice.greatest();
+  found.passedOver = std::move(choice.othersKept());
+  found.passedOverCount = choice.othersCount();
   found.shownPath = joinPath(folderText, found.entryName);
   return found;
 }

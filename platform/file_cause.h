@@ -26,6 +26,8 @@ enum class FileCause {
   kTooLarge,         // beyond the file-size limit
   kNameNotSpellable, // a name the code page cannot hold
   kUnreachable,      // a network path that cannot be reached
+  kSizeUnknown,      // a file of the system (/proc) whose size its file system does not give
+  kOutOfMemory,      // memory ran out while the file was read
   kOther,            // the system's own words, or its number
 };
 

@@ -13,6 +13,10 @@ FileFailure failureKindOf(FileCause cause) {
       return FileFailure::kDenied;
     case FileCause::kNotRegularFile:
       return FileFailure::kNotRegularFile;
+    case FileCause::kSizeUnknown:
+      return FileFailure::kSizeUnknown;
+    case FileCause::kOutOfMemory:
+      return FileFailure::kOutOfMemory;
     default:
       return FileFailure::kOther;
   }
@@ -21,6 +25,8 @@ FileFailure failureKindOf(FileCause cause) {
 FileCause fileCauseOf(const FileFault& fault) {
   if (fault.failure == FileFailure::kNone) return FileCause::kNone;
   if (fault.failure == FileFailure::kNotRegularFile) return FileCause::kNotRegularFile;
+  if (fault.failure == FileFailure::kSizeUnknown) return FileCause::kSizeUnknown;
+  if (fault.failure == FileFailure::kOutOfMemory) return FileCause::kOutOfMemory;
   if (fault.systemError != 0) return causeOfSystemError(fault.systemError);
   switch (fault.failure) {
     case FileFailure::kMissing:
@@ -54,6 +60,10 @@ std::string fileFaultText(const FileFault& fault) {
       return "文件名中有系统代码页无法表示的字符：请重命名该文件";
     case FileCause::kUnreachable:
       return "无法连接该网络路径：请检查网络或共享文件夹";
+    case FileCause::kSizeUnknown:
+      return "不是磁盘上的文件：其文件系统给不出它的大小（系统文件，如 /proc 下的文件）";
+    case FileCause::kOutOfMemory:
+      return "读取时内存不足：没有写入任何文件，输出文件保持原样";
     case FileCause::kOther:
       break;
   }

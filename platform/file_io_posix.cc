@@ -1,10 +1,12 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -50,6 +52,39 @@ std::string systemErrorText(const PlatformFile& file) {
   return std::strerror(file.systemError());
 }
 
+// Whether the open file `fd` (a regular file, not yet read, non-blocking)
+// is one whose size its file system does not give: the files of the
+// system's own file systems (/proc, /sys and the like), which stand as
+// regular files of size 0 and may feed a reader without end (pagemap) or
+// wait for data (kmsg).
+bool sizeUnknown(int fd, const struct stat& status) {
+  struct statfs system;
+  if (::fstatfs(fd, &system) == 0) {
+    static const unsigned long kSystemFileSystems[] = {
+        0x9fa0,      // proc
+        0x62656572,  // sysfs
+        0x64626720,  // debugfs
+        0x74726163,  // tracefs
+        0x73636673,  // securityfs
+        0x27e0eb,    // cgroup
+        0x63677270,  // cgroup2
+        0x62656570,  // configfs
+        0xcafe4a11,  // bpf
+        0xde5e81e4,  // efivarfs
+        0x6165676c,  // pstore
+    };
+    for (unsigned long type : kSystemFileSystems) {
+      if (static_cast<unsigned long>(system.f_type) == type) return true;
+    }
+  }
+  if (status.st_size != 0) return false;
+  // An empty file of a disk reads nothing; one that gives bytes, or would
+  // wait for them, though its size is 0, has no size to go by.
+  char byte = 0;
+  const ssize_t got = ::pread(fd, &byte, 1, 0);
+  return got > 0 || (got < 0 && errno == EAGAIN);
+}
+
 PlatformFile openForReading(const std::string& path) {
   // Without waiting for a FIFO's writer, and only a regular file is kept:
   // a FIFO or a device where a project file belongs would hang the reader
@@ -62,6 +97,8 @@ PlatformFile openForReading(const std::string& path) {
     markFailed(file, errno);
   } else if (!S_ISREG(status.st_mode)) {
     file.markFailed(FileFailure::kNotRegularFile);
+  } else if (sizeUnknown(fd, status)) {
+    file.markFailed(FileFailure::kSizeUnknown);
   } else {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -158,6 +195,12 @@ PlatformFile createReplacement(const std::string& name, PlatformFile* like) {
   // Only a file of an earlier run that was cut short can stand there.
   ::unlink(name.c_str());
   PlatformFile file = openOutput(name, O_WRONLY | O_CREAT | O_EXCL);
+  if (file.failed() && file.systemError() == EEXIST) {
+    // What stands there could not be removed: a folder.
+    PlatformFile blocked;
+    blocked.markFailed(FileFailure::kNotRegularFile, EEXIST);
+    return blocked;
+  }
   struct stat status;
   if (!file.failed() && like != nullptr && !like->failed() &&
       ::fstat(static_cast<int>(like->handle()), &status) == 0 &&
@@ -167,8 +210,22 @@ PlatformFile createReplacement(const std::string& name, PlatformFile* like) {
   return file;
 }
 
-bool replaceOutput(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+Replacement replaceOutput(const std::string& from, const std::string& to) {
+  Replacement replaced;
+#ifdef RENAME_EXCHANGE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    replaced.done = replaced.oldKept = true;
+    return replaced;
+  }
+  // Nothing at `to`, or a file system without exchanges: a plain rename.
+  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    replaced.systemError = errno;
+    return replaced;
+  }
+#endif
+  replaced.done = ::rename(from.c_str(), to.c_str()) == 0;
+  if (!replaced.done) replaced.systemError = errno;
+  return replaced;
 }
 
 void growOutput(PlatformFile& file, std::uint64_t size) {

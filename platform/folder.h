@@ -2,6 +2,7 @@
 #define TENDON_PLATFORM_FOLDER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@ struct FoundSource {
   // Its name within the folder (narrow code page).
   std::string entryName;
   // The names of the other source files there, which the choice passed
-  // over, in code-unit order.
+  // over, in code-unit order: the first SourceChoice::kKeptOthers of them,
+  // and how many there are.
   std::vector<std::string> passedOver;
+  std::uint64_t passedOverCount = 0;
   // The first character (UTF-8) of the file's name, or for kUnmappable of
   // the folder's, that the code page cannot spell; "" when there is none.
   // Such a file is shown with '?' in its place, and cannot be opened.

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/source_choice.h"
+
 namespace {
 
 constexpr std::string_view kSourceExtension = ".dbs";
@@ -151,7 +153,7 @@ FoundSource findSourceFile(const std::string& folderText) {
     explainUnlisted(folderText, errno, found);
     return found;
   }
-  std::vector<std::string> names;
+  SourceChoice<std::string> names;
   std::vector<ListedName> otherCase;
   int listError = 0;
   while (true) {
@@ -163,7 +165,7 @@ FoundSource findSourceFile(const std::string& folderText) {
     }
     const std::string_view name = entry->d_name;
     if (hasSourceExtension(name)) {
-      if (isRegularEntry(folder, entry->d_name, entry->d_type)) names.emplace_back(name);
+      if (isRegularEntry(folder, entry->d_name, entry->d_type)) names.offer(std::string(name));
     } else if (hasSourceExtensionInAnyCase(name)) {
       otherCase.push_back({std::string(name), entry->d_type});
     }
@@ -171,8 +173,9 @@ FoundSource findSourceFile(const std::string& folderText) {
   if (names.empty()) explainListed(folder, otherCase, listError, found);
   ::closedir(folder);
   if (names.empty()) return found;
-  found.entryName = takeChosenSource(names);
-  found.passedOver = std::move(names);
+  found.entryName = names.greatest();
+  found.passedOver = std::move(names.othersKept());
+  found.passedOverCount = names.othersCount();
   found.shownPath = joinPath(folderText, found.entryName);
   return found;
 }

@@ -219,12 +219,12 @@ FoundSource findSourceFile(const std::string& folderText) {
     explainUnlisted(apiFolder, GetLastError(), found);
     return found;
   }
-  std::vector<std::wstring> names;
+  SourceChoice<std::wstring> names;
   std::vector<ListedName> otherCase;
   do {
     const std::wstring name = entry.cFileName;
     if (hasSourceExtension(name)) {
-      if (isRegularEntry(apiFolder, name, entry.dwFileAttributes)) names.push_back(name);
+      if (isRegularEntry(apiFolder, name, entry.dwFileAttributes)) names.offer(name);
     } else if (hasSourceExtensionInAnyCase(name)) {
       otherCase.push_back({name, entry.dwFileAttributes});
     }
@@ -236,7 +236,7 @@ FoundSource findSourceFile(const std::string& folderText) {
     return found;
   }
   // wchar_t is 16 bits here: UTF-16 code units decide.
-  const std::wstring best = takeChosenSource(names);
+  const std::wstring best = names.greatest();
 
   std::wstring shown = folder + (needsSeparator(folder) ? L"\\" : L"") + best;
   for (wchar_t& c : shown) {
@@ -245,7 +245,8 @@ FoundSource findSourceFile(const std::string& folderText) {
   found.shownPath = shownAnsi(shown);
   found.entryName = shownAnsi(best);
   found.notInCodePage = firstCharacterNotInAnsi(best);
-  for (const std::wstring& name : names) found.passedOver.push_back(shownAnsi(name));
+  for (const std::wstring& name : names.othersKept()) found.passedOver.push_back(shownAnsi(name));
+  found.passedOverCount = names.othersCount();
   return found;
 }
 

@@ -31,6 +31,12 @@ std::string reasonFor(const UnreadableFile& file, const Language& say) {
     case FileFailure::kNotRegularFile:
       reason = "not a regular file (a FIFO, a device or a folder stands there)";
       break;
+    case FileFailure::kSizeUnknown:
+      reason = "not a file on a disk: its file system gives no size for it (a file of the system, as under /proc)";
+      break;
+    case FileFailure::kOutOfMemory:
+      reason = "memory ran out while it was read";
+      break;
     default:
       reason = "unreadable";
       break;
@@ -153,6 +159,13 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
     findings.add({FindingKind::kNotice, narrowTextToUtf8(other), 0, 0,
                   say.say("another .dbs file, passed over: the converter takes the greatest name, {source}",
                           "另有 .dbs 文件，已略过：转换程序只取文件名排在最后的 {source}", {{"source", sourceName}}),
+                  ""});
+  }
+  if (found.passedOverCount > found.passedOver.size()) {
+    const std::string more = std::to_string(found.passedOverCount - found.passedOver.size());
+    findings.add({FindingKind::kNotice, "", 0, 0,
+                  say.say("{count} more .dbs files, passed over", "另有 {count} 个 .dbs 文件被略过",
+                          {{"count", more}}),
                   ""});
   }
   if (timed && files.modified[kTendonDataFile] < sourceTime) {

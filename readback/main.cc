@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,7 +189,14 @@ int run(int argc, char** argv) {
         print(std::cout, "\n== " + visibleControlBytesInLine(narrowTextToUtf8(folder)) + "\n");
       }
     }
-    status = gravest(status, inspect(options, folder));
+    try {
+      status = gravest(status, inspect(options, folder));
+    } catch (const std::bad_alloc&) {
+      // No verdict for this folder; the next one has the memory again.
+      print(std::cerr, language.say("out of memory: {folder} was not inspected\n", "内存不足：未能检查 {folder}\n",
+                                    {{"folder", visibleControlBytesInLine(narrowTextToUtf8(folder))}}));
+      status = gravest(status, kAuditUnreadable);
+    }
   }
   if (options.dropped) holdOwnWindowOpen(std::cerr, language.chinese);
   return status;
@@ -201,8 +209,7 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const std::exception& failure) {
-    // Only exhausted memory or a thread that cannot start gets here: there
-    // is no verdict.
+    // Only a thread that cannot start gets here: there is no verdict.
     std::cerr << failure.what() << '\n';
     return kAuditUnreadable;
   }

@@ -35,7 +35,12 @@ enum class LineLoss : std::uint8_t {
   kCarriageReturn,       // a carriage return inside the line, text after it not read
   kNameForm,             // a Name not written as "name";: the cut keeps another text
   kNameNotGbk,           // a UTF-8 source's name holds a character GBK lacks: '?'
+  kZeroRun,              // a run of kDamagingZeroRun zero bytes or more: a stretch lost
 };
+
+// Zero bytes in a row that an editor never writes into text, and that an
+// interrupted save leaves where the rest of the file was to stand.
+inline constexpr std::uint64_t kDamagingZeroRun = 512;
 
 // A lost line, with what its message needs.
 struct LostLine {
@@ -50,6 +55,9 @@ struct LostLine {
   int pointIndex = 0;  // for point lines
   int pointAxis = -1;  // the coordinate a point line set: 0 x, 1 y, 2 z; -1 none
   int pointCount = 0;  // for kBeyondLastX: the tendon's last X
+  // For kZeroRun: the offset of its first byte in the file, and its length.
+  std::uint64_t zeroRunOffset = 0;
+  std::uint64_t zeroRunLength = 0;
   std::string text;    // the line as written (cut), narrow code page
 };
 

@@ -141,6 +141,12 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("the name \"{name}\" holds a character the name table (GBK) cannot hold: stored as \"{stored}\"",
                  "名称“{name}”中有名称表（GBK）无法容纳的字符：存为“{stored}”",
                  {{"name", validUtf8(lost.token)}, {"stored", gbkToUtf8(lost.readAs)}});
+    case LineLoss::kZeroRun:
+      return say("{length} zero bytes from byte offset {offset}: what was saved there is lost (an "
+                 "interrupted save?)",
+                 "从字节偏移 {offset} 起有 {length} 个零字节：此处保存的内容已丢失（保存被中断？）",
+                 {{"offset", std::to_string(lost.zeroRunOffset)},
+                  {"length", std::to_string(lost.zeroRunLength)}});
   }
   return std::string();
 }

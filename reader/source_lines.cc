@@ -1,6 +1,8 @@
 #include "reader/source_lines.h"
 
 #include "reader/line_report.h"
+#include "reader/source_keys.h"
+#include "reader/tendon_prefix.h"
 #include "reader/token_scan.h"
 
 namespace {
@@ -21,6 +23,53 @@ int matchTendonMark(int matched, char c) {
   return u == kTendonMark[0] ? 1 : 0;
 }
 
+// The bytes of a token that a report can show of it (a line is shown cut
+// to kKeptLineBytes).
+constexpr std::size_t kShownTokenBytes = SourceLineReport::kKeptLineBytes;
+
+// Notes byte `c` of a held line's first token: whether the token begins
+// with TDN, and whether "tdn[" in any case stands in it.
+void noteFirstTokenByte(PendingSourceLine& line, char c) {
+  const std::size_t at = line.firstTokenBytes++;
+  if (at < 3 && c != "TDN"[at]) line.notTendon = true;
+  if (c == '[' && at >= 3 && upperByte(line.recent[0]) == 'T' && upperByte(line.recent[1]) == 'D' &&
+      upperByte(line.recent[2]) == 'N') {
+    line.mentionsTendon = true;
+  }
+  line.recent[0] = line.recent[1];
+  line.recent[1] = line.recent[2];
+  line.recent[2] = c;
+}
+
+// Whether the key of a line whose first token is `first` reads its value:
+// a point's key or a key of the table, of a tendon that has a place. Any
+// other line shows at most the first bytes of its value token.
+bool readsValue(std::string_view first) {
+  const TendonPrefixMatch prefix = findTendonPrefix(first);
+  if (!prefix.found || prefix.tendonNumber == 0) return false;
+  const std::string_view key = first.substr(prefix.position + prefix.length);
+  return isPointKey(key) || findSourceKey(key) != nullptr;
+}
+
+// Whether byte `c` of the token being read, which `starts` it, goes into
+// the held text: only what decides what the line sets, and what it shows.
+bool keepsTokenByte(PendingSourceLine& line, char c, bool starts) {
+  if (line.tokens == 0) noteFirstTokenByte(line, c);
+  if (line.tokens == 1 && starts) line.secondTokenBytes = 0;
+  if (line.tokens == 1 && ++line.secondTokenBytes > kShownTokenBytes) {
+    line.cut = true;
+    return false;
+  }
+  if (line.notTendon && line.text.size() >= kShownTokenBytes) {
+    line.cut = true;
+    return false;
+  }
+  if (line.tokens == 2 && starts && !line.notTendon) {
+    line.valueCut = !readsValue(std::string_view(line.text).substr(0, line.text.find(' ')));
+  }
+  return !(line.tokens == 2 && line.valueCut && ++line.valueTokenBytes > kShownTokenBytes);
+}
+
 // Adds bytes of a line held as its tokens. Neither a run of whitespace nor
 // anything after the value token changes what the line sets; of the rest
 // only what returnsInLine tells is noted. A zero byte ends the text.
@@ -36,27 +85,44 @@ void appendPendingTokens(PendingSourceLine& line, const char* data, const char* 
     if (isSourceSpace(c)) {
       if (line.inToken) {
         line.inToken = false;
+        if (line.tokens == 0 && line.firstTokenBytes < 3) line.notTendon = true;
         if (++line.tokens == kTokensThatMatter) line.complete = true;
       }
       if (c == '\r' && line.tokens > 0) line.afterReturn = true;
       continue;
     }
-    if (!line.inToken) {
+    const bool starts = !line.inToken;
+    if (starts) {
       line.inToken = true;
       line.returnThenText = line.returnThenText || line.afterReturn;
       line.tokenAfterReturn = line.afterReturn;
       line.afterReturn = false;
       line.tendonMark = 0;
-      // The space between tokens goes in only when another token follows:
-      // blanks that end a line of fewer tokens are no part of its text.
-      if (!line.complete && line.tokens > 0) line.text += ' ';
     }
-    if (!line.complete) line.text += c;
+    // The space between tokens goes in only when another token follows:
+    // blanks that end a line of fewer tokens are no part of its text.
+    if (!line.complete && keepsTokenByte(line, c, starts)) {
+      if (starts && line.tokens > 0) line.text += ' ';
+      line.text += c;
+    }
     if (line.tokenAfterReturn && !line.returnThenTendon) {
       line.tendonMark = matchTendonMark(line.tendonMark, c);
       if (line.tendonMark == static_cast<int>(kTendonMark.size())) line.returnThenTendon = true;
     }
   }
+}
+
+// Ends the run of zero bytes that may go on, keeping it when it is long
+// enough to be damage.
+void endZeroRun(ZeroRunsOfLine& runs) {
+  if (runs.openLength >= kDamagingZeroRun) {
+    if (runs.ended.size() < SourceLineReport::kKeptLostLines) {
+      runs.ended.emplace_back(runs.openOffset, runs.openLength);
+    } else {
+      ++runs.endedNotKept;
+    }
+  }
+  runs.openLength = 0;
 }
 
 }  // namespace
@@ -95,7 +161,10 @@ void appendPendingText(PendingSourceLine& line, const char* data, const char* en
 
 HeldLine pendingHeldLine(const PendingSourceLine& pending) {
   std::string_view text = pending.text;
-  if (!pending.raw) return HeldLine{text, true, pending.returnThenText, pending.returnThenTendon};
+  if (!pending.raw) {
+    return HeldLine{text, true, pending.returnThenText, pending.returnThenTendon,
+                    pending.cut && pending.notTendon, pending.mentionsTendon, pending.firstTokenBytes};
+  }
   // The bytes up to the line feed, or up to a zero byte: a carriage return
   // just before the line feed is no part of the line, one before the zero
   // is.
@@ -154,6 +223,40 @@ bool mentionsTendonIgnoringCase(std::string_view text) {
   return false;
 }
 
+void scanZeroRuns(ZeroRunsOfLine& runs, const char* from, const char* to, std::uint64_t offset) {
+  using source_lines_detail::findZero;
+  for (const char* at = findZero(from, to); at < to;) {
+    const char* runEnd = at;
+    while (runEnd < to && *runEnd == '\0') ++runEnd;
+    const std::uint64_t start = offset + static_cast<std::uint64_t>(at - from);
+    const std::uint64_t length = static_cast<std::uint64_t>(runEnd - at);
+    if (runs.openLength > 0 && runs.openOffset + runs.openLength == start) {
+      runs.openLength += length;
+    } else {
+      endZeroRun(runs);
+      runs.openOffset = start;
+      runs.openLength = length;
+    }
+    at = findZero(runEnd, to);
+  }
+}
+
+void noteZeroRuns(ZeroRunsOfLine& runs, SourceLineReport& report) {
+  endZeroRun(runs);
+  if (runs.ended.empty()) return;
+  for (const auto& [offset, length] : runs.ended) {
+    ++report.lostCount;
+    if (report.lost.size() >= SourceLineReport::kKeptLostLines) continue;
+    LostLine lost;
+    lost.line = report.lines;
+    lost.why = LineLoss::kZeroRun;
+    lost.zeroRunOffset = offset;
+    lost.zeroRunLength = length;
+    report.lost.push_back(std::move(lost));
+  }
+  report.lostCount += runs.endedNotKept;
+  runs = ZeroRunsOfLine();
+}
 namespace source_lines_detail {
 
 namespace {

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+struct SourceLineReport;
 
 // The source's line rules, in one place for the converter's reader and the
 // inspector's own pass over the lines, so that the two cannot drift: where
@@ -21,6 +25,12 @@ struct HeldLine {
   // For tokensOnly; see returnsInLine.
   bool returnThenText = false;
   bool returnThenTendon = false;
+  // For tokensOnly: the text holds only the bytes a report shows of a line
+  // whose first token is no TDN, and whether "tdn[" in any case stands in
+  // that token is told here (see firstTokenMentionsTendon).
+  bool cut = false;
+  bool mentionsTendon = false;
+  std::size_t firstTokenBytes = 0;  // for cut: that token's whole length
 };
 
 // A line that a block of input left unfinished. Held as its bytes while it
@@ -40,6 +50,33 @@ struct PendingSourceLine {
   bool returnThenText = false;
   bool returnThenTendon = false;
   bool ended = false;  // at a zero byte: nothing after it counts
+  // Of a line held as tokens, only the bytes it can show are kept where no
+  // more decide what it sets: its second token's first bytes, and all of
+  // a line whose first token does not begin with TDN, which sets nothing
+  // and is told only by whether "tdn[" in any case stands in that token
+  // (`mentionsTendon`, noted as the token goes by, from its `recent`
+  // bytes). So a token of any length costs little memory, but a value
+  // that a TDN line reads.
+  bool notTendon = false;
+  bool cut = false;
+  bool mentionsTendon = false;
+  std::size_t firstTokenBytes = 0;
+  char recent[3] = {};
+  std::size_t secondTokenBytes = 0;
+  // The same for the value token of a TDN line whose key reads no value
+  // (a key the reader does not know, tendon 0): its first bytes.
+  bool valueCut = false;
+  std::size_t valueTokenBytes = 0;
+};
+
+// The runs of zero bytes of the line being read, told as lost once the
+// line itself is: the one that may go on into the next block, and those
+// that ended (the first few; the others counted).
+struct ZeroRunsOfLine {
+  std::uint64_t openOffset = 0;
+  std::uint64_t openLength = 0;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ended;
+  std::int64_t endedNotKept = 0;
 };
 
 // The lines of a source as its blocks come: the line they leave unfinished
@@ -54,7 +91,18 @@ struct SourceLineSplit {
   std::uint8_t markBytes = 0;
   // A mark began the file: known before the first line is given.
   bool byteOrderMark = false;
+  ZeroRunsOfLine zeroRuns;
+  std::uint64_t bytesFed = 0;  // from the input's first byte
 };
+
+// Notes the runs of zero bytes in [from, to) of a line, `from` at input
+// offset `offset`; a run that reaches `to` may go on in the next block.
+void scanZeroRuns(ZeroRunsOfLine& runs, const char* from, const char* to, std::uint64_t offset);
+
+// Tells as lost, after the line that holds them (the report's last line),
+// the line's runs of kDamagingZeroRun zero bytes or more: what stood there
+// is gone, whatever the line's text was. Leaves `runs` empty.
+void noteZeroRuns(ZeroRunsOfLine& runs, SourceLineReport& report);
 
 // A line held longer than this is held as its tokens, and shown as them
 // however it was read, so that a report does not depend on where the
@@ -85,6 +133,17 @@ std::string shownLine(const HeldLine& line);
 
 // Whether "tdn[" in any case stands in `text`.
 bool mentionsTendonIgnoringCase(std::string_view text);
+
+// Whether "tdn[" in any case stands in `line`'s first token `token`, of
+// which a cut line holds only the first bytes.
+inline bool firstTokenMentionsTendon(const HeldLine& line, std::string_view token) {
+  return line.cut ? line.mentionsTendon : mentionsTendonIgnoringCase(token);
+}
+
+// The whole length of `line`'s first token `token`.
+inline std::size_t firstTokenLength(const HeldLine& line, std::string_view token) {
+  return line.cut ? line.firstTokenBytes : token.size();
+}
 
 // The name a Name value gives: the first byte and the last two dropped, as
 // the source writes names "name";.
@@ -128,9 +187,15 @@ std::string_view takeByteOrderMark(SourceLineSplit& split, const char*& data, st
 // The bytes held for a mark when the input ends: text.
 std::string_view heldMarkBytes(SourceLineSplit& split);
 
+// [data, data + size) at input offset `offset`; see splitSourceLines.
 template <typename Fast, typename OnLine>
-void splitLines(PendingSourceLine& pending, const char* data, std::size_t size, Fast&& fast,
+void splitLines(SourceLineSplit& split, const char* data, std::size_t size, std::uint64_t offset, Fast&& fast,
                 OnLine&& onLine) {
+  PendingSourceLine& pending = split.pending;
+  const char* const block = data;
+  const auto scanZeros = [&](const char* from, const char* to) {
+    scanZeroRuns(split.zeroRuns, from, to, offset + static_cast<std::uint64_t>(from - block));
+  };
   const char* const end = data + size;
   const char* zeroAt = findZero(data, end);
   while (data < end) {
@@ -143,9 +208,11 @@ void splitLines(PendingSourceLine& pending, const char* data, std::size_t size, 
     const char* feed =
         static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
     if (feed == nullptr) {
+      if (zeroAt < end) scanZeros(data, end);
       appendPendingText(pending, data, end);
       return;
     }
+    if (zeroAt < feed) scanZeros(data, feed);
     if (!pending.pending) {
       const char* lineEnd = feed;
       if (lineEnd > data && lineEnd[-1] == '\r') --lineEnd;
@@ -156,6 +223,7 @@ void splitLines(PendingSourceLine& pending, const char* data, std::size_t size, 
       onLine(pendingHeldLine(pending));
       pending = PendingSourceLine();
     }
+    if (split.zeroRuns.openLength != 0 || !split.zeroRuns.ended.empty()) split.zeroRuns = ZeroRunsOfLine();
     data = feed + 1;
     if (zeroAt < data) zeroAt = findZero(data, end);
   }
@@ -169,17 +237,24 @@ inline const char* noFastLine(const char*, const char*) { return nullptr; }
 // complete to `onLine(const HeldLine&)`; the unfinished rest waits in
 // `split` for the next call. A line ends at a line feed, a carriage return
 // before it is no part of it, and its text ends at its first zero byte.
-// Before each line that starts in the block, `fast(begin, end)` may read it
-// straight from the block and return where the next one starts, or return
-// null to leave it to `onLine`.
+// While a line is given, `split.zeroRuns` holds its runs of zero bytes
+// (for noteZeroRuns); they are dropped after it. Before each line that
+// starts in the block, `fast(begin, end)` may read it straight from the
+// block and return where the next one starts, or return null to leave it
+// to `onLine`; such a line holds no zero byte.
 template <typename Fast, typename OnLine>
 void splitSourceLines(SourceLineSplit& split, const char* data, std::size_t size, Fast&& fast,
                       OnLine&& onLine) {
+  std::uint64_t offset = split.bytesFed;
+  split.bytesFed += size;
   if (split.atFileStart) {
+    const char* const before = data;
     const std::string_view held = source_lines_detail::takeByteOrderMark(split, data, size);
-    if (!held.empty()) source_lines_detail::splitLines(split.pending, held.data(), held.size(), fast, onLine);
+    // Bytes held for a mark are the file's first.
+    if (!held.empty()) source_lines_detail::splitLines(split, held.data(), held.size(), 0, fast, onLine);
+    offset += static_cast<std::uint64_t>(data - before);
   }
-  source_lines_detail::splitLines(split.pending, data, size, fast, onLine);
+  source_lines_detail::splitLines(split, data, size, offset, fast, onLine);
 }
 
 // Gives the last line, when the input did not end with a line feed.
@@ -187,13 +262,13 @@ template <typename OnLine>
 void finishSourceLines(SourceLineSplit& split, OnLine&& onLine) {
   const std::string_view held = source_lines_detail::heldMarkBytes(split);
   if (!held.empty()) {
-    source_lines_detail::splitLines(split.pending, held.data(), held.size(), source_lines_detail::noFastLine,
-                                    onLine);
+    source_lines_detail::splitLines(split, held.data(), held.size(), 0, source_lines_detail::noFastLine, onLine);
   }
   PendingSourceLine& pending = split.pending;
   if (!pending.pending) return;
   onLine(pendingHeldLine(pending));
   pending = PendingSourceLine();
+  split.zeroRuns = ZeroRunsOfLine();
 }
 
 #endif  // TENDON_READER_SOURCE_LINES_H_

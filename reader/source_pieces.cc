@@ -6,6 +6,7 @@
 #include <mutex>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -63,6 +64,7 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
                       SourceLineReport& merged) {
   merged = SourceLineReport();
   std::int64_t lineOffset = 0;
+  std::uint64_t byteOffset = 0;
   for (SourcePiece& piece : pieces) {
     SourceLineReport& report = piece.state.lineReport;
     merged.tendonLines += report.tendonLines;
@@ -70,8 +72,10 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
     for (LostLine& lost : report.lost) {
       if (merged.lost.size() >= SourceLineReport::kKeptLostLines) break;
       lost.line += lineOffset;
+      if (lost.why == LineLoss::kZeroRun) lost.zeroRunOffset += byteOffset;
       merged.lost.push_back(std::move(lost));
     }
+    byteOffset += piece.state.bytesFed();
     for (NotCarriedKey& key : report.notCarried) {
       const auto known = std::find_if(merged.notCarried.begin(), merged.notCarried.end(),
                                       [&](const NotCarriedKey& k) {
@@ -200,11 +204,38 @@ bool fileLineStart(PlatformFile& file, std::uint64_t offset, std::uint64_t size,
   return true;
 }
 
+// The room for points that the pieces of one source may take together: the
+// largest table the format allows, and a tendon more for each piece, whose
+// first tendon may go on from the piece before. Sources list a tendon's
+// lines together, so that their pieces hold no more than their table; an
+// order that makes every piece hold the points of most tendons (points
+// listed by index, then by tendon) would hold the table many times over.
+std::uint64_t mostPiecesPoints(std::size_t pieces) {
+  return (std::uint64_t{kHighestTendonNumber} + pieces) * kMaxTendonPoints;
+}
+
+// Feeds the bytes [begin, end) of the file to the piece's reader, through
+// the thread's own block; false when a read fails or the piece outgrew its
+// share of room for points.
+bool readPiece(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char* block,
+               std::size_t blockSize, SourcePiece& piece) {
+  for (std::uint64_t at = begin; at < end;) {
+    if (piece.state.changes->outgrown) return false;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, end - at));
+    const std::ptrdiff_t got = readAtOffset(file, at, block, want);
+    if (got < 0) return false;
+    if (got == 0) break;
+    feedSourceBytes(piece.state, block, static_cast<std::size_t>(got));
+    at += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t pieces,
                              std::size_t threads, std::size_t blockSize, TendonTable& table,
-                             SourceLineReport& lines) {
+                             SourceLineReport& lines, bool* tooManyPoints) {
   if (file.failed()) return false;
   std::vector<std::uint64_t> starts = {0};
   for (std::size_t p = 1; p < pieces; ++p) {
@@ -214,6 +245,11 @@ bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t
   }
   holdForTest("pieces");
   std::vector<SourcePiece> read = makeSourcePieces(pieces);
+  std::atomic<std::uint64_t> room{0};
+  for (SourcePiece& piece : read) {
+    piece.state.changes->piecesRoom = &room;
+    piece.state.changes->mostPiecesRoom = mostPiecesPoints(pieces);
+  }
   // Each thread takes the next piece not yet taken, so that a thread that
   // runs slower (it may share its core) holds up the end by one small piece
   // at most.
@@ -235,10 +271,7 @@ bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t
         // The last piece reads to the end of the file, however long it is
         // now.
         const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
-        if (!readRangeInBlocks(own, starts[p], end, block.get(), blockSize,
-                               [&](const char* data, std::size_t got) {
-                                 feedSourceBytes(read[p].state, data, got);
-                               })) {
+        if (!readPiece(own, starts[p], end, block.get(), blockSize, read[p])) {
           failed = true;
         }
       }
@@ -249,16 +282,23 @@ bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t
     }
   };
   std::vector<std::thread> running;
-  try {
-    for (std::size_t t = 0; t < std::min(threads, pieces); ++t) running.emplace_back(readPieces);
-  } catch (...) {
-    // A thread that cannot start: those that did are waited for first.
-    failed = true;
-    for (std::thread& thread : running) thread.join();
-    throw;
+  for (std::size_t t = 0; t < std::min(threads, pieces); ++t) {
+    try {
+      running.emplace_back(readPieces);
+    } catch (const std::system_error&) {
+      // No room for another thread (a memory limit): those that started
+      // take every piece in turn, or this one does.
+      break;
+    }
   }
+  if (running.empty()) readPieces();
   for (std::thread& thread : running) thread.join();
   if (failure) std::rethrow_exception(failure);
+  if (tooManyPoints != nullptr) {
+    *tooManyPoints = std::any_of(read.begin(), read.end(), [](const SourcePiece& piece) {
+      return piece.state.changes->outgrown;
+    });
+  }
   if (failed) return false;
   bool overflowed = false;
   TendonTable merged = mergeSourcePieces(read, &lines, &overflowed);

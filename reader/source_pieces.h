@@ -40,9 +40,12 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
 
 // The table of the file that `file` has open, `size` bytes long, read as
 // `pieces` pieces by `threads` threads in blocks of `blockSize` bytes, all
-// through that one open file. Returns false when the file cannot be read.
+// through that one open file. Returns false when the file cannot be read,
+// or, setting `tooManyPoints`, when its lines stand in an order that would
+// make the pieces together hold more points than the largest table (then
+// it is to be read by one reader, whose memory the table bounds).
 bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t pieces,
                              std::size_t threads, std::size_t blockSize, TendonTable& table,
-                             SourceLineReport& lines);
+                             SourceLineReport& lines, bool* tooManyPoints = nullptr);
 
 #endif  // TENDON_READER_SOURCE_PIECES_H_

@@ -32,23 +32,32 @@ void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
 // `likelyPoints` of the tendon before it, since a project's tendons mostly
 // have alike numbers of points and every page the doublings touch costs
 // the process a fault. Apart from the setting of a coordinate, which runs
-// for nearly every line.
-[[gnu::noinline]] void growPoints(TendonRecord& record, std::size_t entry,
-                                  std::size_t likelyPoints) {
+// for nearly every line. A piece's reader counts the room it takes, and
+// refuses to take more than its share (SourceChangeLog::outgrown): false.
+[[gnu::noinline]] bool growPoints(TendonRecord& record, std::size_t entry,
+                                  SourceReaderState& state) {
   // Starting from room for a few points, as every tendon has a few.
   constexpr std::size_t kFirstPoints = 16;
-  const std::size_t first = record.points.empty() ? std::max(kFirstPoints, likelyPoints) : 0;
-  const std::size_t doubled = std::max({entry + 1, 2 * record.points.size(), first});
-  record.points.resize(std::min<std::size_t>(doubled, kMaxTendonPoints));
+  const std::size_t before = record.points.size();
+  const std::size_t first = before == 0 ? std::max(kFirstPoints, state.likelyPoints) : 0;
+  const std::size_t doubled = std::max({entry + 1, 2 * before, first});
+  const std::size_t after = std::min<std::size_t>(doubled, kMaxTendonPoints);
+  if (state.changes && !state.changes->takeRoom(after - before)) return false;
+  record.points.resize(after);
+  return true;
 }
+
+int axisOfMark(char axisMark) { return axisMark == 'X' ? 0 : axisMark == 'Y' ? 1 : 2; }
 
 // Sets the coordinate that `axisMark` names (X, Y, anything else Z) of
 // point `index` (from 1) to `coordinate`. Returns the axis set (0 x, 1 y,
 // 2 z).
 inline int setPointCoordinate(TendonRecord& record, int index, char axisMark, double coordinate,
-                              std::size_t likelyPoints) {
+                              SourceReaderState& state) {
   const std::size_t entry = static_cast<std::size_t>(index - 1);
-  if (record.points.size() <= entry) growPoints(record, entry, likelyPoints);
+  if (record.points.size() <= entry && !growPoints(record, entry, state)) {
+    return axisOfMark(axisMark);
+  }
   TendonPoint& point = record.points[entry];
   switch (axisMark) {
     case 'X':
@@ -162,7 +171,7 @@ bool isPlainPointKey(std::string_view key) {
 // Sets the coordinate a point's key names; `effect` says which, and how it
 // was read.
 void readGeometryLine(TendonRecord& record, std::string_view key, std::string_view token,
-                      LineEffect& effect, std::size_t likelyPoints) {
+                      LineEffect& effect, SourceReaderState& state) {
   std::int32_t index = 0;
   if (!parseDecimalInt(pointIndexText(key), index)) {
     effect.loss = LineLoss::kPointIndexNotNumber;
@@ -175,7 +184,7 @@ void readGeometryLine(TendonRecord& record, std::string_view key, std::string_vi
   }
   std::size_t length = 0;
   const double coordinate = parseDecimalDouble(token, length);
-  effect.axis = setPointCoordinate(record, index, key.back(), coordinate, likelyPoints);
+  effect.axis = setPointCoordinate(record, index, key.back(), coordinate, state);
   effect.coordinate = coordinate;
   effect.field = kPointField;
   if (isPlainPointKey(key)) {
@@ -217,11 +226,11 @@ std::string_view nearMissOf(std::string_view key, LineLoss& loss) {
 // `value` is the line from its value token on, found once for whichever key
 // needs it.
 LineEffect readKeyLine(TendonRecord& record, std::int64_t sequenceNumber, std::string_view key,
-                       std::string_view value, std::size_t likelyPoints) {
+                       std::string_view value, SourceReaderState& state) {
   LineEffect effect;
   effect.valueToken = leadingToken(value);
   if (isPointKey(key)) {
-    readGeometryLine(record, key, effect.valueToken, effect, likelyPoints);
+    readGeometryLine(record, key, effect.valueToken, effect, state);
     return effect;
   }
   if (const SourceKey* row = findSourceKey(key)) {
@@ -248,6 +257,7 @@ void logEffect(SourceChangeLog& log, std::size_t entry, const LineEffect& effect
     log.nameSequence.resize(entry + 1, 0);
   }
   if (effect.field == kPointField) {
+    ++log.pointLines;
     log.pointsSet[entry].add(3 * static_cast<std::size_t>(effect.pointIndex - 1) +
                              static_cast<std::size_t>(effect.axis));
     return;
@@ -300,10 +310,12 @@ std::string shortestText(double value) {
 }
 
 // Keeps the start of `key` in `lost`, and its whole length.
-void keepKey(LostLine& lost, std::string_view key) {
+void keepKey(LostLine& lost, std::string_view key, std::size_t keyBytes) {
   lost.key = cutText(key, SourceLineReport::kKeptKeyBytes);
-  lost.keyBytes = key.size();
+  lost.keyBytes = keyBytes;
 }
+
+void keepKey(LostLine& lost, std::string_view key) { keepKey(lost, key, key.size()); }
 
 // Counts a lost line and returns its entry to fill, or nullptr when enough
 // are kept already.
@@ -527,7 +539,7 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
   const double coordinate = parseDecimalDouble(value, length);
   effect.field = kPointField;
   effect.axis =
-      setPointCoordinate(record, point.index, point.axisMark, coordinate, state.likelyPoints);
+      setPointCoordinate(record, point.index, point.axisMark, coordinate, state);
   effect.coordinate = coordinate;
   logLineEffect(state, entry, effect);
   const char axis = point.axisMark;
@@ -565,7 +577,7 @@ void notePassedOver(SourceReaderState& state, const HeldLine& held, std::string_
   if (meant == LineLoss::kNone && returnsInLine(held).thenTendon) meant = LineLoss::kCarriageReturn;
   if (meant == LineLoss::kNone) return;
   if (LostLine* lost = noteLost(state, meant, 0, held)) {
-    keepKey(*lost, token);
+    keepKey(*lost, token, firstTokenLength(held, token));
   }
 }
 
@@ -577,7 +589,7 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   const std::string_view token = nextToken(line, at);
   if (token.size() < 3 || token[0] != 'T' || token[1] != 'D' || token[2] != 'N') {
     notePassedOver(state, held, token,
-                   mentionsTendonIgnoringCase(token) ? LineLoss::kPrefixCase : LineLoss::kNone);
+                   firstTokenMentionsTendon(held, token) ? LineLoss::kPrefixCase : LineLoss::kNone);
     return;
   }
   const TendonPrefixMatch prefix = findTendonPrefix(token);
@@ -596,7 +608,7 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   TendonRecord& record = recordOf(state, entry);
   const std::string_view value = lineValueTextAfter(line, at);
   const LineEffect effect =
-      readKeyLine(record, state.sequenceNumber, key, value, state.likelyPoints);
+      readKeyLine(record, state.sequenceNumber, key, value, state);
   logLineEffect(state, entry, effect);
   noteFieldGiven(state, entry, effect);
   classifyTendonLine(state, held, prefix.tendonNumber, key, effect, record);
@@ -651,7 +663,7 @@ const char* readCarriedPointLine(SourceReaderState& state, const char* begin, co
   LineEffect effect;
   effect.field = kPointField;
   effect.pointIndex = point.index;
-  effect.axis = setPointCoordinate(record, point.index, axis, coordinate, state.likelyPoints);
+  effect.axis = setPointCoordinate(record, point.index, axis, coordinate, state);
   logLineEffect(state, entry, effect);
   if (effect.axis != 0 && point.index > record.pointCount) {
     const std::string_view line(begin, static_cast<std::size_t>(lineEnd - begin));
@@ -665,16 +677,28 @@ const char* readCarriedPointLine(SourceReaderState& state, const char* begin, co
 }  // namespace
 
 void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size) {
+  // A piece that outgrew its room is read for nothing: what its later lines
+  // would make (a record for each tendon) is left unmade.
+  const auto outgrown = [&] { return state.changes && state.changes->outgrown; };
+  if (outgrown()) return;
   scanSourceEncoding(state.encoding, data, size);
   splitSourceLines(
       state.lines_, data, size,
-      [&](const char* begin, const char* end) { return readCarriedPointLine(state, begin, end); },
-      [&](const HeldLine& line) { readLine(state, line); });
+      [&](const char* begin, const char* end) {
+        return outgrown() ? end : readCarriedPointLine(state, begin, end);
+      },
+      [&](const HeldLine& line) {
+        readLine(state, line);
+        noteZeroRuns(state.lines_.zeroRuns, state.lineReport);
+      });
   state.encoding.byteOrderMark = state.lines_.byteOrderMark;
 }
 
 TendonTable finishSourceReading(SourceReaderState& state) {
-  finishSourceLines(state.lines_, [&](const HeldLine& line) { readLine(state, line); });
+  finishSourceLines(state.lines_, [&](const HeldLine& line) {
+    readLine(state, line);
+    noteZeroRuns(state.lines_.zeroRuns, state.lineReport);
+  });
   TendonTable table = std::move(state.table);
   if (!state.changes) {
     table.resize(static_cast<std::size_t>(state.highestTendonNumber));
@@ -798,8 +822,13 @@ bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& l
     // no more read buffers than a few single readers: every byte a thread
     // touches stays with the process until it ends, and the largest
     // projects' points take most of its memory already.
-    return readSourceTableInPieces(file, size, threads * kPiecesPerThread, threads,
-                                   std::max<std::size_t>(blockSize / 4, 1), table, lines);
+    bool tooManyPoints = false;
+    if (readSourceTableInPieces(file, size, threads * kPiecesPerThread, threads,
+                                std::max<std::size_t>(blockSize / 4, 1), table, lines,
+                                &tooManyPoints)) {
+      return true;
+    }
+    if (!tooManyPoints) return false;
   }
   SourceReaderState state;
   // Left uninitialised: a small file touches only the pages it fills.

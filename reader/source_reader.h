@@ -1,6 +1,7 @@
 #ifndef TENDON_READER_SOURCE_READER_H_
 #define TENDON_READER_SOURCE_READER_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -96,6 +97,39 @@ struct SourceChangeLog {
   bool sawPrefix = false;
   std::size_t firstPrefixDigits = 0;
   int firstPrefixNumber = 0;
+  // The points the piece's records have room for, and its lines that set a
+  // point's coordinate. Where a piece's tendons are listed whole, the room
+  // stays below twice its lines; where each tendon's points are spread over
+  // the source, a piece makes room for the points before its own of every
+  // tendon it meets, and all pieces together would hold the table many
+  // times over. Such a piece takes no more room (`outgrown`): it is read
+  // for nothing, and the source is read by one reader.
+  std::uint64_t pointRoom = 0;
+  std::uint64_t pointLines = 0;
+  // The room all pieces of the source have taken, and the most they may;
+  // null where the pieces are merged whatever they hold (no reader could
+  // read the source again), and then room is never refused.
+  std::atomic<std::uint64_t>* piecesRoom = nullptr;
+  std::uint64_t mostPiecesRoom = UINT64_MAX;
+  bool outgrown = false;
+  // Takes room for `more` points; false, and outgrown, when that is beyond
+  // the piece's share.
+  bool takeRoom(std::uint64_t more) {
+    if (piecesRoom == nullptr) return true;
+    // A few tendons' room for the first points of a tendon, which is made
+    // at once to the size of the tendon before.
+    constexpr std::uint64_t kStartingRoom = 4 * std::uint64_t{kMaxTendonPoints};
+    if (outgrown || pointRoom + more > 2 * pointLines + kStartingRoom) {
+      outgrown = true;
+      return false;
+    }
+    if (piecesRoom->fetch_add(more, std::memory_order_relaxed) + more > mostPiecesRoom) {
+      outgrown = true;
+      return false;
+    }
+    pointRoom += more;
+    return true;
+  }
 };
 
 // What the reader knows while it goes through one source file, or one
@@ -140,6 +174,8 @@ class SourceReaderState {
   std::optional<SourceChangeLog> changes;
   // How each line was read: carried, not carried or lost.
   SourceLineReport lineReport;
+  // The bytes fed so far: a piece's count from its own first byte.
+  std::uint64_t bytesFed() const { return lines_.bytesFed; }
   LinesBeyondX beyondX;
   // What the bytes tell of the source's encoding (reader/source_encoding.h).
   SourceEncodingScan encoding;

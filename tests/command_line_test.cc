@@ -46,6 +46,13 @@ TEST_F(CommandLineRun, EachFolderIsConvertedAsIfTypedAndTheStatusSaysHowItWent) 
   EXPECT_EQ(result.status, kSomeLinesLost);
   EXPECT_NE(result.errors.find(shown("有 1 行没有按原样转换")), std::string::npos) << result.errors;
 
+  // A save cut short leaves zero bytes where the rest was to stand.
+  const fs::path cut = makeFolder("cut");
+  writeFileBytes(cut / "model.dbs", sampleProject().source + std::string(1000, '\0'));
+  result = runWith({folderText(cut)});
+  EXPECT_EQ(result.status, kSomeLinesLost);
+  EXPECT_NE(result.errors.find(shown("有 1000 个零字节")), std::string::npos) << result.errors;
+
   // A folder that does not convert outweighs lines lost elsewhere.
   result = runWith({folderText(lossy), missing, folderText(plain)});
   EXPECT_EQ(result.status, kSomeNotConverted);

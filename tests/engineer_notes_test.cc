@@ -157,6 +157,24 @@ TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
                                  engineeringNote(3, folder)));
 }
 
+// However many source files a folder holds, the note names the first few
+// passed over and counts them, and the program takes no more memory for
+// them than for a few: the names themselves are never all held.
+TEST_F(EngineerNotes, ManySourcesAreCountedAndTheFirstFewNamed) {
+  const fs::path folder = makeProject("many", "z.dbs");
+  const std::string longName(200, 'n');
+  for (int i = 0; i < 3000; ++i) {
+    writeFileBytes(folder / (longName + std::to_string(10000 + i) + ".dbs"), "");
+  }
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(kStart + convertedIn(folder, "z.dbs") + kPrompt));
+  std::string first;
+  for (int i = 0; i < 5; ++i) first += (i > 0 ? "、" : "") + longName + std::to_string(10000 + i) + ".dbs";
+  EXPECT_EQ(result.errors,
+            shown("文件夹“" + folderText(folder) + "”中有 3001 个 .dbs 文件，转换的是文件名排在最后的 z.dbs；未转换：" +
+                  first + " 等 3000 个\n" + engineeringNote(3, folder)));
+}
+
 TEST_F(EngineerNotes, ControlCharactersOfANameNeverForgeALineNorReachTheTerminal) {
   if (onWindows()) GTEST_SKIP() << "Windows names hold no control characters";
   // A line feed would forge "转换完成！" on its own line; ESC and CSI

@@ -11,6 +11,14 @@ TEST(FileCause, WhatTheProgramFoundComesBeforeTheCode) {
   // Windows: what stands there is the cause.
   EXPECT_EQ(fileCauseOf({FileFailure::kNotRegularFile, 5}), FileCause::kNotRegularFile);
   EXPECT_EQ(fileCauseOf({FileFailure::kNotRegularFile, 0}), FileCause::kNotRegularFile);
+  // A file of the system refused for its size, and memory that ran out
+  // while the source was read: each its own words.
+  EXPECT_EQ(fileCauseOf({FileFailure::kSizeUnknown, 0}), FileCause::kSizeUnknown);
+  EXPECT_EQ(fileCauseOf({FileFailure::kOutOfMemory, 0}), FileCause::kOutOfMemory);
+  EXPECT_EQ(failureKindOf(FileCause::kSizeUnknown), FileFailure::kSizeUnknown);
+  EXPECT_EQ(failureKindOf(FileCause::kOutOfMemory), FileFailure::kOutOfMemory);
+  EXPECT_NE(fileFaultText({FileFailure::kSizeUnknown, 0}).find("给不出它的大小"), std::string::npos);
+  EXPECT_NE(fileFaultText({FileFailure::kOutOfMemory, 0}).find("内存不足"), std::string::npos);
   // A failure the program planned or made itself, without a code.
   EXPECT_EQ(fileCauseOf({FileFailure::kMissing, 0}), FileCause::kMissing);
   EXPECT_EQ(fileCauseOf({FileFailure::kDenied, 0}), FileCause::kDenied);

@@ -3,6 +3,7 @@
 // size, and console input without end. Each case checks the message, the
 // files it must not touch and, where it matters, the memory it took.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,8 @@ TEST_F(HostileFolders, AnOutputThatIsAHardLinkToTheSourceIsRefusedWithItsReason)
       {"TextRec.dat", "model.dbs", {2}, "TextRec.dat：与源文件 model.dbs 是同一个文件"},
       {"prestress.dat", "a.dbs", {1}, "prestress.dat：与 a.dbs 是同一个文件"},
       {"prestress.dat", "prestress2.dat", {0, 1}, "prestress2.dat：与 prestress.dat 是同一个文件"},
+      // Another project's name table, as a copy made with links leaves it.
+      {"TextRec.dat", "../another/TextRec.dat", {2}, "TextRec.dat：在别处还有另一个名字（硬链接"},
   };
   int n = 0;
   for (const LinkCase& c : cases) {
@@ -139,7 +142,12 @@ TEST_F(HostileFolders, AnOutputThatIsAHardLinkToTheSourceIsRefusedWithItsReason)
     const fs::path folder = makeProject("linked" + std::to_string(n++));
     writeFileBytes(folder / "a.dbs", "TDN[1].nS = 3\r\n");
     if (std::string(c.output) != "prestress2.dat") writeFileBytes(folder / "prestress2.dat", "earlier");
-    fs::create_hard_link(folder / c.linkedTo, folder / c.output);
+    const fs::path target = folder / c.linkedTo;
+    if (!fs::exists(target)) {
+      fs::create_directories(target.parent_path());
+      writeFileBytes(target, "another project's names");
+    }
+    fs::create_hard_link(target, folder / c.output);
     const auto before = snapshot(folder);
     const RunResult result = run(folderText(folder) + "\n");
     std::string failed;
@@ -148,6 +156,21 @@ TEST_F(HostileFolders, AnOutputThatIsAHardLinkToTheSourceIsRefusedWithItsReason)
     EXPECT_NE(result.errors.find(shown(c.reason)), std::string::npos) << result.errors;
     EXPECT_EQ(snapshot(folder), before);
   }
+}
+
+TEST_F(HostileFolders, AFolderWhereANewFileGoesBesideItsOutputIsNamedAndLeftAlone) {
+  const fs::path folder = makeProject("beside");
+  writeFileBytes(folder / "prestress.dat", "earlier");
+  fs::create_directory(folder / "prestress.dat.tendon-convert.tmp");
+  writeFileBytes(folder / "prestress.dat.tendon-convert.tmp" / "kept", "kept");
+  const auto before = snapshot(folder);
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed + "prestress.dat\n" + kPrompt));
+  EXPECT_NE(result.errors.find(shown("prestress.dat：无法在它旁边写出新文件 prestress.dat.tendon-convert.tmp："
+                                     "该名称下是文件夹")),
+            std::string::npos)
+      << result.errors;
+  EXPECT_EQ(snapshot(folder), before);
 }
 
 // Makes the working directory `relative` below `base` one step at a time
@@ -223,6 +246,81 @@ TEST_F(HostileFolders, AFileSizeLimitIsReportedNotASignal) {
                                   {"model.dbs", sampleProject().source}}));
 }
 
+
+// Files of the system's own file systems stand as regular files of size 0:
+// one feeds a reader some 256 GiB, another waits for data without end.
+TEST_F(HostileFolders, ASourceWhoseSizeIsUnknownIsRefusedWithItsReason) {
+  if (onWindows()) GTEST_SKIP() << "/proc is a POSIX matter";
+  std::vector<fs::path> folders;
+  for (const char* target : {"/proc/self/pagemap", "/proc/kmsg", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+    // Only those this user may read: the others are refused for that.
+    if (::access(target, R_OK) != 0) continue;
+    folders.push_back(makeFolder("system" + std::to_string(folders.size())));
+    fs::create_symlink(target, folders.back() / "model.dbs");
+  }
+  ASSERT_FALSE(folders.empty());
+  std::string input, expected = kStart + kPrompt;
+  for (const fs::path& folder : folders) {
+    input += folderText(folder) + "\n";
+    expected += kFound + foundPath(folderText(folder), "model.dbs") + "\n" + kCannotOpen + kPrompt;
+  }
+  const RunResult result = run(input);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, shown(expected));
+  std::size_t told = 0;
+  for (std::size_t at = 0; (at = result.errors.find("其文件系统给不出它的大小", at)) != std::string::npos; ++at) {
+    ++told;
+  }
+  EXPECT_EQ(told, folders.size()) << result.errors;
+  for (const fs::path& folder : folders) EXPECT_FALSE(hasAnyOutput(folder));
+}
+
+// Memory that runs out while a source is read ends that folder with a
+// message, not the program: the next folder converts.
+TEST_F(HostileFolders, MemoryThatRunsOutEndsTheFolderNotTheDialogue) {
+  if (onWindows() || sanitized()) GTEST_SKIP() << "an address space limit needs the native, unsanitized build";
+  const fs::path huge = makeFolder("huge");
+  {
+    std::ofstream out(huge / "model.dbs", std::ios::binary);
+    out << "TDN[1].Name = x";
+    const std::string n(1u << 20, 'N');
+    for (int i = 0; i < 96; ++i) out << n;
+    out << "yy\nTDN[1].VGeo[1].X = 1\n";
+  }
+  const fs::path folder = makeProject("p");
+  RunOptions options;
+  options.memoryLimit = std::uint64_t{128} << 20;
+  const RunResult result = run(folderText(huge) + "\n" + folderText(folder) + "\n", options);
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.output, shown(converting(huge) + kCannotOpen + kPrompt + kFound +
+                                 foundPath(folderText(folder), "model.dbs") + "\n" + kFinished + kPrompt));
+  EXPECT_NE(result.errors.find("内存不足"), std::string::npos) << result.errors;
+  EXPECT_EQ(result.errors.find("bad_alloc"), std::string::npos) << result.errors;
+  EXPECT_FALSE(hasAnyOutput(huge));
+  expectConverted(folder, sampleProject().table);
+}
+
+// A token of any length on a line that sets nothing takes no memory: a
+// first token that is no TDN, a value after a first token shorter than TDN,
+// the value of a key the reader does not know.
+TEST_F(HostileFolders, EndlessTokensThatSetNothingTakeNoMemory) {
+  const fs::path folder = makeFolder("tokens");
+  {
+    std::ofstream out(folder / "model.dbs", std::ios::binary);
+    out << sampleProject().source << "Project";
+    const std::string p(1u << 20, 'P');
+    for (int i = 0; i < 24; ++i) out << p;
+    out << " = 1\r\nTD = ";
+    for (int i = 0; i < 24; ++i) out << p;
+    out << "\r\nTDN[1].Duct = ";
+    for (int i = 0; i < 24; ++i) out << p;
+    out << "\r\n";
+  }
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(converting(folder) + kFinished + kPrompt));
+  expectConverted(folder, sampleProject().table);
+  if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
+}
 
 TEST_F(HostileFolders, EndlessConsoleInputTakesNoMemory) {
   const fs::path folder = makeProject("p");

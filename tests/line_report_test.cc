@@ -249,6 +249,42 @@ TEST(LineReport, LongLinesAreReadWhole) {
   }
 }
 
+// A line held as its tokens keeps of a token only what decides the line
+// or what it shows: a second token's first bytes, and of a line whose first
+// token does not begin with TDN, whether "tdn[" stands in that token,
+// wherever it stands and wherever blocks cut it.
+TEST(LineReport, LongTokensThatSetNothingAreToldAsWhenHeldWhole) {
+  const std::string p(9000, 'P');
+  const LineCase cases[] = {
+      {p + "tdn[1].SK = 1", LineLoss::kPrefixCase},
+      {std::string(158, 'x') + "Tdn[" + p + " = 1", LineLoss::kPrefixCase},
+      {"tDn[" + p, LineLoss::kPrefixCase},
+      {p + "TDN" + p + "[ = 1", LineLoss::kNone},
+      {"Project = " + p, LineLoss::kNone},
+      {"TD " + p + " " + p, LineLoss::kNone},
+      {"X " + p + "tdn[1]. = 1", LineLoss::kNone},
+      {"TDN[1].SK " + p + " 5", LineLoss::kNone},
+      {"TDN[1].SK " + p + " 5abc", LineLoss::kReadInPart},
+      {"TDN[1].SK " + p, LineLoss::kNoValue},
+      {"TDNx" + p + "TDN[" + p + " = 1", LineLoss::kNoPrefix},
+      {"TDN[1].Group = " + p, LineLoss::kNone, "Group"},
+      {"TDN[1].Sk = " + p, LineLoss::kKeyCase},
+      {"TDN[0].SK = " + p, LineLoss::kTendonZero},
+      {"TDN[1].SK = " + std::string(9000, '1'), LineLoss::kNone},
+      {"TDN[1].SK = " + std::string(9000, '1') + "x", LineLoss::kReadInPart},
+      {"TDN[1].VGeo[1].Y = " + std::string(9000, '1') + "x", LineLoss::kReadInPart},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 12) + "... " + std::to_string(c.line.size()));
+    expectLine(c);
+    const std::string source = kBase + c.line + "\n";
+    for (std::size_t block : {64u, 4096u}) {
+      EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), linesOf(source)), "") << "blocks of " << block;
+    }
+  }
+  EXPECT_EQ(readTendonTableFromText(kBase + "TDN[1].SK " + p + " 5\n")[0].SK, 5.0);
+}
+
 // A line is held as its bytes up to 4 KiB and as its first tokens beyond:
 // on either side of that bound it is shown alike whether blocks cut it or
 // not (the fuzzers' long lines seldom land on it), whether a carriage
@@ -309,6 +345,67 @@ TEST(LineReport, ALongLineEndedEarlyByAZeroByteIsShownAsItsBytesBeforeIt) {
       }
     }
   }
+}
+
+// An interrupted save leaves zero bytes where the rest of the file was to
+// stand: a run of 512 or more is a lost stretch, told after its line with
+// its offset and length, wherever blocks or pieces cut it; shorter runs,
+// and the line's text up to its first zero, read as before.
+TEST(LineReport, ALongRunOfZeroBytesIsALostStretch) {
+  const auto zeros = [](std::size_t n) { return std::string(n, '\0'); };
+  struct Run {
+    std::int64_t line;
+    std::uint64_t offset, length;
+  };
+  struct ZeroRunCase {
+    const char* what;
+    std::string source;
+    std::vector<Run> runs;
+    LineLoss lineLoss = LineLoss::kNone;  // the line's own verdict, told first
+  };
+  const std::uint64_t base = kBase.size();
+  const ZeroRunCase cases[] = {
+      {"511 zero bytes after a value", kBase + "TDN[2].SK = 5" + zeros(511) + "\n", {}},
+      {"512 zero bytes after a value", kBase + "TDN[2].SK = 5" + zeros(512) + "\n", {{3, base + 13, 512}}},
+      {"zero bytes to the end of the file", kBase + zeros(600), {{3, base, 600}}},
+      {"two runs in a line after a lost line", kBase + "TDN[1].VGeo[2].Y = 1" + zeros(512) + "x" + zeros(700) +
+           "\r\nTDN[2].SK = 1\n",
+       {{3, base + 20, 512}, {3, base + 533, 700}}, LineLoss::kBeyondLastX},
+      {"runs in two lines", kBase + zeros(513) + "\nTDN[1].SK = 2\n" + zeros(2000),
+       {{3, base, 513}, {5, base + 528, 2000}}},
+      {"short runs on either side of a line feed", kBase + zeros(300) + "\n" + zeros(300) + "\n", {}},
+      {"a run after a line too long to hold", kBase + "TDN[1].SK = 5 " + std::string(5000, 'x') + zeros(1000) + "\n",
+       {{3, base + 5014, 1000}}},
+  };
+  for (const ZeroRunCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceLineReport whole = linesOf(c.source);
+    const std::size_t own = c.lineLoss == LineLoss::kNone ? 0 : 1;
+    ASSERT_EQ(whole.lost.size(), own + c.runs.size());
+    EXPECT_EQ(whole.lostCount, static_cast<std::int64_t>(own + c.runs.size()));
+    if (own > 0) {
+      EXPECT_EQ(whole.lost[0].why, c.lineLoss);
+    }
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+      const LostLine& lost = whole.lost[own + i];
+      EXPECT_EQ(lost.why, LineLoss::kZeroRun);
+      EXPECT_EQ(lost.line, c.runs[i].line);
+      EXPECT_EQ(lost.zeroRunOffset, c.runs[i].offset);
+      EXPECT_EQ(lost.zeroRunLength, c.runs[i].length);
+      EXPECT_NE(lostLineText(lost, true).find(std::to_string(c.runs[i].length)), std::string::npos);
+    }
+    for (std::size_t block : {1u, 7u, 64u, 4096u}) {
+      EXPECT_EQ(lineReportDifference(linesInBlocks(c.source, block), whole), "") << "blocks of " << block;
+    }
+    for (std::size_t cut = 1; cut < c.source.size(); cut += 97) {
+      SourceLineReport pieces;
+      readTendonTableInPieces(c.source, {cut / 2, cut}, &pieces);
+      EXPECT_EQ(lineReportDifference(pieces, whole), "") << "pieces cut at " << cut / 2 << " and " << cut;
+    }
+    EXPECT_EQ(lineVerdictDifference(whole, referenceLineReport(c.source)), "") << "against the reference";
+  }
+  // The text before the zero bytes is read as before.
+  EXPECT_EQ(readTendonTableFromText(kBase + "TDN[2].SK = 5" + zeros(512) + "9\n")[1].SK, 5.0);
 }
 
 TEST(LineReport, ManyLostLinesAreCountedButFewKept) {

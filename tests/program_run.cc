@@ -92,6 +92,10 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
     const std::string limit = std::to_string(options.fileSizeLimit);
     command += "prlimit --fsize=" + limit + ":" + limit + " ";
   }
+  if (options.memoryLimit != 0) {
+    const std::string limit = std::to_string(options.memoryLimit);
+    command += "prlimit --as=" + limit + ":" + limit + " ";
+  }
   if (options.unprivileged && ::geteuid() == 0) {
     command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   }

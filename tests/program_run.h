@@ -51,6 +51,10 @@ struct RunOptions {
   // When not 0, files the program writes cannot grow beyond this many bytes
   // (and the signal for it is ignored), as on a full disk.
   std::uint64_t fileSizeLimit = 0;
+  // When not 0, the program's address space cannot grow beyond this many
+  // bytes, so that memory runs out (not under the sanitizers, whose
+  // shadow memory alone is beyond any such limit).
+  std::uint64_t memoryLimit = 0;
   // With a file size limit: leave SIGXFSZ as the system has it, so that
   // only the program itself can keep the signal from ending it.
   bool fileSizeSignalAtDefault = false;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -55,6 +56,32 @@ Inspection inspect(const fs::path& folder, const std::string& extra = "", bool u
   fs::remove(out);
   fs::remove(err);
   return result;
+}
+
+// Memory that runs out while a folder is inspected is status 2 with the
+// reason, never the raw exception.
+TEST(InspectUnderAMemoryLimit, MemoryThatRunsOutIsAReasonNotARawException) {
+#ifdef TENDON_SANITIZED
+  GTEST_SKIP() << "an address space limit needs the unsanitized build";
+#endif
+  ScopedTempDir root;
+  const fs::path huge = root.path() / "huge";
+  fs::create_directories(huge);
+  {
+    std::ofstream out(huge / "model.dbs", std::ios::binary);
+    out << "TDN[1].Name = x";
+    const std::string n(1u << 20, 'N');
+    for (int i = 0; i < 96; ++i) out << n;
+    out << "yy\nTDN[1].VGeo[1].X = 1\n";
+  }
+  const fs::path err = root.path() / "inspect.err";
+  const ShellRun run = runShell("timeout 60 prlimit --as=" + std::to_string(128u << 20) + " " +
+                                TENDON_INSPECT_PATH + " '" + huge.string() +
+                                "' --preview --lang en > /dev/null 2> '" + err.string() + "'");
+  EXPECT_EQ(run.status, 2);
+  const std::string errors = readFileBytes(err);
+  EXPECT_NE(errors.find("out of memory: " + huge.string() + " was not inspected"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("bad_alloc"), std::string::npos) << errors;
 }
 
 void convert(const fs::path& folder) {
@@ -183,6 +210,8 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
        {{"notice", 1, 1}}, 1},
       {"beyond the range", base + "TDN[1].SK = 1e999\nTDN[1].K = 1e-999\n", 0,
        {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
+      {"an interrupted save: zero bytes to the end", base + std::string(4096, '\0'), 3, {{"lost", 3, 0}}, 1},
+      {"fewer zero bytes than damage", base + "TDN[1].nS = 2" + std::string(511, '\0') + "\n", 0, {}, 0},
   };
   int n = 0;
   for (const SourceCase& c : cases) {

@@ -478,6 +478,10 @@ std::string bitsText(double value) {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+bool sameZeroRun(const LostLine& a, const LostLine& b) {
+  return a.zeroRunOffset == b.zeroRunOffset && a.zeroRunLength == b.zeroRunLength;
+}
+
 }  // namespace
 
 TendonTable referenceReadTendons(const std::string& source) {
@@ -505,13 +509,36 @@ SourceLineReport referenceLineReport(const std::string& source) {
   return referenceLineReport(source, referenceReadTendons(source));
 }
 
+// Counts as lost, after the verdict of the line at file offset `offset`,
+// each run of zero bytes in it as long as the format calls damage.
+void noteZeroRuns(const std::string& line, std::uint64_t offset, SourceLineReport& report) {
+  for (std::size_t at = line.find('\0'); at != std::string::npos;) {
+    std::size_t end = line.find_first_not_of('\0', at);
+    if (end == std::string::npos) end = line.size();
+    if (end - at >= kDamagingZeroRun) {
+      ++report.lostCount;
+      if (report.lost.size() < SourceLineReport::kKeptLostLines) {
+        LostLine lost;
+        lost.line = report.lines;
+        lost.why = LineLoss::kZeroRun;
+        lost.zeroRunOffset = offset + at;
+        lost.zeroRunLength = end - at;
+        report.lost.push_back(lost);
+      }
+    }
+    at = line.find('\0', end);
+  }
+}
+
 SourceLineReport referenceLineReport(const std::string& source, const TendonTable& table) {
   SourceLineReport report;
   report.utf8 = isUtf8Text(source);
   std::vector<std::string> wholeKeys;
   std::istringstream in(textOfLines(source));
   std::string line;
+  std::uint64_t lineOffset = 0;
   while (std::getline(in, line)) {
+    const std::string whole = line;
     if (!line.empty() && line.back() == '\r' && !in.eof()) line.pop_back();
     ++report.lines;
     LineVerdict verdict = tellLine(line, table);
@@ -543,6 +570,8 @@ SourceLineReport referenceLineReport(const std::string& source, const TendonTabl
         ++report.otherNotCarriedLines;
       }
     }
+    noteZeroRuns(whole, lineOffset, report);
+    lineOffset += whole.size() + 1;
   }
   return report;
 }
@@ -636,7 +665,7 @@ std::string lineReportDifference(const SourceLineReport& a, const SourceLineRepo
   for (std::size_t i = 0; i < a.lost.size(); ++i) {
     const LostLine& x = a.lost[i];
     const LostLine& y = b.lost[i];
-    if (x.line != y.line || x.why != y.why || x.tendon != y.tendon || x.key != y.key ||
+    if (x.line != y.line || x.why != y.why || x.tendon != y.tendon || !sameZeroRun(x, y) || x.key != y.key ||
         x.keyBytes != y.keyBytes || x.token != y.token || x.pointIndex != y.pointIndex || x.pointCount != y.pointCount ||
         x.text != y.text) {
       return "lost line " + number(x.line) + " (reason " + number(static_cast<int>(x.why)) + ", key \"" + x.key +
@@ -677,7 +706,8 @@ std::string lineVerdictDifference(const SourceLineReport& reader, const SourceLi
     const LostLine& y = reference.lost[i];
     const bool beyondX = y.why == LineLoss::kBeyondLastX;
     if (x.line != y.line || x.tendon != y.tendon || lossRow(x.why) != lossRow(y.why) ||
-        (beyondX && (x.pointIndex != y.pointIndex || x.pointCount != y.pointCount))) {
+        (beyondX && (x.pointIndex != y.pointIndex || x.pointCount != y.pointCount)) ||
+        !sameZeroRun(x, y)) {
       return "lost line " + number(x.line) + " of tendon " + number(x.tendon) + " (reason " +
              number(static_cast<int>(x.why)) + ", point " + number(x.pointIndex) + " of " +
              number(x.pointCount) + ") against line " + number(y.line) + " of tendon " + number(y.tendon) +

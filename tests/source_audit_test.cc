@@ -309,3 +309,29 @@ TEST(SourceAudit, AUtf8SourceIsReadByTheConvertersRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long tokens that set nothing are held to a few bytes and runs of zero
+// bytes are lost stretches, in the audit's pass as in the reader's: the
+// lines after them are counted and judged alike, wherever the blocks end.
+TEST(SourceAudit, LongTokensAndZeroRunsKeepTheLinesInStep) {
+  const std::string token(70000, 'P');
+  const std::string twice = "TDN[1].SK = 1\nTDN[1].SK = 2\n";
+  const AuditCase cases[] = {
+      {"a long first token naming tdn[", kBase + "x" + token + "tdn[\n" + twice,
+       {{kLost, 3, 0, "begins with TDN in capitals"}, {kNotice, 5, 1, "SK is given twice: line 4"}}},
+      {"a long second token", kBase + "TDN[1].SK " + token + " 1e400\n",
+       {{kNotice, 3, 1, "SK: \"1e400\" is beyond the range of a double"}}},
+      {"a long value of an unknown key", kBase + "TDN[1].Duct = " + token + "\n" + twice,
+       {{kNotice, 3, 1, "no field for \"Duct\""}, {kNotice, 5, 1, "SK is given twice: line 4"}}},
+      {"a zero run", kBase + "TDN[1].SK = 1" + std::string(600, '\0') + "\nTDN[1].SK = 2\n",
+       {{kLost, 3, 0, "600 zero bytes from byte offset 54"}, {kNotice, 4, 1, "SK is given twice: line 3"}}},
+  };
+  for (const AuditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFindings(c);
+  }
+}
+
+}  // namespace

@@ -149,7 +149,9 @@ void expectReadInPiecesAsWhole(const fs::path& path, const std::string& source, 
   TendonTable table;
   SourceLineReport lines;
   PlatformFile file = openForReading(path.string());
-  ASSERT_TRUE(readSourceTableInPieces(file, source.size(), pieces, threads, 4096, table, lines));
+  bool tooManyPoints = true;
+  ASSERT_TRUE(readSourceTableInPieces(file, source.size(), pieces, threads, 4096, table, lines, &tooManyPoints));
+  EXPECT_FALSE(tooManyPoints);
   EXPECT_EQ(tableDifference(table, whole), "");
   EXPECT_EQ(lineReportDifference(lines, wholeLines), "");
 }
@@ -171,6 +173,45 @@ TEST(SourcePieces, ALargeFileReadInPiecesOnThreadsGivesTheSameTable) {
     SCOPED_TRACE(std::to_string(pieces) + " pieces, " + std::to_string(threads) + " threads");
     expectReadInPiecesAsWhole(folder.path() / "model.dbs", source, pieces, threads);
   }
+}
+
+// Pieces merged without a file to read again take whatever room their
+// points need, however few lines set them.
+TEST(SourcePieces, SparsePointsOfManyTendonsMergeToTheWholeTable) {
+  std::string source;
+  for (int n = 1; n <= 12; ++n) source += "TDN[" + std::to_string(n) + "].VGeo[980].X = " + std::to_string(n) + "\n";
+  const std::size_t cut = source.size() / 3;
+  EXPECT_EQ(tableDifference(readTendonTableInPieces(source, {cut}), readTendonTableFromText(source)), "");
+}
+
+// Points listed by index and then by tendon would make every piece hold
+// the points before its own of every tendon: the pieces give up, and the
+// source is read by one reader, with the same table and lines.
+TEST(SourcePieces, PointsSpreadOverTheSourceAreReadByOneReader) {
+  ScopedTempDir folder;
+  const fs::path path = folder.path() / "model.dbs";
+  std::string source;
+  for (int n = 1; n <= 60; ++n) source += "TDN[" + std::to_string(n) + "].Name = xT" + std::to_string(n) + "yy\r\n";
+  for (int i = 1; i <= 300; ++i) {
+    for (int n = 1; n <= 60; ++n) {
+      const std::string g = "TDN[" + std::to_string(n) + "].VGeo[" + std::to_string(i) + "].";
+      source += g + "X = " + std::to_string(i) + "\r\n" + g + "Y = " + std::to_string(n) + "\r\n";
+    }
+  }
+  writeFileBytes(path, source);
+  TendonTable table;
+  SourceLineReport lines;
+  bool tooManyPoints = false;
+  PlatformFile file = openForReading(path.string());
+  EXPECT_FALSE(readSourceTableInPieces(file, source.size(), 8, 4, 4096, table, lines, &tooManyPoints));
+  EXPECT_TRUE(tooManyPoints);
+  SourceLineReport wholeLines;
+  const TendonTable whole = readTendonTableFromText(source, &wholeLines);
+  ASSERT_TRUE(readSourceTable(path.string(), table, lines, 4096, 4, 1 << 16));
+  EXPECT_EQ(tableDifference(table, whole), "");
+  EXPECT_EQ(lineReportDifference(lines, wholeLines), "");
+  ASSERT_EQ(table.size(), 60u);
+  EXPECT_EQ(table[59].pointCount, 300);
 }
 
 // The file is cut at even offsets and each cut moved on to the next line
