@@ -158,13 +158,13 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
   for (const std::string& other : found.passedOver) {
     findings.add({FindingKind::kNotice, narrowTextToUtf8(other), 0, 0,
                   say.say("another .dbs file, passed over: the converter takes the greatest name, {source}",
-                          "另有 .dbs 文件，已略过：转换程序只取文件名排在最后的 {source}", {{"source", sourceName}}),
+                          "已略过：转换程序只取文件名排在最后的 .dbs 文件 {source}", {{"source", sourceName}}),
                   ""});
   }
   if (found.passedOverCount > found.passedOver.size()) {
     const std::string more = std::to_string(found.passedOverCount - found.passedOver.size());
     findings.add({FindingKind::kNotice, "", 0, 0,
-                  say.say("{count} more .dbs files, passed over", "另有 {count} 个 .dbs 文件被略过",
+                  say.say("{count} more .dbs files, passed over", "另有 {count} 个 .dbs 文件也已略过",
                           {{"count", more}}),
                   ""});
   }
