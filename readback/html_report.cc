@@ -262,7 +262,9 @@ std::string figureCell(double v, int decimals) {
 // The mode in words beside its code.
 std::string modeCell(double mode, const Language& say) {
   const std::string words = tensioningModeWords(mode, say);
-  return "<td>" + html((words.empty() ? "" : words + " ") + "(" + shortestText(mode) + ")") + "</td>";
+  const std::string code = shortestText(mode);
+  if (say.chinese) return "<td>" + html(words + "（" + code + "）") + "</td>";
+  return "<td>" + html((words.empty() ? "" : words + " ") + "(" + code + ")") + "</td>";
 }
 
 // The attributes' headers; `brief` without the formulas, for a tendon's
@@ -462,8 +464,8 @@ void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& f
     out += "<details class=\"tendon\" id=\"" + drawingsId(t->number) + "\" data-tendon=\"" +
            std::to_string(t->number) + "\"" + (all.size() <= 10 ? " open" : "") + "><summary>" +
            html(say.say("Tendon {n}", "钢束 {n}", {{"n", std::to_string(t->number)}})) + "  " +
-           html(gbkToUtf8(t->name)) + " " +
-           say.say("({count} points)", "（{count} 个点）",
+           html(gbkToUtf8(t->name)) +
+           say.say(" ({count} points)", "（{count} 个点）",
                    {{"count", std::to_string(t->points.size())}}) +
            "</summary>\n" + tendonFacts(*t, figures[i], tabled, say) + "<div class=\"drawings\">\n" +
            drawTendons({t}, TendonView::kElevation, elevation, single, say) +

@@ -545,9 +545,9 @@ TEST(Inspect, AChineseReportSpeaksChinesePunctuation) {
 }
 
 // The first ASCII ':' or ',' on a line that holds a Chinese character, or
-// ASCII '(' or ')' touching one, outside “quoted” material, with the text
-// around it; "" when there is none. A formula's bracket beside a
-// full-width mark is no fault.
+// an ASCII '(' after one or ')' before one, outside “quoted” material,
+// with the text around it; "" when there is none. A formula's bracket
+// beside a full-width mark is no fault.
 std::string asciiMarkInChinese(const std::string& text) {
   const auto chinese = [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; };
   std::vector<char32_t> chars;
@@ -573,8 +573,12 @@ std::string asciiMarkInChinese(const std::string& text) {
       // A drive's colon (C:\) belongs to a path.
       const bool drive = i + 1 < end && (chars[i + 1] == '\\' || chars[i + 1] == '/');
       const bool separator = (chars[i] == ':' && !drive) || chars[i] == ',';
-      const bool bracket = (chars[i] == '(' || chars[i] == ')') &&
-                           ((i > line && chinese(chars[i - 1])) || (i + 1 < end && chinese(chars[i + 1])));
+      // Across blanks too: "两端张拉 (3)".
+      std::size_t before = i, after = i + 1;
+      while (before > line && chars[before - 1] == ' ') --before;
+      while (after < end && chars[after] == ' ') ++after;
+      const bool bracket = (chars[i] == '(' && before > line && chinese(chars[before - 1])) ||
+                           (chars[i] == ')' && after < end && chinese(chars[after]));
       if (separator || bracket) {
         const std::size_t from = i >= line + 8 ? starts[i - 8] : starts[line];
         const std::size_t to = i + 8 < end ? starts[i + 8] : (end < starts.size() ? starts[end] : text.size());
