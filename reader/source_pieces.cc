@@ -48,9 +48,11 @@ void mergeRecord(const TendonRecord& from, const SourceChangeLog& changes, std::
 
 }  // namespace
 
-std::vector<SourcePiece> makeSourcePieces(std::size_t pieces) {
-  std::vector<SourcePiece> made(pieces);
-  for (std::size_t p = 1; p < pieces; ++p) made[p].state.startAfterFileStart();
+std::vector<SourcePiece> makeSourcePieces(const std::vector<std::uint64_t>& starts) {
+  std::vector<SourcePiece> made(starts.size());
+  for (std::size_t p = 0; p < starts.size(); ++p) {
+    if (starts[p] > 0) made[p].state.startAfterFileStart();
+  }
   return made;
 }
 
@@ -244,7 +246,7 @@ bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t
     starts.push_back(std::max(starts.back(), start));
   }
   holdForTest("pieces");
-  std::vector<SourcePiece> read = makeSourcePieces(pieces);
+  std::vector<SourcePiece> read = makeSourcePieces(starts);
   std::atomic<std::uint64_t> room{0};
   for (SourcePiece& piece : read) {
     piece.state.changes->piecesRoom = &room;
