@@ -230,6 +230,24 @@ TEST(ReportFiles, ANameThatLooksLikeAFormulaStaysText) {
   }
 }
 
+// A name as long as a text constant holds is one; a byte longer, a plain
+// text cell.
+TEST(ReportFiles, ANameIsATextConstantUpToTheLongestOneASpreadsheetHolds) {
+  InspectedProject project;
+  for (std::size_t length : {250, 251}) {
+    InspectedTendon t;
+    t.number = static_cast<int>(project.tendons.size()) + 1;
+    t.name = std::string(length, '1');
+    project.tendons.push_back(t);
+  }
+  std::ostringstream out;
+  writeTendonCsv(project, Language{false}, out);
+  const auto records = parseCsv(out.str().substr(3));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1][1], "=\"" + std::string(250, '1') + "\"");
+  EXPECT_EQ(records[2][1], std::string(251, '1'));
+}
+
 // The vertices of a path's d attribute ("M x y L x y x y ...").
 std::vector<std::pair<double, double>> pathVertices(const std::string& d) {
   std::string spaced;
