@@ -1,4 +1,6 @@
 // What the engineer is told caused a failure, whatever the platform's codes.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "app/engineer_notes.h"
@@ -53,6 +55,11 @@ TEST(EngineerNotesText, ACharacterTheCodePageLacksIsNamedAndTheFolderToBeRenamed
 TEST(EngineerNotesText, AFolderTextTooLongForAnyPathIsNamedByItsStart) {
   EXPECT_EQ(notFoundNote(FoundSource(), std::string(70, 'a') + "/b", true),
             "以“" + std::string(60, 'a') + "…”开头的文件夹路径太长，系统不能接受\n");
+  // The start ends before a character it would cut (桥: GBK where the
+  // narrow text is, UTF-8 elsewhere).
+  const bool gbk = std::filesystem::path::preferred_separator == '\\';
+  EXPECT_EQ(notFoundNote(FoundSource(), std::string(59, 'a') + (gbk ? "\xC7\xC5" : "桥") + "/b", true),
+            "以“" + std::string(59, 'a') + "…”开头的文件夹路径太长，系统不能接受\n");
   // A command line's is not kept at all.
   EXPECT_EQ(notFoundNote(FoundSource(), "", true), "文件夹路径太长，系统不能接受\n");
 }
