@@ -42,6 +42,25 @@ TEST(EngineerNotesText, AFolderOnANetworkThatCannotBeReachedIsNotMissing) {
             "无法连接文件夹“\\\\server\\share\\bridge”所在的网络路径：请检查网络连接和共享文件夹\n");
 }
 
+// The platform's file functions give each failure its kind from its cause:
+// a file held by another program or read-only is refused, as one denied.
+TEST(FileCause, EachCauseIsTheKindOfFailureItIs) {
+  const std::pair<FileCause, FileFailure> cases[] = {
+      {FileCause::kNone, FileFailure::kNone},
+      {FileCause::kMissing, FileFailure::kMissing},
+      {FileCause::kNameNotSpellable, FileFailure::kMissing},
+      {FileCause::kInUse, FileFailure::kDenied},
+      {FileCause::kReadOnly, FileFailure::kDenied},
+      {FileCause::kDenied, FileFailure::kDenied},
+      {FileCause::kNotRegularFile, FileFailure::kNotRegularFile},
+      {FileCause::kDiskFull, FileFailure::kOther},
+      {FileCause::kTooLarge, FileFailure::kOther},
+      {FileCause::kUnreachable, FileFailure::kOther},
+      {FileCause::kOther, FileFailure::kOther},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failureKindOf(c.first), c.second) << static_cast<int>(c.first);
+}
+
 TEST(EngineerNotesText, ACharacterTheCodePageLacksIsNamedAndTheFolderToBeRenamed) {
   FoundSource found;
   found.whyNone = SourceNotFound::kUnmappable;
