@@ -214,6 +214,14 @@ Replacement replaceOutput(const std::string& from, const std::string& to) {
   Replacement replaced;
 #ifdef RENAME_EXCHANGE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    // An exchange takes whatever stands at `to`, a folder too, which a plain
+    // rename refuses: only a file that was the output is put aside.
+    struct stat old;
+    if (::lstat(from.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+      ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+      replaced.systemError = S_ISDIR(old.st_mode) ? EISDIR : ELOOP;
+      return replaced;
+    }
     replaced.done = replaced.oldKept = true;
     return replaced;
   }

@@ -195,6 +195,38 @@ TEST_F(Faults, AConversionThatFailsInAFreshFolderRemovesItsNameTableBeforeItLets
   expectConverted(folder, sampleProject().table);
 }
 
+TEST_F(Faults, AnOutputThatCannotBePutInPlaceLeavesNothingBeside) {
+  const fs::path folder = makeProject("unplaced");
+  // Between writing and putting in place, a folder with a file in it takes
+  // prestress.dat's place: the new file cannot be put there.
+  const RunResult result = runHeldAt("replace", folderText(folder) + "\n", [&] {
+    fs::remove(folder / "prestress.dat");
+    fs::create_directories(folder / "prestress.dat" / "kept");
+  });
+  EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos) << result.output;
+  EXPECT_NE(result.errors.find("prestress.dat"), std::string::npos) << result.errors;
+  EXPECT_TRUE(fs::is_directory(folder / "prestress.dat" / "kept"));
+  for (const char* name : kOutputReplacementNames) {
+    if (name != nullptr && std::string(name).rfind("prestress.dat", 0) == 0) {
+      EXPECT_FALSE(fs::exists(folder / name)) << name;
+    }
+  }
+}
+
+TEST_F(Faults, AFolderRemovedWhileItsSourceIsReadIsNamedAsGoneNotAsInUse) {
+  if (onWindows()) GTEST_SKIP() << "Windows keeps a folder that a program works in";
+  const fs::path folder = makeFolder("removed");
+  // Large enough to be read in pieces.
+  std::string source = "TDN[1].Name = x\r\nTDN[1].nS = 2\r\n";
+  while (source.size() < (9u << 20)) source += "Node[1].X = 12.5\r\n";
+  writeFileBytes(folder / "model.dbs", source);
+  const RunResult result = runHeldAt("pieces", folderText(folder) + "\n", [&] { fs::remove_all(folder); });
+  EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos) << result.output;
+  EXPECT_NE(result.errors.find("TextRec.dat"), std::string::npos) << result.errors;
+  EXPECT_EQ(result.errors.find("正被另一个转换写入"), std::string::npos) << result.errors;
+  EXPECT_FALSE(fs::exists(folder));
+}
+
 TEST_F(Faults, ASourceSavedWhileItIsReadIsReadAsItWasWhenOpened) {
   const fs::path folder = makeFolder("saved");
   // Large enough to be read in pieces on several threads.
