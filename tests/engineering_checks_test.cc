@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "reader/engineering_checks.h"
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 
 namespace {
