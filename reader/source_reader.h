@@ -18,30 +18,6 @@
 #include "reader/source_keys.h"
 #include "reader/source_lines.h"
 
-// A Y or Z line of a point that the tendon's X lines have not reached yet:
-// whether it is written is known only when the whole source has been read.
-struct LineBeyondX {
-  std::int64_t line = 0;
-  int tendon = 0;
-  int index = 0;
-  std::string key;  // cut
-  std::size_t keyBytes = 0;
-  std::string token;
-  std::string text;
-};
-
-// Such lines: the first few with what their messages need, and all of them
-// counted by tendon and point (for the number lost, whatever is kept).
-struct LinesBeyondX {
-  std::vector<LineBeyondX> kept;
-  std::vector<std::vector<std::uint32_t>> counts;  // [tendon][index - 1]
-  std::int64_t linesSinceTidy = 0;
-  // A line was left out for want of room while it was still undecided: the
-  // kept ones may then not be the first that the finished table leaves
-  // beyond their X, and the report is made again (readLineReportAgain).
-  bool overflowed = false;
-};
-
 // Which coordinates of a tendon's points a piece's lines set. Coordinate k
 // is the x (k = 3i), y (3i + 1) or z (3i + 2) of point i (from 0). Sources
 // set them in order, so the common case is held as a count: coordinates 0
@@ -212,12 +188,6 @@ TendonTable finishSourceReading(SourceReaderState& state);
 // report so; the names its lost Name lines show become GBK, as the name
 // table's. finishSourceReading does it for a whole source's reader.
 void takeNamesNotGbk(SourceReaderState& state, SourceLineReport& report);
-
-// Counts into `report` the lines of `beyond` that lie beyond the point
-// count of their tendon in the finished `table`, keeping the first few in
-// line order; `lineOffset` is added to their line numbers.
-void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
-                        std::int64_t lineOffset, SourceLineReport& report);
 
 // Whether what `state` kept of its lines may leave out some that belong
 // among the first a report keeps: more Y and Z lines waited for their X
