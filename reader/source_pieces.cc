@@ -102,6 +102,30 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
   }
 }
 
+// Merges into `table` the records of one piece's table `part` that its
+// lines set, in the order of the pieces; `touched` tells the entries an
+// earlier piece set.
+void mergePieceRecords(TendonTable& part, const SourceChangeLog& changes, std::int64_t offset,
+                       TendonTable& table, std::vector<bool>& touched,
+                       std::vector<std::uint16_t>& fieldsGiven) {
+  for (std::size_t i = 0; i < changes.fieldsSet.size() && i < part.size(); ++i) {
+    if (changes.fieldsSet[i] == 0 && changes.pointsSet[i].none()) continue;
+    const std::size_t entry = changes.firstEntry + i;
+    fieldsGiven[entry] = static_cast<std::uint16_t>(fieldsGiven[entry] | changes.fieldsSet[i]);
+    if (!touched[entry]) {
+      // Nothing before set this tendon: the piece's record is the whole
+      // of it, and moves over instead of being copied.
+      table[entry] = std::move(part[i]);
+      if (changes.fieldsSet[i] & (1u << kNameField)) {
+        renumberName(table[entry], offset + changes.nameSequence[i]);
+      }
+      touched[entry] = true;
+    } else {
+      mergeRecord(part[i], changes, i, offset, table[entry]);
+    }
+  }
+}
+
 }  // namespace
 
 TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines, bool* overflowed) {
@@ -132,22 +156,7 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
     TendonTable& part = parts[p];
     // The piece's table and log count from its first entry.
     mergeSourceEncoding(encoding, piece.state.encoding);
-    for (std::size_t i = 0; i < changes.fieldsSet.size() && i < part.size(); ++i) {
-      if (changes.fieldsSet[i] == 0 && changes.pointsSet[i].none()) continue;
-      const std::size_t entry = changes.firstEntry + i;
-      fieldsGiven[entry] = static_cast<std::uint16_t>(fieldsGiven[entry] | changes.fieldsSet[i]);
-      if (!touched[entry]) {
-        // Nothing before set this tendon: the piece's record is the whole
-        // of it, and moves over instead of being copied.
-        table[entry] = std::move(part[i]);
-        if (changes.fieldsSet[i] & (1u << kNameField)) {
-          renumberName(table[entry], offset + changes.nameSequence[i]);
-        }
-        touched[entry] = true;
-      } else {
-        mergeRecord(part[i], changes, i, offset, table[entry]);
-      }
-    }
+    mergePieceRecords(part, changes, offset, table, touched, fieldsGiven);
     changesBefore = offset + piece.state.sequenceNumber;
     if (changes.sawPrefix) {
       havePrefix = true;
