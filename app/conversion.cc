@@ -7,6 +7,7 @@
 #include "format/name_table_layout.h"
 #include "platform/folder.h"
 #include "reader/engineering_checks.h"
+#include "reader/source_file.h"
 
 ConversionResult convertSourceFile(const std::string& path, std::size_t blockSize,
                                    TendonTable* readTable, const std::vector<std::string>& otherSources) {

@@ -10,6 +10,7 @@
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
 #include "reader/engineering_checks.h"
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 #include "readback/engineering_notices.h"
 #include "readback/project_title.h"

@@ -13,6 +13,7 @@
 #include "reader/decimal_parse.h"
 #include "reader/point_line.h"
 #include "reader/source_encoding.h"
+#include "reader/source_file.h"
 #include "reader/source_keys.h"
 #include "reader/source_line_texts.h"
 #include "reader/source_lines.h"

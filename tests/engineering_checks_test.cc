@@ -7,6 +7,7 @@
 
 #include "format/name_table_layout.h"
 #include "reader/engineering_checks.h"
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 #include "tests/reference_reader.h"
 #include "tests/source_pieces_support.h"
