@@ -82,6 +82,7 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
     }
     folder.sameLine = true;
     folder.blanksBefore = " ";
+    if (!givenSource.empty()) unquoted.parts();
     const std::string joined = givenSource.empty() ? unquoted.completes(folder) : std::string();
     const FolderOutcome outcome = convertFolder(output, errors, folder, givenSource);
     if (!joined.empty()) writeNote(output, errors, blankInPathNote(joined));

@@ -37,6 +37,9 @@ class UnquotedPathWatch {
   // it on the line and the blanks between them name, when that is a folder
   // and `folder` alone is none; "" otherwise.
   std::string completes(const FolderText& folder);
+  // A text that is no word of a path (a source file given): the words
+  // before it and after it are no one path.
+  void parts() { run_.clear(); }
 
  private:
   std::string run_;

@@ -4,8 +4,10 @@
 #include <future>
 #include <utility>
 
+#include "format/name_table_layout.h"
 #include "platform/folder.h"
 #include "reader/engineering_checks.h"
+#include "reader/source_file.h"
 
 ConversionResult convertSourceFile(const std::string& path, std::size_t blockSize,
                                    TendonTable* readTable, const std::vector<std::string>& otherSources) {
@@ -45,12 +47,12 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
     for (const TendonRecord& record : table) points += static_cast<std::size_t>(record.pointCount);
     if (points >= kPointsWorthAThread) {
       std::future<std::size_t> checks = std::async(std::launch::async, [&] {
-        return engineeringChecks(table, result.lines).size();
+        return engineeringChecks(table, result.lines, nameSlotLength).size();
       });
       result.exported = exportTendons(table, sources);
       result.engineeringChecks = checks.get();
     } else {
-      result.engineeringChecks = engineeringChecks(table, result.lines).size();
+      result.engineeringChecks = engineeringChecks(table, result.lines, nameSlotLength).size();
       result.exported = exportTendons(table, sources);
     }
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 #include "writer/export_driver.h"
 

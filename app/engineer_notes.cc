@@ -50,21 +50,6 @@ std::string nameList(const std::vector<std::string>& names) {
   return list;
 }
 
-// A character the code page lacks, as itself and as its number: a console
-// of that code page shows the character as '?'.
-std::string characterNamed(const std::string& utf8) {
-  if (utf8.empty()) return std::string();
-  const unsigned char lead = static_cast<unsigned char>(utf8[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  std::uint32_t value = length == 1 ? lead : lead & (0xFFu >> (length + 1));
-  for (std::size_t i = 1; i < length && i < utf8.size(); ++i) {
-    value = (value << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
-  }
-  char number[16];
-  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(value));
-  return "“" + utf8 + "”（" + number + "）";
-}
-
 }  // namespace
 
 std::string lostLinesNote(const SourceLineReport& lines, const std::string& folderText,
@@ -196,10 +181,20 @@ std::string failedOutputCause(const ExportResult& result, int f) {
       return "与 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写该 .dbs 文件";
     case OutputProblem::kIsOtherOutput:
       return "与 " + detail + " 是同一个文件（硬链接）：两个输出文件不能是同一个文件";
+    case OutputProblem::kHasOtherName:
+      return "在别处还有另一个名字（硬链接，例如带链接复制的项目或备份）：写入它会同时改写那个文件；"
+             "请把它复制成一个独立的文件后重新转换";
     case OutputProblem::kInUse:
       return "正被另一个转换写入（同一文件夹的另一个转换尚未结束）：请等它结束后重新转换";
-    case OutputProblem::kReplace:
-      return "已写好，但无法替换原来的文件：它仍是之前的转换结果";
+    case OutputProblem::kBesideBlocked:
+      return "无法在它旁边写出新文件 " + std::string(kOutputReplacementNames[f]) + "：" +
+             outputFaultText(result.faults[f]);
+    case OutputProblem::kReplace: {
+      // Put back after another failed: no cause of its own.
+      const std::string cause = outputFaultText(result.faults[f]);
+      return "已写好，但无法替换原来的文件" + (cause.empty() ? "" : "（" + cause + "）") +
+             "：它仍是之前的转换结果";
+    }
     case OutputProblem::kNone:
     case OutputProblem::kOpen:
     case OutputProblem::kWrite:

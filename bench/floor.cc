@@ -191,8 +191,9 @@ int main(int argc, char** argv) {
     if (kOutputReplacementNames[f] == nullptr) continue;
     closeFile(outputs[f]);
     inPlace[f] = PlatformFile();
-    failed = failed || outputs[f].failed() ||
-             !replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f]);
+    const Replacement replaced = replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f]);
+    failed = failed || outputs[f].failed() || !replaced.done;
+    if (replaced.oldKept) removeCreatedOutput(kOutputReplacementNames[f]);
   }
   const std::vector<char> slots(kNameSlotSize * static_cast<std::size_t>(tendons), 'n');
   writeAtOffset(names, secondNameSlotOffset(1), slots.data(), slots.size());

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "format/output_files.h"
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 
 namespace fs = std::filesystem;

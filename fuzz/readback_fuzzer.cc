@@ -58,6 +58,7 @@
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
 #include "readback/tendon_report.h"
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 #include "writer/export_driver.h"
 

@@ -23,6 +23,7 @@
 
 #include "platform/memory_files.h"
 #include "reader/decimal_parse.h"
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 #include "reader/token_scan.h"
 #include "tests/reference_reader.h"

@@ -27,6 +27,7 @@
 #include "format/name_table_layout.h"
 #include "format/output_files.h"
 #include "platform/memory_files.h"
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 #include "tests/expected_outputs.h"
 #include "tests/reference_reader.h"

@@ -196,9 +196,16 @@ PlatformFile openOutputToReplace(const std::string& name);
 PlatformFile createReplacement(const std::string& name, PlatformFile* like);
 
 // Puts the file `from` in the place of `to` in one step, so that `to` is
-// always the old file or the new one, whole. Returns false when it could
-// not; the name `from` then still stands.
-bool replaceOutput(const std::string& from, const std::string& to);
+// always the old file or the new one, whole. Where the system can, the old
+// file then stands under the name `from` (`oldKept`), so that the same call
+// puts it back. When it could not (`done` false, with errno or
+// GetLastError()), the name `from` still stands and nothing moved.
+struct Replacement {
+  bool done = false;
+  bool oldKept = false;
+  int systemError = 0;
+};
+Replacement replaceOutput(const std::string& from, const std::string& to);
 
 // Lets the file grow to at least `size` bytes, the new bytes zero and their
 // room taken from the disk now, so that writes within it cannot fail for

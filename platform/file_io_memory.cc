@@ -285,10 +285,24 @@ PlatformFile createReplacement(const std::string& path, PlatformFile*) {
   return opened(*system, name, true);
 }
 
-bool replaceOutput(const std::string& from, const std::string& to) {
-  if (!memoryFileExists(from)) return false;
-  renameMemoryFile(from, to);
-  return true;
+// Where `to` stands, the two files trade names, as a disk that can
+// exchange them does.
+Replacement replaceOutput(const std::string& from, const std::string& to) {
+  Locked system;
+  Replacement replaced;
+  const auto source = system->files.find(pathOf(from));
+  if (source == system->files.end()) return replaced;
+  replaced.done = true;
+  const auto target = system->files.find(pathOf(to));
+  if (target != system->files.end()) {
+    std::swap(source->second, target->second);
+    replaced.oldKept = true;
+    return replaced;
+  }
+  MemoryFile bytes = std::move(source->second);
+  system->files.erase(source);
+  system->files[pathOf(to)] = std::move(bytes);
+  return replaced;
 }
 
 // A growth is a write: a failure planned for the file's writes may be it.

@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -194,6 +195,12 @@ PlatformFile createReplacement(const std::string& name, PlatformFile* like) {
   // Only a file of an earlier run that was cut short can stand there.
   ::unlink(name.c_str());
   PlatformFile file = openOutput(name, O_WRONLY | O_CREAT | O_EXCL);
+  if (file.failed() && file.systemError() == EEXIST) {
+    // What stands there could not be removed: a folder.
+    PlatformFile blocked;
+    blocked.markFailed(FileFailure::kNotRegularFile, EEXIST);
+    return blocked;
+  }
   struct stat status;
   if (!file.failed() && like != nullptr && !like->failed() &&
       ::fstat(static_cast<int>(like->handle()), &status) == 0 &&
@@ -203,8 +210,30 @@ PlatformFile createReplacement(const std::string& name, PlatformFile* like) {
   return file;
 }
 
-bool replaceOutput(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+Replacement replaceOutput(const std::string& from, const std::string& to) {
+  Replacement replaced;
+#ifdef RENAME_EXCHANGE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    // An exchange takes whatever stands at `to`, a folder too, which a plain
+    // rename refuses: only a file that was the output is put aside.
+    struct stat old;
+    if (::lstat(from.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+      ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+      replaced.systemError = S_ISDIR(old.st_mode) ? EISDIR : ELOOP;
+      return replaced;
+    }
+    replaced.done = replaced.oldKept = true;
+    return replaced;
+  }
+  // Nothing at `to`, or a file system without exchanges: a plain rename.
+  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    replaced.systemError = errno;
+    return replaced;
+  }
+#endif
+  replaced.done = ::rename(from.c_str(), to.c_str()) == 0;
+  if (!replaced.done) replaced.systemError = errno;
+  return replaced;
 }
 
 void growOutput(PlatformFile& file, std::uint64_t size) {

@@ -250,19 +250,30 @@ PlatformFile createReplacement(const std::string& name, PlatformFile*) {
   // Only a file of an earlier run that was cut short can stand there; a
   // new file gets the folder's permissions, as the old one did.
   removeCreatedOutput(name);
-  return openOutput(name, GENERIC_WRITE | DELETE, CREATE_NEW);
+  PlatformFile file = openOutput(name, GENERIC_WRITE | DELETE, CREATE_NEW);
+  if (file.failed() && (file.systemError() == ERROR_FILE_EXISTS || file.systemError() == ERROR_ALREADY_EXISTS)) {
+    // What stands there could not be removed: a folder.
+    PlatformFile blocked;
+    blocked.markFailed(FileFailure::kNotRegularFile, file.systemError());
+    return blocked;
+  }
+  return file;
 }
 
-bool replaceOutput(const std::string& from, const std::string& to) {
+Replacement replaceOutput(const std::string& from, const std::string& to) {
+  Replacement replaced;
   std::wstring wideFrom;
   std::wstring wideTo;
   std::wstring pathFrom;
   std::wstring pathTo;
   if (!utf8ToWide(from, wideFrom) || !utf8ToWide(to, wideTo) || !apiPath(wideFrom, pathFrom) ||
       !apiPath(wideTo, pathTo)) {
-    return false;
+    replaced.systemError = ERROR_INVALID_NAME;
+    return replaced;
   }
-  return MoveFileExW(pathFrom.c_str(), pathTo.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  replaced.done = MoveFileExW(pathFrom.c_str(), pathTo.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  if (!replaced.done) replaced.systemError = static_cast<int>(GetLastError());
+  return replaced;
 }
 
 void growOutput(PlatformFile& file, std::uint64_t size) {

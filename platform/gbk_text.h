@@ -32,4 +32,9 @@ std::string validUtf8(const std::string& text);
 // unchanged elsewhere.
 std::string utf8ForConsole(const std::string& utf8);
 
+// A character the code page lacks, for a Chinese text: “ß”（U+00DF）, as
+// itself and as its number, since a console of that code page shows it as
+// '?'; "" for "".
+std::string characterNamed(const std::string& utf8);
+
 #endif  // TENDON_PLATFORM_GBK_TEXT_H_

@@ -1,5 +1,8 @@
 #include "platform/gbk_text.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "platform/gbk_character.h"
 
 namespace {
@@ -92,4 +95,17 @@ std::string validUtf8(const std::string& text) {
     }
   }
   return out;
+}
+
+std::string characterNamed(const std::string& utf8) {
+  if (utf8.empty()) return std::string();
+  const unsigned char lead = static_cast<unsigned char>(utf8[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  std::uint32_t value = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+  for (std::size_t i = 1; i < length && i < utf8.size(); ++i) {
+    value = (value << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+  }
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(value));
+  return "“" + utf8 + "”（" + number + "）";
 }

@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "format/name_table_layout.h"
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
 #include "reader/engineering_checks.h"
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 #include "readback/engineering_notices.h"
 #include "readback/project_title.h"
@@ -57,10 +59,10 @@ int statusOf(const Findings& findings) {
 namespace {
 
 // The names in `names` (narrow code page), shown one after another.
-std::string nameList(const std::vector<std::string>& names) {
+std::string nameList(const std::vector<std::string>& names, const Language& say) {
   std::string list;
   for (const std::string& name : names) {
-    if (!list.empty()) list += ", ";
+    if (!list.empty()) list += say.say(", ", "、");
     list += narrowTextToUtf8(name);
   }
   return list;
@@ -87,8 +89,10 @@ std::string whyNoSource(const std::string& folderShown, const FoundSource& found
     case SourceNotFound::kUnmappable:
       return say.say("nothing to inspect: the folder text {folder} holds characters the system's code page "
                      "cannot spell",
-                     "没有可检查的内容：文件夹“{folder}”的路径中有系统代码页无法表示的字符：请把该文件夹改名，去掉这个字符",
-                     places);
+                     "没有可检查的内容：文件夹“{folder}”的路径中有系统代码页无法表示的字符{character}：请把该文件夹改名，"
+                     "去掉这个字符",
+                     {{"folder", folderShown},
+                      {"character", characterNamed(found.notInCodePage)}});
     case SourceNotFound::kTooLong:
       return say.say("nothing to inspect: the folder text {folder} is longer than any path the system takes",
                      "没有可检查的内容：文件夹“{folder}”的路径太长，系统不能接受", places);
@@ -115,7 +119,7 @@ std::string otherCaseText(const FoundSource& found, const Language& say) {
   return say.say("the folder holds no .dbs file, only {names}: the converter takes the extension only in lower "
                  "case",
                  "文件夹中没有 .dbs 文件，只有 {names}：转换程序只接受小写的扩展名 .dbs",
-                 {{"names", nameList(found.otherCaseNames)}});
+                 {{"names", nameList(found.otherCaseNames, say)}});
 }
 
 // Why the folder's outputs cannot be inspected, once opening them failed.
@@ -156,13 +160,13 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
   for (const std::string& other : found.passedOver) {
     findings.add({FindingKind::kNotice, narrowTextToUtf8(other), 0, 0,
                   say.say("another .dbs file, passed over: the converter takes the greatest name, {source}",
-                          "另一个 .dbs 文件，被略过：转换程序取文件名排在最后的 {source}", {{"source", sourceName}}),
+                          "已略过：转换程序只取文件名排在最后的 .dbs 文件 {source}", {{"source", sourceName}}),
                   ""});
   }
   if (found.passedOverCount > found.passedOver.size()) {
     const std::string more = std::to_string(found.passedOverCount - found.passedOver.size());
     findings.add({FindingKind::kNotice, "", 0, 0,
-                  say.say("{count} more .dbs files, passed over", "另有 {count} 个 .dbs 文件被略过",
+                  say.say("{count} more .dbs files, passed over", "另有 {count} 个 .dbs 文件也已略过",
                           {{"count", more}}),
                   ""});
   }
@@ -219,7 +223,7 @@ bool auditSource(const std::string& folder, const FoundSource& found, ProjectFil
                                   std::min(kMostSourceThreads, cores / 2));
       if (!tableRead) return;
       // Before the inspection, which may take the points.
-      checks = engineeringChecks(table, lineReport);
+      checks = engineeringChecks(table, lineReport, nameSlotLength);
       InspectOptions options;
       // A source without tendons is no conversion of anything: the outputs
       // are checked against each other only.
@@ -269,14 +273,15 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
     return false;
   }
   lines.finish(table, lineReport);
-  addEngineeringNotices(engineeringChecks(table, lineReport), table, result.sourceName, say, result.findings);
+  addEngineeringNotices(engineeringChecks(table, lineReport, nameSlotLength), table, result.sourceName, say,
+                        result.findings);
   result.projectTitle = projectTitleOf(source);
   result.project = previewProject(table, keepPoints);
   noteSourceSurroundings(found, result.sourceName, false, 0, ProjectFiles(), say, result.findings);
   result.findings.add({FindingKind::kNotice, "", 0, 0,
                        say.say("preview: the source alone, as a conversion would carry it; no output "
                                "file was read",
-                               "预览：只检查源文件，按转换的方式读取；没有读取输出文件"),
+                               "预览：只检查源文件（按转换程序的方式读取），未读取输出文件"),
                        ""});
   return true;
 }

@@ -1,18 +1,22 @@
 #include "readback/engineering_notices.h"
 
+#include "format/name_table_layout.h"
 #include "platform/gbk_text.h"
 
 namespace {
 
-std::string keyList(const std::vector<std::string>& keys) {
+std::string keyList(const std::vector<std::string>& keys, const Language& say) {
   std::string list;
-  for (const std::string& key : keys) list += (list.empty() ? "" : ", ") + key;
+  for (const std::string& key : keys) list += (list.empty() ? "" : say.say(", ", "、")) + key;
   return list;
 }
 
+// The name as the name table holds it, which is where the two are alike.
 std::string nameOf(const TendonTable& table, int tendon) {
   const std::size_t entry = static_cast<std::size_t>(tendon - 1);
-  return entry < table.size() ? gbkToUtf8(table[entry].Name) : std::string();
+  if (entry >= table.size()) return std::string();
+  const std::string& name = table[entry].Name;
+  return gbkToUtf8(name.substr(0, nameSlotLength(name)));
 }
 
 std::string noticeText(const EngineeringCheck& check, const TendonTable& table, const Language& say) {
@@ -24,7 +28,7 @@ std::string noticeText(const EngineeringCheck& check, const TendonTable& table, 
     case EngineeringCheckKind::kNoLineFor:
       return say.say("no line for {keys} although the tendon has points: written as 0 (no force, no friction)",
                      "钢束有几何点，但没有 {keys} 行：写为 0（无张拉力、无摩擦）",
-                     {{"keys", keyList(check.keys)}});
+                     {{"keys", keyList(check.keys, say)}});
     case EngineeringCheckKind::kXNotIncreasing:
       return say.say("X does not increase along the tendon: point {point} has X {at}, at or below {before} of "
                      "the point before ({count} such points)",
@@ -42,7 +46,7 @@ std::string noticeText(const EngineeringCheck& check, const TendonTable& table, 
                       {"written", shortestText(check.at)},
                       {"force", readableText(check.forceDifference)}});
     case EngineeringCheckKind::kSameName:
-      return say.say("tendon {other} has the same name \"{name}\"", "钢束 {other} 与它同名“{name}”",
+      return say.say("tendon {other} has the same name \"{name}\"", "与钢束 {other} 同名：“{name}”",
                      {{"other", std::to_string(check.otherTendon)}, {"name", nameOf(table, check.tendon)}});
   }
   return std::string();

@@ -199,24 +199,19 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
     const std::uint64_t count = audit.findings.count(kind);
     if (count == 0) continue;
     out += "<h3 class=\"kind-" + std::string(findingKindName(kind)) + "\">" + html(kindHeading(kind, say)) +
-           ": " + std::to_string(count) + "</h3>\n";
+           say.say(": ", "：") + std::to_string(count) + "</h3>\n";
     std::uint64_t shown = 0;
     for (const Finding& f : audit.findings.kept()) {
       if (f.kind != kind) continue;
       // Past a screenful the rest is folded, so that the drawings stay near.
       if (shown++ == kUnfoldedFindings) {
         out += "<details class=\"more\"><summary>" +
-               html(say.say("{more} more", "另外 {more} 条",
+               html(say.say("{more} more", "其余 {more} 条",
                             {{"more", std::to_string(count - kUnfoldedFindings)}})) +
                "</summary>\n";
       }
-      std::string where = f.file;
-      if (f.line > 0) where += ":" + std::to_string(f.line);
-      if (f.tendon > 0) {
-        where += (where.empty() ? "" : " ") + say.say("tendon {n}", "钢束 {n}", {{"n", std::to_string(f.tendon)}});
-      }
       out += "<div class=\"finding " + std::string(findingKindName(kind)) + "\"><span class=\"where\">" +
-             html(where) + (where.empty() ? "" : ": ") + "</span>" + html(f.text) + "</div>\n";
+             html(findingPlace(f, say)) + "</span>" + html(f.text) + "</div>\n";
       if (!f.lineText.empty()) out += "<pre class=\"line\">" + html(f.lineText) + "</pre>\n";
     }
     if (shown > kUnfoldedFindings) out += "</details>\n";
@@ -267,7 +262,9 @@ std::string figureCell(double v, int decimals) {
 // The mode in words beside its code.
 std::string modeCell(double mode, const Language& say) {
   const std::string words = tensioningModeWords(mode, say);
-  return "<td>" + html((words.empty() ? "" : words + " ") + "(" + shortestText(mode) + ")") + "</td>";
+  const std::string code = shortestText(mode);
+  if (say.chinese) return "<td>" + html(words + "（" + code + "）") + "</td>";
+  return "<td>" + html((words.empty() ? "" : words + " ") + "(" + code + ")") + "</td>";
 }
 
 // The attributes' headers; `brief` without the formulas, for a tendon's
@@ -275,17 +272,17 @@ std::string modeCell(double mode, const Language& say) {
 std::vector<std::string> attributeHeaders(const Language& say, bool brief) {
   return {say.say("Points", "点数"),
           say.say("Strands nW", "钢绞线根数 nW"),
-          say.say("Control stress SK (MPa)", "张拉控制应力 SK (MPa)"),
-          brief ? say.say("Force P (kN)", "张拉力 P (kN)")
-                : say.say("Force P (kN) = SK × 139 mm² × nW / 1000", "张拉力 P (kN) = SK × 139 mm² × nW / 1000"),
-          brief ? say.say("Area Ap (m²)", "面积 Ap (m²)")
-                : say.say("Area Ap (m²) = nW × 139 mm²", "面积 Ap (m²) = nW × 139 mm²"),
+          say.say("Control stress SK (MPa)", "张拉控制应力 SK（MPa）"),
+          brief ? say.say("Force P (kN)", "张拉力 P（kN）")
+                : say.say("Force P (kN) = SK × 139 mm² × nW / 1000", "张拉力 P（kN）= SK × 139 mm² × nW / 1000"),
+          brief ? say.say("Area Ap (m²)", "面积 Ap（m²）")
+                : say.say("Area Ap (m²) = nW × 139 mm²", "面积 Ap（m²）= nW × 139 mm²"),
           say.say("Tensioning (mode)", "张拉方式（代码）"),
-          brief ? say.say("Anchor slip DL (mm), as written", "锚具回缩 DL (mm)，写入值")
+          brief ? say.say("Anchor slip DL (mm), as written", "锚具回缩量 DL（mm，写入值）")
                 : say.say("Anchor slip DL (mm), as written; halved for both ends",
-                          "锚具回缩 DL (mm)，按写入值；两端张拉时减半"),
-          say.say("Friction MU", "摩阻系数 MU"),
-          say.say("Wobble K (1/m)", "偏差系数 K (1/m)"),
+                          "锚具回缩量 DL（mm）：写入值，两端张拉时减半"),
+          say.say("Friction MU", "摩擦系数 MU"),
+          say.say("Wobble K (1/m)", "管道偏差系数 K（1/m）"),
           brief ? "SR/10" : say.say("SR/10: relaxation SR divided by 10", "SR/10：松弛率 SR 除以 10"),
           say.say("Script nS", "脚本 nS")};
 }
@@ -324,11 +321,11 @@ std::string figuresExplained(const Language& say) {
       "P e^−(μθ + kx). ΔL = P̄ L / (Ap Ep) over the length from that end, P̄ = P (1 − e^−(kx + μθ)) / "
       "(kx + μθ) (P̄ = P without friction), Ap the area and Ep the modulus the block holds "
       "(1.95×10⁸ kN/m²). DL is the slot as written: the source's DL, halved (toward zero) for both ends.",
-      "L：沿存储点的三维折线长度。θ：相邻线段间夹角之和（三维）。摩阻损失 σl1 = σcon (1 − e^−(μθ + kx))，"
-      "σcon = SK，μ = MU，k = K，x 与 θ 从张拉方式给出的张拉端算起（两端张拉：各半从各自一端算起，"
-      "远端即跨中，取两半中较大的损失）；该处剩余力为 P e^−(μθ + kx)。理论伸长量 ΔL = P̄ L / (Ap Ep)，"
-      "L 为从该端算起的长度，平均张拉力 P̄ = P (1 − e^−(kx + μθ)) / (kx + μθ)（无摩阻时 P̄ = P），"
-      "Ap 为写入的面积，Ep 为块中的弹性模量（1.95×10⁸ kN/m²）。DL 为写入值：源文件的 DL，两端张拉时减半（向零取整）。");
+      "L：沿各存储点的空间折线长度。θ：相邻线段间空间夹角之和。摩阻损失 σl1 = σcon [1 − e^−(μθ + kx)]，"
+      "σcon 为张拉控制应力 SK，μ 为摩擦系数 MU，k 为管道偏差系数 K，x 与 θ 从张拉方式所定的张拉端算起（两端张拉时，两半各从本端算起，"
+      "远端即跨中，取两半中较大的损失）；该处的剩余张拉力为 P e^−(μθ + kx)。理论伸长量 ΔL = P̄ L / (Ap Ep)，"
+      "L 为从该张拉端算起的长度，平均张拉力 P̄ = P [1 − e^−(kx + μθ)] / (kx + μθ)（无摩阻时 P̄ = P），"
+      "Ap 为写入的面积，Ep 为该钢束数据块中的弹性模量（1.95×10⁸ kN/m²）。DL 为写入值：源文件的 DL，两端张拉时减半（向零取整）。");
 }
 
 void writeTable(const AuditResult& audit, const std::vector<TendonFigures>& figures, const Language& say,
@@ -360,14 +357,14 @@ std::string tendonFacts(const InspectedTendon& t, const TendonFigures& f, bool t
   if (!tabled) {
     return out + "<p class=\"explain\">" +
            html(say.say("The coordinates are in the CSV (--csv): the page would be too large.",
-                        "坐标见 CSV（--csv）：页面容纳不下。")) +
+                        "点数太多，页面容纳不下坐标表：坐标见 CSV（--csv）。")) +
            "</p>\n";
   }
   out += "<details class=\"points\"><summary>" +
          html(say.say("Coordinates ({count} points)", "坐标（{count} 个点）",
                       {{"count", std::to_string(t.points.size())}})) +
          "</summary>\n<table class=\"points\"><thead>" +
-         headerRow({say.say("Point", "点"), "x (m)", say.say("y (m, as the source gives it)", "y (m，按源文件)"),
+         headerRow({say.say("Point", "点"), "x (m)", say.say("y (m, as the source gives it)", "y（m，按源文件方向）"),
                     "z (m)"}) +
          "</thead><tbody>\n";
   for (std::size_t i = 0; i < t.points.size(); ++i) {
@@ -420,7 +417,7 @@ void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& f
   for (const InspectedTendon& t : project.tendons) points += t.points.size();
   const bool hover = points <= kMostHoverPoints;
   out +=
-      "<div class=\"part overview\" id=\"overview\">\n<h2>" + html(say.say("Drawings", "图")) +
+      "<div class=\"part overview\" id=\"overview\">\n<h2>" + html(say.say("Drawings", "钢束图")) +
       "</h2>\n<p class=\"explain\">" +
       html(say.say(
           "y is drawn as the source gives it (a sagging tendon sags); prestress.dat stores y × −1. "
@@ -467,8 +464,8 @@ void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& f
     out += "<details class=\"tendon\" id=\"" + drawingsId(t->number) + "\" data-tendon=\"" +
            std::to_string(t->number) + "\"" + (all.size() <= 10 ? " open" : "") + "><summary>" +
            html(say.say("Tendon {n}", "钢束 {n}", {{"n", std::to_string(t->number)}})) + "  " +
-           html(gbkToUtf8(t->name)) + " " +
-           say.say("({count} points)", "（{count} 个点）",
+           html(gbkToUtf8(t->name)) +
+           say.say(" ({count} points)", "（{count} 个点）",
                    {{"count", std::to_string(t->points.size())}}) +
            "</summary>\n" + tendonFacts(*t, figures[i], tabled, say) + "<div class=\"drawings\">\n" +
            drawTendons({t}, TendonView::kElevation, elevation, single, say) +

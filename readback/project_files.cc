@@ -113,9 +113,9 @@ int checkHeader(Inspection& in, InspectedProject& project) {
   project.headerCount = data.slot(kTendonCountOffset);
   const double count2 = attributeData.slot(kTendonCountOffset);
   const Language& say = in.say;
-  if (!data.complete) in.damaged(kData, 0, say.say("shorter than its header slot", "短于其首槽"));
+  if (!data.complete) in.damaged(kData, 0, say.say("shorter than its header slot", "文件比首槽还短"));
   if (!attributeData.complete)
-    in.damaged(kAttributeData, 0, say.say("shorter than its header slot", "短于其首槽"));
+    in.damaged(kAttributeData, 0, say.say("shorter than its header slot", "文件比首槽还短"));
   if (!data.complete) return -1;
   if (attributeData.complete && !sameSlotBits(count2, project.headerCount)) {
     // The count that is no tendon count, or that the source does not give,
@@ -133,7 +133,7 @@ int checkHeader(Inspection& in, InspectedProject& project) {
   if (!isTendonCount(project.headerCount)) {
     in.damaged(kData, 0,
                say.say("header count {count} is not a tendon count (0 to {most})",
-                       "首槽钢束数 {count} 不是钢束数（0 至 {most}）",
+                       "首槽钢束数 {count} 不是有效的钢束数（应为 0 至 {most} 的整数）",
                        {{"count", shortestText(project.headerCount)},
                         {"most", number(kHighestTendonNumber)}}));
     return -1;
@@ -145,7 +145,7 @@ int checkHeader(Inspection& in, InspectedProject& project) {
 void endsInsideAttributes(Inspection& in, const std::string& file, int n) {
   in.damaged(file, n,
              in.say.say("ends inside the attributes of tendon {n}",
-                        "在以下钢束的属性中结束：钢束 {n}", {{"n", number(n)}}));
+                        "文件在钢束 {n} 的属性中途结束", {{"n", number(n)}}));
 }
 
 // Reads tendon n's point count and attribute slots out of its block of
@@ -479,7 +479,7 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRe
     if (!data.complete) {
       in.damaged(
           kData, t.number,
-          say.say("ends inside point {point} of tendon {n}", "在点 {point}（钢束 {n}）中结束",
+          say.say("ends inside point {point} of tendon {n}", "文件在钢束 {n} 的点 {point} 中途结束",
                   {{"point", number(i + 1)}, {"n", number(t.number)}}));
       break;
     }
@@ -532,7 +532,7 @@ bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
   if (at + kNameSlotSize > slots.second.bytes.size()) {
     in.damaged(kNames, t.number,
                in.say.say("ends before the name slots of tendon {n}",
-                          "在以下钢束的名称槽之前结束：钢束 {n}", {{"n", number(t.number)}}));
+                          "文件在钢束 {n} 的名称槽之前结束", {{"n", number(t.number)}}));
     return false;
   }
   const char* const slot = slots.first.bytes.data() + at;
@@ -542,7 +542,7 @@ bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
     if (slot[k] == '\0') continue;
     in.damaged(kNames, t.number,
                in.say.say("the first name slot holds bytes after its name's end",
-                          "第一个名称槽在名称结束后还有字节"));
+                          "第一个名称槽在名称之后还有非零字节"));
     break;
   }
   slotsAgree =
@@ -582,7 +582,7 @@ ScriptLines splitScript(const std::string& script, Inspection& in) {
   while (at < script.size()) {
     std::size_t end = script.find(kScriptLineEnd, at);
     if (end == std::string::npos) {
-      in.damaged(kScript, 0, in.say.say("the last line has no CR LF", "最后一行没有 CR LF"));
+      in.damaged(kScript, 0, in.say.say("the last line has no CR LF", "最后一行没有以 CR LF 结尾"));
       end = script.size();
     }
     if (lines.kept.size() < kMostScriptLinesKept) lines.kept.push_back(script.substr(at, end - at));
@@ -640,11 +640,11 @@ void checkScript(Inspection& in, const std::string& line, bool named, bool slots
   if (!parseScriptLine(line, fields)) {
     in.damaged(
         kScript, t.number,
-        say.say("line {n} is not name,0,nS", "第 {n} 行不是 名称,0,nS", {{"n", number(t.number)}}));
+        say.say("line {n} is not name,0,nS", "第 {n} 行不是“名称,0,nS”的格式", {{"n", number(t.number)}}));
   } else if (!isWrittenStrandCount(fields.strands)) {
     in.damaged(kScript, t.number,
                say.say("line {n}: nS \"{strands}\" is no 32-bit whole number as a conversion writes it",
-                       "第 {n} 行：nS“{strands}”不是转换所写的 32 位整数",
+                       "第 {n} 行：nS 为“{strands}”，不是转换程序会写的 32 位整数",
                        {{"n", number(t.number)},
                         {"strands", shownText(std::string(fields.strands), say)}}));
   }
@@ -748,7 +748,7 @@ void checkSizes(Inspection& in, const InspectedProject& project, int tendons) {
     in.damaged(
         kAttributeData, 0,
         say.say("{size} bytes where {tendons} tendons give {expected}",
-                "{size} 字节，而 {tendons} 根钢束应为 {expected}",
+                "文件长 {size} 字节，{tendons} 根钢束应为 {expected} 字节",
                 {{"size", number(static_cast<std::int64_t>(in.files.sizes[kAttributeDataFile]))},
                  {"tendons", number(tendons)},
                  {"expected", number(static_cast<std::int64_t>(size2))}}));
@@ -759,7 +759,7 @@ void checkSizes(Inspection& in, const InspectedProject& project, int tendons) {
     in.damaged(
         kData, 0,
         say.say("{size} bytes where the header count and the last tendon's points give {expected}",
-                "{size} 字节，而首槽钢束数和最后一根钢束的点数应为 {expected}",
+                "文件长 {size} 字节，按首槽钢束数和最后一根钢束的点数应为 {expected} 字节",
                 {{"size", number(static_cast<std::int64_t>(in.files.sizes[kTendonDataFile]))},
                  {"expected", number(static_cast<std::int64_t>(size1))}}));
   }
@@ -799,7 +799,7 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
         kData, 0,
         language.say(
             "the outputs hold {tendons} tendons, a conversion of the source gives {expected}",
-            "输出文件中有 {tendons} 根钢束，按源文件转换应有 {expected}",
+            "输出文件中有 {tendons} 根钢束，按源文件转换应有 {expected} 根",
             {{"tendons", number(tendons)},
              {"expected", number(static_cast<std::int64_t>(source->size()))}}));
   }
@@ -810,7 +810,7 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
     in.damaged(kScript, 0,
                language.say("{size} bytes, more than any project's script lines hold: only the first "
                             "{most} are read",
-                            "{size} 字节，超过任何项目的脚本行所能有的长度：只读取前 {most} 字节",
+                            "文件长 {size} 字节，超过任何项目的脚本所能有的长度：只读取前 {most} 字节",
                             {{"size", number(static_cast<std::int64_t>(files.sizes[kScriptFile]))},
                              {"most", number(static_cast<std::int64_t>(kMostScriptBytes))}}));
   }
@@ -819,7 +819,7 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
   if (lines.count != static_cast<std::size_t>(tendons)) {
     in.damaged(
         kScript, 0,
-        language.say("{lines} lines for {tendons} tendons", "{lines} 行，而钢束有 {tendons} 根",
+        language.say("{lines} lines for {tendons} tendons", "有 {lines} 行，而钢束有 {tendons} 根",
                      {{"lines", number(static_cast<std::int64_t>(lines.count))},
                       {"tendons", number(tendons)}}));
   }

@@ -119,7 +119,7 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
     // would become the source or an output of the next conversion.
     if (const std::string name = projectFileName(report.name, folder); !name.empty()) {
       refuse(report, language.say(": {file} is a name of the folder's own files",
-                                  "：{file} 是该文件夹自身文件的名称", {{"file", name}}));
+                                  "：{file} 是转换程序在该文件夹中使用的文件名", {{"file", name}}));
       continue;
     }
     report.file = report.asOutput ? openReportAsOutput(report.name) : openReport(report.name);
@@ -127,7 +127,7 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
       const bool notFile = report.file.failure() == FileFailure::kNotRegularFile;
       const std::string reason =
           notFile && report.asOutput
-              ? language.say("a link, a folder or a device stands there", "该处是链接、文件夹或设备")
+              ? language.say("a link, a folder or a device stands there", "该位置已有链接、文件夹或设备")
           : notFile ? language.say("a folder, or a FIFO that no program reads", "文件夹，或没有程序读取的管道")
                     : causeIn(language, report.file);
       refuse(report, language.say(" (", "（") + reason + language.say(")", "）"));

@@ -13,6 +13,7 @@
 #include "reader/decimal_parse.h"
 #include "reader/point_line.h"
 #include "reader/source_encoding.h"
+#include "reader/source_file.h"
 #include "reader/source_keys.h"
 #include "reader/source_line_texts.h"
 #include "reader/source_lines.h"
@@ -144,7 +145,7 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
     const std::size_t exponentAt = digits.find_first_of("eE");
     if (digits.substr(0, exponentAt).find_first_of("123456789") != std::string_view::npos) {
       a.rangeNotice(tendon, say.say("{key}: {token} is below the range of a double: written as zero",
-                                    "{key}：{token} 低于双精度范围：写为 0", places));
+                                    "{key}：{token} 太接近 0，双精度数无法表示：写为 0", places));
     }
   }
 }
@@ -156,13 +157,13 @@ void checkNameAs(Audit& a, int tendon, const std::string& name, bool utf8) {
   bool allGbk = true;
   gbkToUtf8(name, &allGbk);
   if (!allGbk && !utf8) {
-    a.nameNotice(utf8, tendon, say.say("the name holds bytes that are not GBK: {name}", "名称中有不是 GBK 的字节：{name}",
+    a.nameNotice(utf8, tendon, say.say("the name holds bytes that are not GBK: {name}", "名称中有不属于 GBK 编码的字节：{name}",
                                        {{"name", shownText(name, say)}}));
   }
   const std::size_t kept = nameSlotLength(name);
   if (kept < name.size()) {
     a.nameNotice(utf8, tendon, say.say("the name is cut to fit its 20-byte slot: \"{kept}\" of \"{name}\"",
-                                       "名称被截断以适应 20 字节的名称槽：“{kept}”，原为“{name}”",
+                                       "名称超过名称槽的 20 字节，截为“{kept}”（原为“{name}”）",
                                        {{"kept", gbkToUtf8(name.substr(0, kept))}, {"name", shownText(name, say)}}));
   }
 }
@@ -271,7 +272,7 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
     a.findings.add({FindingKind::kNotice, a.file, 0, 0,
                     say.say("the source is UTF-8 text: its names are converted to GBK for the name table and "
                             "the script, as the converter does",
-                            "源文件是 UTF-8 文本：其中的名称按转换程序的做法转换为 GBK 写入名称表和脚本"),
+                            "源文件是 UTF-8 文本：名称按转换程序的做法转为 GBK 后写入名称表和脚本"),
                     ""});
   }
   for (const LostLine& lost : lines.lost) {
@@ -308,10 +309,11 @@ void notePointsWithoutX(Audit& a, int n, const TendonTrace& trace, const TendonR
   }
   if (gapCount > 0) {
     std::string list;
-    for (int p : gaps) list += (list.empty() ? "" : ", ") + std::to_string(p);
-    if (gapCount > gaps.size()) list += ", …";
+    const std::string comma = say.say(", ", "、");
+    for (int p : gaps) list += (list.empty() ? "" : comma) + std::to_string(p);
+    if (gapCount > gaps.size()) list += comma + "…";
     a.notice(n, say.say("{count} points have no X line ({list}): written as zeros",
-                        "{count} 个点没有 X 行（{list}）：写为 0",
+                        "{count} 个点没有 X 行（{list}）：X 写为 0",
                         {{"count", std::to_string(gapCount)}, {"list", list}}));
   }
 }
@@ -327,15 +329,15 @@ void noteTendons(Audit& a, const TendonTable& table) {
     const TendonRecord& record = table[i];
     if (trace.lines == 0) {
       a.notice(n, say.say("no line names this tendon: it is written as an empty tendon",
-                          "没有任何行给出该钢束：写为空钢束"));
+                          "源文件中没有该钢束的任何行：写为空钢束"));
       continue;
     }
     if (trace.keyLine[0] == 0) a.notice(n, say.say("no Name line: the name is empty", "没有 Name 行：名称为空"));
-    if (record.pointCount == 0) a.notice(n, say.say("no geometry: the tendon has no points", "没有几何：该钢束没有点"));
+    if (record.pointCount == 0) a.notice(n, say.say("no geometry: the tendon has no points", "没有几何数据：该钢束没有点"));
     if (trace.runs > 1) {
       a.notice(n, say.say("its lines stand in {runs} runs, so its numbered name carries the number of "
                           "the run of its Name line ({name})",
-                          "它的行分在 {runs} 段中，所以其编号名称取 Name 行所在段的序号（{name}）",
+                          "该钢束的行分成 {runs} 段，带序号的名称按 Name 行所在的段编号（{name}）",
                           {{"runs", std::to_string(trace.runs)}, {"name", shownText(record.numberedName, say)}}));
     }
     notePointsWithoutX(a, n, trace, record);

@@ -391,7 +391,7 @@ void appendPointTitles(std::string& out, const InspectedTendon& t, const ViewSca
     if (!drawable(p, TendonView::kElevation)) continue;
     const double y = sourceY(p.y);
     const std::string title = say.say("tendon {n}, point {point}: x = {x}, y = {y}, z = {z}",
-                                      "钢束 {n}，点 {point}: x = {x}, y = {y}, z = {z}",
+                                      "钢束 {n}，点 {point}：x = {x}，y = {y}，z = {z}",
                                       {{"n", std::to_string(t.number)},
                                        {"point", std::to_string(i + 1)},
                                        {"x", number(p.x)},

@@ -93,15 +93,15 @@ std::array<double, kFigureColumns> figureColumns(const TendonFigures& f) {
 }
 
 std::vector<std::string> figureHeaders(const Language& say) {
-  return {say.say("length L (m)", "长度 L (m)"),
-          say.say("angle θ (rad)", "总转角 θ (rad)"),
-          say.say("angle θ (°)", "总转角 θ (°)"),
-          say.say("σl1 at mid-length (MPa)", "跨中 σl1 (MPa)"),
-          say.say("force at mid-length (kN)", "跨中剩余力 (kN)"),
-          say.say("σl1 at the far end (MPa)", "远端 σl1 (MPa)"),
-          say.say("force at the far end (kN)", "远端剩余力 (kN)"),
-          say.say("elongation ΔL, left end (mm)", "左端伸长量 ΔL (mm)"),
-          say.say("elongation ΔL, right end (mm)", "右端伸长量 ΔL (mm)")};
+  return {say.say("length L (m)", "长度 L（m）"),
+          say.say("angle θ (rad)", "总转角 θ（rad）"),
+          say.say("angle θ (°)", "总转角 θ（°）"),
+          say.say("σl1 at mid-length (MPa)", "跨中 σl1（MPa）"),
+          say.say("force at mid-length (kN)", "跨中剩余力（kN）"),
+          say.say("σl1 at the far end (MPa)", "远端 σl1（MPa）"),
+          say.say("force at the far end (kN)", "远端剩余力（kN）"),
+          say.say("elongation ΔL, left end (mm)", "左端伸长量 ΔL（mm）"),
+          say.say("elongation ΔL, right end (mm)", "右端伸长量 ΔL（mm）")};
 }
 
 std::string tensioningModeWords(double mode, const Language& say) {

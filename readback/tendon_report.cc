@@ -77,16 +77,14 @@ std::string kindHeading(FindingKind kind, const Language& say) {
                      "不符（文件内容与按源文件转换的结果不同）");
     case FindingKind::kLost:
       return say.say("lost (source lines whose value does not reach the outputs)",
-                     "丢失（源文件中其值未进入输出文件的行）");
+                     "丢失（其值未写入输出文件的源数据行）");
     case FindingKind::kNotice:
       break;
   }
   return say.say("notice", "提示");
 }
 
-namespace {
-
-std::string place(const Finding& f, const Language& say) {
+std::string findingPlace(const Finding& f, const Language& say) {
   std::string where = visibleControlBytesInLine(f.file);
   if (say.chinese) {
     // As the converter names a line: "model.dbs 第 5 行（钢束 1）："
@@ -103,8 +101,6 @@ std::string place(const Finding& f, const Language& say) {
   }
   return where.empty() ? std::string() : where + ": ";
 }
-
-}  // namespace
 
 std::string auditVerdict(const AuditResult& audit, const Language& say) {
   const Findings& f = audit.findings;
@@ -123,7 +119,7 @@ std::string auditVerdict(const AuditResult& audit, const Language& say) {
   if (audit.preview && audit.status != kAuditDisagrees) {
     text = audit.status == kAuditAgrees
                ? say.say("{tendons} tendons: a conversion of {source} would carry every line",
-                         "{tendons} 根钢束：转换 {source} 时每一行都会按原样转换",
+                         "{tendons} 根钢束：转换 {source} 时不会丢失源数据行",
                          places)
                : say.say("{tendons} tendons: a conversion of {source} would lose {lost} source lines",
                          "{tendons} 根钢束：转换 {source} 时将有 {lost} 行源数据丢失",
@@ -231,7 +227,7 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
       if (f.kind != kind) continue;
       if (shown++ == kScreenful) break;
       // Each is one line, whatever bytes of a file it quotes.
-      out << "  " << place(f, say) << visibleControlBytesInLine(f.text) << '\n';
+      out << "  " << findingPlace(f, say) << visibleControlBytesInLine(f.text) << '\n';
       if (!f.lineText.empty()) out << "      | " << visibleControlBytesInLine(f.lineText) << '\n';
     }
     if (count > kScreenful) {

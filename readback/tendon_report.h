@@ -19,6 +19,10 @@ std::string kindHeading(FindingKind kind, const Language& language);
 // The one-line verdict of the audit.
 std::string auditVerdict(const AuditResult& audit, const Language& language);
 
+// Where a finding stands, as the console and the page begin its line:
+// "model.dbs 第 5 行（钢束 1）：" or "model.dbs:5 tendon 1: ".
+std::string findingPlace(const Finding& f, const Language& say);
+
 // The audit as one JSON document (UTF-8), described in docs/audit-json.md.
 void writeAuditJson(const AuditResult& audit, const std::string& folder, std::ostream& out);
 

@@ -37,7 +37,8 @@ void checkPoints(const TendonRecord& record, int tendon, std::vector<Engineering
 
 }  // namespace
 
-std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table, const SourceLineReport& lines) {
+std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table, const SourceLineReport& lines,
+                                                std::size_t (*keptNameLength)(std::string_view)) {
   std::vector<EngineeringCheck> checks;
   std::map<std::string, int> firstOfName;
   for (std::size_t entry = 0; entry < table.size(); ++entry) {
@@ -75,7 +76,7 @@ std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table, const 
       checks.push_back(std::move(check));
     }
     if (!record.Name.empty()) {
-      const auto first = firstOfName.emplace(record.Name, tendon);
+      const auto first = firstOfName.emplace(record.Name.substr(0, keptNameLength(record.Name)), tendon);
       if (!first.second) {
         EngineeringCheck check;
         check.kind = EngineeringCheckKind::kSameName;

@@ -1,8 +1,10 @@
 #ifndef TENDON_READER_ENGINEERING_CHECKS_H_
 #define TENDON_READER_ENGINEERING_CHECKS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/tendon_table.h"
@@ -36,7 +38,9 @@ struct EngineeringCheck {
 inline constexpr double kAreaTolerance = 0.005;
 
 // The checks of every tendon of `table` that a line names, as the reader
-// gave it with `lines` (its fieldsGiven), in tendon order.
-std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table, const SourceLineReport& lines);
+// gave it with `lines` (its fieldsGiven), in tendon order. Names are alike
+// when the bytes the name table keeps of them (`keptNameLength`) are.
+std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table, const SourceLineReport& lines,
+                                                std::size_t (*keptNameLength)(std::string_view));
 
 #endif  // TENDON_READER_ENGINEERING_CHECKS_H_

@@ -114,4 +114,40 @@ struct SourceLineReport {
 // `tendonLines` is the count of lines with a tendon prefix it read.
 NoTendonReason noTendonReasonOf(std::string_view start, std::int64_t tendonLines);
 
+// A Y or Z line of a point that the tendon's X lines have not reached yet:
+// whether it is written is known only when the whole source has been read.
+struct LineBeyondX {
+  std::int64_t line = 0;
+  int tendon = 0;
+  int index = 0;
+  std::string key;  // cut
+  std::size_t keyBytes = 0;
+  std::string token;
+  std::string text;
+};
+
+// Such lines: the first few with what their messages need, and all of them
+// counted by tendon and point (for the number lost, whatever is kept).
+struct LinesBeyondX {
+  std::vector<LineBeyondX> kept;
+  std::vector<std::vector<std::uint32_t>> counts;  // [tendon][index - 1]
+  std::int64_t linesSinceTidy = 0;
+  // A line was left out for want of room while it was still undecided: the
+  // kept ones may then not be the first that the finished table leaves
+  // beyond their X, and the report is made again (readLineReportAgain).
+  bool overflowed = false;
+};
+
+// Counts into `report` the lines of `beyond` that lie beyond the point
+// count of their tendon in the finished `table`, keeping the first few in
+// line order; `lineOffset` is added to their line numbers.
+void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
+                        std::int64_t lineOffset, SourceLineReport& report);
+
+// Takes into `report`, in line order, the Name lines in `names` (of
+// `count` in all) that hold a character GBK cannot hold, for a source found
+// to be UTF-8, and marks the report so; the names its lost Name lines show
+// become GBK, as the name table's. Leaves `names` empty.
+void takeNamesNotGbk(std::vector<LostLine>& names, std::int64_t count, SourceLineReport& report);
+
 #endif  // TENDON_READER_LINE_REPORT_H_

@@ -48,9 +48,11 @@ void mergeRecord(const TendonRecord& from, const SourceChangeLog& changes, std::
 
 }  // namespace
 
-std::vector<SourcePiece> makeSourcePieces(std::size_t pieces) {
-  std::vector<SourcePiece> made(pieces);
-  for (std::size_t p = 1; p < pieces; ++p) made[p].state.startAfterFileStart();
+std::vector<SourcePiece> makeSourcePieces(const std::vector<std::uint64_t>& starts) {
+  std::vector<SourcePiece> made(starts.size());
+  for (std::size_t p = 0; p < starts.size(); ++p) {
+    if (starts[p] > 0) made[p].state.startAfterFileStart();
+  }
   return made;
 }
 
@@ -102,6 +104,30 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
   }
 }
 
+// Merges into `table` the records of one piece's table `part` that its
+// lines set, in the order of the pieces; `touched` tells the entries an
+// earlier piece set.
+void mergePieceRecords(TendonTable& part, const SourceChangeLog& changes, std::int64_t offset,
+                       TendonTable& table, std::vector<bool>& touched,
+                       std::vector<std::uint16_t>& fieldsGiven) {
+  for (std::size_t i = 0; i < changes.fieldsSet.size() && i < part.size(); ++i) {
+    if (changes.fieldsSet[i] == 0 && changes.pointsSet[i].none()) continue;
+    const std::size_t entry = changes.firstEntry + i;
+    fieldsGiven[entry] = static_cast<std::uint16_t>(fieldsGiven[entry] | changes.fieldsSet[i]);
+    if (!touched[entry]) {
+      // Nothing before set this tendon: the piece's record is the whole
+      // of it, and moves over instead of being copied.
+      table[entry] = std::move(part[i]);
+      if (changes.fieldsSet[i] & (1u << kNameField)) {
+        renumberName(table[entry], offset + changes.nameSequence[i]);
+      }
+      touched[entry] = true;
+    } else {
+      mergeRecord(part[i], changes, i, offset, table[entry]);
+    }
+  }
+}
+
 }  // namespace
 
 TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines, bool* overflowed) {
@@ -132,22 +158,7 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
     TendonTable& part = parts[p];
     // The piece's table and log count from its first entry.
     mergeSourceEncoding(encoding, piece.state.encoding);
-    for (std::size_t i = 0; i < changes.fieldsSet.size() && i < part.size(); ++i) {
-      if (changes.fieldsSet[i] == 0 && changes.pointsSet[i].none()) continue;
-      const std::size_t entry = changes.firstEntry + i;
-      fieldsGiven[entry] = static_cast<std::uint16_t>(fieldsGiven[entry] | changes.fieldsSet[i]);
-      if (!touched[entry]) {
-        // Nothing before set this tendon: the piece's record is the whole
-        // of it, and moves over instead of being copied.
-        table[entry] = std::move(part[i]);
-        if (changes.fieldsSet[i] & (1u << kNameField)) {
-          renumberName(table[entry], offset + changes.nameSequence[i]);
-        }
-        touched[entry] = true;
-      } else {
-        mergeRecord(part[i], changes, i, offset, table[entry]);
-      }
-    }
+    mergePieceRecords(part, changes, offset, table, touched, fieldsGiven);
     changesBefore = offset + piece.state.sequenceNumber;
     if (changes.sawPrefix) {
       havePrefix = true;
@@ -231,75 +242,88 @@ bool readPiece(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char*
   return true;
 }
 
-}  // namespace
-
-bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t pieces,
-                             std::size_t threads, std::size_t blockSize, TendonTable& table,
-                             SourceLineReport& lines, bool* tooManyPoints) {
-  if (file.failed()) return false;
-  std::vector<std::uint64_t> starts = {0};
+// Where each of `pieces` pieces of the file begins: at the first line at
+// or after its share of the `size` bytes.
+bool findPieceStarts(PlatformFile& file, std::uint64_t size, std::size_t pieces,
+                     std::vector<std::uint64_t>& starts) {
+  starts = {0};
   for (std::size_t p = 1; p < pieces; ++p) {
     std::uint64_t start = 0;
     if (!fileLineStart(file, size * p / pieces, size, start)) return false;
     starts.push_back(std::max(starts.back(), start));
   }
-  holdForTest("pieces");
-  std::vector<SourcePiece> read = makeSourcePieces(pieces);
-  std::atomic<std::uint64_t> room{0};
-  for (SourcePiece& piece : read) {
-    piece.state.changes->piecesRoom = &room;
-    piece.state.changes->mostPiecesRoom = mostPiecesPoints(pieces);
-  }
+  return true;
+}
+
+// What the threads that read the pieces share.
+struct PieceReading {
+  PieceReading(PlatformFile& file, const std::vector<std::uint64_t>& starts, std::size_t blockSize,
+               std::vector<SourcePiece>& pieces)
+      : file(file), starts(starts), blockSize(blockSize), pieces(pieces) {}
+  PlatformFile& file;
+  const std::vector<std::uint64_t>& starts;
+  std::size_t blockSize;
+  std::vector<SourcePiece>& pieces;
   // Each thread takes the next piece not yet taken, so that a thread that
   // runs slower (it may share its core) holds up the end by one small piece
   // at most.
   std::atomic<std::size_t> nextPiece{0};
   std::atomic<bool> failed{false};
   // The first failure a thread meets (exhausted memory) is raised again
-  // here, once every thread has ended, as on a single thread.
+  // once every thread has ended, as on a single thread.
   std::mutex failureLock;
   std::exception_ptr failure;
-  const auto readPieces = [&] {
-    try {
-      // The one open file, at offsets, so that every piece comes from the
-      // same file whatever is saved under its name meanwhile; and its own
-      // block, left uninitialised: a small file touches only the pages it
-      // fills.
-      PlatformFile own = PlatformFile::borrow(file);
-      const std::unique_ptr<char[]> block(new char[blockSize]);
-      for (std::size_t p = nextPiece++; p < pieces && !failed; p = nextPiece++) {
-        // The last piece reads to the end of the file, however long it is
-        // now.
-        const std::uint64_t end = p + 1 < pieces ? starts[p + 1] : UINT64_MAX;
-        if (!readPiece(own, starts[p], end, block.get(), blockSize, read[p])) {
-          failed = true;
-        }
+};
+
+// One thread's share: pieces in turn until none is left or one fails.
+void readPiecesInTurn(PieceReading& reading) {
+  const std::size_t pieces = reading.pieces.size();
+  try {
+    // The one open file, at offsets, so that every piece comes from the
+    // same file whatever is saved under its name meanwhile; and its own
+    // block, left uninitialised: a small file touches only the pages it
+    // fills.
+    PlatformFile own = PlatformFile::borrow(reading.file);
+    const std::unique_ptr<char[]> block(new char[reading.blockSize]);
+    for (std::size_t p = reading.nextPiece++; p < pieces && !reading.failed; p = reading.nextPiece++) {
+      // The last piece reads to the end of the file, however long it is
+      // now.
+      const std::uint64_t end = p + 1 < pieces ? reading.starts[p + 1] : UINT64_MAX;
+      if (!readPiece(own, reading.starts[p], end, block.get(), reading.blockSize, reading.pieces[p])) {
+        reading.failed = true;
       }
-    } catch (...) {
-      failed = true;
-      const std::lock_guard<std::mutex> hold(failureLock);
-      if (!failure) failure = std::current_exception();
     }
-  };
+  } catch (...) {
+    reading.failed = true;
+    const std::lock_guard<std::mutex> hold(reading.failureLock);
+    if (!reading.failure) reading.failure = std::current_exception();
+  }
+}
+
+// Reads every piece on at most `threads` threads; false when a read failed
+// or a piece outgrew its room. Raises the first failure a thread met.
+bool readPiecesOnThreads(PieceReading& reading, std::size_t threads) {
   std::vector<std::thread> running;
-  for (std::size_t t = 0; t < std::min(threads, pieces); ++t) {
+  for (std::size_t t = 0; t < std::min(threads, reading.pieces.size()); ++t) {
     try {
-      running.emplace_back(readPieces);
+      running.emplace_back([&reading] { readPiecesInTurn(reading); });
     } catch (const std::system_error&) {
       // No room for another thread (a memory limit): those that started
       // take every piece in turn, or this one does.
       break;
     }
   }
-  if (running.empty()) readPieces();
+  if (running.empty()) readPiecesInTurn(reading);
   for (std::thread& thread : running) thread.join();
-  if (failure) std::rethrow_exception(failure);
-  if (tooManyPoints != nullptr) {
-    *tooManyPoints = std::any_of(read.begin(), read.end(), [](const SourcePiece& piece) {
-      return piece.state.changes->outgrown;
-    });
-  }
-  if (failed) return false;
+  if (reading.failure) std::rethrow_exception(reading.failure);
+  return !reading.failed;
+}
+
+// Merges the pieces read into `table`, with how the lines were read; false,
+// leaving `table` alone, when the report is to be read again and a read
+// fails.
+bool mergeReadPieces(PlatformFile& file, std::vector<SourcePiece>& read, std::size_t blockSize,
+                     TendonTable& table, SourceLineReport& lines) {
   bool overflowed = false;
   TendonTable merged = mergeSourcePieces(read, &lines, &overflowed);
   if (overflowed) {
@@ -314,4 +338,29 @@ bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t
   }
   table = std::move(merged);
   return true;
+}
+
+}  // namespace
+
+bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t pieces,
+                             std::size_t threads, std::size_t blockSize, TendonTable& table,
+                             SourceLineReport& lines, bool* tooManyPoints) {
+  if (file.failed()) return false;
+  std::vector<std::uint64_t> starts;
+  if (!findPieceStarts(file, size, pieces, starts)) return false;
+  holdForTest("pieces");
+  std::vector<SourcePiece> read = makeSourcePieces(starts);
+  std::atomic<std::uint64_t> room{0};
+  for (SourcePiece& piece : read) {
+    piece.state.changes->piecesRoom = &room;
+    piece.state.changes->mostPiecesRoom = mostPiecesPoints(pieces);
+  }
+  PieceReading reading(file, starts, blockSize, read);
+  const bool allRead = readPiecesOnThreads(reading, threads);
+  if (tooManyPoints != nullptr) {
+    *tooManyPoints = std::any_of(read.begin(), read.end(), [](const SourcePiece& piece) {
+      return piece.state.changes->outgrown;
+    });
+  }
+  return allRead && mergeReadPieces(file, read, blockSize, table, lines);
 }

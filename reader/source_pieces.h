@@ -26,8 +26,10 @@ struct SourcePiece {
   SourceReaderState state = SourceReaderState::forPiece();
 };
 
-// Makes `pieces` readers ready to read one piece each.
-std::vector<SourcePiece> makeSourcePieces(std::size_t pieces);
+// Makes a reader ready for each piece, the one at `starts[p]`: a piece that
+// starts past the file's first byte holds no byte-order mark, whichever
+// piece it is (a first piece may hold no byte at all).
+std::vector<SourcePiece> makeSourcePieces(const std::vector<std::uint64_t>& starts);
 
 // Merges the pieces, each fed its whole lines in order, into the table of
 // the whole source, and when asked, how its lines were read. Each piece's

@@ -4,28 +4,16 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <utility>
 
-#include "platform/file_io.h"
-#include "platform/process.h"
 #include "reader/decimal_parse.h"
+#include "reader/key_values.h"
 #include "reader/line_value.h"
 #include "reader/point_line.h"
-#include "reader/source_pieces.h"
 #include "reader/tendon_prefix.h"
 #include "reader/token_scan.h"
 
 namespace {
-
-void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
-                  std::string_view token) {
-  const std::string_view name = cutNameValue(token);
-  record.Name.assign(name.data(), name.size());
-  record.numberedName = std::to_string(sequenceNumber);
-  record.numberedName += '-';
-  record.numberedName.append(name.data(), name.size());
-}
 
 // Grows the points of `record` to hold 0-based entry `entry`: in doublings
 // rather than point by point (entries past the highest index read as zero
@@ -86,89 +74,6 @@ struct LineEffect {
   double coordinate = 0.0;  // for kPointField
 };
 
-// Whether the value token `token` ends where its number of `length` bytes
-// does; one ';' after it closes a statement in some writers of the format.
-LineLoss numberEnd(std::string_view token, std::size_t length) {
-  if (token.empty()) return LineLoss::kNoValue;
-  if (length == 0) return LineLoss::kNotANumber;
-  if (length == token.size() || (length + 1 == token.size() && token.back() == ';')) {
-    return LineLoss::kNone;
-  }
-  return LineLoss::kReadInPart;
-}
-
-// The length of [sign] digits at the start of `token`.
-std::size_t integerLength(std::string_view token) {
-  std::size_t at = 0;
-  if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
-  const std::size_t digits = at;
-  while (at < token.size() && isDecimalDigit(token[at])) ++at;
-  return at == digits ? 0 : at;
-}
-
-LineLoss readIntegerValue(std::string_view token, std::int32_t& value) {
-  const bool fits = parseDecimalInt(token, value);
-  const LineLoss end = numberEnd(token, integerLength(token));
-  if (end == LineLoss::kNone && !fits) return LineLoss::kBeyond32Bits;
-  return end;
-}
-
-// Reads the value of a key of the table into `record`.
-LineLoss readKeyValue(const SourceKey& key, TendonRecord& record, std::int64_t sequenceNumber,
-                      std::string_view token) {
-  switch (key.kind) {
-    case SourceValueKind::kName:
-      readNameLine(record, sequenceNumber, token);
-      if (token.empty()) return LineLoss::kNoValue;
-      return isQuotedName(token) ? LineLoss::kNone : LineLoss::kNameForm;
-    case SourceValueKind::kText:
-      (record.*key.textMember).assign(token.data(), token.size());
-      return LineLoss::kNone;
-    case SourceValueKind::kInteger:
-      return readIntegerValue(token, record.*key.integerMember);
-    case SourceValueKind::kFlag: {
-      std::int32_t value = 0;
-      LineLoss loss = readIntegerValue(token, value);
-      record.*key.flagMember = loss != LineLoss::kBeyond32Bits && value == 1;
-      if (loss == LineLoss::kNone && value != 0 && value != 1) loss = LineLoss::kFlagNotBinary;
-      return loss;
-    }
-    case SourceValueKind::kDouble: {
-      std::size_t length = 0;
-      record.*key.doubleMember = parseDecimalDouble(token, length);
-      return numberEnd(token, length);
-    }
-  }
-  return LineLoss::kNone;
-}
-
-char upperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool startsIgnoringCase(std::string_view text, std::string_view start) {
-  if (text.size() < start.size()) return false;
-  for (std::size_t i = 0; i < start.size(); ++i) {
-    if (upperByte(text[i]) != upperByte(start[i])) return false;
-  }
-  return true;
-}
-
-// Whether a point's key has the form "VGeo[" [sign] digits "]." and an
-// axis mark that says where its value goes: X, Y, or Z in either case.
-bool isPlainPointKey(std::string_view key) {
-  if (key.size() < kPointIndexStart + kPointKeyTail + 1 || key[kPointIndexStart - 1] != '[') {
-    return false;
-  }
-  std::string_view index = pointIndexText(key);
-  if (index.front() == '+' || index.front() == '-') index.remove_prefix(1);
-  if (index.empty()) return false;
-  for (char c : index) {
-    if (!isDecimalDigit(c)) return false;
-  }
-  const char axis = key.back();
-  return key[key.size() - 3] == ']' && key[key.size() - 2] == '.' &&
-         (axis == 'X' || axis == 'Y' || axis == 'Z' || axis == 'z');
-}
-
 // Sets the coordinate a point's key names; `effect` says which, and how it
 // was read.
 void readGeometryLine(TendonRecord& record, std::string_view key, std::string_view token,
@@ -196,32 +101,6 @@ void readGeometryLine(TendonRecord& record, std::string_view key, std::string_vi
   } else {
     effect.loss = LineLoss::kUnknownGeometry;
   }
-}
-
-// A key that sets nothing, or sets something it probably did not mean:
-// the converted key it is a near miss of, or null when it is none.
-std::string_view nearMissOf(std::string_view key, LineLoss& loss) {
-  if (const SourceKey* row = findSourceKeyIgnoringCase(key)) {
-    loss = LineLoss::kKeyCase;
-    return row->carried ? row->text : std::string_view();
-  }
-  // "VGeo" alone is no point's key in any case.
-  if (key.size() > kPointKeyStart.size() && startsIgnoringCase(key, kPointKeyStart)) {
-    loss = LineLoss::kKeyCase;
-    return kPointKeyStart;
-  }
-  const std::size_t equals = key.find('=');
-  if (equals != std::string_view::npos) {
-    const std::string_view before = key.substr(0, equals);
-    loss = LineLoss::kKeyGlued;
-    if (before.size() > kPointKeyStart.size() && startsIgnoringCase(before, kPointKeyStart)) {
-      return kPointKeyStart;
-    }
-    const SourceKey* row = findSourceKeyIgnoringCase(before);
-    if (row != nullptr && row->carried) return row->text;
-  }
-  loss = LineLoss::kNone;
-  return {};
 }
 
 // `value` is the line from its value token on, found once for whichever key
@@ -712,71 +591,8 @@ TendonTable finishSourceReading(SourceReaderState& state) {
 }
 
 void takeNamesNotGbk(SourceReaderState& state, SourceLineReport& report) {
-  report.utf8 = true;
-  // A Name not written "name"; shows its name as written and as stored,
-  // texts that the messages take for GBK: the name table's, as they are.
-  std::string gbk;
-  for (LostLine& lost : report.lost) {
-    if (lost.why != LineLoss::kNameForm) continue;
-    utf8ToGbk(lost.token, gbk);
-    lost.token = gbk;
-    utf8ToGbk(lost.readAs, gbk);
-    lost.readAs = gbk;
-  }
-  report.lostCount += state.namesIfUtf8Count;
-  std::vector<LostLine> merged;
-  merged.reserve(std::min(report.lost.size() + state.namesIfUtf8.size(), SourceLineReport::kKeptLostLines));
-  std::merge(std::make_move_iterator(report.lost.begin()), std::make_move_iterator(report.lost.end()),
-             std::make_move_iterator(state.namesIfUtf8.begin()), std::make_move_iterator(state.namesIfUtf8.end()),
-             std::back_inserter(merged),
-             [](const LostLine& a, const LostLine& b) { return a.line < b.line; });
-  if (merged.size() > SourceLineReport::kKeptLostLines) merged.resize(SourceLineReport::kKeptLostLines);
-  report.lost = std::move(merged);
-  state.namesIfUtf8.clear();
+  takeNamesNotGbk(state.namesIfUtf8, state.namesIfUtf8Count, report);
   state.namesIfUtf8Count = 0;
-}
-
-void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
-                        std::int64_t lineOffset, SourceLineReport& report) {
-  const auto pointCountOf = [&](int tendon) {
-    const std::size_t entry = static_cast<std::size_t>(tendon - 1);
-    return entry < table.size() ? table[entry].pointCount : 0;
-  };
-  for (std::size_t tendon = 1; tendon < beyond.counts.size(); ++tendon) {
-    const std::vector<std::uint32_t>& counts = beyond.counts[tendon];
-    for (std::size_t i = static_cast<std::size_t>(pointCountOf(static_cast<int>(tendon)));
-         i < counts.size(); ++i) {
-      report.lostCount += counts[i];
-    }
-  }
-  // Both runs are in line order: merged, the first few stay in line order.
-  std::vector<LostLine> merged;
-  std::size_t at = 0;
-  const auto takeEarlier = [&](std::int64_t line) {
-    while (at < report.lost.size() && report.lost[at].line < line &&
-           merged.size() < SourceLineReport::kKeptLostLines) {
-      merged.push_back(std::move(report.lost[at++]));
-    }
-  };
-  for (const LineBeyondX& line : beyond.kept) {
-    const int pointCount = pointCountOf(line.tendon);
-    if (line.index <= pointCount) continue;
-    takeEarlier(line.line + lineOffset);
-    if (merged.size() >= SourceLineReport::kKeptLostLines) break;
-    LostLine lost;
-    lost.line = line.line + lineOffset;
-    lost.tendon = line.tendon;
-    lost.why = LineLoss::kBeyondLastX;
-    lost.key = line.key;
-    lost.keyBytes = line.keyBytes;
-    lost.token = line.token;
-    lost.pointIndex = line.index;
-    lost.pointCount = pointCount;
-    lost.text = line.text;
-    merged.push_back(std::move(lost));
-  }
-  takeEarlier(INT64_MAX);
-  report.lost = std::move(merged);
 }
 
 TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lines) {
@@ -794,66 +610,4 @@ TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lin
     }
   }
   return table;
-}
-
-bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
-                     std::size_t blockSize, unsigned mostThreads, std::uint64_t smallestInPieces) {
-  PlatformFile file = openForReading(path);
-  return !file.failed() &&
-         readSourceTable(file, table, lines, blockSize, mostThreads, smallestInPieces);
-}
-
-bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& lines,
-                     std::size_t blockSize, unsigned mostThreads, std::uint64_t smallestInPieces) {
-  if (file.failed()) return false;
-  // A piece holds only its own tendons, so pieces cost little memory, and
-  // two pieces a thread even out threads that run slower than others.
-  constexpr unsigned kPiecesPerThread = 2;
-  std::uint64_t size = 0;
-  // The cores are asked for only when the size could use them: the system
-  // answers from a file of its own, a cost a small source need not pay.
-  const bool large = fileSizeOf(file, size) && size >= smallestInPieces;
-  const unsigned threadsHere = large ? std::min(std::thread::hardware_concurrency(), mostThreads) : 1;
-  if (large && threadsHere >= 2) {
-    // A thread for each half of the threshold, so that each has a piece
-    // worth its start.
-    const std::size_t threads = std::min<std::uint64_t>(
-        threadsHere, size / std::max<std::uint64_t>(smallestInPieces / 2, 1));
-    // The points a thread keeps take about a quarter of the bytes it reads
-    // (24 bytes a point, from three lines of some 34 bytes).
-    reserveHeapForThreads(size / threads / 4);
-    // A quarter of the block per piece, so that the threads together hold
-    // no more read buffers than a few single readers: every byte a thread
-    // touches stays with the process until it ends, and the largest
-    // projects' points take most of its memory already.
-    bool tooManyPoints = false;
-    if (readSourceTableInPieces(file, size, threads * kPiecesPerThread, threads,
-                                std::max<std::size_t>(blockSize / 4, 1), table, lines,
-                                &tooManyPoints)) {
-      return true;
-    }
-    if (!tooManyPoints) return false;
-  }
-  SourceReaderState state;
-  // Left uninitialised: a small file touches only the pages it fills.
-  const std::unique_ptr<char[]> block(new char[blockSize]);
-  const auto feed = [&](SourceReaderState& into) {
-    return readRangeInBlocks(file, 0, UINT64_MAX, block.get(), blockSize,
-                             [&](const char* data, std::size_t size) { feedSourceBytes(into, data, size); });
-  };
-  if (!feed(state)) return false;
-  TendonTable finished = finishSourceReading(state);
-  lines = std::move(state.lineReport);
-  decideLinesBeyondX(state.beyondX, finished, 0, lines);
-  if (lineReportOverflowed(state) && !readLineReportAgain(finished, lines, feed)) return false;
-  table = std::move(finished);
-  return true;
-}
-
-NoTendonReason explainNoTendon(PlatformFile& file, std::int64_t tendonLines) {
-  constexpr std::size_t kLookedAt = 64 << 10;
-  std::string start(kLookedAt, '\0');
-  const std::ptrdiff_t got = readAtOffset(file, 0, &start[0], start.size());
-  start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return noTendonReasonOf(start, tendonLines);
 }

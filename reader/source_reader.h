@@ -18,30 +18,6 @@
 #include "reader/source_keys.h"
 #include "reader/source_lines.h"
 
-// A Y or Z line of a point that the tendon's X lines have not reached yet:
-// whether it is written is known only when the whole source has been read.
-struct LineBeyondX {
-  std::int64_t line = 0;
-  int tendon = 0;
-  int index = 0;
-  std::string key;  // cut
-  std::size_t keyBytes = 0;
-  std::string token;
-  std::string text;
-};
-
-// Such lines: the first few with what their messages need, and all of them
-// counted by tendon and point (for the number lost, whatever is kept).
-struct LinesBeyondX {
-  std::vector<LineBeyondX> kept;
-  std::vector<std::vector<std::uint32_t>> counts;  // [tendon][index - 1]
-  std::int64_t linesSinceTidy = 0;
-  // A line was left out for want of room while it was still undecided: the
-  // kept ones may then not be the first that the finished table leaves
-  // beyond their X, and the report is made again (readLineReportAgain).
-  bool overflowed = false;
-};
-
 // Which coordinates of a tendon's points a piece's lines set. Coordinate k
 // is the x (k = 3i), y (3i + 1) or z (3i + 2) of point i (from 0). Sources
 // set them in order, so the common case is held as a count: coordinates 0
@@ -213,12 +189,6 @@ TendonTable finishSourceReading(SourceReaderState& state);
 // table's. finishSourceReading does it for a whole source's reader.
 void takeNamesNotGbk(SourceReaderState& state, SourceLineReport& report);
 
-// Counts into `report` the lines of `beyond` that lie beyond the point
-// count of their tendon in the finished `table`, keeping the first few in
-// line order; `lineOffset` is added to their line numbers.
-void decideLinesBeyondX(const LinesBeyondX& beyond, const TendonTable& table,
-                        std::int64_t lineOffset, SourceLineReport& report);
-
 // Whether what `state` kept of its lines may leave out some that belong
 // among the first a report keeps: more Y and Z lines waited for their X
 // lines than a reader keeps, or a piece's reader met more keys not carried
@@ -250,45 +220,5 @@ bool readLineReportAgain(const TendonTable& table, SourceLineReport& lines, Feed
 // The table of a whole source text held in memory, and when asked, how
 // its lines were read.
 TendonTable readTendonTableFromText(std::string_view text, SourceLineReport* lines = nullptr);
-
-// Small enough that a block the kernel has just copied is still in the
-// cache when it is parsed, large enough that system calls do not count.
-// Measured here: the kernel copies 100 MB into 64 KiB blocks in 11 ms, into
-// 128 KiB blocks in 44-70 ms (and 1 MiB blocks cost the reader 15% more).
-inline constexpr std::size_t kSourceReadBlock = 64 << 10;
-
-// A large source is read in pieces on several threads: the same table,
-// sooner. Users' machines have 4 to 16 cores. Measured on the largest
-// project (15 cores): four threads parse it in 77 ms, eight in 45 ms,
-// twelve in 37 ms, against 30 ms for reading the bytes alone.
-inline constexpr unsigned kMostSourceThreads = 12;
-
-// Sources smaller than this are read by one reader: threads would cost more
-// than they save.
-inline constexpr std::uint64_t kSmallestSourceInPieces = 8u << 20;
-
-// The table of the source file at `path` (narrow code page), read in blocks
-// of `blockSize` bytes (tests make them small, so that lines cross them), on
-// at most `mostThreads` threads, with how its lines were read; a file of
-// `smallestInPieces` bytes or more is read in pieces (reader/source_pieces.h:
-// fuzzers make it small, so that small inputs take that way too). Returns
-// false, leaving `table` alone, when the file cannot be opened or a read
-// fails.
-bool readSourceTable(const std::string& path, TendonTable& table, SourceLineReport& lines,
-                     std::size_t blockSize = kSourceReadBlock,
-                     unsigned mostThreads = kMostSourceThreads,
-                     std::uint64_t smallestInPieces = kSmallestSourceInPieces);
-
-// The same, from the source file `file` has open, read from its start; every
-// byte comes through it (pieces and a second reading too), so that a source
-// saved under its name meanwhile changes nothing of what is read.
-bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& lines,
-                     std::size_t blockSize = kSourceReadBlock,
-                     unsigned mostThreads = kMostSourceThreads,
-                     std::uint64_t smallestInPieces = kSmallestSourceInPieces);
-
-// Why the source that `file` has open, which gave no tendon, gives none,
-// from its first bytes; `tendonLines` is what its reading counted.
-NoTendonReason explainNoTendon(PlatformFile& file, std::int64_t tendonLines);
 
 #endif  // TENDON_READER_SOURCE_READER_H_

@@ -10,6 +10,8 @@ jobs="$(nproc)"
 logs="$root/build/logs"
 mkdir -p "$logs"
 
+echo "tests: eight steps, about 5 minutes on 15 cores (longer on fewer, and some minutes more"
+echo "the first time, while the missing Debian packages install); build logs in build/logs/"
 # clang and its sanitizer runtime are pinned together: the runtime package
 # carries the version in its name.
 bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang-14 libclang-rt-14-dev \
@@ -37,19 +39,19 @@ run_ctest() {
        /^SKIPPED: / { print "  skipped: " substr($0, 10) }' "$log"
 }
 
-echo "== Linux build and tests"
+echo "== Linux build and tests (about a minute)"
 quietly linux-configure cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo
 quietly linux-build cmake --build build/linux -j "$jobs"
 run_ctest --test-dir build/linux
 
-echo "== Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer) and tests"
+echo "== Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer) and tests (about a minute)"
 quietly sanitize-configure env CXX=clang++-14 cmake -S . -B build/sanitize \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENDON_SANITIZE=ON -DTENDON_BUILD_FUZZERS=ON \
   -DTENDON_BUILD_BENCH=OFF
 quietly sanitize-build cmake --build build/sanitize -j "$jobs"
 run_ctest --test-dir build/sanitize
 
-echo "== Fuzzing (bounded time; a finding fails the run and is kept in build/fuzz-findings)"
+echo "== Fuzzing (about a minute and a half; a finding fails the run and is kept in build/fuzz-findings)"
 findings="$root/build/fuzz-findings"
 mkdir -p "$findings"
 workers=$(( jobs < 8 ? jobs : 8 ))
@@ -116,7 +118,7 @@ run_fuzzer folder_text_fuzzer "${TENDON_FUZZ_CONSOLE_SECONDS:-5}" -- fuzz/corpus
   fuzz/regressions/folder_text_fuzzer
 unset ASAN_OPTIONS
 
-echo "== Windows build"
+echo "== Windows build (about a minute)"
 quietly windows-configure cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/toolchains/mingw-w64-x86_64.cmake"
 quietly windows-build cmake --build build/windows -j "$jobs"

@@ -57,8 +57,8 @@ def expect(condition, text):
     if not condition:
         problems.append(text)
 
-HEADINGS = {"检查结果", "钢束", "图", "全部钢束：立面", "全部钢束：平面", "各钢束"}
-SUBHEADING = re.compile(r"^(坐标（\d+ 个点）|(提示|丢失|损坏|不符)\S*: \d+)$")
+HEADINGS = {"检查结果", "钢束", "钢束图", "全部钢束：立面", "全部钢束：平面", "各钢束"}
+SUBHEADING = re.compile(r"^(坐标（\d+ 个点）|(提示|丢失|损坏|不符)\S*：\d+)$")
 TITLE = re.compile(r"^钢束 (\d+)\s+\S.*（\d+ 个点）$")
 ROW = re.compile(r"^\s*(\d+)\s+(腹板束|顶板束|底板束)\S*\s+\d+\s")
 POINT = re.compile(r"^\s*\d+\s+-?[\d.]+\s+-?[\d.]+\s+-?[\d.]+\s*$")
@@ -89,7 +89,7 @@ def check(name, pdf_path, audit):
             expect(any(re.search(r"名称\s+点数", l) for l in lines),
                    f"{name}: page {number} holds rows of the tendon table without its header")
         if any(POINT.match(l) for l in lines):
-            expect(any(re.search(r"点\s+x \(m\)\s+y \(m", l) for l in lines),
+            expect(any(re.search(r"点\s+x \(m\)\s+y（m", l) for l in lines),
                    f"{name}: page {number} holds coordinates without their table's header")
         for at, line in enumerate(lines):
             title = TITLE.match(line)

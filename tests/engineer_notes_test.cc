@@ -360,6 +360,11 @@ TEST_F(EngineerNotes, APathWithABlankTypedWithoutQuotesIsToBeQuoted) {
   const RunResult given = runConverter(root_.path(), "", options);
   EXPECT_EQ(given.output, shown(kStart + kNotFound + kNotFound));
   EXPECT_EQ(given.errors, result.errors);
+  // A source file given between them parts them: no one path.
+  const fs::path other = makeProject("other");
+  options.arguments = {first, folderText(other / "model.dbs"), "号桥"};
+  const RunResult parted = runConverter(root_.path(), "", options);
+  EXPECT_EQ(parted.errors.find(shown("路径中有空格")), std::string::npos) << parted.errors;
   // Words on lines of their own are no one path, even where their text
   // without the line end names a folder.
   makeFolder("三号桥");

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "format/name_table_layout.h"
 #include "reader/engineering_checks.h"
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 
 namespace {
@@ -22,7 +24,7 @@ std::string sound(int n, const std::string& name = "N", const std::string& more 
 std::vector<EngineeringCheck> checksOf(const std::string& source) {
   SourceLineReport lines;
   const TendonTable table = readTendonTableFromText(source, &lines);
-  return engineeringChecks(table, lines);
+  return engineeringChecks(table, lines, nameSlotLength);
 }
 
 TEST(EngineeringChecks, FireWhereTheBridgeDiffersAndNowhereElse) {
@@ -51,6 +53,10 @@ TEST(EngineeringChecks, FireWhereTheBridgeDiffersAndNowhereElse) {
       {"X standing still", sound(1) + "TDN[1].VGeo[4].X = 14\n", {Kind::kXNotIncreasing}},
       {"a point without X", sound(1) + "TDN[1].VGeo[5].X = 20\n", {Kind::kXNotIncreasing}},
       {"the same name", sound(1, "N") + sound(2, "M") + "TDN[2].Name = \"N1\";\n", {Kind::kSameName}},
+      // The name table keeps 20 bytes: the two differ only past them.
+      {"the same name as stored", sound(1, "ABCDEFGHIJKLMNOPQRST") + sound(2, "ABCDEFGHIJKLMNOPQRST"),
+       {Kind::kSameName}},
+      {"names apart within the slot", sound(1, "ABCDEFGHIJKLMNOPQRS") + sound(2, "ABCDEFGHIJKLMNOPQRS"), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,7 +96,7 @@ TEST(EngineeringChecks, TheSampleProjectIsClean) {
   SourceLineReport lines;
   ASSERT_TRUE(readSourceTable(TENDON_SAMPLE_SOURCE, table, lines));
   ASSERT_EQ(table.size(), 3u);
-  EXPECT_TRUE(engineeringChecks(table, lines).empty());
+  EXPECT_TRUE(engineeringChecks(table, lines, nameSlotLength).empty());
   EXPECT_FALSE(lines.utf8);
 }
 

@@ -69,6 +69,30 @@ TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndNothingIsWritten) {
   }
 }
 
+TEST_F(Faults, AnOutputThatCannotBeReplacedPutsBackThoseReplacedBeforeIt) {
+  if (onWindows() || !canDropPrivileges()) {
+    GTEST_SKIP() << "needs a user who may write a file but not replace it (not under Wine)";
+  }
+  // A shared folder where only a file's owner may replace it: the script is
+  // another user's, the data file the engineer's own, prestress2.dat new.
+  const fs::path folder = makeProject("shared");
+  writeFileBytes(folder / "prestress.dat", "the engineer's own");
+  writeFileBytes(folder / "TextRec.dat", std::string(4096, 'n'));
+  writeFileBytes(folder / fs::u8path(kOutputs[3]), "another user's script\r\n");
+  for (const char* name : {"prestress.dat", "TextRec.dat", kOutputs[3]}) {
+    fs::permissions(folder / fs::u8path(name), fs::perms::all);
+  }
+  ASSERT_EQ(::chown((folder / "prestress.dat").c_str(), 65534, 65534), 0);
+  fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+  const auto before = snapshot(folder);
+  const RunResult result = run(folderText(folder) + "\n", {true, 0});
+  EXPECT_EQ(result.output, shown(converting(folder) + failureReport({3}) + kPrompt));
+  EXPECT_EQ(result.errors, "没有替换任何输出文件，文件夹“" + folderText(folder) +
+                               "”中之前的转换结果保持原样（本次写出的文件已删除）：\n  " + kOutputs[3] +
+                               "：已写好，但无法替换原来的文件（没有访问权限）：它仍是之前的转换结果\n");
+  EXPECT_EQ(snapshot(folder), before);
+}
+
 TEST_F(Faults, FilesThatCannotGrowAreReportedAndTheEarlierConversionKept) {
   if (onWindows()) GTEST_SKIP() << "file size limits are a POSIX matter";
   // The sample's data files are about 161 KB and its name table 180 KB; a
@@ -180,6 +204,54 @@ TEST_F(Faults, ASecondConversionOfTheFolderWhileOneWritesIsRefused) {
   EXPECT_NE(refused.errors.find(shown("TextRec.dat：正被另一个转换写入")), std::string::npos)
       << refused.errors;
   expectConverted(folder, sampleProject().table);
+}
+
+TEST_F(Faults, AConversionThatFailsInAFreshFolderRemovesItsNameTableBeforeItLetsGo) {
+  if (onWindows()) GTEST_SKIP() << "file size limits are a POSIX matter";
+  // The first made the name table and fails; a second that takes the lock
+  // it gives up must never write a name table that is then removed.
+  const fs::path folder = makeProject("fresh");
+  RunResult second;
+  RunOptions limited;
+  limited.fileSizeLimit = 4096;
+  limited.holdAt = "undo";
+  const RunResult first = runHeld(root_.path(), typed(folderText(folder) + "\n"), limited,
+                                  [&] { second = run(folderText(folder) + "\n"); });
+  EXPECT_EQ(first.output, shown(converting(folder) + failureReport({0, 1, 2}) + kPrompt));
+  EXPECT_EQ(second.output, shown(kStart + convertedIn(folder) + kPrompt));
+  expectConverted(folder, sampleProject().table);
+}
+
+TEST_F(Faults, AnOutputThatCannotBePutInPlaceLeavesNothingBeside) {
+  const fs::path folder = makeProject("unplaced");
+  // Between writing and putting in place, a folder with a file in it takes
+  // prestress.dat's place: the new file cannot be put there.
+  const RunResult result = runHeldAt("replace", folderText(folder) + "\n", [&] {
+    fs::remove(folder / "prestress.dat");
+    fs::create_directories(folder / "prestress.dat" / "kept");
+  });
+  EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos) << result.output;
+  EXPECT_NE(result.errors.find("prestress.dat"), std::string::npos) << result.errors;
+  EXPECT_TRUE(fs::is_directory(folder / "prestress.dat" / "kept"));
+  for (const char* name : kOutputReplacementNames) {
+    if (name != nullptr && std::string(name).rfind("prestress.dat", 0) == 0) {
+      EXPECT_FALSE(fs::exists(folder / name)) << name;
+    }
+  }
+}
+
+TEST_F(Faults, AFolderRemovedWhileItsSourceIsReadIsNamedAsGoneNotAsInUse) {
+  if (onWindows()) GTEST_SKIP() << "Windows keeps a folder that a program works in";
+  const fs::path folder = makeFolder("removed");
+  // Large enough to be read in pieces.
+  std::string source = "TDN[1].Name = x\r\nTDN[1].nS = 2\r\n";
+  while (source.size() < (9u << 20)) source += "Node[1].X = 12.5\r\n";
+  writeFileBytes(folder / "model.dbs", source);
+  const RunResult result = runHeldAt("pieces", folderText(folder) + "\n", [&] { fs::remove_all(folder); });
+  EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos) << result.output;
+  EXPECT_NE(result.errors.find("TextRec.dat"), std::string::npos) << result.errors;
+  EXPECT_EQ(result.errors.find("正被另一个转换写入"), std::string::npos) << result.errors;
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(Faults, ASourceSavedWhileItIsReadIsReadAsItWasWhenOpened) {

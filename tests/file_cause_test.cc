@@ -1,4 +1,6 @@
 // What the engineer is told caused a failure, whatever the platform's codes.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "app/engineer_notes.h"
@@ -48,6 +50,25 @@ TEST(EngineerNotesText, AFolderOnANetworkThatCannotBeReachedIsNotMissing) {
             "无法连接文件夹“\\\\server\\share\\bridge”所在的网络路径：请检查网络连接和共享文件夹\n");
 }
 
+// The platform's file functions give each failure its kind from its cause:
+// a file held by another program or read-only is refused, as one denied.
+TEST(FileCause, EachCauseIsTheKindOfFailureItIs) {
+  const std::pair<FileCause, FileFailure> cases[] = {
+      {FileCause::kNone, FileFailure::kNone},
+      {FileCause::kMissing, FileFailure::kMissing},
+      {FileCause::kNameNotSpellable, FileFailure::kMissing},
+      {FileCause::kInUse, FileFailure::kDenied},
+      {FileCause::kReadOnly, FileFailure::kDenied},
+      {FileCause::kDenied, FileFailure::kDenied},
+      {FileCause::kNotRegularFile, FileFailure::kNotRegularFile},
+      {FileCause::kDiskFull, FileFailure::kOther},
+      {FileCause::kTooLarge, FileFailure::kOther},
+      {FileCause::kUnreachable, FileFailure::kOther},
+      {FileCause::kOther, FileFailure::kOther},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failureKindOf(c.first), c.second) << static_cast<int>(c.first);
+}
+
 TEST(EngineerNotesText, ACharacterTheCodePageLacksIsNamedAndTheFolderToBeRenamed) {
   FoundSource found;
   found.whyNone = SourceNotFound::kUnmappable;
@@ -61,6 +82,11 @@ TEST(EngineerNotesText, ACharacterTheCodePageLacksIsNamedAndTheFolderToBeRenamed
 TEST(EngineerNotesText, AFolderTextTooLongForAnyPathIsNamedByItsStart) {
   EXPECT_EQ(notFoundNote(FoundSource(), std::string(70, 'a') + "/b", true),
             "以“" + std::string(60, 'a') + "…”开头的文件夹路径太长，系统不能接受\n");
+  // The start ends before a character it would cut (桥: GBK where the
+  // narrow text is, UTF-8 elsewhere).
+  const bool gbk = std::filesystem::path::preferred_separator == '\\';
+  EXPECT_EQ(notFoundNote(FoundSource(), std::string(59, 'a') + (gbk ? "\xC7\xC5" : "桥") + "/b", true),
+            "以“" + std::string(59, 'a') + "…”开头的文件夹路径太长，系统不能接受\n");
   // A command line's is not kept at all.
   EXPECT_EQ(notFoundNote(FoundSource(), "", true), "文件夹路径太长，系统不能接受\n");
 }

@@ -133,6 +133,8 @@ TEST_F(HostileFolders, AnOutputThatIsAHardLinkToTheSourceIsRefusedWithItsReason)
       {"TextRec.dat", "model.dbs", {2}, "TextRec.dat：与源文件 model.dbs 是同一个文件"},
       {"prestress.dat", "a.dbs", {1}, "prestress.dat：与 a.dbs 是同一个文件"},
       {"prestress.dat", "prestress2.dat", {0, 1}, "prestress2.dat：与 prestress.dat 是同一个文件"},
+      // Another project's name table, as a copy made with links leaves it.
+      {"TextRec.dat", "../another/TextRec.dat", {2}, "TextRec.dat：在别处还有另一个名字（硬链接"},
   };
   int n = 0;
   for (const LinkCase& c : cases) {
@@ -140,7 +142,12 @@ TEST_F(HostileFolders, AnOutputThatIsAHardLinkToTheSourceIsRefusedWithItsReason)
     const fs::path folder = makeProject("linked" + std::to_string(n++));
     writeFileBytes(folder / "a.dbs", "TDN[1].nS = 3\r\n");
     if (std::string(c.output) != "prestress2.dat") writeFileBytes(folder / "prestress2.dat", "earlier");
-    fs::create_hard_link(folder / c.linkedTo, folder / c.output);
+    const fs::path target = folder / c.linkedTo;
+    if (!fs::exists(target)) {
+      fs::create_directories(target.parent_path());
+      writeFileBytes(target, "another project's names");
+    }
+    fs::create_hard_link(target, folder / c.output);
     const auto before = snapshot(folder);
     const RunResult result = run(folderText(folder) + "\n");
     std::string failed;
@@ -149,6 +156,21 @@ TEST_F(HostileFolders, AnOutputThatIsAHardLinkToTheSourceIsRefusedWithItsReason)
     EXPECT_NE(result.errors.find(shown(c.reason)), std::string::npos) << result.errors;
     EXPECT_EQ(snapshot(folder), before);
   }
+}
+
+TEST_F(HostileFolders, AFolderWhereANewFileGoesBesideItsOutputIsNamedAndLeftAlone) {
+  const fs::path folder = makeProject("beside");
+  writeFileBytes(folder / "prestress.dat", "earlier");
+  fs::create_directory(folder / "prestress.dat.tendon-convert.tmp");
+  writeFileBytes(folder / "prestress.dat.tendon-convert.tmp" / "kept", "kept");
+  const auto before = snapshot(folder);
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed + "prestress.dat\n" + kPrompt));
+  EXPECT_NE(result.errors.find(shown("prestress.dat：无法在它旁边写出新文件 prestress.dat.tendon-convert.tmp："
+                                     "该名称下是文件夹")),
+            std::string::npos)
+      << result.errors;
+  EXPECT_EQ(snapshot(folder), before);
 }
 
 // Makes the working directory `relative` below `base` one step at a time

@@ -58,6 +58,8 @@ TEST(InspectArguments, AMistakeNamesItsArgumentInTheReportsLanguage) {
       {{"--help", "a"}, false, "--help is asked alone: nothing was inspected"},
       {{"a", "-h"}, true, "-h 要单独给出：没有检查任何内容"},
       {{"--json"}, false, "no folder given"},
+      // Folders after "--" that read as a language choose none.
+      {{"--", "--lang", "zh"}, false, "one folder at a time: zh is a second"},
   };
   for (const Case& c : cases) {
     const InspectArguments parsed = parseInspectArguments(c.arguments, c.chinese, false);

@@ -544,6 +544,11 @@ TEST(NoTendonReason, UTF16IsToldFromABinaryFileByWhereItsZerosStand) {
       {"zero bytes only", std::string(4096, '\0'), NoTendonReason::kNotText},
       {"zero bytes at every fourth place", utf16(utf16(line, false), false), NoTendonReason::kNotText},
       {"text", line, NoTendonReason::kOnlyTendonZero},
+      // A byte-order mark, either way round, before characters with no zero byte.
+      {"UTF-16 with a mark, little end first", std::string("\xFF\xFE\x2D\x4E\x87\x65", 6), NoTendonReason::kUtf16},
+      {"UTF-16 with a mark, big end first", std::string("\xFE\xFF\x4E\x2D\x65\x87", 6), NoTendonReason::kUtf16},
+      // Control characters that no text holds, up to the last below a blank.
+      {"escapes and separators", std::string(40, '\x1B') + std::string(40, '\x1F'), NoTendonReason::kNotText},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(noTendonReasonOf(c.start, 1), c.reason) << c.what;
@@ -685,6 +690,10 @@ TEST(LineReport, ACarriageReturnBeforeATendonLineInAnyLineIsLost) {
       {"TDN[1].SK =" + blanks + "\r5", LineLoss::kCarriageReturn},
       // Before the first token a carriage return is a blank like others.
       {"\rTDN[1].SK = 5", LineLoss::kNone},
+      {"\r" + blanks + "TDN[1].SK = 5", LineLoss::kNone},
+      // The mark found in a token however it begins, in a line held whole or not.
+      {"; comment\rTTDN[2].SK = 1", LineLoss::kCarriageReturn},
+      {"; comment" + blanks + "\rTTDN[2].SK = 1", LineLoss::kCarriageReturn},
       {"; comment\r; another\r", LineLoss::kNone},
       {"; comment\rthe TDN[2] block", LineLoss::kNone},
   };

@@ -15,6 +15,7 @@ TEST(ProjectTitle, TheProjectLineBeforeTheFirstTendonNamesTheProject) {
       {"Project = \"Bridge 1\";\n", "Bridge 1"},
       {"  Project=Bridge 2 \n", "Bridge 2"},
       {"Project = \"\"\n", ""},
+      {"Project = \"Bridge 3\n", "\"Bridge 3"},  // a quote not closed is part of it
       {"ProjectX = 1\nProject.Name = 2\n", ""},                 // other keys
       {"TDN[1].Name = \"N1\";\nProject = \"late\"\n", ""},       // after the tendons
       {"Version = 3.2\n", ""},

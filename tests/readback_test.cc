@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "readback/audit.h"
+#include "readback/html_report.h"
+#include "readback/tendon_csv.h"
 #include "readback/tendon_report.h"
 #include "readback/report_writer.h"
 #include "reader/source_reader.h"
@@ -523,7 +526,19 @@ TEST(Inspect, EngineeringNoticesTellWhereTheBridgeDiffersInBothLanguages) {
   EXPECT_EQ(chinese.status, kAuditAgrees);
   EXPECT_NE(allFindings(chinese).find("工程提示：源文件的 A 为 0.0018 m2，与写入的面积 0.001668 m2"), std::string::npos)
       << allFindings(chinese);
-  EXPECT_NE(allFindings(chinese).find("工程提示：钢束 1 与它同名“N”"), std::string::npos) << allFindings(chinese);
+  EXPECT_NE(allFindings(chinese).find("工程提示：与钢束 1 同名：“N”"), std::string::npos) << allFindings(chinese);
+}
+
+// The name table keeps 20 bytes: names apart only past them are alike in
+// the bridge, and the notice names them as it holds them.
+TEST(Inspect, NamesAlikeInTheNameTableAreTheSameName) {
+  const ConvertedFolder converted(
+      "TDN[1].Name = \"ABCDEFGHIJKLMNOPQRST1\";\nTDN[1].VGeo[1].X = 0\nTDN[1].bLT = 1\n"
+      "TDN[2].Name = \"ABCDEFGHIJKLMNOPQRST2\";\nTDN[2].VGeo[1].X = 0\nTDN[2].bLT = 1\n");
+  const AuditResult result = audit(converted);
+  EXPECT_NE(allFindings(result).find("engineering: tendon 1 has the same name \"ABCDEFGHIJKLMNOPQRST\"\n"),
+            std::string::npos)
+      << allFindings(result);
 }
 
 // Chinese reports use Chinese punctuation, one bracket at a time.
@@ -539,6 +554,135 @@ TEST(Inspect, AChineseReportSpeaksChinesePunctuation) {
   printAuditReport(preview, chinese, report);
   EXPECT_NE(report.str().find("）：1\n  model.dbs 第 29 行（钢束 1）：键“Sk”"), std::string::npos) << report.str();
   EXPECT_NE(report.str().find("\n提示：" + std::to_string(notices) + "\n"), std::string::npos) << report.str();
+}
+
+// The first ASCII ':' or ',' on a line that holds a Chinese character, or
+// an ASCII '(' after one or ')' before one, outside “quoted” material,
+// with the text around it; "" when there is none. A formula's bracket
+// beside a full-width mark is no fault.
+std::string asciiMarkInChinese(const std::string& text) {
+  const auto chinese = [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; };
+  std::vector<char32_t> chars;
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length && at + k < text.size(); ++k) c = (c << 6) | (text[at + k] & 0x3F);
+    chars.push_back(c);
+    starts.push_back(at);
+    at += length;
+  }
+  for (std::size_t line = 0; line < chars.size();) {
+    std::size_t end = line;
+    bool hasChinese = false;
+    for (; end < chars.size() && chars[end] != '\n'; ++end) hasChinese = hasChinese || chinese(chars[end]);
+    int quoted = 0;
+    for (std::size_t i = line; hasChinese && i < end; ++i) {
+      if (chars[i] == 0x201C) ++quoted;
+      if (chars[i] == 0x201D && quoted > 0) --quoted;
+      if (quoted > 0) continue;
+      // A drive's colon (C:\) belongs to a path.
+      const bool drive = i + 1 < end && (chars[i + 1] == '\\' || chars[i + 1] == '/');
+      const bool separator = (chars[i] == ':' && !drive) || chars[i] == ',';
+      // Across blanks too: "两端张拉 (3)".
+      std::size_t before = i, after = i + 1;
+      while (before > line && chars[before - 1] == ' ') --before;
+      while (after < end && chars[after] == ' ') ++after;
+      const bool bracket = (chars[i] == '(' && before > line && chinese(chars[before - 1])) ||
+                           (chars[i] == ')' && after < end && chinese(chars[after]));
+      if (separator || bracket) {
+        const std::size_t from = i >= line + 8 ? starts[i - 8] : starts[line];
+        const std::size_t to = i + 8 < end ? starts[i + 8] : (end < starts.size() ? starts[end] : text.size());
+        return text.substr(from, to - from);
+      }
+    }
+    line = end + 1;
+  }
+  return std::string();
+}
+
+// The words of a page, without its markup, style and script.
+std::string pageWords(const std::string& page) {
+  std::string words;
+  for (std::size_t at = 0; at < page.size();) {
+    for (const char* block : {"<style", "<script"}) {
+      if (page.compare(at, std::strlen(block), block) == 0) {
+        const std::string end = std::string("</") + (block + 1) + ">";
+        const std::size_t close = page.find(end, at);
+        at = close == std::string::npos ? page.size() : close + end.size();
+      }
+    }
+    if (at >= page.size()) break;
+    if (page[at] == '<') {
+      const std::size_t close = page.find('>', at);
+      at = close == std::string::npos ? page.size() : close + 1;
+      words += '\n';
+      continue;
+    }
+    words += page[at++];
+  }
+  return words;
+}
+
+// Every Chinese text the inspector gives for a folder with many kinds of
+// findings (the console report, the verdicts, the page, the table's
+// header) keeps to full-width marks.
+TEST(Inspect, NoChineseTextOfTheInspectorHoldsAnAsciiMark) {
+  const std::string source = std::string(kSource) +
+                             "TDN[1].Sk = 1\nTDN[1].SK=5\nTDN[2].MU = 0,17\nTDN[2].K = abc\n"
+                             "TDN[2].VGeo[981].X = 1\nTDN[0].SK = 1\nTDN[3].VGeo[4].Y = 1\n"
+                             "TDN[1].VGeo[5].X = 1e999\nTDN[1].VGeo[6].X = 1e-999\nTDN[1].TubeType = 1\n"
+                             "TDN[3].XYZ = 1\nTDN[3].Name = \"AAAAAAAAAAAAAAAAAAAAAAAA\";\nTDN[1].A = 0.0018\n"
+                             "TDN[1].VGeo[7].X = 1\nTDN[1].VGeo[8].X = 0\nTDN[2].Name = \"T2\";\n"
+                             "TDN[6].Name = \"N1\";\nTDN[6].VGeo[1].X = 1\nTDN[1].Name\nTDN[1].VGeo[10].X = 30\n";
+  const ConvertedFolder converted(source);
+  writeFileBytes(converted.folder.path() / "a.dbs", "TDN[1].SK = 1\n");
+  std::string data = readFileBytes(converted.file("prestress.dat"));
+  data[300] = '\x07';
+  writeFileBytes(converted.file("prestress.dat"), data);
+  const std::string attributes = readFileBytes(converted.file("prestress2.dat"));
+  writeFileBytes(converted.file("prestress2.dat"), attributes.substr(0, attributes.size() - 5));
+  std::string script = readFileBytes(converted.file("砼智能化钢束脚本.txt"));
+  script.replace(0, 1, "9");
+  writeFileBytes(converted.file("砼智能化钢束脚本.txt"), script + "tail");
+  const Language chinese{true};
+  for (const bool preview : {true, false}) {
+    const AuditResult result = auditFolder(converted.path(), chinese, true, preview);
+    ASSERT_GT(result.findings.count(FindingKind::kNotice), 10u) << allFindings(result);
+    if (!preview) ASSERT_GT(result.findings.count(FindingKind::kDamaged), 2u) << allFindings(result);
+    std::ostringstream report, page, table;
+    printAuditReport(result, chinese, report);
+    writeHtmlReport(result, converted.path(), "2026-12-31 23:00", chinese, page);
+    writeTendonCsv(result.project, chinese, table);
+    std::string header = table.str().substr(0, table.str().find('\n'));
+    std::replace(header.begin(), header.end(), ',', '\n');  // one cell a line
+    EXPECT_EQ(asciiMarkInChinese(report.str()), "") << report.str();
+    EXPECT_EQ(asciiMarkInChinese(pageWords(page.str())), "");
+    EXPECT_EQ(asciiMarkInChinese(header), "") << header;
+  }
+  // The names of sources in other letters are listed the Chinese way too.
+  ScopedTempDir otherCase{false};
+  writeFileBytes(otherCase.path() / "a.DBS", "TDN[1].SK = 1\n");
+  writeFileBytes(otherCase.path() / "b.Dbs", "TDN[1].SK = 1\n");
+  const AuditResult none = auditFolder(otherCase.path().string(), chinese, false, true);
+  EXPECT_NE(none.error.find("a.DBS、b.Dbs"), std::string::npos) << none.error;
+  EXPECT_EQ(asciiMarkInChinese(none.error), "") << none.error;
+}
+
+// A folder typed with a character the code page lacks is to be renamed,
+// and, where the system says which character it is, the text names it
+// (Windows keeps it after a zero byte).
+TEST(Inspect, AFolderWithACharacterTheCodePageLacksIsToBeRenamed) {
+  const ConvertedFolder converted(kSource);
+  const std::string typed = converted.path() + std::string(1, '\0') + "\xC3\x9F";
+  const AuditResult result = auditFolder(typed, Language{true}, true);
+  EXPECT_EQ(result.status, kAuditUnreadable);
+  const bool named = fs::path::preferred_separator == '\\';
+  EXPECT_NE(result.error.find(std::string("的路径中有系统代码页无法表示的字符") + (named ? "“ß”（U+00DF）" : "") +
+                              "：请把该文件夹改名，去掉这个字符"),
+            std::string::npos)
+      << result.error;
 }
 
 // Built for Windows too, so that under Wine its names and separators are

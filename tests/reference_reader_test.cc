@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 #include "tests/source_pieces_support.h"
 #include "tests/test_support.h"

@@ -26,6 +26,8 @@
 #include "readback/html_report.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
+#include "readback/tendon_figures.h"
+#include "format/tendon_data_layout.h"
 #include "reader/source_reader.h"
 #include "tests/test_support.h"
 #include "writer/export_driver.h"
@@ -228,6 +230,74 @@ TEST(ReportFiles, ANameThatLooksLikeAFormulaStaysText) {
   for (std::size_t i = 0; i < project.tendons.size(); ++i) {
     EXPECT_EQ(records[i + 1][1], cases[i].cell + longer) << cases[i].name;
   }
+}
+
+// A name as long as a text constant holds is one; a byte longer, a plain
+// text cell.
+TEST(ReportFiles, ANameIsATextConstantUpToTheLongestOneASpreadsheetHolds) {
+  InspectedProject project;
+  for (std::size_t length : {250, 251}) {
+    InspectedTendon t;
+    t.number = static_cast<int>(project.tendons.size()) + 1;
+    t.name = std::string(length, '1');
+    project.tendons.push_back(t);
+  }
+  std::ostringstream out;
+  writeTendonCsv(project, Language{false}, out);
+  const auto records = parseCsv(out.str().substr(3));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1][1], "=\"" + std::string(250, '1') + "\"");
+  EXPECT_EQ(records[2][1], std::string(251, '1'));
+}
+
+void setAttribute(InspectedTendon& t, std::size_t offset, double value) {
+  for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
+    if (kAttributeSlots[i].offset == offset) t.attributes[i] = value;
+  }
+}
+
+// The cells of tendon `number`'s row of the page's table.
+std::vector<std::string> tableCells(const std::string& page, int number) {
+  const std::size_t start = page.find("<tr><td class=\"n\"><a href=\"#tendon-" + std::to_string(number) + "\"");
+  const std::size_t end = page.find("</tr>", start);
+  std::vector<std::string> cells;
+  if (start == std::string::npos || end == std::string::npos) return cells;
+  for (std::size_t at = page.find("<td", start); at < end; at = page.find("<td", at + 1)) {
+    const std::size_t open = page.find('>', at) + 1;
+    cells.push_back(page.substr(open, page.find("</td>", open) - open));
+  }
+  return cells;
+}
+
+// Each figure to its places, "-" for none or one no number shows, and "-"
+// for the nS of a tendon without a script line.
+TEST(ReportFiles, TheHtmlTableShowsEachFigureToItsPlacesAndADashWhereThereIsNone) {
+  ScopedTempDir folder;
+  AuditResult audit = auditOf(folder);
+  InspectedTendon& both = audit.project.tendons[0];
+  setAttribute(both, kTensioningModeOffset, 3);
+  both.hasScriptLine = false;
+  InspectedTendon& endless = audit.project.tendons[2];
+  setAttribute(endless, kTensioningModeOffset, 1);
+  setAttribute(endless, kForceOffset, std::numeric_limits<double>::infinity());
+  std::ostringstream out;
+  writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", Language{false}, out);
+  const std::vector<std::string> first = tableCells(out.str(), 1);
+  ASSERT_GE(first.size(), kFigureColumns + 1);
+  const TendonFigures f = tendonFigures(both);
+  ASSERT_TRUE(f.left.jacked && f.right.jacked);
+  char right[32];
+  std::snprintf(right, sizeof right, "%.1f", 1000 * f.right.elongation);
+  EXPECT_EQ(first.back(), right);
+  EXPECT_EQ(first[first.size() - kFigureColumns - 1], "-");  // nS
+  const std::vector<std::string> third = tableCells(out.str(), 3);
+  ASSERT_GE(third.size(), kFigureColumns);
+  const TendonFigures g = tendonFigures(endless);
+  const std::array<double, kFigureColumns> columns = figureColumns(g);
+  for (std::size_t i = 0; i < kFigureColumns; ++i) {
+    if (!std::isfinite(columns[i])) EXPECT_EQ(third[third.size() - kFigureColumns + i], "-") << i;
+  }
+  EXPECT_FALSE(std::isfinite(g.forceFar));
 }
 
 // The vertices of a path's d attribute ("M x y L x y x y ...").

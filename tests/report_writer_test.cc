@@ -70,6 +70,14 @@ TEST(ReportWriter, ANameTheFileSystemTakesForAnOutputOrASourceIsRefusedBeforeThe
     EXPECT_NE(errors.find("is a name of the folder's own files"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(folder / name));
   }
+  // Any name the converter would take as a source, the bare extension too.
+  for (const char* name : {".dbs", "NEW.DBS", "new.Dbs"}) {
+    SCOPED_TRACE(name);
+    std::string errors;
+    EXPECT_FALSE(writeOne((folder / name).string(), folder, false, errors));
+    EXPECT_NE(errors.find("is a name of the folder's own files"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(folder / name));
+  }
   // Names of no output are written.
   std::string errors;
   EXPECT_TRUE(writeOne((folder / "TextRec.dat.html").string(), folder, false, errors)) << errors;

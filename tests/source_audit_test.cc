@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/gbk_text.h"
 #include "reader/source_encoding.h"
+#include "reader/source_file.h"
 #include "reader/source_line_texts.h"
 #include "reader/source_reader.h"
 #include "tests/source_pieces_support.h"

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reader/source_file.h"
 #include "reader/source_reader.h"
 #include "tests/reference_reader.h"
 #include "tests/source_pieces_support.h"
@@ -19,6 +20,22 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A byte-order mark makes the source UTF-8 whatever follows; the piece that
+// starts at the file's first byte holds it, also where an empty piece comes
+// before it.
+TEST(SourcePieces, AMarkAtTheFileStartCountsInWhicheverPieceHoldsIt) {
+  const std::string source = "\xEF\xBB\xBFTDN[1].Name = \"\xE8\x85\xB9\";\nTDN[2].Name = \"\xF8\";\n";
+  SourceLineReport whole;
+  readTendonTableFromText(source, &whole);
+  ASSERT_TRUE(whole.utf8);
+  for (const std::vector<std::size_t>& cuts : std::vector<std::vector<std::size_t>>{{0}, {0, 0}, {1}}) {
+    SourceLineReport lines;
+    const TendonTable table = readTendonTableInPieces(source, cuts, &lines);
+    EXPECT_TRUE(lines.utf8) << cuts.size();
+    EXPECT_EQ(table[0].Name, "\xB8\xB9") << cuts.size();  // 腹 in GBK
+  }
+}
 
 TEST(SourcePieces, PiecesThatSplitATendonMergeToTheWholeTable) {
   // Tendon 2's lines in three pieces; a piece that repeats the prefix the

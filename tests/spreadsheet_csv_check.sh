@@ -54,7 +54,7 @@ for row in tree.parse(f"{scratch}/t.fods").iter("{%s}table-row" % ns["table"]):
 audit = json.load(open(f"{scratch}/audit.json", encoding="utf-8"))
 problems = []
 header = rows[0]
-for column, wanted in [(1, "名称"), (3, "x (m)"), (15, "张拉力 P (kN)"), (17, "长度 L (m)")]:
+for column, wanted in [(1, "名称"), (3, "x (m)"), (15, "张拉力 P（kN）"), (17, "长度 L（m）")]:
     if header[column] != ("string", wanted):
         problems.append(f"header column {column} reads {header[column]}, wanted {wanted!r}")
 names = {t["number"]: t["name"] for t in audit["tendons"]}

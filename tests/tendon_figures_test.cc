@@ -1,5 +1,6 @@
 #include "readback/tendon_figures.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -142,6 +143,31 @@ TEST(TendonFigures, NoFiguresWithoutTwoFinitePointsOrAJackingEnd) {
   // No area (nW 0): no elongation, rather than an infinity.
   const TendonFigures bare = tendonFigures({{0, 0, 0}, {5, 0, 0}}, 1, kStress, kFriction, kWobble, 0, 0, kModulus);
   EXPECT_TRUE(std::isnan(bare.left.elongation));
+}
+
+TEST(TendonFigures, ARepeatedPointAtABendKeepsTheBend) {
+  // The point where the tendon turns, given twice: the turn is still there.
+  const TendonFigures once = figuresOf({{0, 0, 0}, {10, 0, 0}, {20, 0, 1}}, 1);
+  const TendonFigures twice = figuresOf({{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {20, 0, 1}}, 1);
+  EXPECT_NEAR(once.angle, std::atan2(1, 10), kClose);
+  EXPECT_NEAR(twice.angle, once.angle, kClose);
+  EXPECT_NEAR(twice.lossFar, once.lossFar, kClose);
+}
+
+TEST(TendonFigures, ColumnsGiveTheAngleInDegreesAndElongationsInMillimetres) {
+  const TendonFigures f = figuresOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 1);
+  const std::array<double, kFigureColumns> c = figureColumns(f);
+  EXPECT_NEAR(c[0], 2, kClose);
+  EXPECT_NEAR(c[1], 3.14159265358979323846 / 2, kClose);
+  EXPECT_NEAR(c[2], 90, kClose);
+  EXPECT_EQ(c[3], f.lossMid);
+  EXPECT_EQ(c[4], f.forceMid);
+  EXPECT_EQ(c[5], f.lossFar);
+  EXPECT_EQ(c[6], f.forceFar);
+  EXPECT_NEAR(c[7], 1000 * f.left.elongation, kClose);
+  EXPECT_TRUE(std::isnan(c[8]));  // the right end is not jacked
+  // Neither figures nor tension: every column empty.
+  for (double v : figureColumns(figuresOf({{0, 0, 0}}, 1))) EXPECT_TRUE(std::isnan(v));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "format/name_table_layout.h"
+#include "platform/file_cause.h"
 #include "platform/test_hold.h"
 #include "writer/script_line.h"
 #include "writer/tendon_block.h"
@@ -65,6 +66,22 @@ void refuseOtherNames(Outputs& outputs, const SourceFiles& sources, ExportResult
       if (identities[f].sameAs(identity)) fail(result, f, OutputProblem::kIsOtherSource, name);
     }
   }
+  // The name table is written in place: through another name (a project
+  // copied with links, a backup) it would change that file too. The others
+  // are replaced, which parts them from their other names.
+  if (identities[kNameTableFile].names > 1) {
+    fail(result, kNameTableFile, OutputProblem::kHasOtherName);
+  }
+}
+
+// Removed while its lock is held: a second conversion that took the lock
+// once it was given up would write a name table that is then removed.
+void removeNameTableWeMade(PlatformFile& nameTable) {
+  const bool removed = removeCreatedOutput(kOutputFileNames[kNameTableFile]);
+  holdForTest("undo");
+  closeFile(nameTable);
+  // A system that removes no open file: then at least after the close.
+  if (!removed) removeCreatedOutput(kOutputFileNames[kNameTableFile]);
 }
 
 // Every output is opened, checked and locked before anything is written, so
@@ -96,7 +113,7 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
     PlatformFile* const old = outputs.inPlace[f].failed() ? nullptr : &outputs.inPlace[f];
     outputs.replacement[f] = createReplacement(kOutputReplacementNames[f], old);
     if (outputs.replacement[f].failed()) {
-      failWith(result, f, OutputProblem::kOpen, outputs.replacement[f]);
+      failWith(result, f, OutputProblem::kBesideBlocked, outputs.replacement[f]);
     }
   }
   if (!anyOutputFailed(result)) return true;
@@ -108,8 +125,8 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
       removeCreatedOutput(kOutputReplacementNames[f]);
     }
   }
+  if (outputs.nameTableCreated) removeNameTableWeMade(nameTable);
   closeFile(nameTable);
-  if (outputs.nameTableCreated) removeCreatedOutput(kOutputFileNames[kNameTableFile]);
   result.nothingWritten = true;
   return false;
 }
@@ -126,20 +143,67 @@ void writeNameSlots(PlatformFile& nameTable, const TendonTable& table) {
   writeAtOffset(nameTable, firstNameSlotOffset(1), slots.data(), slots.size());
 }
 
-// After a failed write: the new files go, and the name table is as it was.
-void keepEarlierOutputs(Outputs& outputs, ExportResult& result) {
+// What stands beside the outputs (the new files, or once they are in place
+// the earlier ones), if anything.
+void removeWhatStandsBeside() {
   for (int f = 0; f < kOutputFileCount; ++f) {
     if (isReplaced(f)) removeCreatedOutput(kOutputReplacementNames[f]);
   }
+}
+
+// After a failed write: the new files go, and the name table is as it was.
+void keepEarlierOutputs(Outputs& outputs, ExportResult& result) {
+  removeWhatStandsBeside();
   PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
   if (outputs.nameTableCreated) {
-    closeFile(nameTable);
-    removeCreatedOutput(kOutputFileNames[kNameTableFile]);
+    removeNameTableWeMade(nameTable);
   } else {
     cutOutput(nameTable, outputs.nameTableSize);
     closeFile(nameTable);
   }
   result.earlierKept = true;
+}
+
+// Puts the new files in place. When one cannot be (a folder where only a
+// file's owner may replace it), those put in place already are put back,
+// and false is returned: every output is then as it was, each new file
+// beside it. Where the system could not keep an old file to put back, the
+// files that stay the earlier conversion's are failed instead.
+bool putInPlace(Outputs& outputs, ExportResult& result) {
+  enum class Moved { kNot, kOldKept, kIntoNothing, kOverOld };
+  Moved moved[kOutputFileCount] = {};
+  bool anyFailed = false;
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (!isReplaced(f)) continue;
+    const bool hadOld = !outputs.inPlace[f].failed();
+    // Closed first: Windows replaces no file that is open.
+    outputs.inPlace[f] = PlatformFile();
+    const Replacement replaced = replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f]);
+    if (!replaced.done) {
+      result.faults[f] = {failureKindOf(causeOfSystemError(replaced.systemError)), replaced.systemError};
+      fail(result, f, OutputProblem::kReplace);
+      anyFailed = true;
+    } else {
+      moved[f] = replaced.oldKept ? Moved::kOldKept : hadOld ? Moved::kOverOld : Moved::kIntoNothing;
+    }
+  }
+  bool back[kOutputFileCount] = {};
+  bool allBack = true;
+  for (int f = 0; f < kOutputFileCount && anyFailed; ++f) {
+    // The same exchange puts the old file back; a file that went where
+    // nothing stood goes back to its name beside it.
+    if (moved[f] == Moved::kOldKept) {
+      back[f] = replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f]).done;
+    } else if (moved[f] == Moved::kIntoNothing) {
+      back[f] = replaceOutput(kOutputFileNames[f], kOutputReplacementNames[f]).done;
+    }
+    allBack = allBack && (moved[f] == Moved::kNot || back[f]);
+  }
+  if (anyFailed && allBack) return false;
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (back[f]) fail(result, f, OutputProblem::kReplace);
+  }
+  return true;
 }
 
 }  // namespace
@@ -185,16 +249,14 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
   }
 
   holdForTest("replace");
-  for (int f = 0; f < kOutputFileCount; ++f) {
-    if (!isReplaced(f)) continue;
-    // Closed first: Windows replaces no file that is open.
-    outputs.inPlace[f] = PlatformFile();
-    if (!replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f])) {
-      fail(result, f, OutputProblem::kReplace);
-      removeCreatedOutput(kOutputReplacementNames[f]);
-    }
+  if (!putInPlace(outputs, result)) {
+    keepEarlierOutputs(outputs, result);
+    return result;
   }
   writeNameSlots(nameTable, table);
+  // Only now, as the names should follow the data files as soon as can be
+  // and removing the earlier files may take a while; still under the lock.
+  removeWhatStandsBeside();
   closeFile(nameTable);
   if (nameTable.failed()) {
     failWith(result, kNameTableFile, OutputProblem::kWrite, nameTable);

@@ -2,13 +2,13 @@
 
 #include "format/script_format.h"
 
-void writeScriptLine(ScriptWriter& script, const TendonRecord& record) {
-  script.pending += scriptLine(record);
-  if (script.pending.size() >= kScriptWriteSize) flushScriptLines(script);
+void ScriptWriter::add(const TendonRecord& record) {
+  pending_ += scriptLine(record);
+  if (pending_.size() >= kScriptWriteSize) flush();
 }
 
-void flushScriptLines(ScriptWriter& script) {
-  writeAtOffset(script.file, script.written, script.pending.data(), script.pending.size());
-  script.written += script.pending.size();
-  script.pending.clear();
+void ScriptWriter::flush() {
+  writeAtOffset(file, written_, pending_.data(), pending_.size());
+  written_ += pending_.size();
+  pending_.clear();
 }

@@ -10,20 +10,28 @@
 
 // The script file's lines (format/script_format.h) on their way out:
 // gathered and written in large pieces rather than one system call per
-// tendon. The writer owns the file.
-struct ScriptWriter {
+// tendon. The writer owns the file; the lines go to it only through here,
+// each after those written before.
+class ScriptWriter {
+ public:
   PlatformFile file;
-  std::uint64_t written = 0;
-  std::string pending;
+  // Adds the line of `record`.
+  void add(const TendonRecord& record);
+  // Writes whatever lines are still pending.
+  void flush();
+
+ private:
+  std::uint64_t written_ = 0;
+  std::string pending_;
 };
 
 // How many bytes of lines are gathered before they go out.
 inline constexpr std::size_t kScriptWriteSize = 1 << 16;
 
 // Adds the line of `record` to the script file.
-void writeScriptLine(ScriptWriter& script, const TendonRecord& record);
+inline void writeScriptLine(ScriptWriter& script, const TendonRecord& record) { script.add(record); }
 
 // Writes whatever lines are still pending.
-void flushScriptLines(ScriptWriter& script);
+inline void flushScriptLines(ScriptWriter& script) { script.flush(); }
 
 #endif  // TENDON_WRITER_SCRIPT_LINE_H_
