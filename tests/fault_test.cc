@@ -134,7 +134,7 @@ TEST_F(Faults, ABlockThatCannotBeWrittenOnAnyThreadFailsTheConversion) {
   }
   // Block n starts at 80000(n - 1): limits within the first tendon's run,
   // another's, and the last tendon's block alone.
-  const std::uint64_t limits[] = {30 * 80000, 100 * 80000, 255 * 80000 + 900};
+  const std::uint64_t limits[] = {30 * 80000, 200 * 80000, 255 * 80000 + 900};
   int n = 0;
   for (const std::uint64_t limit : limits) {
     SCOPED_TRACE(limit);

@@ -23,9 +23,10 @@ inline constexpr std::size_t kMostGatheredBytes = 4 * kTendonBlockSize;
 // it would write: a table is written on one thread for each run of at
 // least this many, and on at most kMostBlockWriters threads.
 inline constexpr std::size_t kLeastTendonsPerBlockWriter = 64;
-// Writes into one file take turns in the system, so a few threads suffice:
-// enough for the encoding and the two files to go on side by side.
-inline constexpr unsigned kMostBlockWriters = 4;
+// Writes into one file take turns in the system, so two threads suffice,
+// the encoding and the two files going on side by side (measured on the
+// largest project: two as fast as four, which hold twice the buffers).
+inline constexpr unsigned kMostBlockWriters = 2;
 
 // How many threads write the blocks of a table of `tendons` tendons.
 unsigned blockWritersFor(std::size_t tendons);
