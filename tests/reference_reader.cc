@@ -534,9 +534,11 @@ SourceLineReport referenceLineReport(const std::string& source, const TendonTabl
   SourceLineReport report;
   report.utf8 = isUtf8Text(source);
   std::vector<std::string> wholeKeys;
-  std::istringstream in(textOfLines(source));
+  const std::string text = textOfLines(source);
+  std::istringstream in(text);
   std::string line;
-  std::uint64_t lineOffset = 0;
+  // Offsets are the file's: a byte-order mark counts.
+  std::uint64_t lineOffset = source.size() - text.size();
   while (std::getline(in, line)) {
     const std::string whole = line;
     if (!line.empty() && line.back() == '\r' && !in.eof()) line.pop_back();
@@ -710,9 +712,10 @@ std::string lineVerdictDifference(const SourceLineReport& reader, const SourceLi
         !sameZeroRun(x, y)) {
       return "lost line " + number(x.line) + " of tendon " + number(x.tendon) + " (reason " +
              number(static_cast<int>(x.why)) + ", point " + number(x.pointIndex) + " of " +
-             number(x.pointCount) + ") against line " + number(y.line) + " of tendon " + number(y.tendon) +
-             " (reason " + number(static_cast<int>(y.why)) + ", point " + number(y.pointIndex) + " of " +
-             number(y.pointCount) + ")";
+             number(x.pointCount) + ", zeros " + number(x.zeroRunLength) + " at " + number(x.zeroRunOffset) +
+             ") against line " + number(y.line) + " of tendon " + number(y.tendon) + " (reason " +
+             number(static_cast<int>(y.why)) + ", point " + number(y.pointIndex) + " of " + number(y.pointCount) +
+             ", zeros " + number(y.zeroRunLength) + " at " + number(y.zeroRunOffset) + ")";
     }
   }
   if (reader.notCarried.size() != reference.notCarried.size()) {
