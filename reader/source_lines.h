@@ -10,6 +10,7 @@
 #include <vector>
 
 struct SourceLineReport;
+enum class LineLoss : std::uint8_t;
 
 // The source's line rules, in one place for the converter's reader and the
 // inspector's own pass over the lines, so that the two cannot drift: where
@@ -31,6 +32,9 @@ struct HeldLine {
   bool cut = false;
   bool mentionsTendon = false;
   std::size_t firstTokenBytes = 0;  // for cut: that token's whole length
+  // The text ends at a zero byte, and "tdn[" in any case stands after it
+  // in the line: a tendon line that is not read.
+  bool zeroThenTendon = false;
 };
 
 // A line that a block of input left unfinished. Held as its bytes while it
@@ -50,6 +54,10 @@ struct PendingSourceLine {
   bool returnThenText = false;
   bool returnThenTendon = false;
   bool ended = false;  // at a zero byte: nothing after it counts
+  // After that zero, only whether "tdn[" in any case follows in the line:
+  // the bytes of it matched so far.
+  int zeroTendonMark = 0;
+  bool zeroThenTendon = false;
   // Of a line held as tokens, only the bytes it can show are kept where no
   // more decide what it sets: its second token's first bytes, and all of
   // a line whose first token does not begin with TDN, which sets nothing
@@ -126,6 +134,11 @@ struct ReturnsInLine {
 };
 ReturnsInLine returnsInLine(const HeldLine& line);
 
+// What a line leaves unread after what it sets, as a loss (kNone for
+// none): after a carriage return, any text in a tendon line and a tendon
+// line in another (returnsInLine); after a zero byte, a tendon line.
+LineLoss unreadTextLoss(const HeldLine& line, bool tendonLine);
+
 // The line as a report shows it: its bytes, or the first three tokens of a
 // line longer than kHeldLineBytes, cut to one byte more than is shown (so
 // that a report can tell it was cut).
@@ -178,6 +191,15 @@ inline const char* findZero(const char* from, const char* end) {
   return zero == nullptr ? end : static_cast<const char*>(zero);
 }
 
+// Whether "tdn[" in any case completes in [from, to), `mark` bytes of it
+// matched before `from` (and after, when not).
+bool matchTendonMarkIn(int& mark, const char* from, const char* to);
+
+// `line` as given with its zero runs `runs`: a line that holds a run long
+// enough to be damage is told by the run, not again for what the zero
+// hides.
+HeldLine withZeroRuns(const ZeroRunsOfLine& runs, HeldLine line);
+
 // Takes the bytes of a byte-order mark at the start of the file off the
 // front of [data, data + size), advancing past them. Returns the bytes held
 // for a mark that the bytes now show to be text, which come before the
@@ -216,11 +238,17 @@ void splitLines(SourceLineSplit& split, const char* data, std::size_t size, std:
     if (!pending.pending) {
       const char* lineEnd = feed;
       if (lineEnd > data && lineEnd[-1] == '\r') --lineEnd;
-      if (zeroAt < lineEnd) lineEnd = zeroAt;
-      onLine(HeldLine{std::string_view(data, static_cast<std::size_t>(lineEnd - data))});
+      HeldLine line;
+      if (zeroAt < lineEnd) {
+        int mark = 0;
+        line.zeroThenTendon = matchTendonMarkIn(mark, zeroAt + 1, feed);
+        lineEnd = zeroAt;
+      }
+      line.text = std::string_view(data, static_cast<std::size_t>(lineEnd - data));
+      onLine(withZeroRuns(split.zeroRuns, line));
     } else {
       appendPendingText(pending, data, feed);
-      onLine(pendingHeldLine(pending));
+      onLine(withZeroRuns(split.zeroRuns, pendingHeldLine(pending)));
       pending = PendingSourceLine();
     }
     if (split.zeroRuns.openLength != 0 || !split.zeroRuns.ended.empty()) split.zeroRuns = ZeroRunsOfLine();
@@ -266,7 +294,7 @@ void finishSourceLines(SourceLineSplit& split, OnLine&& onLine) {
   }
   PendingSourceLine& pending = split.pending;
   if (!pending.pending) return;
-  onLine(pendingHeldLine(pending));
+  onLine(source_lines_detail::withZeroRuns(split.zeroRuns, pendingHeldLine(pending)));
   pending = PendingSourceLine();
   split.zeroRuns = ZeroRunsOfLine();
 }
