@@ -378,6 +378,8 @@ TEST(LineReport, ALongRunOfZeroBytesIsALostStretch) {
        {{3, base + 3, 600}}},
       {"a short zero, then a run, then a tendon line", kBase + "; x" + zeros(1) + "y" + zeros(512) + "TDN[2].SK = 1\n",
        {{3, base + 5, 512}}},
+      {"a run, a tendon line and a zero", kBase + "; x" + zeros(600) + "TDN[2].SK = 1" + zeros(1) + "\n",
+       {{3, base + 3, 600}}},
       {"a run after a line too long to hold", kBase + "TDN[1].SK = 5 " + std::string(5000, 'x') + zeros(1000) + "\n",
        {{3, base + 5014, 1000}}},
   };
