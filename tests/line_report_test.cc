@@ -674,6 +674,21 @@ TEST(LineReport, LongKeysAlikeInTheirStartAreToldApart) {
       << lost;
 }
 
+// Each case as expectLine checks it; the first, a line of no tendon that
+// hides tendon lines, told with no tendon in words that say what hid them.
+template <std::size_t N>
+void expectHidingLines(const LineCase (&cases)[N], const char* english, const char* chinese) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 30));
+    expectLine(c);
+  }
+  const SourceLineReport lines = linesOf(kBase + cases[0].line + "\n");
+  ASSERT_EQ(lines.lost.size(), 1u);
+  EXPECT_EQ(lines.lost[0].tendon, 0);
+  EXPECT_NE(lostLineText(lines.lost[0], false).find(english), std::string::npos);
+  EXPECT_NE(lostLineText(lines.lost[0], true).find(chinese), std::string::npos);
+}
+
 // A carriage return inside any line, with a tendon line after it, is a
 // lost line: a block of lines ending in carriage returns alone, after a
 // comment, would otherwise drop its tendons unsaid. In a tendon line, any
@@ -694,14 +709,7 @@ TEST(LineReport, ACarriageReturnBeforeATendonLineInAnyLineIsLost) {
       {"; comment\r; another\r", LineLoss::kNone},
       {"; comment\rthe TDN[2] block", LineLoss::kNone},
   };
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.line.substr(0, 30));
-    expectLine(c);
-  }
-  const SourceLineReport lines = linesOf(kBase + cases[0].line + "\n");
-  ASSERT_EQ(lines.lost.size(), 1u);
-  EXPECT_EQ(lines.lost[0].tendon, 0);
-  EXPECT_NE(lostLineText(lines.lost[0], false).find("carriage return"), std::string::npos);
+  expectHidingLines(cases, "carriage return", "回车符");
 }
 
 // A line's text ends at its first zero byte: a tendon line after one, in
@@ -731,15 +739,7 @@ TEST(LineReport, AZeroByteBeforeATendonLineInAnyLineIsLost) {
       {"TDN[1].SK = 5" + z + z + "x", LineLoss::kNone},
       {"TDN[2].SK = 5" + z + blanks + "x", LineLoss::kNone},
   };
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.line.substr(0, 30));
-    expectLine(c);
-  }
-  const SourceLineReport lines = linesOf(kBase + cases[0].line + "\n");
-  ASSERT_EQ(lines.lost.size(), 1u);
-  EXPECT_EQ(lines.lost[0].tendon, 0);
-  EXPECT_NE(lostLineText(lines.lost[0], false).find("zero byte"), std::string::npos);
-  EXPECT_NE(lostLineText(lines.lost[0], true).find("零字节"), std::string::npos);
+  expectHidingLines(cases, "zero byte", "零字节");
   // The text before the zero is read as before.
   EXPECT_EQ(readTendonTableFromText(kBase + cases[4].line + "\n")[0].SK, 5.0);
 }
