@@ -156,7 +156,9 @@ void appendPendingText(PendingSourceLine& line, const char* data, const char* en
     if (!line.raw) line.complete = true;
     data = zero + 1;
   }
-  if (!line.zeroThenTendon) line.zeroThenTendon = source_lines_detail::matchTendonMarkIn(line.zeroTendonMark, data, end);
+  if (!line.zeroThenTendon) {
+    line.zeroThenTendon = source_lines_detail::matchTendonMarkIn(line.zeroTendonMark, data, end);
+  }
 }
 
 HeldLine pendingHeldLine(const PendingSourceLine& pending) {

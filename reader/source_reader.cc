@@ -545,8 +545,8 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
   const char axis = point.axisMark;
   const bool plainAxis = axis == 'X' || axis == 'Y' || axis == 'Z' || axis == 'z';
   // The common line ends with its number and has no carriage return before
-  // it nor a tendon line hidden by a zero: then it is carried, and only a Y or Z line beyond the tendon's last
-  // X needs a note.
+  // it nor a tendon line hidden by a zero: then it is carried, and only a Y
+  // or Z line beyond the tendon's last X needs a note.
   const std::size_t beforeValue = static_cast<std::size_t>(value.data() - line.data()) - point.tokenEnd;
   if (plainAxis && length > 0 && length == value.size() && !held.tokensOnly && !held.zeroThenTendon &&
       std::memchr(line.data() + point.tokenEnd, '\r', beforeValue) == nullptr) {
