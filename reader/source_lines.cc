@@ -27,15 +27,47 @@ int matchTendonMark(int matched, char c) {
 // to kKeptLineBytes).
 constexpr std::size_t kShownTokenBytes = SourceLineReport::kKeptLineBytes;
 
+bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// One more byte of a first token matched against a tendon prefix, "TDN["
+// with 1 to 3 digits and "].", as findTendonPrefix finds it: the first
+// one to end is the one that starts first, as no prefix holds the start
+// of another.
+void matchPrefixByte(PendingSourceLine& line, char c) {
+  std::string& matched = line.prefix;
+  const std::size_t digits = matched.size() > kTendonMark.size() ? matched.size() - kTendonMark.size() : 0;
+  const bool closed = !matched.empty() && matched.back() == ']';
+  bool goesOn = false;
+  if (matched.size() < kTendonMark.size()) {
+    goesOn = c == kTendonMark[matched.size()];
+  } else if (closed) {
+    goesOn = c == '.';
+  } else if (isDigitByte(c)) {
+    goesOn = digits < 3;
+  } else {
+    goesOn = c == ']' && digits > 0;
+  }
+  if (goesOn) {
+    matched += c;
+    line.prefixFound = c == '.';
+    return;
+  }
+  matched.clear();
+  if (c == kTendonMark[0]) matched += c;
+}
+
 // Notes byte `c` of a held line's first token: whether the token begins
-// with TDN, and whether "tdn[" in any case stands in it.
+// with TDN, whether "tdn[" in any case or "TDN[" stands in it, and where a
+// tendon prefix ends in it.
 void noteFirstTokenByte(PendingSourceLine& line, char c) {
   const std::size_t at = line.firstTokenBytes++;
   if (at < 3 && c != "TDN"[at]) line.notTendon = true;
   if (c == '[' && at >= 3 && upperByte(line.recent[0]) == 'T' && upperByte(line.recent[1]) == 'D' &&
       upperByte(line.recent[2]) == 'N') {
     line.mentionsTendon = true;
+    if (line.recent[0] == 'T' && line.recent[1] == 'D' && line.recent[2] == 'N') line.prefixStart = true;
   }
+  if (!line.notTendon && !line.prefixFound) matchPrefixByte(line, c);
   line.recent[0] = line.recent[1];
   line.recent[1] = line.recent[2];
   line.recent[2] = c;
@@ -54,7 +86,21 @@ bool readsValue(std::string_view first) {
 // Whether byte `c` of the token being read, which `starts` it, goes into
 // the held text: only what decides what the line sets, and what it shows.
 bool keepsTokenByte(PendingSourceLine& line, char c, bool starts) {
-  if (line.tokens == 0) noteFirstTokenByte(line, c);
+  if (line.tokens == 0) {
+    const bool found = line.prefixFound;
+    noteFirstTokenByte(line, c);
+    if (!line.notTendon && line.firstTokenCut && !found) {
+      if (!line.prefixFound) return false;
+      // A prefix that ends past the shown bytes goes in whole before its
+      // "." and the key after it, as findTendonPrefix and the key read them.
+      line.text += line.prefix.substr(0, line.prefix.size() - 1);
+      return true;
+    }
+    if (!line.notTendon && !line.prefixFound && line.text.size() >= kShownTokenBytes) {
+      line.firstTokenCut = true;
+      return false;
+    }
+  }
   if (line.tokens == 1 && starts) line.secondTokenBytes = 0;
   if (line.tokens == 1 && ++line.secondTokenBytes > kShownTokenBytes) {
     line.cut = true;
@@ -168,9 +214,10 @@ HeldLine pendingHeldLine(const PendingSourceLine& pending) {
                     true,
                     pending.returnThenText,
                     pending.returnThenTendon,
-                    pending.cut && pending.notTendon,
+                    (pending.cut && pending.notTendon) || (pending.firstTokenCut && !pending.prefixFound),
                     pending.mentionsTendon,
                     pending.firstTokenBytes,
+                    pending.prefixStart,
                     pending.zeroThenTendon};
   }
   // The bytes up to the line feed, or up to a zero byte: a carriage return

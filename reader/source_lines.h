@@ -27,11 +27,14 @@ struct HeldLine {
   bool returnThenText = false;
   bool returnThenTendon = false;
   // For tokensOnly: the text holds only the bytes a report shows of a line
-  // whose first token is no TDN, and whether "tdn[" in any case stands in
-  // that token is told here (see firstTokenMentionsTendon).
+  // whose first token is no TDN or holds no tendon prefix, and whether
+  // "tdn[" in any case stands in that token is told here (see
+  // firstTokenMentionsTendon).
   bool cut = false;
   bool mentionsTendon = false;
   std::size_t firstTokenBytes = 0;  // for cut: that token's whole length
+  // For cut: whether "TDN[" stands in that token (see firstTokenHoldsPrefixStart).
+  bool prefixStart = false;
   // The text ends at a zero byte, and "tdn[" in any case stands after it
   // in the line: a tendon line that is not read.
   bool zeroThenTendon = false;
@@ -70,6 +73,13 @@ struct PendingSourceLine {
   bool mentionsTendon = false;
   std::size_t firstTokenBytes = 0;
   char recent[3] = {};
+  bool prefixStart = false;  // "TDN[" stands in the first token
+  // The same for a first token that begins with TDN while no tendon prefix
+  // has ended in it: past its shown bytes, only a prefix that ends later,
+  // and all after it, go in (`prefix`: its bytes matched so far).
+  bool firstTokenCut = false;
+  bool prefixFound = false;
+  std::string prefix;
   std::size_t secondTokenBytes = 0;
   // The same for the value token of a TDN line whose key reads no value
   // (a key the reader does not know, tendon 0): its first bytes.
@@ -151,6 +161,12 @@ bool mentionsTendonIgnoringCase(std::string_view text);
 // which a cut line holds only the first bytes.
 inline bool firstTokenMentionsTendon(const HeldLine& line, std::string_view token) {
   return line.cut ? line.mentionsTendon : mentionsTendonIgnoringCase(token);
+}
+
+// Whether "TDN[" stands in `line`'s first token `token`, of which a cut
+// line holds only the first bytes.
+inline bool firstTokenHoldsPrefixStart(const HeldLine& line, std::string_view token) {
+  return line.cut ? line.prefixStart : token.find("TDN[") != std::string_view::npos;
 }
 
 // The whole length of `line`'s first token `token`.

@@ -596,7 +596,7 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   const TendonPrefixMatch prefix = findTendonPrefix(token);
   if (!prefix.found) {
     notePassedOver(state, held, token,
-                   token.find("TDN[") != std::string_view::npos ? LineLoss::kNoPrefix : LineLoss::kNone);
+                   firstTokenHoldsPrefixStart(held, token) ? LineLoss::kNoPrefix : LineLoss::kNone);
     return;
   }
   const std::int32_t current = enterTendonPrefix(state, prefix.digitCount, prefix.tendonNumber);

@@ -267,6 +267,16 @@ TEST(LineReport, LongTokensThatSetNothingAreToldAsWhenHeldWhole) {
       {"TDN[1].SK " + p + " 5abc", LineLoss::kReadInPart},
       {"TDN[1].SK " + p, LineLoss::kNoValue},
       {"TDNx" + p + "TDN[" + p + " = 1", LineLoss::kNoPrefix},
+      // A first token that begins with TDN is held to its shown bytes until
+      // a tendon prefix ends in it, however far on.
+      {"TDN" + p + " = 1", LineLoss::kNone},
+      {"TDN" + p + "TDN[1234].SK = 1", LineLoss::kNoPrefix},
+      {"TDN" + p + "tdn[1].SK = 1", LineLoss::kNone},
+      {"TDN" + p + "TDN[1].Sk = 5", LineLoss::kKeyCase},
+      {"TDN" + p + "TDN[1TDN[01].Sk = 5", LineLoss::kKeyCase},
+      {"TDN" + p + "TDN[1].Group = 5", LineLoss::kNone, "Group"},
+      {"TDN" + std::string(152, 'x') + "TDN[12].Sk = 1 " + p, LineLoss::kKeyCase},
+      {"TDN" + std::string(155, 'x') + "TDN[0].SK = 1 " + p, LineLoss::kTendonZero},
       {"TDN[1].Group = " + p, LineLoss::kNone, "Group"},
       {"TDN[1].Sk = " + p, LineLoss::kKeyCase},
       {"TDN[0].SK = " + p, LineLoss::kTendonZero},
