@@ -313,8 +313,8 @@ TEST_F(HostileFolders, AnEndlessFirstTokenWithoutATendonPrefixTakesNoMemory) {
   }
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(converting(folder) + kFinished + kPrompt));
-  EXPECT_NE(result.errors.find("有 1 行没有按原样转换"), std::string::npos) << result.errors;
-  EXPECT_NE(result.errors.find("没有钢束前缀"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(shown("有 1 行没有按原样转换")), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(shown("没有钢束前缀")), std::string::npos) << result.errors;
   expectConverted(folder, sampleProject().table);
   if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
 }
