@@ -137,6 +137,10 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
                  "carriage returns alone?)",
                  "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
+    case LineLoss::kZeroByte:
+      return say("a zero byte inside the line: the tendon lines after it in the line are not read (is the "
+                 "file damaged?)",
+                 "行内有零字节：其后同一行中的钢束行没有读入（文件是否已损坏？）");
     case LineLoss::kNameNotGbk:
       return say("the name \"{name}\" holds a character the name table (GBK) cannot hold: stored as \"{stored}\"",
                  "名称“{name}”中有名称表（GBK）无法容纳的字符：存为“{stored}”",

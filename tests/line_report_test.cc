@@ -240,7 +240,7 @@ TEST(LineReport, LongLinesAreReadWhole) {
       {"TDN[1].SK =" + padding + "5abc", LineLoss::kReadInPart},
       {"TDN[1].SK = 5" + padding + "\r" + padding + "TDN[1].MU = 1", LineLoss::kCarriageReturn},
       {"TDN[1].SK = 5" + padding + "\r" + padding, LineLoss::kNone},
-      {"TDN[1].SK = 5" + padding + std::string(1, '\0') + "\rTDN[1].MU = 1", LineLoss::kNone},
+      {"TDN[1].SK = 5" + padding + std::string(1, '\0') + "\rTDN[1].MU = 1", LineLoss::kZeroByte},
       {"TDN[1].Group = 5" + padding + "x", LineLoss::kNone, "Group"},
   };
   for (const LineCase& c : cases) {
@@ -267,6 +267,16 @@ TEST(LineReport, LongTokensThatSetNothingAreToldAsWhenHeldWhole) {
       {"TDN[1].SK " + p + " 5abc", LineLoss::kReadInPart},
       {"TDN[1].SK " + p, LineLoss::kNoValue},
       {"TDNx" + p + "TDN[" + p + " = 1", LineLoss::kNoPrefix},
+      // A first token that begins with TDN is held to its shown bytes until
+      // a tendon prefix ends in it, however far on.
+      {"TDN" + p + " = 1", LineLoss::kNone},
+      {"TDN" + p + "TDN[1234].SK = 1", LineLoss::kNoPrefix},
+      {"TDN" + p + "tdn[1].SK = 1", LineLoss::kNone},
+      {"TDN" + p + "TDN[1].Sk = 5", LineLoss::kKeyCase},
+      {"TDN" + p + "TDN[1TDN[01].Sk = 5", LineLoss::kKeyCase},
+      {"TDN" + p + "TDN[1].Group = 5", LineLoss::kNone, "Group"},
+      {"TDN" + std::string(152, 'x') + "TDN[12].Sk = 1 " + p, LineLoss::kKeyCase},
+      {"TDN" + std::string(155, 'x') + "TDN[0].SK = 1 " + p, LineLoss::kTendonZero},
       {"TDN[1].Group = " + p, LineLoss::kNone, "Group"},
       {"TDN[1].Sk = " + p, LineLoss::kKeyCase},
       {"TDN[0].SK = " + p, LineLoss::kTendonZero},
@@ -374,6 +384,12 @@ TEST(LineReport, ALongRunOfZeroBytesIsALostStretch) {
       {"runs in two lines", kBase + zeros(513) + "\nTDN[1].SK = 2\n" + zeros(2000),
        {{3, base, 513}, {5, base + 528, 2000}}},
       {"short runs on either side of a line feed", kBase + zeros(300) + "\n" + zeros(300) + "\n", {}},
+      {"a run before a tendon line: told as the run alone", kBase + "; x" + zeros(600) + "TDN[2].SK = 1\n",
+       {{3, base + 3, 600}}},
+      {"a short zero, then a run, then a tendon line", kBase + "; x" + zeros(1) + "y" + zeros(512) + "TDN[2].SK = 1\n",
+       {{3, base + 5, 512}}},
+      {"a run, a tendon line and a zero", kBase + "; x" + zeros(600) + "TDN[2].SK = 1" + zeros(1) + "\n",
+       {{3, base + 3, 600}}},
       {"a run after a line too long to hold", kBase + "TDN[1].SK = 5 " + std::string(5000, 'x') + zeros(1000) + "\n",
        {{3, base + 5014, 1000}}},
   };
@@ -673,6 +689,21 @@ TEST(LineReport, LongKeysAlikeInTheirStartAreToldApart) {
       << lost;
 }
 
+// Each case as expectLine checks it; the first, a line of no tendon that
+// hides tendon lines, told with no tendon in words that say what hid them.
+template <std::size_t N>
+void expectHidingLines(const LineCase (&cases)[N], const char* english, const char* chinese) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 30));
+    expectLine(c);
+  }
+  const SourceLineReport lines = linesOf(kBase + cases[0].line + "\n");
+  ASSERT_EQ(lines.lost.size(), 1u);
+  EXPECT_EQ(lines.lost[0].tendon, 0);
+  EXPECT_NE(lostLineText(lines.lost[0], false).find(english), std::string::npos);
+  EXPECT_NE(lostLineText(lines.lost[0], true).find(chinese), std::string::npos);
+}
+
 // A carriage return inside any line, with a tendon line after it, is a
 // lost line: a block of lines ending in carriage returns alone, after a
 // comment, would otherwise drop its tendons unsaid. In a tendon line, any
@@ -697,14 +728,39 @@ TEST(LineReport, ACarriageReturnBeforeATendonLineInAnyLineIsLost) {
       {"; comment\r; another\r", LineLoss::kNone},
       {"; comment\rthe TDN[2] block", LineLoss::kNone},
   };
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.line.substr(0, 30));
-    expectLine(c);
-  }
-  const SourceLineReport lines = linesOf(kBase + cases[0].line + "\n");
-  ASSERT_EQ(lines.lost.size(), 1u);
-  EXPECT_EQ(lines.lost[0].tendon, 0);
-  EXPECT_NE(lostLineText(lines.lost[0], false).find("carriage return"), std::string::npos);
+  expectHidingLines(cases, "carriage return", "回车符");
+}
+
+// A line's text ends at its first zero byte: a tendon line after one, in
+// the same line, would otherwise go unread unsaid. Only text naming a
+// tendon after the zero makes the line lost; a line that holds a run long
+// enough to be damage is told by the run alone (see the zero runs above).
+TEST(LineReport, AZeroByteBeforeATendonLineInAnyLineIsLost) {
+  const std::string z(1, '\0');
+  const std::string blanks(70000, ' ');
+  const LineCase cases[] = {
+      {"; x" + z + "\rTDN[2].Name = \"N2\";\rTDN[2].VGeo[1].X = 1\r", LineLoss::kZeroByte},
+      {"; x" + z + "TDN[2].SK = 5", LineLoss::kZeroByte},
+      {"; x" + z + "5 tdn[2].SK = 5", LineLoss::kZeroByte},
+      {z + z + "TDN[2].SK = 5", LineLoss::kZeroByte},
+      {"TDN[1].SK = 5" + z + "TDN[1].MU = 1", LineLoss::kZeroByte},
+      {"TDN[1].VGeo[1].Y = 5" + z + "xTdN[1].VGeo[2].X = 1", LineLoss::kZeroByte},
+      {"TDN[1].Group = 5" + z + "TDN[1].MU = 1", LineLoss::kZeroByte},
+      {"; comment" + blanks + z + blanks + "TDN[2].SK = 1", LineLoss::kZeroByte},
+      {"; comment" + z + blanks + "TDN[2].SK = 1", LineLoss::kZeroByte},
+      // The line's own loss, or a carriage return before the zero, is told
+      // first.
+      {"TDN[1].Sk = 5" + z + "TDN[1].MU = 1", LineLoss::kKeyCase},
+      {"; x\rTDN[2].SK = 1" + z + "TDN[3].SK = 1", LineLoss::kCarriageReturn},
+      // No tendon text after the zero: silent, as before.
+      {"TDN[1].SK = 5" + z + "; TDN 2 [", LineLoss::kNone},
+      {"; x" + z + "TD" + z + "N[2].SK = 1", LineLoss::kNone},
+      {"TDN[1].SK = 5" + z + z + "x", LineLoss::kNone},
+      {"TDN[2].SK = 5" + z + blanks + "x", LineLoss::kNone},
+  };
+  expectHidingLines(cases, "zero byte", "零字节");
+  // The text before the zero is read as before.
+  EXPECT_EQ(readTendonTableFromText(kBase + cases[4].line + "\n")[0].SK, 5.0);
 }
 
 // A Name is written "name";: the reader drops its first byte and last two,

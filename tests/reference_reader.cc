@@ -401,8 +401,20 @@ bool tendonAfterReturn(const std::vector<SplitToken>& tokens) {
   return false;
 }
 
+// A zero byte ends a line's text; one followed in the line by "tdn[" in
+// any case hides a tendon line, unless a run of zeros long enough to be
+// damage stands in the line, which tells it.
+bool tendonAfterZero(const std::string& line) {
+  const std::size_t zero = line.find('\0');
+  if (zero == std::string::npos || line.find(std::string(kDamagingZeroRun, '\0')) != std::string::npos) {
+    return false;
+  }
+  return lowerCase(line.substr(zero + 1)).find("tdn[") != std::string::npos;
+}
+
 LineVerdict tellLine(std::string line, const TendonTable& table) {
   LineVerdict verdict;
+  const bool hiddenByZero = tendonAfterZero(line);
   const std::size_t zero = line.find('\0');
   if (zero != std::string::npos) line.erase(zero);
   const std::vector<SplitToken> tokens = splitTokens(line);
@@ -419,6 +431,8 @@ LineVerdict tellLine(std::string line, const TendonTable& table) {
       verdict.lost = tdn ? LineLoss::kNoPrefix : LineLoss::kPrefixCase;
     } else if (tendonAfterReturn(tokens)) {
       verdict.lost = LineLoss::kCarriageReturn;
+    } else if (hiddenByZero) {
+      verdict.lost = LineLoss::kZeroByte;
     }
     return verdict;
   }
@@ -446,6 +460,9 @@ LineVerdict tellLine(std::string line, const TendonTable& table) {
   }
   if (verdict.lost == LineLoss::kNone && textAfterReturn(tokens)) {
     verdict.lost = LineLoss::kCarriageReturn;
+    verdict.notCarried = false;
+  } else if (verdict.lost == LineLoss::kNone && hiddenByZero) {
+    verdict.lost = LineLoss::kZeroByte;
     verdict.notCarried = false;
   } else if (verdict.lost == LineLoss::kNone && verdict.pointIndex != 0) {
     verdict.lost = LineLoss::kBeyondLastX;
