@@ -38,14 +38,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-std::string notUnderstoodText(const CommandLine& line, const Language& language) {
-  const std::string argument = visibleControlBytesInLine(narrowTextToUtf8(line.unknownOption));
+std::string notUnderstoodText(const CommandLine& line, const Language& say) {
+  const MessagePlaces argument = {{"argument", visibleControlBytesInLine(narrowTextToUtf8(line.unknownOption))}};
   if (line.questionNotAlone) {
-    return language.chinese ? argument + " 要单独给出：没有转换任何文件夹\n"
-                   : argument + " is asked alone: no folder was converted\n";
+    return say.say("{argument} is asked alone: no folder was converted\n", "{argument} 要单独给出：没有转换任何文件夹\n",
+                   argument);
   }
-  return language.chinese ? "未知的选项：" + argument + "（以 - 开头的文件夹，请写在 -- 之后）\n"
-                 : "unknown option: " + argument + " (a folder that begins with - goes after --)\n";
+  return say.say("unknown option: {argument} (a folder that begins with - goes after --)\n",
+                 "未知的选项：{argument}（以 - 开头的文件夹，请写在 -- 之后）\n", argument);
 }
 
 int convertFolders(const std::vector<std::string>& folders, std::ostream& output,
@@ -128,7 +128,6 @@ std::string helpText(const Language& language) {
 }
 
 std::string versionText(const Language& language) {
-  return std::string(language.chinese ? "tendon-convert 版本 " : "tendon-convert version ") + TENDON_VERSION +
-         "\n";
+  return language.say("tendon-convert version ", "tendon-convert 版本 ") + TENDON_VERSION + "\n";
 }
 

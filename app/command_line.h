@@ -32,7 +32,7 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // Which argument was not understood, and why (UTF-8, one line).
-std::string notUnderstoodText(const CommandLine& line, const Language& language);
+std::string notUnderstoodText(const CommandLine& line, const Language& say);
 
 // Converts each folder as if it had been typed at the prompt, after the
 // banner and without prompting; a relative folder is taken from the
