@@ -37,7 +37,8 @@ int run(int argc, char** argv) {
       print(std::cout, versionText(Language{userPrefersChinese()}));
       return outputWritten(0, "版本");
     case CommandLine::kUnknownOption:
-      print(std::cerr, notUnderstoodText(line, Language{userPrefersChinese()}) + helpText(Language{userPrefersChinese()}));
+      print(std::cerr,
+            notUnderstoodText(line, Language{userPrefersChinese()}) + helpText(Language{userPrefersChinese()}));
       holdOwnWindowOpen(std::cerr, closeWindowText(kNotesLanguage));
       return kBadArguments;
     case CommandLine::kFolders: {
