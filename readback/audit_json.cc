@@ -5,49 +5,9 @@
 
 #include "platform/gbk_text.h"
 #include "readback/tendon_figures.h"
+#include "readback/text_escapes.h"
 
 namespace {
-
-void appendJsonString(std::string& out, const std::string& utf8) {
-  // Whatever a caller hands over, the document stays valid UTF-8.
-  const std::string valid = validUtf8(utf8);
-  out.reserve(out.size() + valid.size() + 2);
-  out += '"';
-  // Runs of bytes that need no escape go over at once: a field may be
-  // megabytes long.
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < valid.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(valid[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(valid, plain, i - plain);
-    plain = i + 1;
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default: {
-        const char* hex = "0123456789abcdef";
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 15];
-      }
-    }
-  }
-  out.append(valid, plain, std::string::npos);
-  out += '"';
-}
 
 void appendJsonStringOrNull(std::string& out, const std::string& utf8) {
   if (utf8.empty()) {

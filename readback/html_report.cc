@@ -13,6 +13,7 @@
 #include "readback/tendon_drawing.h"
 #include "readback/tendon_figures.h"
 #include "readback/tendon_report.h"
+#include "readback/text_escapes.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 #include "readback/audit.h"
 #include "readback/html_report.h"
+#include "readback/text_escapes.h"
 
 namespace {
 
