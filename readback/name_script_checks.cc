@@ -7,6 +7,7 @@
 
 #include "format/name_table_layout.h"
 #include "format/script_format.h"
+#include "platform/ascii_text.h"
 #include "platform/gbk_text.h"
 
 namespace inspection_detail {
@@ -22,7 +23,7 @@ bool nameOfNumberedName(std::string_view numbered, std::string_view& name) {
     return true;
   }
   std::size_t digits = 0;
-  while (digits < numbered.size() && numbered[digits] >= '0' && numbered[digits] <= '9') ++digits;
+  while (digits < numbered.size() && isDigitByte(numbered[digits])) ++digits;
   if (digits == 0 || digits >= numbered.size() || numbered[digits] != '-') return false;
   name = numbered.substr(digits + 1);
   return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "format/tendon_block_coding.h"
+#include "platform/ascii_text.h"
 #include "platform/gbk_text.h"
 #include "readback/tendon_figures.h"
 #include "readback/text_escapes.h"
@@ -25,7 +26,7 @@ std::string strandsCell(const std::string& strands) {
   std::size_t at = strands.size() > 1 && strands[0] == '-' ? 1 : 0;
   // 01 and -0 are no decimal the converter writes, and no number would keep them.
   bool digits = at < strands.size() && (strands[at] != '0' || strands.size() == 1);
-  for (; at < strands.size(); ++at) digits = digits && strands[at] >= '0' && strands[at] <= '9';
+  for (; at < strands.size(); ++at) digits = digits && isDigitByte(strands[at]);
   return digits ? strands : csvTextCell(strands);
 }
 
