@@ -23,6 +23,7 @@ TEST(ConsoleText, ControlBytesAreShownAsTheirBytes) {
       {"DEL", "\x7F", "\\x7F", "\\x7F"},
       {"a C1 control", "\xC2\x9B" "1m", "\\xC2\\x9B1m", "\\xC2\\x9B1m"},
       {"the first C1", "\xC2\x80", "\\xC2\\x80", "\\xC2\\x80"},
+      {"the last C1", "\xC2\x9F", "\\xC2\\x9F", "\\xC2\\x9F"},
       {"past the C1", "\xC2\xA0", "\xC2\xA0", "\xC2\xA0"},
       {"C2 at the end", "a\xC2", "a\xC2", "a\xC2"},
       {"a Chinese name", "钢束", "钢束", "钢束"},
