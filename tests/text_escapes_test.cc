@@ -8,22 +8,22 @@ namespace {
 
 const std::string kReplacement = "\xEF\xBF\xBD";
 
-TEST(TextEscapes, XmlEscapesMarkupAndDropsWhatXmlCannotHold) {
+TEST(TextEscapes, TextsForXmlAreValidUtf8WithoutWhatXmlCannotHold) {
   const struct {
-    const char* what;
     std::string text;
     std::string escaped;
   } cases[] = {
-      {"markup", "a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e'f"},
-      {"tab and line feed kept", "a\tb\nc", "a\tb\nc"},
-      {"CR and other controls", std::string("\r\x01\x1F", 3) + std::string(1, '\0'), "????"},
-      {"DEL is allowed", "\x7F", "\x7F"},
-      {"U+FFFE and U+FFFF", "a\xEF\xBF\xBE" "b\xEF\xBF\xBF", "a?b?"},
-      {"U+FFFD kept", kReplacement, kReplacement},
-      {"a Chinese name", "钢束", "钢束"},
-      {"not UTF-8", "a\xFF", "a" + kReplacement},
+      {"a<b>&\"c\"'", "a&lt;b&gt;&amp;&quot;c&quot;'"},
+      {"tab\tline\nend", "tab\tline\nend"},
+      {"esc\x1b[8m cr\r", "esc?[8m cr?"},
+      {std::string("nul\0", 4), "nul?"},
+      {"del\x7F", "del\x7F"},                                           // XML allows DEL
+      {"\xB8\xD6", "\xEF\xBF\xBD\xEF\xBF\xBD"},                        // GBK bytes, not UTF-8
+      {"\xE9\x92\xA2", "\xE9\x92\xA2"},                                // 钢
+      {"\xEF\xBF\xBE \xEF\xBF\xBF \xEF\xBF\xBD", "? ? \xEF\xBF\xBD"},  // non-characters
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},        // a surrogate
   };
-  for (const auto& c : cases) EXPECT_EQ(xmlEscaped(c.text), c.escaped) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(xmlEscaped(c.text), c.escaped) << c.text;
 }
 
 TEST(TextEscapes, JsonStringsEscapeQuotesBackslashesAndControls) {
