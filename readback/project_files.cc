@@ -219,14 +219,10 @@ void checkPoint(Inspection& in, int n, int i, const TendonPoint& stored, const T
   }
 }
 
-// The geometry of tendon n, compared with the source's when there is one.
-// The source's points are taken out of its record: once compared, their
-// storage holds the stored points where those are kept, and is let go
-// where not, so that the largest project's points are never held twice.
-void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRecord* source) {
+// The point count of tendon n, against the source's; false when no block
+// holds that many points.
+bool checkPointCount(Inspection& in, const InspectedTendon& t, const TendonRecord* source) {
   const Language& say = in.say;
-  std::vector<TendonPoint> points;
-  if (source != nullptr) points.swap(source->points);
   const bool wholeCount = t.pointCount >= 0 && t.pointCount == std::floor(t.pointCount);
   if (!wholeCount || t.pointCount > kMaxTendonPoints) {
     in.damaged(
@@ -236,7 +232,7 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRe
                 {{"slot", slotNumber(kPointCountOffset)},
                  {"count", shortestText(t.pointCount)},
                  {"most", number(kMaxTendonPoints)}}));
-    return;
+    return false;
   }
   if (source != nullptr && t.pointCount != source->pointCount) {
     in.mismatch(
@@ -245,6 +241,46 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRe
                 "点数：源文件为 {source}，prestress.dat 存有 {held}",
                 {{"source", number(source->pointCount)}, {"held", shortestText(t.pointCount)}}));
   }
+  return true;
+}
+
+// Stored point i of tendon n: a coordinate that is not finite is damage
+// unless the source gives it or, without a source, a conversion can have
+// written it; then each coordinate against the source's (`sourcePoint`).
+void checkStoredPoint(Inspection& in, int n, int i, const TendonPoint& p, const TendonPoint& sourcePoint,
+                      const TendonRecord* source) {
+  const bool given = source != nullptr && i < source->pointCount;
+  const TendonPoint expected = given ? storedPoint(sourcePoint) : TendonPoint{};
+  const bool faithful = given && sameSlotBits(p.x, expected.x) && sameSlotBits(p.y, expected.y) &&
+                        sameSlotBits(p.z, expected.z);
+  // Without a source, an infinity is what a coordinate beyond a double's
+  // range is written as; no source number is written as a NaN.
+  const bool writable = source == nullptr && !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
+  if ((!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) && !faithful && !writable) {
+    in.damaged(kData, n,
+               in.say.say("point {point}: not a finite coordinate", "点 {point}：坐标不是有限数",
+                          {{"point", number(i + 1)}}));
+  }
+  if (given) checkPoint(in, n, i, p, sourcePoint);
+}
+
+// Keeps stored point `at` in `points`, over the source's point there.
+void keepPoint(std::vector<TendonPoint>& points, std::size_t at, const TendonPoint& p) {
+  if (at < points.size()) {
+    points[at] = p;
+  } else {
+    points.push_back(p);
+  }
+}
+
+// The geometry of tendon n, compared with the source's when there is one.
+// The source's points are taken out of its record: once compared, their
+// storage holds the stored points where those are kept, and is let go
+// where not, so that the largest project's points are never held twice.
+void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRecord* source) {
+  std::vector<TendonPoint> points;
+  if (source != nullptr) points.swap(source->points);
+  if (!checkPointCount(in, t, source)) return;
   const int count = static_cast<int>(t.pointCount);
   const bool keep = in.options.keepPoints;
   if (keep) points.reserve(static_cast<std::size_t>(count));
@@ -254,8 +290,8 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRe
     if (!data.complete) {
       in.damaged(
           kData, t.number,
-          say.say("ends inside point {point} of tendon {n}", "文件在钢束 {n} 的点 {point} 中途结束",
-                  {{"point", number(i + 1)}, {"n", number(t.number)}}));
+          in.say.say("ends inside point {point} of tendon {n}", "文件在钢束 {n} 的点 {point} 中途结束",
+                     {{"point", number(i + 1)}, {"n", number(t.number)}}));
       break;
     }
     const TendonPoint p = decodeGeometrySlot(slot);
@@ -263,25 +299,8 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRe
     const std::size_t at = static_cast<std::size_t>(i);
     // Entries past the end of the source's sequence read as zero points.
     const TendonPoint sourcePoint = at < points.size() ? points[at] : TendonPoint{};
-    const bool given = source != nullptr && i < source->pointCount;
-    const TendonPoint expected = given ? storedPoint(sourcePoint) : TendonPoint{};
-    const bool faithful = given && sameSlotBits(p.x, expected.x) && sameSlotBits(p.y, expected.y) &&
-                          sameSlotBits(p.z, expected.z);
-    // Without a source, an infinity is what a coordinate beyond a double's
-    // range is written as; no source number is written as a NaN.
-    const bool writable = source == nullptr && !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
-    if ((!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) && !faithful && !writable) {
-      in.damaged(kData, t.number,
-                 say.say("point {point}: not a finite coordinate", "点 {point}：坐标不是有限数",
-                         {{"point", number(i + 1)}}));
-    }
-    if (given) checkPoint(in, t.number, i, p, sourcePoint);
-    if (!keep) continue;
-    if (at < points.size()) {
-      points[at] = p;
-    } else {
-      points.push_back(p);
-    }
+    checkStoredPoint(in, t.number, i, p, sourcePoint, source);
+    if (keep) keepPoint(points, at, p);
   }
   if (!keep) return;
   points.resize(static_cast<std::size_t>(t.storedPoints));
@@ -390,22 +409,26 @@ bool openProjectFiles(const std::string& folder, ProjectFiles& files, Unreadable
   return true;
 }
 
-InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& options,
-                                const Language& language, Findings& findings) {
-  Inspection in{files, options, language, findings};
-  InspectedProject project;
-  const int tendons = checkHeader(in, project);
-  if (tendons < 0) return project;
-  TendonTable* source = options.source;
-  if (source != nullptr && source->size() != static_cast<std::size_t>(tendons)) {
-    in.mismatch(
-        kData, 0,
-        language.say(
-            "the outputs hold {tendons} tendons, a conversion of the source gives {expected}",
-            "输出文件中有 {tendons} 根钢束，按源文件转换应有 {expected} 根",
-            {{"tendons", number(tendons)},
-             {"expected", number(static_cast<std::int64_t>(source->size()))}}));
-  }
+namespace {
+
+// The tendon count of the outputs against a conversion of the source's.
+void checkTendonCount(Inspection& in, int tendons) {
+  const TendonTable* source = in.options.source;
+  if (source == nullptr || source->size() == static_cast<std::size_t>(tendons)) return;
+  in.mismatch(
+      kData, 0,
+      in.say.say(
+          "the outputs hold {tendons} tendons, a conversion of the source gives {expected}",
+          "输出文件中有 {tendons} 根钢束，按源文件转换应有 {expected} 根",
+          {{"tendons", number(tendons)},
+           {"expected", number(static_cast<std::int64_t>(source->size()))}}));
+}
+
+// The script's lines, as far as kMostScriptBytes reach, and their count
+// against the tendons'.
+ScriptLines readScriptLines(Inspection& in, int tendons) {
+  ProjectFiles& files = in.files;
+  const Language& language = in.say;
   std::string script(static_cast<std::size_t>(std::min(files.sizes[kScriptFile], kMostScriptBytes)), '\0');
   const std::ptrdiff_t got = readAtOffset(files.files[kScriptFile], 0, &script[0], script.size());
   script.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
@@ -417,8 +440,7 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
                             {{"size", number(static_cast<std::int64_t>(files.sizes[kScriptFile]))},
                              {"most", number(static_cast<std::int64_t>(kMostScriptBytes))}}));
   }
-  const ScriptLines lines = splitScript(script, in);
-  script = std::string();
+  ScriptLines lines = splitScript(script, in);
   if (lines.count != static_cast<std::size_t>(tendons)) {
     in.damaged(
         kScript, 0,
@@ -426,28 +448,47 @@ InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& optio
                      {{"lines", number(static_cast<std::int64_t>(lines.count))},
                       {"tendons", number(tendons)}}));
   }
-  const NameSlots names = readNameSlots(files.files[kNameTableFile], tendons);
-  for (int n = 1; n <= tendons; ++n) {
-    const std::uint64_t block = tendonBlockOffset(n);
-    FilePiece data = readPiece(files.files[kTendonDataFile], block, kTendonBlockSize);
-    FilePiece attributeData = readPiece(files.files[kAttributeDataFile], block, kTendonBlockSize);
-    TendonRecord* record =
-        source != nullptr && static_cast<std::size_t>(n) <= source->size() ? &(*source)[n - 1]
-                                                                           : nullptr;
-    InspectedTendon t;
-    t.number = n;
-    checkAttributes(in, data, attributeData, t, record);
-    if (data.complete) checkGeometry(in, data, t, record);
-    checkGeometryMark(in, data, n);
-    checkUnwrittenBytes(in, kData, data.bytes, n, writtenRanges(true, n, t.storedPoints));
-    checkUnwrittenBytes(in, kAttributeData, attributeData.bytes, n, writtenRanges(false, n, 0));
-    bool slotsAgree = true;
-    const bool named = checkNames(in, names, t, record, slotsAgree);
-    if (static_cast<std::size_t>(n) <= lines.kept.size()) {
-      checkScript(in, lines.kept[static_cast<std::size_t>(n) - 1], named, slotsAgree, t, record);
-    }
-    project.tendons.push_back(std::move(t));
+  return lines;
+}
+
+// Tendon n: its blocks in both data files, its name slots and its script
+// line, each checked.
+InspectedTendon inspectTendon(Inspection& in, int n, const NameSlots& names, const ScriptLines& lines) {
+  ProjectFiles& files = in.files;
+  TendonTable* source = in.options.source;
+  const std::uint64_t block = tendonBlockOffset(n);
+  FilePiece data = readPiece(files.files[kTendonDataFile], block, kTendonBlockSize);
+  FilePiece attributeData = readPiece(files.files[kAttributeDataFile], block, kTendonBlockSize);
+  TendonRecord* record =
+      source != nullptr && static_cast<std::size_t>(n) <= source->size() ? &(*source)[n - 1]
+                                                                         : nullptr;
+  InspectedTendon t;
+  t.number = n;
+  checkAttributes(in, data, attributeData, t, record);
+  if (data.complete) checkGeometry(in, data, t, record);
+  checkGeometryMark(in, data, n);
+  checkUnwrittenBytes(in, kData, data.bytes, n, writtenRanges(true, n, t.storedPoints));
+  checkUnwrittenBytes(in, kAttributeData, attributeData.bytes, n, writtenRanges(false, n, 0));
+  bool slotsAgree = true;
+  const bool named = checkNames(in, names, t, record, slotsAgree);
+  if (static_cast<std::size_t>(n) <= lines.kept.size()) {
+    checkScript(in, lines.kept[static_cast<std::size_t>(n) - 1], named, slotsAgree, t, record);
   }
+  return t;
+}
+
+}  // namespace
+
+InspectedProject inspectProject(ProjectFiles& files, const InspectOptions& options,
+                                const Language& language, Findings& findings) {
+  Inspection in{files, options, language, findings};
+  InspectedProject project;
+  const int tendons = checkHeader(in, project);
+  if (tendons < 0) return project;
+  checkTendonCount(in, tendons);
+  const ScriptLines lines = readScriptLines(in, tendons);
+  const NameSlots names = readNameSlots(files.files[kNameTableFile], tendons);
+  for (int n = 1; n <= tendons; ++n) project.tendons.push_back(inspectTendon(in, n, names, lines));
   checkSizes(in, project, tendons);
   return project;
 }
