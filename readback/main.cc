@@ -26,6 +26,7 @@
 #include "readback/report_writer.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
+#include "readback/audit_json.h"
 #include "readback/tendon_report.h"
 
 namespace {
