@@ -1,5 +1,6 @@
 #include "reader/source_lines.h"
 
+#include "platform/ascii_text.h"
 #include "reader/line_report.h"
 #include "reader/source_keys.h"
 #include "reader/tendon_prefix.h"
@@ -12,8 +13,6 @@ namespace {
 constexpr int kTokensThatMatter = 3;
 
 constexpr std::string_view kTendonMark = "TDN[";
-
-char upperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // One more byte of a token matched against "TDN[" in any case; the mark
 // repeats no start of itself, so a miss starts over from this byte.
