@@ -3,6 +3,7 @@
 #include "app/console_dialogue.h"
 #include "app/engineer_notes.h"
 #include "app/folder_text.h"
+#include "model/program_options.h"
 #include "platform/console_io.h"
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
@@ -11,12 +12,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   bool optionsEnded = false;
   for (const std::string& argument : arguments) {
-    if (optionsEnded) {
-      line.folders.push_back(argument);
-      continue;
-    }
-    const bool help = argument == "--help" || argument == "-h" || argument == "/?";
-    if (help || argument == "--version") {
+    const ArgumentKind kind = argumentKind(argument, optionsEnded);
+    if (kind == ArgumentKind::kHelp || kind == ArgumentKind::kVersion) {
       // Beside folders, a question would silently convert nothing.
       if (arguments.size() > 1) {
         line.kind = CommandLine::kUnknownOption;
@@ -24,12 +21,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         line.questionNotAlone = true;
         return line;
       }
-      line.kind = help ? CommandLine::kHelp : CommandLine::kVersion;
+      line.kind = kind == ArgumentKind::kHelp ? CommandLine::kHelp : CommandLine::kVersion;
       return line;
     }
-    if (argument == "--") {
+    if (kind == ArgumentKind::kOptionsEnd) {
       optionsEnded = true;
-    } else if (argument.rfind("--", 0) == 0) {
+    } else if (kind == ArgumentKind::kOption) {
       line.kind = CommandLine::kUnknownOption;
       line.unknownOption = argument;
       return line;
@@ -41,14 +38,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-std::string notUnderstoodText(const CommandLine& line, bool chinese) {
-  const std::string argument = visibleControlBytesInLine(narrowTextToUtf8(line.unknownOption));
+std::string notUnderstoodText(const CommandLine& line, const Language& say) {
+  const MessagePlaces argument = {{"argument", visibleControlBytesInLine(narrowTextToUtf8(line.unknownOption))}};
   if (line.questionNotAlone) {
-    return chinese ? argument + " 要单独给出：没有转换任何文件夹\n"
-                   : argument + " is asked alone: no folder was converted\n";
+    return say.say("{argument} is asked alone: no folder was converted\n", "{argument} 要单独给出：没有转换任何文件夹\n",
+                   argument);
   }
-  return chinese ? "未知的选项：" + argument + "（以 - 开头的文件夹，请写在 -- 之后）\n"
-                 : "unknown option: " + argument + " (a folder that begins with - goes after --)\n";
+  return say.say("unknown option: {argument} (a folder that begins with - goes after --)\n",
+                 "未知的选项：{argument}（以 - 开头的文件夹，请写在 -- 之后）\n", argument);
 }
 
 int convertFolders(const std::vector<std::string>& folders, std::ostream& output,
@@ -102,8 +99,8 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
   return status;
 }
 
-std::string helpText(bool chinese) {
-  if (chinese) {
+std::string helpText(const Language& language) {
+  if (language.chinese) {
     return "用法：tendon-convert [--] [文件夹...]\n"
            "  不带参数：逐个输入 KORVANTE 项目文件夹，把其中 .dbs 文件的钢束转换进去，输入 q 退出。\n"
            "  带文件夹：依次转换每个文件夹（也可以给出其中的 .dbs 文件），然后退出；\n"
@@ -130,8 +127,7 @@ std::string helpText(bool chinese) {
          "  --         every argument after it is a folder (for a folder that begins with -)\n";
 }
 
-std::string versionText(bool chinese) {
-  return std::string(chinese ? "tendon-convert 版本 " : "tendon-convert version ") + TENDON_VERSION +
-         "\n";
+std::string versionText(const Language& language) {
+  return language.say("tendon-convert version ", "tendon-convert 版本 ") + TENDON_VERSION + "\n";
 }
 

@@ -65,7 +65,7 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
     const LostLine& lost = lines.lost[i];
     note += "  第 " + std::to_string(lost.line) + " 行";
     if (lost.tendon > 0) note += "（钢束 " + std::to_string(lost.tendon) + "）";
-    note += "：" + lostLineText(lost, true) + "\n";
+    note += "：" + lostLineText(lost, kNotesLanguage) + "\n";
   }
   note += "运行 tendon-inspect " + asInspectedFolder(folderText) + " 查看全部\n";
   return note;
@@ -159,7 +159,7 @@ std::string sourceUnreadableNote(const FoundSource& found, const FileFault& faul
 std::string noTendonNote(NoTendonReason reason, const FoundSource& found,
                          const std::string& folderText) {
   return "没有写入任何文件，" + folderNamed(folderText) + "中的输出文件保持原样：" +
-         noTendonText(reason, true, shown(found.entryName)) + "\n";
+         noTendonText(reason, kNotesLanguage, shown(found.entryName)) + "\n";
 }
 
 std::string outputFaultText(const FileFault& fault) {

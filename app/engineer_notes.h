@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/language.h"
 #include "platform/file_cause.h"
 #include "platform/folder.h"
 #include "reader/line_report.h"
@@ -14,6 +15,11 @@
 // line feed; "" when there is nothing to say. Several folders may be
 // converted in one run (a drop of five folders), so every note names its
 // folder or file. `folderText` is the folder as typed (narrow code page).
+
+// The one place the converter picks the language of what it says beside the
+// dialogue. Chinese only, whatever the system speaks: the users are Chinese
+// engineers and the notes are read beside the Chinese dialogue.
+inline constexpr Language kNotesLanguage{true};
 
 // Lines the conversion of the source `found` lost: how many, the first
 // few, and how to see all.

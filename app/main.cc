@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/console_dialogue.h"
+#include "app/engineer_notes.h"
 #include "platform/console_io.h"
 #include "platform/process.h"
 #include "platform/user_language.h"
@@ -30,18 +31,19 @@ int run(int argc, char** argv) {
     case CommandLine::kDialogue:
       break;
     case CommandLine::kHelp:
-      print(std::cout, helpText(userPrefersChinese()));
+      print(std::cout, helpText(Language{userPrefersChinese()}));
       return outputWritten(0, "说明");
     case CommandLine::kVersion:
-      print(std::cout, versionText(userPrefersChinese()));
+      print(std::cout, versionText(Language{userPrefersChinese()}));
       return outputWritten(0, "版本");
     case CommandLine::kUnknownOption:
-      print(std::cerr, notUnderstoodText(line, userPrefersChinese()) + helpText(userPrefersChinese()));
-      holdOwnWindowOpen(std::cerr, true);
+      print(std::cerr,
+            notUnderstoodText(line, Language{userPrefersChinese()}) + helpText(Language{userPrefersChinese()}));
+      holdOwnWindowOpen(std::cerr, closeWindowText(kNotesLanguage));
       return kBadArguments;
     case CommandLine::kFolders: {
       const int status = outputWritten(convertFolders(line.folders, std::cout, std::cerr));
-      holdOwnWindowOpen(std::cerr, true);
+      holdOwnWindowOpen(std::cerr, closeWindowText(kNotesLanguage));
       return status;
     }
   }

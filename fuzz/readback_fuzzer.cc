@@ -57,6 +57,7 @@
 #include "readback/html_report.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
+#include "readback/audit_json.h"
 #include "readback/tendon_report.h"
 #include "reader/source_file.h"
 #include "reader/source_reader.h"

@@ -1,5 +1,6 @@
 #include "platform/folder.h"
 
+#include "platform/ascii_text.h"
 #include "platform/gbk_text.h"
 #include "platform/source_choice.h"
 
@@ -35,7 +36,7 @@ bool hasSourceExtensionInAnyCase(std::string_view name) {
   if (name.size() < kSourceExtension.size()) return false;
   const std::string_view end = name.substr(name.size() - kSourceExtension.size());
   for (std::size_t i = 0; i < end.size(); ++i) {
-    const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+    const char c = lowerByte(end[i]);
     if (c != kSourceExtension[i]) return false;
   }
   return true;

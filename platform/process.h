@@ -41,8 +41,8 @@ void waitForEnter();
 // stays open for the engineer to read.
 bool waitBeforeClosing(unsigned consoleProcesses);
 
-// In a window made for the program alone: says on `errors` that Enter
-// closes it (in Chinese or English) and waits for Enter. Nothing elsewhere.
-void holdOwnWindowOpen(std::ostream& errors, bool chinese);
+// In a window made for the program alone: writes `closingLine` (UTF-8, the
+// caller's language) on `errors` and waits for Enter. Nothing elsewhere.
+void holdOwnWindowOpen(std::ostream& errors, const std::string& closingLine);
 
 #endif  // TENDON_PLATFORM_PROCESS_H_

@@ -4,9 +4,9 @@
 
 bool waitBeforeClosing(unsigned consoleProcesses) { return consoleProcesses == 1; }
 
-void holdOwnWindowOpen(std::ostream& errors, bool chinese) {
+void holdOwnWindowOpen(std::ostream& errors, const std::string& closingLine) {
   if (!waitBeforeClosing(consoleProcessCount())) return;
-  writeConsoleText(errors, chinese ? "按回车键关闭窗口\n" : "Press Enter to close the window\n", ConsoleText::kUtf8);
+  writeConsoleText(errors, closingLine, ConsoleText::kUtf8);
   errors.flush();
   waitForEnter();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/language.h"
 #include "model/message_places.h"
 
 // What the inspector found, in four kinds:
@@ -53,22 +54,6 @@ class Findings {
  private:
   std::vector<Finding> kept_;
   std::array<std::uint64_t, kFindingKinds> counts_{};
-};
-
-// The language of the inspector's texts.
-struct Language {
-  bool chinese = false;
-  // `english` or `chinese` (both UTF-8), as the language asks.
-  std::string say(const std::string& english, const std::string& chinese) const {
-    return this->chinese ? chinese : english;
-  }
-  // A whole sentence in each language, with named places, so that each
-  // language orders its words as it needs: say("{file} holds {count}",
-  // "{file} 中有 {count}", {{"file", name}, {"count", n}}).
-  std::string say(const std::string& english, const std::string& chinese,
-                  MessagePlaces places) const {
-    return fillPlaces(this->chinese ? chinese : english, places);
-  }
 };
 
 // A text from a file (GBK), shown in a finding: at most a screen's width of

@@ -13,6 +13,7 @@
 #include "readback/tendon_drawing.h"
 #include "readback/tendon_figures.h"
 #include "readback/tendon_report.h"
+#include "readback/text_escapes.h"
 
 namespace {
 
@@ -409,13 +410,9 @@ std::string singleViewStyle(const ViewScale& elevation, const ViewScale& plan,
   return out;
 }
 
-void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& figures,
-                   const ViewScale& elevation, const ViewScale& plan, const Language& say, std::ostream& page,
-                   std::string& out) {
-  const InspectedProject& project = audit.project;
-  std::size_t points = 0;
-  for (const InspectedTendon& t : project.tendons) points += t.points.size();
-  const bool hover = points <= kMostHoverPoints;
+// The drawings' heading and what they show; `hover` when the single
+// elevations carry each point's values.
+void writeDrawingsIntro(std::size_t points, bool hover, const Language& say, std::string& out) {
   out +=
       "<div class=\"part overview\" id=\"overview\">\n<h2>" + html(say.say("Drawings", "钢束图")) +
       "</h2>\n<p class=\"explain\">" +
@@ -434,11 +431,12 @@ void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& f
                        "共 {points} 个点，页面无法逐点附带数值：见 CSV。",
                        {{"points", std::to_string(points)}})) +
       "</p>\n";
-  std::vector<const InspectedTendon*> all;
-  for (const InspectedTendon& t : project.tendons) all.push_back(&t);
-  DrawingOptions overview;
-  overview.labelsWhereRoom = true;
-  overview.mostLineVertices = lineVertexShare(all.size());
+}
+
+// All tendons in one elevation and one plan.
+void writeOverview(const std::vector<const InspectedTendon*>& all, const ViewScale& elevation,
+                   const ViewScale& plan, const DrawingOptions& overview, const Language& say,
+                   std::string& out) {
   if (all.size() > 1) {
     out += "<p class=\"explain\">" +
            html(say.say(
@@ -451,6 +449,38 @@ void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& f
          drawTendons(all, TendonView::kElevation, elevation, overview, say) + "<h3>" +
          html(say.say("All tendons: plan", "全部钢束：平面")) + "</h3>\n" +
          drawTendons(all, TendonView::kPlan, plan, overview, say);
+}
+
+// One tendon's section: its facts, its elevation and its plan, folded
+// unless the project is small.
+void writeTendonSection(const InspectedTendon& t, const TendonFigures& figures, std::size_t tendons,
+                        bool tabled, const ViewScale& elevation, const ViewScale& plan,
+                        const DrawingOptions& single, const Language& say, std::string& out) {
+  out += "<details class=\"tendon\" id=\"" + drawingsId(t.number) + "\" data-tendon=\"" +
+         std::to_string(t.number) + "\"" + (tendons <= 10 ? " open" : "") + "><summary>" +
+         html(say.say("Tendon {n}", "钢束 {n}", {{"n", std::to_string(t.number)}})) + "  " +
+         html(gbkToUtf8(t.name)) +
+         say.say(" ({count} points)", "（{count} 个点）",
+                 {{"count", std::to_string(t.points.size())}}) +
+         "</summary>\n" + tendonFacts(t, figures, tabled, say) + "<div class=\"drawings\">\n" +
+         drawTendons({&t}, TendonView::kElevation, elevation, single, say) +
+         drawTendons({&t}, TendonView::kPlan, plan, single, say) + "</div>\n</details>\n";
+}
+
+void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& figures,
+                   const ViewScale& elevation, const ViewScale& plan, const Language& say, std::ostream& page,
+                   std::string& out) {
+  const InspectedProject& project = audit.project;
+  std::size_t points = 0;
+  for (const InspectedTendon& t : project.tendons) points += t.points.size();
+  const bool hover = points <= kMostHoverPoints;
+  writeDrawingsIntro(points, hover, say, out);
+  std::vector<const InspectedTendon*> all;
+  for (const InspectedTendon& t : project.tendons) all.push_back(&t);
+  DrawingOptions overview;
+  overview.labelsWhereRoom = true;
+  overview.mostLineVertices = lineVertexShare(all.size());
+  writeOverview(all, elevation, plan, overview, say, out);
   out += "</div>\n<h3 class=\"each\" id=\"each\">" + html(say.say("Each tendon", "各钢束")) + "</h3>\n";
   const bool tabled = points <= kMostTabledPoints;
   DrawingOptions single;
@@ -459,17 +489,8 @@ void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& f
   single.frame = false;
   single.mostLineVertices = overview.mostLineVertices;
   for (std::size_t i = 0; i < all.size(); ++i) {
-    const InspectedTendon* t = all[i];
     if (i % kTendonsPerPart == 0) out += "<div class=\"part views\">\n";
-    out += "<details class=\"tendon\" id=\"" + drawingsId(t->number) + "\" data-tendon=\"" +
-           std::to_string(t->number) + "\"" + (all.size() <= 10 ? " open" : "") + "><summary>" +
-           html(say.say("Tendon {n}", "钢束 {n}", {{"n", std::to_string(t->number)}})) + "  " +
-           html(gbkToUtf8(t->name)) +
-           say.say(" ({count} points)", "（{count} 个点）",
-                   {{"count", std::to_string(t->points.size())}}) +
-           "</summary>\n" + tendonFacts(*t, figures[i], tabled, say) + "<div class=\"drawings\">\n" +
-           drawTendons({t}, TendonView::kElevation, elevation, single, say) +
-           drawTendons({t}, TendonView::kPlan, plan, single, say) + "</div>\n</details>\n";
+    writeTendonSection(*all[i], figures[i], all.size(), tabled, elevation, plan, single, say, out);
     if (i % kTendonsPerPart == kTendonsPerPart - 1 || i + 1 == all.size()) out += "</div>\n";
     // Written out tendon by tendon: the page of a large project is large.
     page << out;

@@ -1,5 +1,6 @@
 #include "readback/inspect_arguments.h"
 
+#include "model/program_options.h"
 #include "platform/console_io.h"
 #include "platform/gbk_text.h"
 
@@ -18,28 +19,22 @@ void mistake(InspectArguments& parsed, const std::string& english, const std::st
   parsed.mistake = parsed.language.say(english, chinese, {{"argument", shownArgument(argument)}});
 }
 
-bool isQuestion(const std::string& argument) {
-  return argument == "--help" || argument == "-h" || argument == "/?" || argument == "--version";
-}
+bool isQuestion(ArgumentKind kind) { return kind == ArgumentKind::kHelp || kind == ArgumentKind::kVersion; }
 
 }  // namespace
 
-InspectArguments parseInspectArguments(const std::vector<std::string>& arguments, bool chinese, bool ownWindow) {
+InspectArguments parseInspectArguments(const std::vector<std::string>& arguments, const Language& userLanguage, bool ownWindow) {
   InspectArguments parsed;
-  parsed.language.chinese = chinese;
   // The language first, so that every mistake is told in it.
-  for (std::size_t i = 0; i + 1 < arguments.size() && arguments[i] != "--"; ++i) {
-    if (arguments[i] == "--lang" && (arguments[i + 1] == "zh" || arguments[i + 1] == "en")) {
-      parsed.language.chinese = arguments[i + 1] == "zh";
-    }
-  }
+  parsed.language = chosenLanguage(arguments, userLanguage);
   bool optionsEnded = false;
   bool anyOption = false;
   std::size_t questions = 0;
   std::size_t languageArguments = 0;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
-    if (optionsEnded || (arg.rfind("--", 0) != 0 && arg != "-h" && arg != "/?")) {
+    const ArgumentKind kind = argumentKind(arg, optionsEnded);
+    if (kind == ArgumentKind::kFolder) {
       parsed.folders.push_back(arg);
       continue;
     }
@@ -47,7 +42,7 @@ InspectArguments parseInspectArguments(const std::vector<std::string>& arguments
     const bool hasValue = i + 1 < arguments.size();
     std::string* file = arg == "--svg" ? &parsed.svgFile : arg == "--html" ? &parsed.htmlFile
                         : arg == "--csv" ? &parsed.csvFile : nullptr;
-    if (arg == "--") {
+    if (kind == ArgumentKind::kOptionsEnd) {
       optionsEnded = true;
     } else if (file != nullptr) {
       const std::string value = hasValue ? arguments[i + 1] : std::string();
@@ -69,10 +64,10 @@ InspectArguments parseInspectArguments(const std::vector<std::string>& arguments
       parsed.json = true;
     } else if (arg == "--preview") {
       parsed.preview = true;
-    } else if (isQuestion(arg)) {
+    } else if (isQuestion(kind)) {
       ++questions;
       parsed.kind = parsed.kind == InspectArguments::kMistake ? parsed.kind
-                    : arg == "--version"                    ? InspectArguments::kVersion
+                    : kind == ArgumentKind::kVersion        ? InspectArguments::kVersion
                                                             : InspectArguments::kHelp;
     } else {
       mistake(parsed, "unknown option: {argument}", "未知的选项：{argument}", arg);
@@ -84,7 +79,7 @@ InspectArguments parseInspectArguments(const std::vector<std::string>& arguments
     // nothing.
     if (questions + languageArguments < arguments.size()) {
       for (const std::string& arg : arguments) {
-        if (isQuestion(arg)) {
+        if (isQuestion(argumentKind(arg, false))) {
           mistake(parsed, "{argument} is asked alone: nothing was inspected", "{argument} 要单独给出：没有检查任何内容",
                   arg);
           break;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "readback/findings.h"
+#include "model/language.h"
 
 // What tendon-inspect was asked for on its command line.
 struct InspectArguments {
@@ -32,8 +32,8 @@ struct InspectArguments {
 // every argument is a folder. A file an
 // option names never begins with '-' (write ./-name), so that a forgotten
 // name does not take the next option as one. A question (--help, --version)
-// stands alone, --lang aside. `chinese` is the user's language; `ownWindow`
+// stands alone, --lang aside. `userLanguage` is the user's language; `ownWindow`
 // says that the program's console window was made for it alone.
-InspectArguments parseInspectArguments(const std::vector<std::string>& arguments, bool chinese, bool ownWindow);
+InspectArguments parseInspectArguments(const std::vector<std::string>& arguments, const Language& userLanguage, bool ownWindow);
 
 #endif  // TENDON_READBACK_INSPECT_ARGUMENTS_H_

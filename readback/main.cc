@@ -26,6 +26,7 @@
 #include "readback/report_writer.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
+#include "readback/audit_json.h"
 #include "readback/tendon_report.h"
 
 namespace {
@@ -159,7 +160,7 @@ int gravest(int a, int b) {
 int run(int argc, char** argv) {
   const bool ownWindow = waitBeforeClosing(consoleProcessCount());
   InspectArguments options =
-      parseInspectArguments(commandLineArguments(argc, argv), userPrefersChinese(), ownWindow);
+      parseInspectArguments(commandLineArguments(argc, argv), Language{userPrefersChinese()}, ownWindow);
   const Language& language = options.language;
   switch (options.kind) {
     case InspectArguments::kHelp:
@@ -174,7 +175,7 @@ int run(int argc, char** argv) {
                                                : options.mistake + "\n" + usageLine(language) +
                                                      language.say("tendon-inspect --help tells more\n",
                                                                   "tendon-inspect --help 显示说明\n"));
-      holdOwnWindowOpen(std::cerr, language.chinese);
+      holdOwnWindowOpen(std::cerr, closeWindowText(language));
       return kAuditUnreadable;
     case InspectArguments::kInspect:
       break;
@@ -198,7 +199,7 @@ int run(int argc, char** argv) {
       status = gravest(status, kAuditUnreadable);
     }
   }
-  if (options.dropped) holdOwnWindowOpen(std::cerr, language.chinese);
+  if (options.dropped) holdOwnWindowOpen(std::cerr, closeWindowText(language));
   return status;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "format/output_files.h"
+#include "platform/ascii_text.h"
 #include "platform/console_io.h"
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
@@ -87,7 +88,7 @@ std::string projectFileName(const std::string& reportName, const std::string& fo
   constexpr std::string_view kSourceExtension = ".dbs";
   if (name.size() >= kSourceExtension.size()) {
     std::string extension = name.substr(name.size() - kSourceExtension.size());
-    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (char& c : extension) c = lowerByte(c);
     projectName = projectName || extension == kSourceExtension;
   }
   return projectName && sameFolder(entry.folder, folder) ? name : std::string();

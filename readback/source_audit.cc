@@ -276,14 +276,14 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
                     ""});
   }
   for (const LostLine& lost : lines.lost) {
-    a.findings.add({FindingKind::kLost, a.file, lost.line, lost.tendon, lostLineText(lost, say.chinese),
+    a.findings.add({FindingKind::kLost, a.file, lost.line, lost.tendon, lostLineText(lost, say),
                     shownSourceLine(lost.text, lines.utf8)});
   }
   a.findings.countOnly(FindingKind::kLost,
                        static_cast<std::uint64_t>(lines.lostCount) - lines.lost.size());
   for (const NotCarriedKey& key : lines.notCarried) {
     a.findings.add({FindingKind::kNotice, a.file, key.firstLine, key.firstTendon,
-                    notCarriedText(key, say.chinese), ""});
+                    notCarriedText(key, say), ""});
   }
   if (lines.otherNotCarriedLines > 0) {
     a.findings.add({FindingKind::kNotice, a.file, 0, 0,
@@ -410,6 +410,6 @@ void SourceAudit::finish(const TendonTable& table, const SourceLineReport& lines
     a.report(FindingKind::kMismatch, 0,
              a.say.say("the source gives no tendon, so the converter writes nothing for it: {reason}",
                        "源文件中没有钢束，转换程序不会为它写入任何文件：{reason}",
-                       {{"reason", noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say.chinese, a.file)}}));
+                       {{"reason", noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say, a.file)}}));
   }
 }

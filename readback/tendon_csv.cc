@@ -2,64 +2,21 @@
 
 #include <cmath>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "format/tendon_block_coding.h"
-#include "platform/console_io.h"
+#include "platform/ascii_text.h"
 #include "platform/gbk_text.h"
 #include "readback/tendon_figures.h"
+#include "readback/text_escapes.h"
 
 namespace {
-
-// A cell as RFC 4180 wants it: quoted when it holds a comma, a quote or a
-// line end, with quotes doubled.
-std::string quoted(const std::string& cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-  std::string out = "\"";
-  for (char c : cell) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-// A text field, its control characters escaped as the console shows them
-// (an ESC from a name must not reach a terminal that shows the file). A
-// spreadsheet runs a cell that begins with = + - @ (or a tab or CR before
-// them) as a formula, quoted or not: such a text gets a leading ' so that it
-// stays text. Finite numbers are never fields.
-std::string field(const std::string& text) {
-  std::string cell = visibleControlBytesInLine(text);
-  if (!cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos) {
-    cell.insert(0, 1, '\'');
-  }
-  return quoted(cell);
-}
-
-// The longest text a spreadsheet's formula holds as a constant.
-constexpr std::size_t kLongestTextConstant = 250;
-
-// A text that must stay the text it is (a name such as 1-1, 01, 1E3 or
-// 3/4, which a spreadsheet reads as a date or a number): the constant
-// formula ="…", which a spreadsheet shows as exactly that text, and which
-// runs nothing whatever the text holds; its control characters escaped as
-// in any field.
-std::string textCell(const std::string& text) {
-  if (text.size() > kLongestTextConstant) return field(text);
-  std::string formula = "=\"";
-  for (char c : visibleControlBytesInLine(text)) {
-    if (c == '"') formula += '"';
-    formula += c;
-  }
-  return quoted(formula + "\"");
-}
 
 // A number as a cell: the shortest text that reads back as it. A spreadsheet
 // reads no infinity or NaN as a number, and runs "-inf" as a formula, so
 // those are text cells like any other.
 std::string numberCell(double value) {
-  return std::isfinite(value) ? shortestText(value) : field(shortestText(value));
+  return std::isfinite(value) ? shortestText(value) : csvField(shortestText(value));
 }
 
 // The nS field of a script line as a cell: a number when it is one (as the
@@ -69,8 +26,8 @@ std::string strandsCell(const std::string& strands) {
   std::size_t at = strands.size() > 1 && strands[0] == '-' ? 1 : 0;
   // 01 and -0 are no decimal the converter writes, and no number would keep them.
   bool digits = at < strands.size() && (strands[at] != '0' || strands.size() == 1);
-  for (; at < strands.size(); ++at) digits = digits && strands[at] >= '0' && strands[at] <= '9';
-  return digits ? strands : textCell(strands);
+  for (; at < strands.size(); ++at) digits = digits && isDigitByte(strands[at]);
+  return digits ? strands : csvTextCell(strands);
 }
 
 // The figures as cells; empty where there is none.
@@ -101,8 +58,8 @@ std::string header(const Language& say) {
       say.say("force P (kN)", "张拉力 P（kN）"),
       say.say("area Ap (m²)", "面积 Ap（m²）")};
   std::string out;
-  for (const std::string& cell : cells) out += (out.empty() ? "" : ",") + quoted(cell);
-  for (const std::string& cell : figureHeaders(say)) out += "," + quoted(cell);
+  for (const std::string& cell : cells) out += (out.empty() ? "" : ",") + csvQuoted(cell);
+  for (const std::string& cell : figureHeaders(say)) out += "," + csvQuoted(cell);
   return out + "\r\n";
 }
 
@@ -119,10 +76,10 @@ void writeTendonCsv(const InspectedProject& project, const Language& say, std::o
         "," + numberCell(attributeAt(t, kAnchorSlipOffset)) + "," +
         numberCell(attributeAt(t, kRelaxationOffset)) + "," +
         numberCell(attributeAt(t, kTensioningModeOffset)) + "," +
-        quoted(tensioningModeWords(attributeAt(t, kTensioningModeOffset), say)) + "," +
+        csvQuoted(tensioningModeWords(attributeAt(t, kTensioningModeOffset), say)) + "," +
         numberCell(attributeAt(t, kForceOffset)) + "," + numberCell(attributeAt(t, kAreaOffset)) + "," +
         figureCells(tendonFigures(t));
-    const std::string head = std::to_string(t.number) + "," + textCell(gbkToUtf8(t.name)) + ",";
+    const std::string head = std::to_string(t.number) + "," + csvTextCell(gbkToUtf8(t.name)) + ",";
     if (t.points.empty()) csv += head + ",,,," + attributes + "\r\n";
     for (std::size_t i = 0; i < t.points.size(); ++i) {
       const TendonPoint& p = t.points[i];

@@ -9,6 +9,7 @@
 
 #include "format/tendon_block_coding.h"
 #include "platform/gbk_text.h"
+#include "readback/text_escapes.h"
 
 namespace {
 
@@ -460,34 +461,6 @@ std::string frameImage(const ViewScale& s, TendonView view, const Language& say)
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(s.width) + "\" height=\"" +
          height + "\" viewBox=\"0 0 " + number(s.width) + " " + height + "\">\n<style>\n" +
          kFrameStyle + "</style>\n" + frameOf(s, view, say) + "</svg>\n";
-}
-
-std::string xmlEscaped(const std::string& utf8) {
-  const std::string valid = validUtf8(utf8);
-  std::string out;
-  out.reserve(valid.size());
-  for (std::size_t i = 0; i < valid.size(); ++i) {
-    const char c = valid[i];
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        // XML 1.0 admits no control characters but tab, LF and CR, and
-        // neither U+FFFE nor U+FFFF (EF BF BE, EF BF BF).
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
-          out += '?';
-        } else if (valid.compare(i, 2, "\xEF\xBF") == 0 && i + 2 < valid.size() &&
-                   (valid[i + 2] == '\xBE' || valid[i + 2] == '\xBF')) {
-          out += '?';
-          i += 2;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out;
 }
 
 std::string drawTendons(const std::vector<const InspectedTendon*>& tendons, TendonView view,

@@ -78,10 +78,6 @@ std::string drawTendons(const std::vector<const InspectedTendon*>& tendons, Tend
 // own styles, of the size of such a view.
 std::string frameImage(const ViewScale& scale, TendonView view, const Language& language);
 
-// Text for XML: &, <, > and " escaped; bytes that are not UTF-8 as U+FFFD;
-// control characters and the two non-characters XML cannot hold as '?'.
-std::string xmlEscaped(const std::string& utf8);
-
 // A whole SVG document: the overview of all tendons (elevation and plan),
 // then each tendon's elevation and plan, on the same scales.
 void writeTendonSvg(const InspectedProject& project, const std::string& title,

@@ -23,7 +23,4 @@ std::string auditVerdict(const AuditResult& audit, const Language& language);
 // "model.dbs 第 5 行（钢束 1）：" or "model.dbs:5 tendon 1: ".
 std::string findingPlace(const Finding& f, const Language& say);
 
-// The audit as one JSON document (UTF-8), described in docs/audit-json.md.
-void writeAuditJson(const AuditResult& audit, const std::string& folder, std::ostream& out);
-
 #endif  // TENDON_READBACK_TENDON_REPORT_H_

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ascii_text.h"
 #include "reader/decimal_parse.h"
 #include "reader/line_value.h"
 #include "reader/source_keys.h"
@@ -33,8 +34,6 @@ LineLoss readIntegerValue(std::string_view token, std::int32_t& value) {
   if (end == LineLoss::kNone && !fits) return LineLoss::kBeyond32Bits;
   return end;
 }
-
-char upperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool startsIgnoringCase(std::string_view text, std::string_view start) {
   if (text.size() < start.size()) return false;

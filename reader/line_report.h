@@ -36,6 +36,7 @@ enum class LineLoss : std::uint8_t {
   kNameForm,             // a Name not written as "name";: the cut keeps another text
   kNameNotGbk,           // a UTF-8 source's name holds a character GBK lacks: '?'
   kZeroRun,              // a run of kDamagingZeroRun zero bytes or more: a stretch lost
+  kZeroByte,             // a zero byte inside the line with a tendon's text after it, not read
 };
 
 // Zero bytes in a row that an editor never writes into text, and that an

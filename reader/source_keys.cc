@@ -1,8 +1,8 @@
 #include "reader/source_keys.h"
 
-namespace {
+#include "platform/ascii_text.h"
 
-char lowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+namespace {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

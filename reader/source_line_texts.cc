@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "model/language.h"
 #include "model/message_places.h"
 #include "platform/gbk_text.h"
 #include "reader/decimal_parse.h"
@@ -10,13 +11,12 @@
 
 namespace {
 
+// The texts below read say(english, chinese[, places]).
 struct Say {
-  bool chinese;
-  std::string operator()(const char* english, const char* chinese) const {
-    return this->chinese ? chinese : english;
-  }
+  const Language& language;
+  std::string operator()(const char* english, const char* chinese) const { return language.say(english, chinese); }
   std::string operator()(const char* english, const char* chinese, MessagePlaces places) const {
-    return fillPlaces(this->chinese ? chinese : english, places);
+    return language.say(english, chinese, places);
   }
 };
 
@@ -64,8 +64,8 @@ std::string pointSetText(const Say& say, const LostLine& lost) {
 
 }  // namespace
 
-std::string lostLineText(const LostLine& lost, bool chinese) {
-  const Say say{chinese};
+std::string lostLineText(const LostLine& lost, const Language& language) {
+  const Say say{language};
   const std::string key = keyShown(say, lost.key, lost.keyBytes, false);
   const MessagePlaces places = {{"key", key},
                                 {"quotedKey", keyShown(say, lost.key, lost.keyBytes, true)},
@@ -137,6 +137,10 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
       return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
                  "carriage returns alone?)",
                  "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
+    case LineLoss::kZeroByte:
+      return say("a zero byte inside the line: the tendon lines after it in the line are not read (is the "
+                 "file damaged?)",
+                 "行内有零字节：其后同一行中的钢束行没有读入（文件是否已损坏？）");
     case LineLoss::kNameNotGbk:
       return say("the name \"{name}\" holds a character the name table (GBK) cannot hold: stored as \"{stored}\"",
                  "名称“{name}”中有名称表（GBK）无法容纳的字符：存为“{stored}”",
@@ -151,8 +155,8 @@ std::string lostLineText(const LostLine& lost, bool chinese) {
   return std::string();
 }
 
-std::string notCarriedText(const NotCarriedKey& key, bool chinese) {
-  const Say say{chinese};
+std::string notCarriedText(const NotCarriedKey& key, const Language& language) {
+  const Say say{language};
   const MessagePlaces places = {{"key", keyShown(say, key.key, key.keyBytes, true)},
                                 {"count", std::to_string(key.lines)}};
   if (key.kept) {
@@ -163,8 +167,8 @@ std::string notCarriedText(const NotCarriedKey& key, bool chinese) {
              "未转换：输出文件中没有{key}的位置（共 {count} 行，第一行在此）", places);
 }
 
-std::string noTendonText(NoTendonReason reason, bool chinese, const std::string& sourceName) {
-  const Say say{chinese};
+std::string noTendonText(NoTendonReason reason, const Language& language, const std::string& sourceName) {
+  const Say say{language};
   const MessagePlaces places = {{"source", sourceName}};
   switch (reason) {
     case NoTendonReason::kEmpty:

@@ -3,18 +3,19 @@
 
 #include <string>
 
+#include "model/language.h"
 #include "reader/line_report.h"
 
 // What the reader's report says to an engineer, in English or Chinese
 // (UTF-8): the converter and the inspector tell it in the same words.
 
 // Why a line is lost, in a few words.
-std::string lostLineText(const LostLine& lost, bool chinese);
+std::string lostLineText(const LostLine& lost, const Language& language);
 
 // A key no output has a place for, with its count of lines.
-std::string notCarriedText(const NotCarriedKey& key, bool chinese);
+std::string notCarriedText(const NotCarriedKey& key, const Language& language);
 
 // Why the source `sourceName` (UTF-8) gives no tendon.
-std::string noTendonText(NoTendonReason reason, bool chinese, const std::string& sourceName);
+std::string noTendonText(NoTendonReason reason, const Language& language, const std::string& sourceName);
 
 #endif  // TENDON_READER_SOURCE_LINE_TEXTS_H_

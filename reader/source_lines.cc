@@ -1,5 +1,6 @@
 #include "reader/source_lines.h"
 
+#include "platform/ascii_text.h"
 #include "reader/line_report.h"
 #include "reader/source_keys.h"
 #include "reader/tendon_prefix.h"
@@ -13,8 +14,6 @@ constexpr int kTokensThatMatter = 3;
 
 constexpr std::string_view kTendonMark = "TDN[";
 
-char upperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // One more byte of a token matched against "TDN[" in any case; the mark
 // repeats no start of itself, so a miss starts over from this byte.
 int matchTendonMark(int matched, char c) {
@@ -27,15 +26,47 @@ int matchTendonMark(int matched, char c) {
 // to kKeptLineBytes).
 constexpr std::size_t kShownTokenBytes = SourceLineReport::kKeptLineBytes;
 
+bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// One more byte of a first token matched against a tendon prefix, "TDN["
+// with 1 to 3 digits and "].", as findTendonPrefix finds it: the first
+// one to end is the one that starts first, as no prefix holds the start
+// of another.
+void matchPrefixByte(PendingSourceLine& line, char c) {
+  std::string& matched = line.prefix;
+  const std::size_t digits = matched.size() > kTendonMark.size() ? matched.size() - kTendonMark.size() : 0;
+  const bool closed = !matched.empty() && matched.back() == ']';
+  bool goesOn = false;
+  if (matched.size() < kTendonMark.size()) {
+    goesOn = c == kTendonMark[matched.size()];
+  } else if (closed) {
+    goesOn = c == '.';
+  } else if (isDigitByte(c)) {
+    goesOn = digits < 3;
+  } else {
+    goesOn = c == ']' && digits > 0;
+  }
+  if (goesOn) {
+    matched += c;
+    line.prefixFound = c == '.';
+    return;
+  }
+  matched.clear();
+  if (c == kTendonMark[0]) matched += c;
+}
+
 // Notes byte `c` of a held line's first token: whether the token begins
-// with TDN, and whether "tdn[" in any case stands in it.
+// with TDN, whether "tdn[" in any case or "TDN[" stands in it, and where a
+// tendon prefix ends in it.
 void noteFirstTokenByte(PendingSourceLine& line, char c) {
   const std::size_t at = line.firstTokenBytes++;
   if (at < 3 && c != "TDN"[at]) line.notTendon = true;
   if (c == '[' && at >= 3 && upperByte(line.recent[0]) == 'T' && upperByte(line.recent[1]) == 'D' &&
       upperByte(line.recent[2]) == 'N') {
     line.mentionsTendon = true;
+    if (line.recent[0] == 'T' && line.recent[1] == 'D' && line.recent[2] == 'N') line.prefixStart = true;
   }
+  if (!line.notTendon && !line.prefixFound) matchPrefixByte(line, c);
   line.recent[0] = line.recent[1];
   line.recent[1] = line.recent[2];
   line.recent[2] = c;
@@ -54,7 +85,21 @@ bool readsValue(std::string_view first) {
 // Whether byte `c` of the token being read, which `starts` it, goes into
 // the held text: only what decides what the line sets, and what it shows.
 bool keepsTokenByte(PendingSourceLine& line, char c, bool starts) {
-  if (line.tokens == 0) noteFirstTokenByte(line, c);
+  if (line.tokens == 0) {
+    const bool found = line.prefixFound;
+    noteFirstTokenByte(line, c);
+    if (!line.notTendon && line.firstTokenCut && !found) {
+      if (!line.prefixFound) return false;
+      // A prefix that ends past the shown bytes goes in whole before its
+      // "." and the key after it, as findTendonPrefix and the key read them.
+      line.text += line.prefix.substr(0, line.prefix.size() - 1);
+      return true;
+    }
+    if (!line.notTendon && !line.prefixFound && line.text.size() >= kShownTokenBytes) {
+      line.firstTokenCut = true;
+      return false;
+    }
+  }
   if (line.tokens == 1 && starts) line.secondTokenBytes = 0;
   if (line.tokens == 1 && ++line.secondTokenBytes > kShownTokenBytes) {
     line.cut = true;
@@ -72,16 +117,11 @@ bool keepsTokenByte(PendingSourceLine& line, char c, bool starts) {
 
 // Adds bytes of a line held as its tokens. Neither a run of whitespace nor
 // anything after the value token changes what the line sets; of the rest
-// only what returnsInLine tells is noted. A zero byte ends the text.
+// only what returnsInLine tells is noted. The bytes hold no zero.
 void appendPendingTokens(PendingSourceLine& line, const char* data, const char* end) {
   for (; data < end; ++data) {
     if (line.complete && line.returnThenText && line.returnThenTendon) return;
     const char c = *data;
-    if (c == '\0') {
-      line.complete = true;
-      line.ended = true;
-      return;
-    }
     if (isSourceSpace(c)) {
       if (line.inToken) {
         line.inToken = false;
@@ -125,51 +165,73 @@ void endZeroRun(ZeroRunsOfLine& runs) {
   runs.openLength = 0;
 }
 
+// Adds the bytes [data, end), which hold no zero byte, of an unfinished
+// line whose text has not ended.
+void appendBeforeZero(PendingSourceLine& line, const char* data, const char* end) {
+  if (!line.raw) {
+    appendPendingTokens(line, data, end);
+    return;
+  }
+  // One byte over the bound for a carriage return that may end the line,
+  // which is no part of it: the line is judged by its length without it
+  // (shownLine), as when read whole.
+  if (line.text.size() + static_cast<std::size_t>(end - data) <= kHeldLineBytes + 1) {
+    line.text.append(data, end);
+    return;
+  }
+  // Too long to hold: from here on only its tokens.
+  std::string held;
+  held.swap(line.text);
+  line.raw = false;
+  appendPendingTokens(line, held.data(), held.data() + held.size());
+  appendPendingTokens(line, data, end);
+}
+
 }  // namespace
 
 void appendPendingText(PendingSourceLine& line, const char* data, const char* end) {
   line.pending = true;
-  if (line.raw) {
-    if (line.ended) return;
+  if (!line.ended) {
     // The text ends at a zero byte: the line is judged by its bytes up to
     // it, as when read whole, however many follow.
-    if (const void* zero = std::memchr(data, '\0', static_cast<std::size_t>(end - data))) {
-      end = static_cast<const char*>(zero);
-      line.ended = true;
-    }
-    // One byte over the bound for a carriage return that may end the line,
-    // which is no part of it: the line is judged by its length without it
-    // (shownLine), as when read whole.
-    if (line.text.size() + static_cast<std::size_t>(end - data) <= kHeldLineBytes + 1) {
-      line.text.append(data, end);
-      return;
-    }
-    // Too long to hold: from here on only its tokens.
-    std::string held;
-    held.swap(line.text);
-    line.raw = false;
-    const bool ended = line.ended;
-    line.ended = false;
-    appendPendingTokens(line, held.data(), held.data() + held.size());
-    appendPendingTokens(line, data, end);
-    if (ended) line.complete = line.ended = true;
-    return;
+    const char* zero = source_lines_detail::findZero(data, end);
+    appendBeforeZero(line, data, zero);
+    if (zero == end) return;
+    line.ended = true;
+    if (!line.raw) line.complete = true;
+    data = zero + 1;
   }
-  if (line.ended) return;
-  appendPendingTokens(line, data, end);
+  if (!line.zeroThenTendon) {
+    line.zeroThenTendon = source_lines_detail::matchTendonMarkIn(line.zeroTendonMark, data, end);
+  }
 }
 
 HeldLine pendingHeldLine(const PendingSourceLine& pending) {
   std::string_view text = pending.text;
   if (!pending.raw) {
-    return HeldLine{text, true, pending.returnThenText, pending.returnThenTendon,
-                    pending.cut && pending.notTendon, pending.mentionsTendon, pending.firstTokenBytes};
+    return HeldLine{text,
+                    true,
+                    pending.returnThenText,
+                    pending.returnThenTendon,
+                    (pending.cut && pending.notTendon) || (pending.firstTokenCut && !pending.prefixFound),
+                    pending.mentionsTendon,
+                    pending.firstTokenBytes,
+                    pending.prefixStart,
+                    pending.zeroThenTendon};
   }
   // The bytes up to the line feed, or up to a zero byte: a carriage return
   // just before the line feed is no part of the line, one before the zero
   // is.
   if (!pending.ended && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-  return HeldLine{text};
+  HeldLine line{text};
+  line.zeroThenTendon = pending.zeroThenTendon;
+  return line;
+}
+
+LineLoss unreadTextLoss(const HeldLine& line, bool tendonLine) {
+  const ReturnsInLine returns = returnsInLine(line);
+  if (tendonLine ? returns.thenText : returns.thenTendon) return LineLoss::kCarriageReturn;
+  return line.zeroThenTendon ? LineLoss::kZeroByte : LineLoss::kNone;
 }
 
 ReturnsInLine returnsInLine(const HeldLine& line) {
@@ -280,6 +342,21 @@ std::string_view takeByteOrderMark(SourceLineSplit& split, const char*& data, st
   // Every byte so far a start of the mark: still undecided.
   if (size == 0) return {};
   return heldMarkBytes(split);
+}
+
+bool matchTendonMarkIn(int& mark, const char* from, const char* to) {
+  for (; from < to; ++from) {
+    mark = matchTendonMark(mark, *from);
+    if (mark == static_cast<int>(kTendonMark.size())) return true;
+  }
+  return false;
+}
+
+HeldLine withZeroRuns(const ZeroRunsOfLine& runs, HeldLine line) {
+  if (runs.openLength >= kDamagingZeroRun || !runs.ended.empty() || runs.endedNotKept > 0) {
+    line.zeroThenTendon = false;
+  }
+  return line;
 }
 
 std::string_view heldMarkBytes(SourceLineSplit& split) {

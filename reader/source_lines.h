@@ -10,6 +10,7 @@
 #include <vector>
 
 struct SourceLineReport;
+enum class LineLoss : std::uint8_t;
 
 // The source's line rules, in one place for the converter's reader and the
 // inspector's own pass over the lines, so that the two cannot drift: where
@@ -26,11 +27,17 @@ struct HeldLine {
   bool returnThenText = false;
   bool returnThenTendon = false;
   // For tokensOnly: the text holds only the bytes a report shows of a line
-  // whose first token is no TDN, and whether "tdn[" in any case stands in
-  // that token is told here (see firstTokenMentionsTendon).
+  // whose first token is no TDN or holds no tendon prefix, and whether
+  // "tdn[" in any case stands in that token is told here (see
+  // firstTokenMentionsTendon).
   bool cut = false;
   bool mentionsTendon = false;
   std::size_t firstTokenBytes = 0;  // for cut: that token's whole length
+  // For cut: whether "TDN[" stands in that token (see firstTokenHoldsPrefixStart).
+  bool prefixStart = false;
+  // The text ends at a zero byte, and "tdn[" in any case stands after it
+  // in the line: a tendon line that is not read.
+  bool zeroThenTendon = false;
 };
 
 // A line that a block of input left unfinished. Held as its bytes while it
@@ -50,6 +57,10 @@ struct PendingSourceLine {
   bool returnThenText = false;
   bool returnThenTendon = false;
   bool ended = false;  // at a zero byte: nothing after it counts
+  // After that zero, only whether "tdn[" in any case follows in the line:
+  // the bytes of it matched so far.
+  int zeroTendonMark = 0;
+  bool zeroThenTendon = false;
   // Of a line held as tokens, only the bytes it can show are kept where no
   // more decide what it sets: its second token's first bytes, and all of
   // a line whose first token does not begin with TDN, which sets nothing
@@ -62,6 +73,13 @@ struct PendingSourceLine {
   bool mentionsTendon = false;
   std::size_t firstTokenBytes = 0;
   char recent[3] = {};
+  bool prefixStart = false;  // "TDN[" stands in the first token
+  // The same for a first token that begins with TDN while no tendon prefix
+  // has ended in it: past its shown bytes, only a prefix that ends later,
+  // and all after it, go in (`prefix`: its bytes matched so far).
+  bool firstTokenCut = false;
+  bool prefixFound = false;
+  std::string prefix;
   std::size_t secondTokenBytes = 0;
   // The same for the value token of a TDN line whose key reads no value
   // (a key the reader does not know, tendon 0): its first bytes.
@@ -126,6 +144,11 @@ struct ReturnsInLine {
 };
 ReturnsInLine returnsInLine(const HeldLine& line);
 
+// What a line leaves unread after what it sets, as a loss (kNone for
+// none): after a carriage return, any text in a tendon line and a tendon
+// line in another (returnsInLine); after a zero byte, a tendon line.
+LineLoss unreadTextLoss(const HeldLine& line, bool tendonLine);
+
 // The line as a report shows it: its bytes, or the first three tokens of a
 // line longer than kHeldLineBytes, cut to one byte more than is shown (so
 // that a report can tell it was cut).
@@ -138,6 +161,12 @@ bool mentionsTendonIgnoringCase(std::string_view text);
 // which a cut line holds only the first bytes.
 inline bool firstTokenMentionsTendon(const HeldLine& line, std::string_view token) {
   return line.cut ? line.mentionsTendon : mentionsTendonIgnoringCase(token);
+}
+
+// Whether "TDN[" stands in `line`'s first token `token`, of which a cut
+// line holds only the first bytes.
+inline bool firstTokenHoldsPrefixStart(const HeldLine& line, std::string_view token) {
+  return line.cut ? line.prefixStart : token.find("TDN[") != std::string_view::npos;
 }
 
 // The whole length of `line`'s first token `token`.
@@ -178,6 +207,15 @@ inline const char* findZero(const char* from, const char* end) {
   return zero == nullptr ? end : static_cast<const char*>(zero);
 }
 
+// Whether "tdn[" in any case completes in [from, to), `mark` bytes of it
+// matched before `from` (and after, when not).
+bool matchTendonMarkIn(int& mark, const char* from, const char* to);
+
+// `line` as given with its zero runs `runs`: a line that holds a run long
+// enough to be damage is told by the run, not again for what the zero
+// hides.
+HeldLine withZeroRuns(const ZeroRunsOfLine& runs, HeldLine line);
+
 // Takes the bytes of a byte-order mark at the start of the file off the
 // front of [data, data + size), advancing past them. Returns the bytes held
 // for a mark that the bytes now show to be text, which come before the
@@ -216,11 +254,17 @@ void splitLines(SourceLineSplit& split, const char* data, std::size_t size, std:
     if (!pending.pending) {
       const char* lineEnd = feed;
       if (lineEnd > data && lineEnd[-1] == '\r') --lineEnd;
-      if (zeroAt < lineEnd) lineEnd = zeroAt;
-      onLine(HeldLine{std::string_view(data, static_cast<std::size_t>(lineEnd - data))});
+      HeldLine line;
+      if (zeroAt < lineEnd) {
+        int mark = 0;
+        line.zeroThenTendon = matchTendonMarkIn(mark, zeroAt + 1, feed);
+        lineEnd = zeroAt;
+      }
+      line.text = std::string_view(data, static_cast<std::size_t>(lineEnd - data));
+      onLine(withZeroRuns(split.zeroRuns, line));
     } else {
       appendPendingText(pending, data, feed);
-      onLine(pendingHeldLine(pending));
+      onLine(withZeroRuns(split.zeroRuns, pendingHeldLine(pending)));
       pending = PendingSourceLine();
     }
     if (split.zeroRuns.openLength != 0 || !split.zeroRuns.ended.empty()) split.zeroRuns = ZeroRunsOfLine();
@@ -266,7 +310,7 @@ void finishSourceLines(SourceLineSplit& split, OnLine&& onLine) {
   }
   PendingSourceLine& pending = split.pending;
   if (!pending.pending) return;
-  onLine(pendingHeldLine(pending));
+  onLine(source_lines_detail::withZeroRuns(split.zeroRuns, pendingHeldLine(pending)));
   pending = PendingSourceLine();
   split.zeroRuns = ZeroRunsOfLine();
 }

@@ -302,7 +302,7 @@ void noteNameIfUtf8(SourceReaderState& state, int tendon, const HeldLine& line, 
 void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tendon,
                         std::string_view key, const LineEffect& effect, const TendonRecord& record) {
   LineLoss loss = effect.loss;
-  if (loss == LineLoss::kNone && returnsInLine(line).thenText) loss = LineLoss::kCarriageReturn;
+  if (loss == LineLoss::kNone) loss = unreadTextLoss(line, true);
   if (loss != LineLoss::kNone) {
     if (LostLine* lost = noteLost(state, loss, tendon, line)) {
       keepKey(*lost, key);
@@ -425,10 +425,10 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
   const char axis = point.axisMark;
   const bool plainAxis = axis == 'X' || axis == 'Y' || axis == 'Z' || axis == 'z';
   // The common line ends with its number and has no carriage return before
-  // it: then it is carried, and only a Y or Z line beyond the tendon's last
-  // X needs a note.
+  // it nor a tendon line hidden by a zero: then it is carried, and only a Y
+  // or Z line beyond the tendon's last X needs a note.
   const std::size_t beforeValue = static_cast<std::size_t>(value.data() - line.data()) - point.tokenEnd;
-  if (plainAxis && length > 0 && length == value.size() && !held.tokensOnly &&
+  if (plainAxis && length > 0 && length == value.size() && !held.tokensOnly && !held.zeroThenTendon &&
       std::memchr(line.data() + point.tokenEnd, '\r', beforeValue) == nullptr) {
     if (effect.axis != 0 && point.index > record.pointCount) {
       noteLineBeyondX(state, point.tendonNumber, point.index, key, value, held);
@@ -451,10 +451,11 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
 
 // A line that is no tendon line, whose first token is `token`: lost when it
 // plainly means one (`meant`), or when a carriage return inside it hides a
-// tendon line after it (a file whose lines end in carriage returns alone).
+// tendon line after it (a file whose lines end in carriage returns alone),
+// or a zero byte does.
 void notePassedOver(SourceReaderState& state, const HeldLine& held, std::string_view token,
                     LineLoss meant) {
-  if (meant == LineLoss::kNone && returnsInLine(held).thenTendon) meant = LineLoss::kCarriageReturn;
+  if (meant == LineLoss::kNone) meant = unreadTextLoss(held, false);
   if (meant == LineLoss::kNone) return;
   if (LostLine* lost = noteLost(state, meant, 0, held)) {
     keepKey(*lost, token, firstTokenLength(held, token));
@@ -475,7 +476,7 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   const TendonPrefixMatch prefix = findTendonPrefix(token);
   if (!prefix.found) {
     notePassedOver(state, held, token,
-                   token.find("TDN[") != std::string_view::npos ? LineLoss::kNoPrefix : LineLoss::kNone);
+                   firstTokenHoldsPrefixStart(held, token) ? LineLoss::kNoPrefix : LineLoss::kNone);
     return;
   }
   const std::int32_t current = enterTendonPrefix(state, prefix.digitCount, prefix.tendonNumber);

@@ -39,4 +39,31 @@ TEST(GbkText, ValidUtf8KeepsEveryCharacterAndReplacesEveryOtherByte) {
   for (const auto& c : cases) EXPECT_EQ(validUtf8(c.text), c.valid) << c.what;
 }
 
+// A byte of no GBK character is one U+FFFD, and the text is said not to be
+// all GBK; a pair is one character.
+TEST(GbkText, GbkToUtf8ConvertsPairsAndReplacesEveryOtherByte) {
+  const struct {
+    const char* what;
+    std::string gbk;
+    std::string utf8;
+    bool allGbk;
+  } cases[] = {
+      {"empty", "", "", true},
+      {"ASCII", "N1-a\t", "N1-a\t", true},
+      {"a Chinese name", "\xB8\xD6\xCA\xF8", "钢束", true},
+      {"the ideographic space", "\xA1\xA1", "\xE3\x80\x80", true},
+      {"0x80 begins nothing", "\x80", replaced(1), false},
+      {"0xFF begins nothing", "a\xFF", "a" + replaced(1), false},
+      {"a lead byte at the end", "a\xD6", "a" + replaced(1), false},
+      {"a lead byte before DEL", "\xD6\x7F", replaced(1) + "\x7F", false},
+      {"a lead byte before a digit", "\xD6" "1", replaced(1) + "1", false},
+      {"a letter can end a pair", "\x81" "A", "\xE4\xB8\x84", true},
+  };
+  for (const auto& c : cases) {
+    bool allGbk = !c.allGbk;
+    EXPECT_EQ(gbkToUtf8(c.gbk, &allGbk), c.utf8) << c.what;
+    EXPECT_EQ(allGbk, c.allGbk) << c.what;
+  }
+}
+
 }  // namespace

@@ -322,6 +322,25 @@ TEST_F(HostileFolders, EndlessTokensThatSetNothingTakeNoMemory) {
   if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
 }
 
+// So does a first token that begins with TDN but holds no tendon prefix,
+// told as before: a passed-over line, lost when "TDN[" stands in it.
+TEST_F(HostileFolders, AnEndlessFirstTokenWithoutATendonPrefixTakesNoMemory) {
+  const fs::path folder = makeFolder("prefix");
+  {
+    std::ofstream out(folder / "model.dbs", std::ios::binary);
+    out << sampleProject().source << "TDN";
+    const std::string p(1u << 20, 'P');
+    for (int i = 0; i < (sanitized() ? 24 : 300); ++i) out << p;
+    out << "TDN[1234].SK = 1\r\n";
+  }
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(converting(folder) + kFinished + kPrompt));
+  EXPECT_NE(result.errors.find(shown("有 1 行没有按原样转换")), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(shown("没有钢束前缀")), std::string::npos) << result.errors;
+  expectConverted(folder, sampleProject().table);
+  if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
+}
+
 TEST_F(HostileFolders, EndlessConsoleInputTakesNoMemory) {
   const fs::path folder = makeProject("p");
   // One word of 64 MiB, one quoted text of 16 MiB, then a folder that works.

@@ -52,14 +52,14 @@ void expectLine(const LineCase& c) {
   const std::string source = kBase + c.line + "\n";
   const SourceLineReport lines = linesOf(source);
   if (c.why == LineLoss::kNone) {
-    EXPECT_EQ(lines.lostCount, 0) << (lines.lost.empty() ? "" : lostLineText(lines.lost[0], false));
+    EXPECT_EQ(lines.lostCount, 0) << (lines.lost.empty() ? "" : lostLineText(lines.lost[0], Language{false}));
   } else {
     ASSERT_EQ(lines.lostCount, 1);
     ASSERT_EQ(lines.lost.size(), 1u);
-    EXPECT_EQ(lines.lost[0].why, c.why) << lostLineText(lines.lost[0], false);
+    EXPECT_EQ(lines.lost[0].why, c.why) << lostLineText(lines.lost[0], Language{false});
     EXPECT_EQ(lines.lost[0].line, 3);
-    EXPECT_FALSE(lostLineText(lines.lost[0], false).empty());
-    EXPECT_FALSE(lostLineText(lines.lost[0], true).empty());
+    EXPECT_FALSE(lostLineText(lines.lost[0], Language{false}).empty());
+    EXPECT_FALSE(lostLineText(lines.lost[0], Language{true}).empty());
   }
   if (c.notCarried == nullptr) {
     EXPECT_TRUE(lines.notCarried.empty()) << lines.notCarried[0].key;
@@ -240,7 +240,7 @@ TEST(LineReport, LongLinesAreReadWhole) {
       {"TDN[1].SK =" + padding + "5abc", LineLoss::kReadInPart},
       {"TDN[1].SK = 5" + padding + "\r" + padding + "TDN[1].MU = 1", LineLoss::kCarriageReturn},
       {"TDN[1].SK = 5" + padding + "\r" + padding, LineLoss::kNone},
-      {"TDN[1].SK = 5" + padding + std::string(1, '\0') + "\rTDN[1].MU = 1", LineLoss::kNone},
+      {"TDN[1].SK = 5" + padding + std::string(1, '\0') + "\rTDN[1].MU = 1", LineLoss::kZeroByte},
       {"TDN[1].Group = 5" + padding + "x", LineLoss::kNone, "Group"},
   };
   for (const LineCase& c : cases) {
@@ -267,6 +267,16 @@ TEST(LineReport, LongTokensThatSetNothingAreToldAsWhenHeldWhole) {
       {"TDN[1].SK " + p + " 5abc", LineLoss::kReadInPart},
       {"TDN[1].SK " + p, LineLoss::kNoValue},
       {"TDNx" + p + "TDN[" + p + " = 1", LineLoss::kNoPrefix},
+      // A first token that begins with TDN is held to its shown bytes until
+      // a tendon prefix ends in it, however far on.
+      {"TDN" + p + " = 1", LineLoss::kNone},
+      {"TDN" + p + "TDN[1234].SK = 1", LineLoss::kNoPrefix},
+      {"TDN" + p + "tdn[1].SK = 1", LineLoss::kNone},
+      {"TDN" + p + "TDN[1].Sk = 5", LineLoss::kKeyCase},
+      {"TDN" + p + "TDN[1TDN[01].Sk = 5", LineLoss::kKeyCase},
+      {"TDN" + p + "TDN[1].Group = 5", LineLoss::kNone, "Group"},
+      {"TDN" + std::string(152, 'x') + "TDN[12].Sk = 1 " + p, LineLoss::kKeyCase},
+      {"TDN" + std::string(155, 'x') + "TDN[0].SK = 1 " + p, LineLoss::kTendonZero},
       {"TDN[1].Group = " + p, LineLoss::kNone, "Group"},
       {"TDN[1].Sk = " + p, LineLoss::kKeyCase},
       {"TDN[0].SK = " + p, LineLoss::kTendonZero},
@@ -374,6 +384,12 @@ TEST(LineReport, ALongRunOfZeroBytesIsALostStretch) {
       {"runs in two lines", kBase + zeros(513) + "\nTDN[1].SK = 2\n" + zeros(2000),
        {{3, base, 513}, {5, base + 528, 2000}}},
       {"short runs on either side of a line feed", kBase + zeros(300) + "\n" + zeros(300) + "\n", {}},
+      {"a run before a tendon line: told as the run alone", kBase + "; x" + zeros(600) + "TDN[2].SK = 1\n",
+       {{3, base + 3, 600}}},
+      {"a short zero, then a run, then a tendon line", kBase + "; x" + zeros(1) + "y" + zeros(512) + "TDN[2].SK = 1\n",
+       {{3, base + 5, 512}}},
+      {"a run, a tendon line and a zero", kBase + "; x" + zeros(600) + "TDN[2].SK = 1" + zeros(1) + "\n",
+       {{3, base + 3, 600}}},
       {"a run after a line too long to hold", kBase + "TDN[1].SK = 5 " + std::string(5000, 'x') + zeros(1000) + "\n",
        {{3, base + 5014, 1000}}},
   };
@@ -392,7 +408,7 @@ TEST(LineReport, ALongRunOfZeroBytesIsALostStretch) {
       EXPECT_EQ(lost.line, c.runs[i].line);
       EXPECT_EQ(lost.zeroRunOffset, c.runs[i].offset);
       EXPECT_EQ(lost.zeroRunLength, c.runs[i].length);
-      EXPECT_NE(lostLineText(lost, true).find(std::to_string(c.runs[i].length)), std::string::npos);
+      EXPECT_NE(lostLineText(lost, Language{true}).find(std::to_string(c.runs[i].length)), std::string::npos);
     }
     for (std::size_t block : {1u, 7u, 64u, 4096u}) {
       EXPECT_EQ(lineReportDifference(linesInBlocks(c.source, block), whole), "") << "blocks of " << block;
@@ -571,7 +587,7 @@ TEST(LineReport, LinesPassedOverAreToldInPlainChinese) {
     SourceLineReport lines;
     readTendonTableFromText(std::string(c.line) + "\n", &lines);
     ASSERT_EQ(lines.lost.size(), 1u);
-    EXPECT_EQ(lostLineText(lines.lost[0], true), c.text);
+    EXPECT_EQ(lostLineText(lines.lost[0], Language{true}), c.text);
   }
 }
 
@@ -583,7 +599,7 @@ namespace {
 std::string lostTextOf(const std::string& source) {
   const SourceLineReport lines = linesOf(source);
   if (lines.lost.size() != 1 || lines.lost[0].line != 3) return "not one lost line 3";
-  return lostLineText(lines.lost[0], false);
+  return lostLineText(lines.lost[0], Language{false});
 }
 
 }  // namespace
@@ -596,7 +612,7 @@ TEST(LineReport, ASignedPointIndexIsCarried) {
     const std::string source = points + line + "\n";
     SourceLineReport lines;
     readTendonTableFromText(source, &lines);
-    EXPECT_EQ(lines.lostCount, 0) << lostLineText(lines.lost[0], false);
+    EXPECT_EQ(lines.lostCount, 0) << lostLineText(lines.lost[0], Language{false});
     EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source)), "");
   }
   EXPECT_EQ(readTendonTableFromText(points + "TDN[1].VGeo[+2].Y = 7\n")[0].points[1].y, 7.0);
@@ -661,16 +677,31 @@ TEST(LineReport, LongKeysAlikeInTheirStartAreToldApart) {
   SourceLineReport pieces;
   readTendonTableInPieces(source, {source.size() / 2, source.size() * 3 / 4}, &pieces);
   EXPECT_EQ(lineReportDifference(pieces, lines), "");
-  const std::string told = notCarriedText(lines.notCarried[0], false);
+  const std::string told = notCarriedText(lines.notCarried[0], Language{false});
   EXPECT_NE(told.find("\"" + start + "…\" (63 bytes)"), std::string::npos) << told;
-  EXPECT_NE(notCarriedText(lines.notCarried[0], true).find("（共 63 字节）"), std::string::npos);
-  EXPECT_EQ(notCarriedText(lines.notCarried[2], false).find("…"), std::string::npos);
+  EXPECT_NE(notCarriedText(lines.notCarried[0], Language{true}).find("（共 63 字节）"), std::string::npos);
+  EXPECT_EQ(notCarriedText(lines.notCarried[2], Language{false}).find("…"), std::string::npos);
   // A lost line's key too.
   const std::string glued = "SK=" + std::string(70, '1');
   const std::string lost = lostTextOf(kBase + "TDN[1]." + glued + "\n");
   EXPECT_NE(lost.find("the key \"" + glued.substr(0, SourceLineReport::kKeptKeyBytes) + "…\" (73 bytes) sets nothing"),
             std::string::npos)
       << lost;
+}
+
+// Each case as expectLine checks it; the first, a line of no tendon that
+// hides tendon lines, told with no tendon in words that say what hid them.
+template <std::size_t N>
+void expectHidingLines(const LineCase (&cases)[N], const char* english, const char* chinese) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 30));
+    expectLine(c);
+  }
+  const SourceLineReport lines = linesOf(kBase + cases[0].line + "\n");
+  ASSERT_EQ(lines.lost.size(), 1u);
+  EXPECT_EQ(lines.lost[0].tendon, 0);
+  EXPECT_NE(lostLineText(lines.lost[0], Language{false}).find(english), std::string::npos);
+  EXPECT_NE(lostLineText(lines.lost[0], Language{true}).find(chinese), std::string::npos);
 }
 
 // A carriage return inside any line, with a tendon line after it, is a
@@ -697,14 +728,39 @@ TEST(LineReport, ACarriageReturnBeforeATendonLineInAnyLineIsLost) {
       {"; comment\r; another\r", LineLoss::kNone},
       {"; comment\rthe TDN[2] block", LineLoss::kNone},
   };
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.line.substr(0, 30));
-    expectLine(c);
-  }
-  const SourceLineReport lines = linesOf(kBase + cases[0].line + "\n");
-  ASSERT_EQ(lines.lost.size(), 1u);
-  EXPECT_EQ(lines.lost[0].tendon, 0);
-  EXPECT_NE(lostLineText(lines.lost[0], false).find("carriage return"), std::string::npos);
+  expectHidingLines(cases, "carriage return", "回车符");
+}
+
+// A line's text ends at its first zero byte: a tendon line after one, in
+// the same line, would otherwise go unread unsaid. Only text naming a
+// tendon after the zero makes the line lost; a line that holds a run long
+// enough to be damage is told by the run alone (see the zero runs above).
+TEST(LineReport, AZeroByteBeforeATendonLineInAnyLineIsLost) {
+  const std::string z(1, '\0');
+  const std::string blanks(70000, ' ');
+  const LineCase cases[] = {
+      {"; x" + z + "\rTDN[2].Name = \"N2\";\rTDN[2].VGeo[1].X = 1\r", LineLoss::kZeroByte},
+      {"; x" + z + "TDN[2].SK = 5", LineLoss::kZeroByte},
+      {"; x" + z + "5 tdn[2].SK = 5", LineLoss::kZeroByte},
+      {z + z + "TDN[2].SK = 5", LineLoss::kZeroByte},
+      {"TDN[1].SK = 5" + z + "TDN[1].MU = 1", LineLoss::kZeroByte},
+      {"TDN[1].VGeo[1].Y = 5" + z + "xTdN[1].VGeo[2].X = 1", LineLoss::kZeroByte},
+      {"TDN[1].Group = 5" + z + "TDN[1].MU = 1", LineLoss::kZeroByte},
+      {"; comment" + blanks + z + blanks + "TDN[2].SK = 1", LineLoss::kZeroByte},
+      {"; comment" + z + blanks + "TDN[2].SK = 1", LineLoss::kZeroByte},
+      // The line's own loss, or a carriage return before the zero, is told
+      // first.
+      {"TDN[1].Sk = 5" + z + "TDN[1].MU = 1", LineLoss::kKeyCase},
+      {"; x\rTDN[2].SK = 1" + z + "TDN[3].SK = 1", LineLoss::kCarriageReturn},
+      // No tendon text after the zero: silent, as before.
+      {"TDN[1].SK = 5" + z + "; TDN 2 [", LineLoss::kNone},
+      {"; x" + z + "TD" + z + "N[2].SK = 1", LineLoss::kNone},
+      {"TDN[1].SK = 5" + z + z + "x", LineLoss::kNone},
+      {"TDN[2].SK = 5" + z + blanks + "x", LineLoss::kNone},
+  };
+  expectHidingLines(cases, "zero byte", "零字节");
+  // The text before the zero is read as before.
+  EXPECT_EQ(readTendonTableFromText(kBase + cases[4].line + "\n")[0].SK, 5.0);
 }
 
 // A Name is written "name";: the reader drops its first byte and last two,

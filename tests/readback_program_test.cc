@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace std::string_literals;
+
 struct Inspection {
   int status = -1;
   std::string output;
@@ -182,6 +184,9 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
       {"a carriage return inside a line", base + "TDN[1].SK = 5\rTDN[1].MU = 1\n", 3, {{"lost", 3, 1}}, 1},
       {"a block of lines ended by CR alone after a comment",
        base + "; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r", 3, {{"lost", 3, 0}}, 1},
+      {"a zero byte before tendon lines",
+       base + "; x\0\rTDN[2].Name = \"N2\";\rTDN[2].VGeo[1].X = 1\r\n"s, 3, {{"lost", 3, 0}}, 1},
+      {"a zero byte before a tendon line", base + "; x\0TDN[2].SK = 5\n"s, 3, {{"lost", 3, 0}}, 1},
       {"a signed point index", base + "TDN[1].VGeo[2].X = 2\nTDN[1].VGeo[+2].Y = 7\n", 0, {}, 0},
       {"a key of four bytes", base + "TDN[1].VGeo = 1\n", 0, {{"notice", 3, 1}}, 1},
       {"a Name not written \"name\";", "TDN[1].Name = \"N1\"\nTDN[1].VGeo[1].X = 1\n", 3, {{"lost", 1, 1}}, 1},
@@ -377,6 +382,14 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   const Conversion hidden = convertSaying(folder);
   EXPECT_NE(hidden.errors.find("有 1 行没有按原样转换"), std::string::npos) << hidden.errors;
   EXPECT_NE(hidden.errors.find("  第 3 行：行内有回车符"), std::string::npos) << hidden.errors;
+  EXPECT_EQ(inspect(folder, "--json").status, 3);
+
+  // So is a zero byte before tendon 2's lines.
+  writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n; x\0\r"
+                                       "TDN[2].Name = \"N2\";\rTDN[2].VGeo[1].X = 1\r\n"s);
+  const Conversion zero = convertSaying(folder);
+  EXPECT_NE(zero.errors.find("有 1 行没有按原样转换"), std::string::npos) << zero.errors;
+  EXPECT_NE(zero.errors.find("  第 3 行：行内有零字节"), std::string::npos) << zero.errors;
   EXPECT_EQ(inspect(folder, "--json").status, 3);
 
   // A clean source says nothing more; several sources say which was taken.

@@ -401,8 +401,20 @@ bool tendonAfterReturn(const std::vector<SplitToken>& tokens) {
   return false;
 }
 
+// A zero byte ends a line's text; one followed in the line by "tdn[" in
+// any case hides a tendon line, unless a run of zeros long enough to be
+// damage stands in the line, which tells it.
+bool tendonAfterZero(const std::string& line) {
+  const std::size_t zero = line.find('\0');
+  if (zero == std::string::npos || line.find(std::string(kDamagingZeroRun, '\0')) != std::string::npos) {
+    return false;
+  }
+  return lowerCase(line.substr(zero + 1)).find("tdn[") != std::string::npos;
+}
+
 LineVerdict tellLine(std::string line, const TendonTable& table) {
   LineVerdict verdict;
+  const bool hiddenByZero = tendonAfterZero(line);
   const std::size_t zero = line.find('\0');
   if (zero != std::string::npos) line.erase(zero);
   const std::vector<SplitToken> tokens = splitTokens(line);
@@ -419,6 +431,8 @@ LineVerdict tellLine(std::string line, const TendonTable& table) {
       verdict.lost = tdn ? LineLoss::kNoPrefix : LineLoss::kPrefixCase;
     } else if (tendonAfterReturn(tokens)) {
       verdict.lost = LineLoss::kCarriageReturn;
+    } else if (hiddenByZero) {
+      verdict.lost = LineLoss::kZeroByte;
     }
     return verdict;
   }
@@ -446,6 +460,9 @@ LineVerdict tellLine(std::string line, const TendonTable& table) {
   }
   if (verdict.lost == LineLoss::kNone && textAfterReturn(tokens)) {
     verdict.lost = LineLoss::kCarriageReturn;
+    verdict.notCarried = false;
+  } else if (verdict.lost == LineLoss::kNone && hiddenByZero) {
+    verdict.lost = LineLoss::kZeroByte;
     verdict.notCarried = false;
   } else if (verdict.lost == LineLoss::kNone && verdict.pointIndex != 0) {
     verdict.lost = LineLoss::kBeyondLastX;
@@ -534,9 +551,11 @@ SourceLineReport referenceLineReport(const std::string& source, const TendonTabl
   SourceLineReport report;
   report.utf8 = isUtf8Text(source);
   std::vector<std::string> wholeKeys;
-  std::istringstream in(textOfLines(source));
+  const std::string text = textOfLines(source);
+  std::istringstream in(text);
   std::string line;
-  std::uint64_t lineOffset = 0;
+  // Offsets are the file's: a byte-order mark counts.
+  std::uint64_t lineOffset = source.size() - text.size();
   while (std::getline(in, line)) {
     const std::string whole = line;
     if (!line.empty() && line.back() == '\r' && !in.eof()) line.pop_back();
@@ -710,9 +729,10 @@ std::string lineVerdictDifference(const SourceLineReport& reader, const SourceLi
         !sameZeroRun(x, y)) {
       return "lost line " + number(x.line) + " of tendon " + number(x.tendon) + " (reason " +
              number(static_cast<int>(x.why)) + ", point " + number(x.pointIndex) + " of " +
-             number(x.pointCount) + ") against line " + number(y.line) + " of tendon " + number(y.tendon) +
-             " (reason " + number(static_cast<int>(y.why)) + ", point " + number(y.pointIndex) + " of " +
-             number(y.pointCount) + ")";
+             number(x.pointCount) + ", zeros " + number(x.zeroRunLength) + " at " + number(x.zeroRunOffset) +
+             ") against line " + number(y.line) + " of tendon " + number(y.tendon) + " (reason " +
+             number(static_cast<int>(y.why)) + ", point " + number(y.pointIndex) + " of " + number(y.pointCount) +
+             ", zeros " + number(y.zeroRunLength) + " at " + number(y.zeroRunOffset) + ")";
     }
   }
   if (reader.notCarried.size() != reference.notCarried.size()) {

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // Reads `source` whole and in pieces of random sizes, both against the
 // reference reader, and its lines as the reference tells them.
 void expectReadAsTheReference(const std::string& source, std::mt19937_64& random) {
@@ -177,6 +179,8 @@ TEST(ReferenceReader, TellsEachLineByTheFormatsRules) {
       {"TDN[1].SK =\r5", LineLoss::kCarriageReturn, nullptr, false},
       {"; tendon 2\rTDN[2].SK = 1", LineLoss::kCarriageReturn, nullptr, false},
       {"; tendon 2\rtendon 2", LineLoss::kNone, nullptr, false},
+      {"; x\0TDN[2].SK = 1"s, LineLoss::kZeroByte, nullptr, false},
+      {"TDN[1].SK = 1\0 x"s, LineLoss::kNone, nullptr, false},
       {"TDN[1].SK", LineLoss::kNoValue, nullptr, false},
       {"TDN[1].Name", LineLoss::kNoValue, nullptr, false},
       {"TDN[1].nW = abc", LineLoss::kNotANumber, nullptr, false},

@@ -28,6 +28,7 @@
 #include "readback/tendon_drawing.h"
 #include "readback/tendon_figures.h"
 #include "format/tendon_data_layout.h"
+#include "fuzz/report_checks.h"
 #include "reader/source_reader.h"
 #include "tests/test_support.h"
 #include "writer/export_driver.h"
@@ -501,7 +502,7 @@ TEST(ReportFiles, TheHtmlPageLeadsFromEachRowToItsDrawingsAndHoversExactValues) 
   std::ostringstream out;
   writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", Language{false}, out);
   const std::string page = out.str();
-  EXPECT_EQ(validUtf8(page), page);
+  EXPECT_EQ(utf8Problem(page), "");
   htmlDocPtr document =
       htmlReadMemory(page.data(), static_cast<int>(page.size()), "report.html", "UTF-8",
                      HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
@@ -612,7 +613,7 @@ TEST(ReportFiles, HostileCoordinatesGiveDrawingsThatEndWithOrWithoutTheSource) {
       const std::string text = svg.str();
       EXPECT_LT(text.size(), 64u * 1024);
       EXPECT_LT(html.str().size(), 128u * 1024);
-      EXPECT_EQ(validUtf8(html.str()), html.str());
+      EXPECT_EQ(utf8Problem(html.str()), "");
       xmlDoc* document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "tendons.svg",
                                        nullptr, XML_PARSE_NONET);
       ASSERT_NE(document, nullptr) << "not well-formed XML";

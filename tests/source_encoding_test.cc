@@ -136,7 +136,7 @@ TEST(SourceEncoding, ANameNotQuotedIsToldInTheCharactersWritten) {
   ASSERT_EQ(lines.lost.size(), 1u);
   EXPECT_EQ(lines.lost[0].why, LineLoss::kNameForm);
   EXPECT_EQ(table[0].Name, kNameGbk.substr(0, kNameGbk.size() - 1));
-  EXPECT_EQ(lostLineText(lines.lost[0], false),
+  EXPECT_EQ(lostLineText(lines.lost[0], Language{false}),
             "Name: \"\"腹板束N1\"\" is not written as \"name\";, so the name stored is \"腹板束N\"");
 }
 

@@ -351,22 +351,6 @@ TEST(TendonDrawing, OverviewLabelsStandOnlyWhereThereIsRoom) {
   }
 }
 
-TEST(TendonDrawing, TextsForXmlAreValidUtf8WithoutWhatXmlCannotHold) {
-  const struct {
-    std::string text;
-    std::string escaped;
-  } cases[] = {
-      {"a<b>&\"c\"", "a&lt;b&gt;&amp;&quot;c&quot;"},
-      {"tab\tline\nend", "tab\tline\nend"},
-      {"esc\x1b[8m cr\r", "esc?[8m cr?"},
-      {"\xB8\xD6", "\xEF\xBF\xBD\xEF\xBF\xBD"},                        // GBK bytes, not UTF-8
-      {"\xE9\x92\xA2", "\xE9\x92\xA2"},                                // 钢
-      {"\xEF\xBF\xBE \xEF\xBF\xBF \xEF\xBF\xBD", "? ? \xEF\xBF\xBD"},  // non-characters
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},        // a surrogate
-  };
-  for (const auto& c : cases) EXPECT_EQ(xmlEscaped(c.text), c.escaped) << c.text;
-}
-
 // A project of `tendons` tendons of `points` points each, sagging, or
 // with points of no shape (a damaged file's).
 AuditResult projectOf(int tendons, int points, bool noise) {
