@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "reader/held_number.h"
+
 struct SourceLineReport;
 enum class LineLoss : std::uint8_t;
 
@@ -85,6 +87,10 @@ struct PendingSourceLine {
   // (a key the reader does not know, tendon 0): its first bytes.
   bool valueCut = false;
   std::size_t valueTokenBytes = 0;
+  // The value token of a key that reads a number, past its first
+  // kHeldNumberBytes: only what can change the number read and where it
+  // ends (see reader/held_number.h).
+  HeldNumber number;
 };
 
 // The runs of zero bytes of the line being read, told as lost once the
@@ -132,7 +138,7 @@ void appendPendingText(PendingSourceLine& line, const char* data, const char* en
 
 // The line that `pending` holds, once its line feed or the input's end is
 // reached; a view into it, good until it is reset.
-HeldLine pendingHeldLine(const PendingSourceLine& pending);
+HeldLine pendingHeldLine(PendingSourceLine& pending);
 
 // What the carriage returns after a line's first token tell: a file whose
 // lines end in carriage returns alone reads as one line, whose further
