@@ -91,8 +91,27 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
 
 // Number tokens far longer than a line is held whole: held in part, they
 // read as the whole token reads, to the bit and to the verdict.
+// The digits of 5^power: 2^-power is they, `power` places after the point.
+std::string digitsOfFiveToThe(int power) {
+  std::string digits = "1";  // least significant first
+  for (int p = 0; p < power; ++p) {
+    int carry = 0;
+    for (char& d : digits) {
+      const int product = (d - '0') * 5 + carry;
+      d = static_cast<char>('0' + product % 10);
+      carry = product / 10;
+    }
+    if (carry > 0) digits += static_cast<char>('0' + carry);
+  }
+  return std::string(digits.rbegin(), digits.rend());
+}
+
 TEST(ReferenceReader, LongNumberTokensReadAsTheWholeToken) {
   const auto run = [](char c, std::size_t n) { return std::string(n, c); };
+  // Halfway between the two least doubles, 2^-1075, in all its 751
+  // significant digits, and halfway between 1 and the next double, 2^-53.
+  const std::string leastHalfway = digitsOfFiveToThe(1075) + "e-1075";
+  const std::string halfwayAboveOne = "1." + run('0', 53 - digitsOfFiveToThe(53).size()) + digitsOfFiveToThe(53);
   const std::size_t n = 20000;
   const std::string far = std::to_string(n);
   const std::string farther = std::to_string(n + 1);
@@ -107,9 +126,13 @@ TEST(ReferenceReader, LongNumberTokensReadAsTheWholeToken) {
       // Halfway between two doubles, decided by a digit far out or by none.
       "9007199254740993." + run('0', n) + "1", "9007199254740993." + run('0', n),
       "9007199254740993" + run('0', n) + "1e-" + farther, "9007199254740993" + run('0', n + 1) + "e-" + farther,
+      run('0', n) + leastHalfway, run('0', n) + digitsOfFiveToThe(1075) + run('0', n) + "1e-" + std::to_string(1075 + n + 1),
+      run('0', n) + halfwayAboveOne, run('0', n) + halfwayAboveOne + run('0', n) + "1",
+      "0." + run('0', n) + halfwayAboveOne.substr(2) + run('0', n) + "1e" + std::to_string(n + 1),
+      run('0', n) + halfwayAboveOne.substr(0, 30) + run('9', n),
       "2.2250738585072011" + run('0', n) + "1e-308", "4.9406564584124654" + run('0', n) + "1e-324",
       // Exponents of many digits, from the start of the token or far into it.
-      "1e" + run('0', n) + "5", "1e1" + run('0', n), "1e-" + run('1', n), "-1e+" + run('9', n), "0e" + run('9', n),
+      "1e" + run('0', n) + "5", "1e-" + run('0', n) + "320", "-1e" + run('0', n) + "308", "1e1" + run('0', n), "1e-" + run('1', n), "-1e+" + run('9', n), "0e" + run('9', n),
       "1" + run('0', n) + "e-" + run('0', n) + far, run('0', n) + "1e" + run('9', n), "1." + run('0', n) + "e-" + run('9', n),
       // What ends the number after many digits.
       run('1', n) + "x", "1." + run('1', n) + "x", run('1', n) + ";", run('1', n) + ";;", run('1', n) + ";x",
