@@ -146,7 +146,7 @@ TEST(ReferenceReader, LongNumberTokensReadAsTheWholeToken) {
   for (const std::string& token : tokens) {
     SCOPED_TRACE(token.substr(0, 40) + "... (" + std::to_string(token.size()) + " bytes)");
     expectReadAsTheReference("TDN[1].Name = \"A\";\nTDN[1].K = " + token + "\nTDN[1].nW = " + token +
-                                 "\r\nTDN[1].VGeo[1].X = " + token + "\nTDN[1].bLT = " + token + " x\nTDN[1].SK = " + token,
+                                 "\r\nTDN[1].VGeo[1].X = " + token + "\nTDN[1].bLT = " + token + "\nTDN[1].bRT = " + token + " x\nTDN[1].SK = " + token,
                              random);
   }
 }
