@@ -145,9 +145,20 @@ TEST(ReferenceReader, LongNumberTokensReadAsTheWholeToken) {
   std::mt19937_64 random(35);
   for (const std::string& token : tokens) {
     SCOPED_TRACE(token.substr(0, 40) + "... (" + std::to_string(token.size()) + " bytes)");
-    expectReadAsTheReference("TDN[1].Name = \"A\";\nTDN[1].K = " + token + "\nTDN[1].nW = " + token +
-                                 "\r\nTDN[1].VGeo[1].X = " + token + "\nTDN[1].bLT = " + token + "\nTDN[1].bRT = " + token + " x\nTDN[1].SK = " + token,
-                             random);
+    const std::string source = "TDN[1].Name = \"A\";\nTDN[1].K = " + token + "\nTDN[1].nW = " + token +
+                               "\r\nTDN[1].VGeo[1].X = " + token + "\nTDN[1].bLT = " + token + "\nTDN[1].bRT = " +
+                               token + " x\nTDN[1].SK = " + token;
+    // In blocks, as a file is read: each long line is then held in part.
+    SourceReaderState state;
+    for (std::size_t at = 0; at < source.size(); at += 1000) {
+      feedSourceBytes(state, source.data() + at, std::min<std::size_t>(1000, source.size() - at));
+    }
+    const TendonTable table = finishSourceReading(state);
+    decideLinesBeyondX(state.beyondX, table, 0, state.lineReport);
+    const TendonTable reference = referenceReadTendons(source);
+    EXPECT_EQ(tableDifference(table, reference), "");
+    EXPECT_EQ(lineVerdictDifference(state.lineReport, referenceLineReport(source, reference)), "");
+    expectReadAsTheReference(source, random);
   }
 }
 
