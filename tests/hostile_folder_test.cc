@@ -352,10 +352,15 @@ TEST_F(HostileFolders, AnEndlessNumberTakesNoMemory) {
     for (int i = 0; i < (sanitized() ? 24 : 300); ++i) out << zeros;
     out << "\r\nTDN[1].nW = ";
     for (int i = 0; i < (sanitized() ? 24 : 300); ++i) out << zeros;
-    out << "9;\r\n";
+    // And one whose number ends early, followed by no end of text.
+    out << "9;\r\nTDN[1].DL = 6";
+    const std::string rest(1u << 20, ';');
+    for (int i = 0; i < (sanitized() ? 8 : 64); ++i) out << rest;
+    out << "\r\n";
   }
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(converting(folder) + kFinished + kPrompt));
+  EXPECT_NE(result.errors.find(shown("有 1 行没有按原样转换")), std::string::npos) << result.errors;
   expectConverted(folder, sampleProject().table);
   if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
 }
