@@ -58,11 +58,10 @@ bool keepsMantissaDigit(HeldNumber& n, char c, bool held, bool integerPart) {
 
 // The mark and sign of an exponent that had no digits: what follows the number.
 bool endsExponentMark(HeldNumber& n, char c, bool held) {
-  n.restBytes = n.exponentCut ? 0 : n.exponentMark.size();
-  if (n.exponentCut) {
-    n.rest = n.exponentMark.substr(0, 2);
-    n.restBytes = n.rest.size();
-  }
+  // Held as it stood, or, when it came past the held bytes, as the start
+  // of what follows.
+  if (n.exponentCut) n.rest = n.exponentMark.substr(0, 2);
+  n.restBytes = n.exponentCut ? n.rest.size() : n.exponentMark.size();
   return keepsRestByte(n, c, held);
 }
 

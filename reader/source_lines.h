@@ -137,7 +137,8 @@ inline constexpr std::size_t kHeldLineBytes = 4096;
 void appendPendingText(PendingSourceLine& line, const char* data, const char* end);
 
 // The line that `pending` holds, once its line feed or the input's end is
-// reached; a view into it, good until it is reset.
+// reached (closing what it holds of a long number); a view into it, good
+// until it is reset.
 HeldLine pendingHeldLine(PendingSourceLine& pending);
 
 // What the carriage returns after a line's first token tell: a file whose
