@@ -108,6 +108,11 @@ std::string digitsOfFiveToThe(int power) {
 
 TEST(ReferenceReader, LongNumberTokensReadAsTheWholeToken) {
   const auto run = [](char c, std::size_t n) { return std::string(n, c); };
+  // The reference reads with the C library's strtod, which is the judge
+  // only where it rounds numbers of thousands of digits correctly.
+  if (referenceDecimal("1" + run('0', 20000) + "e-20000") != 1.0) {
+    GTEST_SKIP() << "this C library's strtod misreads numbers of thousands of digits";
+  }
   // Halfway between the two least doubles, 2^-1075, in all its 751
   // significant digits, and halfway between 1 and the next double, 2^-53.
   const std::string leastHalfway = digitsOfFiveToThe(1075) + "e-1075";
