@@ -1,5 +1,7 @@
 #include "reader/source_lines.h"
 
+#include <optional>
+
 #include "platform/ascii_text.h"
 #include "reader/line_report.h"
 #include "reader/source_keys.h"
@@ -72,14 +74,26 @@ void noteFirstTokenByte(PendingSourceLine& line, char c) {
   line.recent[2] = c;
 }
 
-// Whether the key of a line whose first token is `first` reads its value:
-// a point's key or a key of the table, of a tendon that has a place. Any
-// other line shows at most the first bytes of its value token.
-bool readsValue(std::string_view first) {
+// How the key of a line whose first token is `first` reads its value: a
+// point's key or a key of the table, of a tendon that has a place, as a
+// number or as text held whole; any other line shows at most the first
+// bytes of its value token (none).
+std::optional<HeldNumberKind> valueKind(std::string_view first) {
   const TendonPrefixMatch prefix = findTendonPrefix(first);
-  if (!prefix.found || prefix.tendonNumber == 0) return false;
+  if (!prefix.found || prefix.tendonNumber == 0) return std::nullopt;
   const std::string_view key = first.substr(prefix.position + prefix.length);
-  return isPointKey(key) || findSourceKey(key) != nullptr;
+  if (isPointKey(key)) return HeldNumberKind::kDouble;
+  const SourceKey* row = findSourceKey(key);
+  if (row == nullptr) return std::nullopt;
+  switch (row->kind) {
+    case SourceValueKind::kInteger:
+    case SourceValueKind::kFlag:
+      return HeldNumberKind::kInteger;
+    case SourceValueKind::kDouble:
+      return HeldNumberKind::kDouble;
+    default:
+      return HeldNumberKind::kNone;
+  }
 }
 
 // Whether byte `c` of the token being read, which `starts` it, goes into
@@ -110,8 +124,11 @@ bool keepsTokenByte(PendingSourceLine& line, char c, bool starts) {
     return false;
   }
   if (line.tokens == 2 && starts && !line.notTendon) {
-    line.valueCut = !readsValue(std::string_view(line.text).substr(0, line.text.find(' ')));
+    const std::optional<HeldNumberKind> kind = valueKind(std::string_view(line.text).substr(0, line.text.find(' ')));
+    line.valueCut = !kind;
+    if (kind) line.number.kind = *kind;
   }
+  if (line.tokens == 2 && line.number.kind != HeldNumberKind::kNone) return keepsNumberByte(line.number, c);
   return !(line.tokens == 2 && line.valueCut && ++line.valueTokenBytes > kShownTokenBytes);
 }
 
@@ -206,7 +223,11 @@ void appendPendingText(PendingSourceLine& line, const char* data, const char* en
   }
 }
 
-HeldLine pendingHeldLine(const PendingSourceLine& pending) {
+HeldLine pendingHeldLine(PendingSourceLine& pending) {
+  if (!pending.raw && pending.number.kind != HeldNumberKind::kNone) {
+    pending.text += heldNumberEnd(pending.number);
+    pending.number = HeldNumber();
+  }
   std::string_view text = pending.text;
   if (!pending.raw) {
     return HeldLine{text,

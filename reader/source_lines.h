@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "reader/held_number.h"
+
 struct SourceLineReport;
 enum class LineLoss : std::uint8_t;
 
@@ -85,6 +87,10 @@ struct PendingSourceLine {
   // (a key the reader does not know, tendon 0): its first bytes.
   bool valueCut = false;
   std::size_t valueTokenBytes = 0;
+  // The value token of a key that reads a number, past its first
+  // kHeldNumberBytes: only what can change the number read and where it
+  // ends (see reader/held_number.h).
+  HeldNumber number;
 };
 
 // The runs of zero bytes of the line being read, told as lost once the
@@ -131,8 +137,9 @@ inline constexpr std::size_t kHeldLineBytes = 4096;
 void appendPendingText(PendingSourceLine& line, const char* data, const char* end);
 
 // The line that `pending` holds, once its line feed or the input's end is
-// reached; a view into it, good until it is reset.
-HeldLine pendingHeldLine(const PendingSourceLine& pending);
+// reached (closing what it holds of a long number); a view into it, good
+// until it is reset.
+HeldLine pendingHeldLine(PendingSourceLine& pending);
 
 // What the carriage returns after a line's first token tell: a file whose
 // lines end in carriage returns alone reads as one line, whose further

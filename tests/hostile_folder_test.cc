@@ -341,6 +341,30 @@ TEST_F(HostileFolders, AnEndlessFirstTokenWithoutATendonPrefixTakesNoMemory) {
   if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
 }
 
+TEST_F(HostileFolders, AnEndlessNumberTakesNoMemory) {
+  const fs::path folder = makeFolder("number");
+  {
+    std::ofstream out(folder / "model.dbs", std::ios::binary);
+    // The tendon's own values again, the one after many zeros of its
+    // fraction, the other after many of its integer part.
+    out << sampleProject().source << "TDN[1].SK = 1339.2";
+    const std::string zeros(1u << 20, '0');
+    for (int i = 0; i < (sanitized() ? 24 : 300); ++i) out << zeros;
+    out << "\r\nTDN[1].nW = ";
+    for (int i = 0; i < (sanitized() ? 24 : 300); ++i) out << zeros;
+    // And one whose number ends early, followed by no end of text.
+    out << "9;\r\nTDN[1].DL = 6";
+    const std::string rest(1u << 20, ';');
+    for (int i = 0; i < (sanitized() ? 8 : 64); ++i) out << rest;
+    out << "\r\n";
+  }
+  const RunResult result = run(folderText(folder) + "\n");
+  EXPECT_EQ(result.output, shown(converting(folder) + kFinished + kPrompt));
+  EXPECT_NE(result.errors.find(shown("有 1 行没有按原样转换")), std::string::npos) << result.errors;
+  expectConverted(folder, sampleProject().table);
+  if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
+}
+
 TEST_F(HostileFolders, EndlessConsoleInputTakesNoMemory) {
   const fs::path folder = makeProject("p");
   // One word of 64 MiB, one quoted text of 16 MiB, then a folder that works.

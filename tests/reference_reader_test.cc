@@ -89,6 +89,84 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
   }
 }
 
+// Number tokens far longer than a line is held whole: held in part, they
+// read as the whole token reads, to the bit and to the verdict.
+// The digits of 5^power: 2^-power is they, `power` places after the point.
+std::string digitsOfFiveToThe(int power) {
+  std::string digits = "1";  // least significant first
+  for (int p = 0; p < power; ++p) {
+    int carry = 0;
+    for (char& d : digits) {
+      const int product = (d - '0') * 5 + carry;
+      d = static_cast<char>('0' + product % 10);
+      carry = product / 10;
+    }
+    if (carry > 0) digits += static_cast<char>('0' + carry);
+  }
+  return std::string(digits.rbegin(), digits.rend());
+}
+
+TEST(ReferenceReader, LongNumberTokensReadAsTheWholeToken) {
+  const auto run = [](char c, std::size_t n) { return std::string(n, c); };
+  // The reference reads with the C library's strtod, which is the judge
+  // only where it rounds numbers of thousands of digits correctly.
+  if (referenceDecimal("1" + run('0', 20000) + "e-20000") != 1.0) {
+    GTEST_SKIP() << "this C library's strtod misreads numbers of thousands of digits";
+  }
+  // Halfway between the two least doubles, 2^-1075, in all its 751
+  // significant digits, and halfway between 1 and the next double, 2^-53.
+  const std::string leastHalfway = digitsOfFiveToThe(1075) + "e-1075";
+  const std::string halfwayAboveOne = "1." + run('0', 53 - digitsOfFiveToThe(53).size()) + digitsOfFiveToThe(53);
+  const std::size_t n = 20000;
+  const std::string far = std::to_string(n);
+  const std::string farther = std::to_string(n + 1);
+  const std::string tokens[] = {
+      // Many digits before the point, and after it.
+      "1" + run('0', n), "1" + run('0', n) + "e-" + far, "1" + run('0', n) + "1e-" + farther,
+      run('3', n) + "." + run('3', n) + "e-" + std::to_string(n - 3),
+      "0." + run('3', n), "-0." + run('9', n) + "e2",
+      // Leading zeros, before the point and after it.
+      run('0', n) + "1.5", "-" + run('0', n) + "7", "0." + run('0', n) + "15e" + std::to_string(n + 1 - 289),
+      "." + run('0', n), "-" + run('0', n), "." + run('0', n) + "e5", "0." + run('0', n) + "1",
+      // Halfway between two doubles, decided by a digit far out or by none.
+      "9007199254740993." + run('0', n) + "1", "9007199254740993." + run('0', n),
+      "9007199254740993" + run('0', n) + "1e-" + farther, "9007199254740993" + run('0', n + 1) + "e-" + farther,
+      run('0', n) + leastHalfway, run('0', n) + digitsOfFiveToThe(1075) + run('0', n) + "1e-" + std::to_string(1075 + n + 1),
+      run('0', n) + halfwayAboveOne, run('0', n) + halfwayAboveOne + run('0', n) + "1",
+      "0." + run('0', n) + halfwayAboveOne.substr(2) + run('0', n) + "1e" + std::to_string(n + 1),
+      run('0', n) + halfwayAboveOne.substr(0, 30) + run('9', n),
+      "2.2250738585072011" + run('0', n) + "1e-308", "4.9406564584124654" + run('0', n) + "1e-324",
+      // Exponents of many digits, from the start of the token or far into it.
+      "1e" + run('0', n) + "5", "1e-" + run('0', n) + "320", "-1e" + run('0', n) + "308", "1e1" + run('0', n), "1e-" + run('1', n), "-1e+" + run('9', n), "0e" + run('9', n),
+      "1" + run('0', n) + "e-" + run('0', n) + far, run('0', n) + "1e" + run('9', n), "1." + run('0', n) + "e-" + run('9', n),
+      // What ends the number after many digits.
+      run('1', n) + "x", "1." + run('1', n) + "x", run('1', n) + ";", run('1', n) + ";;", run('1', n) + ";x",
+      run('0', n) + "7", run('0', n) + "7x", run('0', n) + "7;", run('0', n) + "7.5", run('0', n) + "7e5",
+      run('1', n) + "e", run('1', n) + "e+", run('1', n) + "e+x", "1." + run('0', n) + "e;", run('1', n) + "..",
+      "1e5" + run('x', n), "-" + run('x', n), run('.', n), "1" + run('0', n) + "e" + far + ".5",
+      // A letter after a million digits.
+      run('7', 1000000) + "x",
+  };
+  std::mt19937_64 random(35);
+  for (const std::string& token : tokens) {
+    SCOPED_TRACE(token.substr(0, 40) + "... (" + std::to_string(token.size()) + " bytes)");
+    const std::string source = "TDN[1].Name = \"A\";\nTDN[1].K = " + token + "\nTDN[1].nW = " + token +
+                               "\r\nTDN[1].VGeo[1].X = " + token + "\nTDN[1].bLT = " + token + "\nTDN[1].bRT = " +
+                               token + " x\nTDN[1].SK = " + token;
+    // In blocks, as a file is read: each long line is then held in part.
+    SourceReaderState state;
+    for (std::size_t at = 0; at < source.size(); at += 1000) {
+      feedSourceBytes(state, source.data() + at, std::min<std::size_t>(1000, source.size() - at));
+    }
+    const TendonTable table = finishSourceReading(state);
+    decideLinesBeyondX(state.beyondX, table, 0, state.lineReport);
+    const TendonTable reference = referenceReadTendons(source);
+    EXPECT_EQ(tableDifference(table, reference), "");
+    EXPECT_EQ(lineVerdictDifference(state.lineReport, referenceLineReport(source, reference)), "");
+    expectReadAsTheReference(source, random);
+  }
+}
+
 TEST(ReferenceReader, GeneratedSourcesReadAsTheReference) {
   const char* const keys[] = {"Name", "M",   "nW",  "nS",  "TubeType", "DL",  "SK",   "A",
                               "MU",   "K",   "SR",  "bLT", "bRT",      "bVL", "bVR",  "Sk",
