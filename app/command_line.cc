@@ -39,10 +39,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string notUnderstoodText(const CommandLine& line, const Language& say) {
-  const MessagePlaces argument = {{"argument", visibleControlBytesInLine(narrowTextToUtf8(line.unknownOption))}};
+  const MessagePlaces argument = {
+      {"argument", visibleControlBytesInLine(narrowTextToUtf8(line.unknownOption))}};
   if (line.questionNotAlone) {
-    return say.say("{argument} is asked alone: no folder was converted\n", "{argument} 要单独给出：没有转换任何文件夹\n",
-                   argument);
+    return say.say("{argument} is asked alone: no folder was converted\n",
+                   "{argument} 要单独给出：没有转换任何文件夹\n", argument);
   }
   return say.say("unknown option: {argument} (a folder that begins with - goes after --)\n",
                  "未知的选项：{argument}（以 - 开头的文件夹，请写在 -- 之后）\n", argument);
@@ -102,7 +103,8 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
 std::string helpText(const Language& language) {
   if (language.chinese) {
     return "用法：tendon-convert [--] [文件夹...]\n"
-           "  不带参数：逐个输入 KORVANTE 项目文件夹，把其中 .dbs 文件的钢束转换进去，输入 q 退出。\n"
+           "  不带参数：逐个输入 KORVANTE 项目文件夹，把其中 .dbs 文件的钢束转换进去，输入 q "
+           "退出。\n"
            "  带文件夹：依次转换每个文件夹（也可以给出其中的 .dbs 文件），然后退出；\n"
            "            把文件夹拖到程序图标上也是这样。\n"
            "退出状态：0 全部转换，没有丢失；3 已转换，但有行没有按原样转换；\n"
@@ -130,4 +132,3 @@ std::string helpText(const Language& language) {
 std::string versionText(const Language& language) {
   return language.say("tendon-convert version ", "tendon-convert 版本 ") + TENDON_VERSION + "\n";
 }
-

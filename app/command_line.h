@@ -12,7 +12,7 @@
 // question about the program. Without arguments it holds the dialogue.
 
 // Exit statuses of a run on folders.
-inline constexpr int kAllConverted = 0;   // every folder converted, nothing lost
+inline constexpr int kAllConverted = 0;  // every folder converted, nothing lost
 inline constexpr int kSomeNotConverted = 1;
 inline constexpr int kBadArguments = 2;   // an option the program does not know
 inline constexpr int kSomeLinesLost = 3;  // converted, but some line lost

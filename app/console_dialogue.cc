@@ -98,8 +98,7 @@ void writeBanner(std::ostream& output) {
 FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder,
                             const std::string& givenSource) {
   const std::string& folderText = folder.text;
-  const FoundSource found =
-      folder.tooLong ? FoundSource() : findSourceFile(folderText);
+  const FoundSource found = folder.tooLong ? FoundSource() : findSourceFile(folderText);
   if (found.shownPath.empty()) {
     writeLine(output, kConsoleTexts.notFound);
     writeNote(output, errors, notFoundNote(found, folderText, folder.tooLong));
@@ -123,9 +122,9 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
   }
   // The file being converted is on screen while it is.
   output.flush();
-  return reportConversion(output, errors,
-                          convertSourceFile(sourcePath, kSourceReadBlock, nullptr, found.passedOver),
-                          folderText, found);
+  return reportConversion(
+      output, errors, convertSourceFile(sourcePath, kSourceReadBlock, nullptr, found.passedOver),
+      folderText, found);
 }
 
 std::string UnquotedPathWatch::completes(const FolderText& folder) {

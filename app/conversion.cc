@@ -1,7 +1,7 @@
 #include "app/conversion.h"
 
-#include <new>
 #include <future>
+#include <new>
 #include <utility>
 
 #include "format/name_table_layout.h"
@@ -10,7 +10,8 @@
 #include "reader/source_file.h"
 
 ConversionResult convertSourceFile(const std::string& path, std::size_t blockSize,
-                                   TendonTable* readTable, const std::vector<std::string>& otherSources) {
+                                   TendonTable* readTable,
+                                   const std::vector<std::string>& otherSources) {
   ConversionResult result;
   TendonTable table;
   // One open file for everything read, and for knowing the source among

@@ -17,14 +17,17 @@ constexpr std::size_t kShownLostLines = 5;
 constexpr std::size_t kShownPassedOver = 5;
 
 // A name from the file system, or a folder typed, within a line of a note.
-std::string shown(const std::string& narrow) { return visibleControlBytesInLine(narrowTextToUtf8(narrow)); }
+std::string shown(const std::string& narrow) {
+  return visibleControlBytesInLine(narrowTextToUtf8(narrow));
+}
 
 // A folder as a command argument that can be pasted back into cmd or
 // PowerShell: in double quotes where it holds a blank or a character either
 // takes for its own (桥&路 would run 路 as a command).
 std::string asArgument(const std::string& folderText) {
   const std::string text = shown(folderText);
-  if (text.find_first_of(" \t&()^%!,;='`{}@#<>|$") == std::string::npos && !text.empty()) return text;
+  if (text.find_first_of(" \t&()^%!,;='`{}@#<>|$") == std::string::npos && !text.empty())
+    return text;
   // Backslashes before the closing quote are doubled, or the last would
   // make that quote part of the name (D:\三 号桥\).
   const std::size_t trailing = text.size() - (text.find_last_not_of('\\') + 1);
@@ -55,8 +58,8 @@ std::string nameList(const std::vector<std::string>& names) {
 std::string lostLinesNote(const SourceLineReport& lines, const std::string& folderText,
                           const FoundSource& found) {
   if (lines.lostCount == 0) return std::string();
-  std::string note = "源文件 " + shown(found.entryName) + " 中有 " + std::to_string(lines.lostCount) +
-                     " 行没有按原样转换";
+  std::string note = "源文件 " + shown(found.entryName) + " 中有 " +
+                     std::to_string(lines.lostCount) + " 行没有按原样转换";
   const std::size_t shownCount = std::min(kShownLostLines, lines.lost.size());
   note += lines.lostCount > static_cast<std::int64_t>(shownCount)
               ? "，前 " + std::to_string(shownCount) + " 行：\n"
@@ -78,25 +81,28 @@ std::string utf8SourceNote(const SourceLineReport& lines) {
 
 std::string engineeringChecksNote(std::size_t checks, const std::string& folderText) {
   if (checks == 0) return std::string();
-  return "有 " + std::to_string(checks) + " 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+  return "有 " + std::to_string(checks) +
+         " 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
          asArgument(folderText) + " 查看\n";
 }
 
 std::string passedOverNote(const FoundSource& found, const std::string& folderText) {
   if (found.passedOverCount == 0) return std::string();
   std::string note = folderNamed(folderText) + "中有 " + std::to_string(found.passedOverCount + 1) +
-                     " 个 .dbs 文件，转换的是文件名排在最后的 " + shown(found.entryName) + "；未转换：";
+                     " 个 .dbs 文件，转换的是文件名排在最后的 " + shown(found.entryName) +
+                     "；未转换：";
   if (found.passedOverCount <= kShownPassedOver) return note + nameList(found.passedOver) + "\n";
-  const std::vector<std::string> first(found.passedOver.begin(),
-                                       found.passedOver.begin() +
-                                           std::min(kShownPassedOver, found.passedOver.size()));
+  const std::vector<std::string> first(
+      found.passedOver.begin(),
+      found.passedOver.begin() + std::min(kShownPassedOver, found.passedOver.size()));
   return note + nameList(first) + " 等 " + std::to_string(found.passedOverCount) + " 个\n";
 }
 
 std::string notTheTakenSourceNote(const std::string& given, const FoundSource& found) {
   const std::string name = shown(fileNameOf(given));
-  return "没有转换：给出的 " + name + " 不是该文件夹转换的文件，转换该文件夹时取的是文件名排在最后的 " +
-         shown(found.entryName) + "；要转换 " + name + "，请把它单独放进一个文件夹\n";
+  return "没有转换：给出的 " + name +
+         " 不是该文件夹转换的文件，转换该文件夹时取的是文件名排在最后的 " + shown(found.entryName) +
+         "；要转换 " + name + "，请把它单独放进一个文件夹\n";
 }
 
 std::string notFoundNote(const FoundSource& found, const std::string& folderText,
@@ -143,7 +149,8 @@ std::string notFoundNote(const FoundSource& found, const std::string& folderText
 
 std::string blankInPathNote(const std::string& joined) {
   return "路径中有空格：" + inQuotes(joined) +
-         "是一个文件夹，但不加引号时空格把它分成了几个路径。请把整个路径放在英文双引号中输入，例如 \"" +
+         "是一个文件夹，但不加引号时空格把它分成了几个路径。请把整个路径放在英文双引号中输入，例如 "
+         "\"" +
          shown(joined) + "\"\n";
 }
 
@@ -182,7 +189,8 @@ std::string failedOutputCause(const ExportResult& result, int f) {
     case OutputProblem::kIsOtherOutput:
       return "与 " + detail + " 是同一个文件（硬链接）：两个输出文件不能是同一个文件";
     case OutputProblem::kHasOtherName:
-      return "在别处还有另一个名字（硬链接，例如带链接复制的项目或备份）：写入它会同时改写那个文件；"
+      return "在别处还有另一个名字（硬链接，例如带链接复制的项目或备份）：写入它会同时改写那个文件"
+             "；"
              "请把它复制成一个独立的文件后重新转换";
     case OutputProblem::kInUse:
       return "正被另一个转换写入（同一文件夹的另一个转换尚未结束）：请等它结束后重新转换";
@@ -207,12 +215,14 @@ std::string failedOutputCause(const ExportResult& result, int f) {
 
 std::string failedOutputsNote(const ExportResult& result, const std::string& folderText) {
   const std::string folder = folderNamed(folderText);
-  std::string note = result.nothingWritten ? "没有写入任何文件，" + folder + "中的输出文件都保持原样：\n"
-                     : result.earlierKept
-                         ? "没有替换任何输出文件，" + folder + "中之前的转换结果保持原样（本次写出的文件已删除）：\n"
-                         : folder + "中以下输出文件没有替换，其他输出文件已写入：\n";
+  std::string note =
+      result.nothingWritten ? "没有写入任何文件，" + folder + "中的输出文件都保持原样：\n"
+      : result.earlierKept ? "没有替换任何输出文件，" + folder +
+                                 "中之前的转换结果保持原样（本次写出的文件已删除）：\n"
+                           : folder + "中以下输出文件没有替换，其他输出文件已写入：\n";
   for (int f = 0; f < kOutputFileCount; ++f) {
-    if (result.failed[f]) note += "  " + std::string(kOutputFileNames[f]) + "：" + failedOutputCause(result, f) + "\n";
+    if (result.failed[f])
+      note += "  " + std::string(kOutputFileNames[f]) + "：" + failedOutputCause(result, f) + "\n";
   }
   return note;
 }

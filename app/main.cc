@@ -37,8 +37,8 @@ int run(int argc, char** argv) {
       print(std::cout, versionText(Language{userPrefersChinese()}));
       return outputWritten(0, "版本");
     case CommandLine::kUnknownOption:
-      print(std::cerr,
-            notUnderstoodText(line, Language{userPrefersChinese()}) + helpText(Language{userPrefersChinese()}));
+      print(std::cerr, notUnderstoodText(line, Language{userPrefersChinese()}) +
+                           helpText(Language{userPrefersChinese()}));
       holdOwnWindowOpen(std::cerr, closeWindowText(kNotesLanguage));
       return kBadArguments;
     case CommandLine::kFolders: {
@@ -49,8 +49,8 @@ int run(int argc, char** argv) {
   }
   // A console window is read as characters; redirected input as bytes.
   const std::unique_ptr<std::streambuf> console = consoleInputBuffer();
-  return outputWritten(runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout,
-                                          std::cerr));
+  return outputWritten(
+      runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout, std::cerr));
 }
 
 }  // namespace

@@ -81,9 +81,8 @@ std::size_t readSource(PlatformFile& source, unsigned threads, bool& failed) {
     std::vector<char> block(kReadBlock);
     std::size_t here = 0;
     if (!readRangeInBlocks(own, size * t / threads, size * (t + 1) / threads, block.data(),
-                           block.size(), [&](const char* at, std::size_t n) {
-                             here += countLineFeeds(at, n);
-                           })) {
+                           block.size(),
+                           [&](const char* at, std::size_t n) { here += countLineFeeds(at, n); })) {
       anyFailed = true;
     }
     lineFeeds += here;

@@ -52,7 +52,8 @@ void otherDataLines(std::string& out, Random& random, int count, int& serial) {
         out += "Node[" + std::to_string(serial) + "].X = " + fixed(random.unit() * 120, 4) + "\r\n";
         break;
       case 1:
-        out += "Node[" + std::to_string(serial) + "].Y\t=\t" + fixed(random.unit() * -3, 4) + "\r\n";
+        out +=
+            "Node[" + std::to_string(serial) + "].Y\t=\t" + fixed(random.unit() * -3, 4) + "\r\n";
         break;
       case 2:
         out += "Elem[" + std::to_string(serial) + "].Section = \"SEC-" +

@@ -18,8 +18,6 @@
 // page to PDF once.
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +36,9 @@
 #include "format/output_files.h"
 #include "reader/source_file.h"
 #include "reader/source_reader.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -59,7 +60,6 @@ struct Options {
   int runs = 5;
   std::vector<std::string> workloads;
 };
-
 
 // Runs `argv` with the file `inputFile` on standard input; returns its wall
 // time, its peak resident memory and, in `output`, what it wrote to standard
@@ -271,8 +271,8 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
     auditPeaks.push_back(a.peakKilobytes);
   }
   const double am = median(auditTimes) * 1000;
-  std::printf("%-8s %-6s %12.1f %10s %7.2f %18s %14.1f\n", workload.c_str(), "audit", am,
-              "(conv.)", am / cm, "", maximum(auditPeaks) / 1024.0);
+  std::printf("%-8s %-6s %12.1f %10s %7.2f %18s %14.1f\n", workload.c_str(), "audit", am, "(conv.)",
+              am / cm, "", maximum(auditPeaks) / 1024.0);
   std::fflush(stdout);
 
   // The audit that writes the report page, a fresh page each run (a page
@@ -299,16 +299,18 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
   // The first screen of the page against the sample's, in one browser
   // process each: a browser run takes about half a second, so fewer runs.
   const auto browserRun = [&](const std::vector<std::string>& what, const fs::path& shown) {
-    std::vector<std::string> command = {options.browser, "--headless", "--no-sandbox", "--disable-gpu",
-                                        "--hide-scrollbars",
-                                        "--user-data-dir=" + (options.scratch / "browser-profile").string()};
+    std::vector<std::string> command = {
+        options.browser,     "--headless",
+        "--no-sandbox",      "--disable-gpu",
+        "--hide-scrollbars", "--user-data-dir=" + (options.scratch / "browser-profile").string()};
     command.insert(command.end(), what.begin(), what.end());
     command.push_back("file://" + shown.string());
     return command;
   };
   const auto screenshot = [&](const fs::path& shown) {
-    return browserRun({"--window-size=1100,1600", "--screenshot=" + (options.scratch / "screen.png").string()},
-                      shown);
+    return browserRun(
+        {"--window-size=1100,1600", "--screenshot=" + (options.scratch / "screen.png").string()},
+        shown);
   };
   std::vector<double> sampleTimes, pageTimes;
   for (int run = -1; run < std::min(options.runs, 7); ++run) {
@@ -331,9 +333,11 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
   const fs::path pdf = options.scratch / (workload + "-report.pdf");
   fs::remove(pdf);
   const Sample printed =
-      runChild(browserRun({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, page), noInput, nullptr, {0}, true);
-  std::printf("%-8s %-6s %12.1f %10s %7s   (printed by Chromium: a PDF of %.1f MB)\n", workload.c_str(), "print",
-              printed.seconds * 1000, "", "", fs::exists(pdf) ? static_cast<double>(fs::file_size(pdf)) / 1e6 : 0.0);
+      runChild(browserRun({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, page),
+               noInput, nullptr, {0}, true);
+  std::printf("%-8s %-6s %12.1f %10s %7s   (printed by Chromium: a PDF of %.1f MB)\n",
+              workload.c_str(), "print", printed.seconds * 1000, "", "",
+              fs::exists(pdf) ? static_cast<double>(fs::file_size(pdf)) / 1e6 : 0.0);
   std::fflush(stdout);
 }
 
@@ -367,8 +371,8 @@ int main(int argc, char** argv) {
   for (int i = at + 4; i < argc; ++i) options.workloads.push_back(argv[i]);
 
   std::printf("%-8s %-6s %12s %10s %7s %10s %7s %14s %10s %6s\n", "workload", "mode",
-              "converter ms", "floor ms", "ratio", "parallel", "ratio", "converter MB",
-              "floor MB", "runs");
+              "converter ms", "floor ms", "ratio", "parallel", "ratio", "converter MB", "floor MB",
+              "runs");
   for (const std::string& workload : options.workloads) {
     benchmark(options, workload, true);
     benchmark(options, workload, false);

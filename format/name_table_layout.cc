@@ -35,7 +35,8 @@ void encodeNameSlot(std::string_view name, char* slot) {
 
 std::string_view decodeNameSlot(const char* slot) {
   const void* zero = std::memchr(slot, '\0', kNameSlotSize);
-  const std::size_t length =
-      zero == nullptr ? kNameSlotSize : static_cast<std::size_t>(static_cast<const char*>(zero) - slot);
+  const std::size_t length = zero == nullptr
+                                 ? kNameSlotSize
+                                 : static_cast<std::size_t>(static_cast<const char*>(zero) - slot);
   return std::string_view(slot, length);
 }

@@ -12,10 +12,9 @@ enum OutputFileIndex {
 
 // File names in UTF-8, relative to the project folder.
 inline constexpr const char* kOutputFileNames[kOutputFileCount] = {
-    "prestress2.dat",
-    "prestress.dat",
-    "TextRec.dat",
-    "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C\xAC.txt",  // 砼智能化钢束脚本.txt
+    "prestress2.dat", "prestress.dat", "TextRec.dat",
+    "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C"
+    "\xAC.txt",  // 砼智能化钢束脚本.txt
 };
 
 // The names under which a conversion writes each output beside the one in
@@ -26,7 +25,8 @@ inline constexpr const char* kOutputReplacementNames[kOutputFileCount] = {
     "prestress2.dat.tendon-convert.tmp",
     "prestress.dat.tendon-convert.tmp",
     nullptr,
-    "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C\xAC.txt.tendon-convert.tmp",
+    "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C"
+    "\xAC.txt.tendon-convert.tmp",
 };
 
 #endif  // TENDON_FORMAT_OUTPUT_FILES_H_

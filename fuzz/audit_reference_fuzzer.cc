@@ -51,7 +51,8 @@ std::string lostLinesDifference(const Findings& findings, const SourceLineReport
   std::size_t next = 0;
   for (const Finding& f : findings.kept()) {
     if (f.kind != FindingKind::kLost) continue;
-    if (next == reference.lost.size()) return "more lost lines kept than the reference's: " + shown(f);
+    if (next == reference.lost.size())
+      return "more lost lines kept than the reference's: " + shown(f);
     const LostLine& expected = reference.lost[next++];
     if (f.line != expected.line || f.tendon != expected.tendon) {
       return shown(f) + " against line " + std::to_string(expected.line) + " tendon " +
@@ -71,7 +72,8 @@ std::string notCarriedDifference(const Findings& findings, const SourceLineRepor
   for (const NotCarriedKey& key : reference.notCarried) {
     bool noted = false;
     for (const Finding& f : findings.kept()) {
-      noted = noted || (f.kind == FindingKind::kNotice && f.line == key.firstLine && f.tendon == key.firstTendon);
+      noted = noted || (f.kind == FindingKind::kNotice && f.line == key.firstLine &&
+                        f.tendon == key.firstTendon);
     }
     if (!noted) return "key \"" + key.key + "\" of line " + std::to_string(key.firstLine);
   }
@@ -97,15 +99,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // preview reads no output, and a source without tendons is not written.
   if (!preview) exportTendons(table);
   const AuditResult audit = auditFolder(".", language, false, preview);
-  const int expected = table.empty() ? kAuditDisagrees : reference.lostCount > 0 ? kAuditLostLines : kAuditAgrees;
+  const int expected = table.empty()             ? kAuditDisagrees
+                       : reference.lostCount > 0 ? kAuditLostLines
+                                                 : kAuditAgrees;
   std::string firstFindings;
   for (std::size_t i = 0; i < audit.findings.kept().size() && i < 5; ++i) {
     firstFindings += "\n  " + shown(audit.findings.kept()[i]);
   }
-  check(audit.status == expected, table.empty() ? "the preview of a source without tendons is a mismatch"
-                                                : "the audit of a faithful conversion says only whether a line is lost",
-        "status " + std::to_string(audit.status) + " against " + std::to_string(expected) + audit.error +
-            firstFindings);
+  check(audit.status == expected,
+        table.empty() ? "the preview of a source without tendons is a mismatch"
+                      : "the audit of a faithful conversion says only whether a line is lost",
+        "status " + std::to_string(audit.status) + " against " + std::to_string(expected) +
+            audit.error + firstFindings);
   const std::string lost = lostLinesDifference(audit.findings, reference);
   check(lost.empty(), "the audit's lost lines are the reference's", lost);
   const std::string notCarried = notCarriedDifference(audit.findings, reference);

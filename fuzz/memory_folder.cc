@@ -4,10 +4,9 @@
 // names without one). The choice of the source is the product's: a name
 // ending in ".dbs" (case-sensitive), the greatest in byte order winning.
 // Linked in place of the real folder functions, never into the programs.
-#include "platform/folder.h"
-
 #include <string_view>
 
+#include "platform/folder.h"
 #include "platform/memory_files.h"
 #include "platform/source_choice.h"
 
@@ -68,7 +67,7 @@ FoundSource findSourceFile(const std::string& folderText) {
     }
   }
   if (names.empty()) {
-    found.whyNone = !inFolder && !prefix.empty() ? SourceNotFound::kNoSuchFolder
+    found.whyNone = !inFolder && !prefix.empty()   ? SourceNotFound::kNoSuchFolder
                     : found.otherCaseNames.empty() ? SourceNotFound::kNoSourceFile
                                                    : SourceNotFound::kOtherCaseOnly;
     return found;

@@ -54,10 +54,10 @@
 #include "platform/gbk_text.h"
 #include "platform/memory_files.h"
 #include "readback/audit.h"
+#include "readback/audit_json.h"
 #include "readback/html_report.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
-#include "readback/audit_json.h"
 #include "readback/tendon_report.h"
 #include "reader/source_file.h"
 #include "reader/source_reader.h"
@@ -87,8 +87,10 @@ void holds(const std::string& problem, const char* what) { check(problem.empty()
 
 // Folders and source names that the texts of the reports must survive: GBK
 // bytes (no UTF-8), an escape sequence, the characters of markup.
-const char* const kFolders[] = {".", "\xB8\xD6\xCA\xF8 \xCF\xEE\xC4\xBF", "a\x1B[8m&<\"'>", "q\xFF\xFE"};
-const char* const kSourceNames[] = {"model.dbs", "\xB8\xD6\xCA\xF8.dbs", "b\x1B[31m&<\"'>.dbs", "c\xFF\x01.dbs"};
+const char* const kFolders[] = {".", "\xB8\xD6\xCA\xF8 \xCF\xEE\xC4\xBF", "a\x1B[8m&<\"'>",
+                                "q\xFF\xFE"};
+const char* const kSourceNames[] = {"model.dbs", "\xB8\xD6\xCA\xF8.dbs", "b\x1B[31m&<\"'>.dbs",
+                                    "c\xFF\x01.dbs"};
 // Another source, passed over (a name before every other).
 const char kOtherSource[] = "0.dbs";
 
@@ -233,7 +235,8 @@ void applyEdit(const Edit& edit, const std::string& name) {
       if (edit.bytes[0] == '\0') {
         resizeMemoryFile(name, edit.offset);
       } else {
-        writeMemoryFile(name, size, std::string(static_cast<std::size_t>(edit.offset - size), edit.bytes[0]));
+        writeMemoryFile(name, size,
+                        std::string(static_cast<std::size_t>(edit.offset - size), edit.bytes[0]));
       }
       break;
     }
@@ -244,7 +247,8 @@ void applyEdit(const Edit& edit, const std::string& name) {
       removeMemoryFile(name);
       break;
     case kFail:
-      failMemoryOperation(name, edit.operation == 0 ? MemoryOperation::kOpen : MemoryOperation::kRead, edit.nth);
+      failMemoryOperation(
+          name, edit.operation == 0 ? MemoryOperation::kOpen : MemoryOperation::kRead, edit.nth);
       break;
     case kOptions:
       break;
@@ -288,11 +292,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (options.folder != ".") {
-    for (const std::string& name : memoryFileNames()) renameMemoryFile(name, inFolder(options.folder, name));
+    for (const std::string& name : memoryFileNames())
+      renameMemoryFile(name, inFolder(options.folder, name));
   }
-  if (failure != nullptr) applyEdit(*failure, inFolder(options.folder, fileName(failure->file, options)));
+  if (failure != nullptr)
+    applyEdit(*failure, inFolder(options.folder, fileName(failure->file, options)));
 
-  const AuditResult audit = auditFolder(options.folder, options.language, options.keepPoints, options.preview);
+  const AuditResult audit =
+      auditFolder(options.folder, options.language, options.keepPoints, options.preview);
   check(audit.status >= kAuditAgrees && audit.status <= kAuditLostLines, "an exit status of 0 to 3",
         std::to_string(audit.status));
   check((audit.status == kAuditUnreadable) == !audit.error.empty(),

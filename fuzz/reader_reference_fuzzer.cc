@@ -99,13 +99,14 @@ Reading readInShape(const std::string& source, Shape shape, std::uint64_t random
       // Small enough that this input is cut into pieces, one thread for
       // each few bytes.
       const std::uint64_t smallestInPieces = inPieces ? 2 : kSmallestSourceInPieces;
-      reading.how = std::string(inPieces ? "read as a file in pieces on " + std::to_string(threads) + " threads"
+      reading.how = std::string(inPieces ? "read as a file in pieces on " +
+                                               std::to_string(threads) + " threads"
                                          : "read as a file") +
                     " in blocks of " + std::to_string(blockSize);
       resetMemoryFiles();
       putMemoryFile(kSourceName, source);
-      const bool read = readSourceTable(kSourceName, reading.table, reading.lines, blockSize, threads,
-                                        smallestInPieces);
+      const bool read = readSourceTable(kSourceName, reading.table, reading.lines, blockSize,
+                                        threads, smallestInPieces);
       check(read, "a source in memory is read", reading.how);
       resetMemoryFiles();
       return reading;
@@ -137,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(table.empty(), ("the source " + reading.how + " reads as the reference").c_str(), table);
     // However it is cut, a source tells its lines as when read whole.
     const std::string same = lineReportDifference(reading.lines, lines);
-    check(same.empty(), ("the source " + reading.how + " tells its lines as read whole").c_str(), same);
+    check(same.empty(), ("the source " + reading.how + " tells its lines as read whole").c_str(),
+          same);
   }
 
   std::size_t at = 0;

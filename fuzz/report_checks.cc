@@ -78,8 +78,9 @@ std::string consoleProblem(const std::string& text) {
     if (code == '\n') lineStart = i;
     if (i - lineStart > kLongestConsoleLine) {
       // Its start says which text of the report ran long.
-      return at(lineStart, ("a line longer than " + std::to_string(kLongestConsoleLine) + " bytes, starting \"" +
-                            text.substr(lineStart, 60) + "\"").c_str());
+      return at(lineStart, ("a line longer than " + std::to_string(kLongestConsoleLine) +
+                            " bytes, starting \"" + text.substr(lineStart, 60) + "\"")
+                               .c_str());
     }
     if ((code < 0x20 && code != '\n' && code != '\t') || (code >= 0x7F && code < 0xA0)) {
       return at(start, ("control character " + std::to_string(code)).c_str());
@@ -135,11 +136,13 @@ std::string csvProblem(const std::string& text) {
       }
     }
     for (const char c : cell) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return at(i, "a control byte in a cell");
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        return at(i, "a control byte in a cell");
     }
     // Formulas: the header's cells are the inspector's own words.
-    if (records > 0 && !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos &&
-        !isNumber(cell) && !isTextConstant(cell)) {
+    if (records > 0 && !cell.empty() &&
+        std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos && !isNumber(cell) &&
+        !isTextConstant(cell)) {
       return at(i, ("a cell a spreadsheet runs as a formula: " + cell.substr(0, 40)).c_str());
     }
     record.push_back(cell);
@@ -152,7 +155,8 @@ std::string csvProblem(const std::string& text) {
     if (records == 0) fields = record.size();
     if (record.size() != fields) {
       return at(i, ("a record of " + std::to_string(record.size()) + " fields, the header has " +
-                    std::to_string(fields)).c_str());
+                    std::to_string(fields))
+                       .c_str());
     }
     ++records;
     record.clear();

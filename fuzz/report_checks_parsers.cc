@@ -1,7 +1,6 @@
 // The JSON and XML checks by real parsers: nlohmann's JSON, which refuses
 // invalid UTF-8 in strings, and libxml2.
 #include <libxml/parser.h>
-
 #include <nlohmann/json.hpp>
 
 #include "fuzz/report_checks.h"
@@ -17,12 +16,14 @@ std::string jsonProblem(const std::string& text) {
 }
 
 std::string xmlProblem(const std::string& text) {
-  xmlDoc* document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "report.svg", nullptr,
-                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDoc* document =
+      xmlReadMemory(text.data(), static_cast<int>(text.size()), "report.svg", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (document == nullptr) {
     const xmlError* error = xmlGetLastError();
-    return error != nullptr && error->message != nullptr ? std::string("not well-formed: ") + error->message
-                                                         : "not well-formed";
+    return error != nullptr && error->message != nullptr
+               ? std::string("not well-formed: ") + error->message
+               : "not well-formed";
   }
   xmlFreeDoc(document);
   return std::string();

@@ -107,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The data files and the script are written, closed and made under the
   // names beside them; only their opens come under their own names.
-  const bool besideIt = kOutputReplacementNames[plan.file] != nullptr &&
-                        plan.operation != MemoryOperation::kOpen;
+  const bool besideIt =
+      kOutputReplacementNames[plan.file] != nullptr && plan.operation != MemoryOperation::kOpen;
   if (plan.fails) {
     failMemoryOperation(besideIt ? kOutputReplacementNames[plan.file] : kOutputFileNames[plan.file],
                         plan.operation, plan.nth);
@@ -141,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(result.exported.earlierKept == (failed && !refusedAtOpen && beforeInPlace),
         "the earlier outputs are kept exactly when a write fails before any is put in place");
   for (const char* beside : kOutputReplacementNames) {
-    check(beside == nullptr || !memoryFileExists(beside), "no file written beside an output is left");
+    check(beside == nullptr || !memoryFileExists(beside),
+          "no file written beside an output is left");
   }
 
   const bool leftAsItWas =
@@ -153,9 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<ExpectedBytes> expected =
         expectedOutputAfterExport(f, table, before[f], leftAsItWas);
     if (expected) {
-      check(holds(name, *expected), leftAsItWas
-                                        ? "an output keeps its bytes when nothing is written"
-                                        : "an output that is not reported holds its expected bytes");
+      check(holds(name, *expected),
+            leftAsItWas ? "an output keeps its bytes when nothing is written"
+                        : "an output that is not reported holds its expected bytes");
     } else {
       check(!memoryFileExists(name), "an output that did not exist is not left behind");
     }

@@ -12,8 +12,8 @@ std::string fillPlaces(const std::string& text, MessagePlaces places) {
     const std::size_t close = text.find('}', open + 1);
     if (close == std::string::npos) break;
     const std::string name = text.substr(open + 1, close - open - 1);
-    const auto place = std::find_if(places.begin(), places.end(),
-                                    [&](const auto& p) { return name == p.first; });
+    const auto place =
+        std::find_if(places.begin(), places.end(), [&](const auto& p) { return name == p.first; });
     filled.append(text, at, open - at);
     if (place == places.end()) {
       filled.append(text, open, close + 1 - open);

@@ -8,9 +8,9 @@
 
 // What a text written to the console is encoded in.
 enum class ConsoleText {
-  kProgram,  // the converter's own texts: GBK on Windows, UTF-8 elsewhere
-  kSystem,   // names from the file system or typed by the user: the ANSI code page
-  kUtf8,     // UTF-8 (the inspector's texts)
+  kProgram,       // the converter's own texts: GBK on Windows, UTF-8 elsewhere
+  kSystem,        // names from the file system or typed by the user: the ANSI code page
+  kUtf8,          // UTF-8 (the inspector's texts)
   kUtf8Document,  // UTF-8 that a program reads (JSON): its bytes kept off a console
 };
 

@@ -102,7 +102,7 @@ void writeConsoleText(std::ostream& out, const std::string& text, ConsoleText ki
     return;
   }
   out.flush();
-  const UINT codePage = kind == ConsoleText::kProgram ? kGbkCodePage
+  const UINT codePage = kind == ConsoleText::kProgram  ? kGbkCodePage
                         : kind == ConsoleText::kSystem ? CP_ACP
                                                        : CP_UTF8;  // kUtf8, kUtf8Document
   std::wstring wide;

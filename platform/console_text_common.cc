@@ -1,6 +1,5 @@
-#include "platform/console_io.h"
-
 #include "platform/console_encoding.h"
+#include "platform/console_io.h"
 
 namespace {
 
@@ -23,7 +22,8 @@ std::string withVisibleControlBytes(const std::string& text, bool tabsAndLineFee
     const bool layout = c == '\t' || c == '\n';
     if ((u < 0x20 && !(tabsAndLineFeeds && layout)) || u == 0x7F) {
       appendEscape(shown, u);
-    } else if (utf8 && u == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+    } else if (utf8 && u == 0xC2 && i + 1 < text.size() &&
+               static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
                static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
       appendEscape(shown, u);
       appendEscape(shown, static_cast<unsigned char>(text[++i]));
@@ -36,7 +36,9 @@ std::string withVisibleControlBytes(const std::string& text, bool tabsAndLineFee
 
 }  // namespace
 
-std::string visibleControlBytes(const std::string& text) { return withVisibleControlBytes(text, true, true); }
+std::string visibleControlBytes(const std::string& text) {
+  return withVisibleControlBytes(text, true, true);
+}
 
 std::string visibleControlBytesInLine(const std::string& text) {
   return withVisibleControlBytes(text, false, true);

@@ -18,17 +18,17 @@ inline FileFault faultOf(const PlatformFile& file) { return {file.failure(), fil
 enum class FileCause {
   kNone,
   kMissing,
-  kInUse,            // a sharing violation or a lock: another program has it open
+  kInUse,  // a sharing violation or a lock: another program has it open
   kReadOnly,
-  kDenied,           // no permission
-  kNotRegularFile,   // a folder, a link, a FIFO or a device stands there
+  kDenied,          // no permission
+  kNotRegularFile,  // a folder, a link, a FIFO or a device stands there
   kDiskFull,
-  kTooLarge,         // beyond the file-size limit
-  kNameNotSpellable, // a name the code page cannot hold
-  kUnreachable,      // a network path that cannot be reached
-  kSizeUnknown,      // a file of the system (/proc) whose size its file system does not give
-  kOutOfMemory,      // memory ran out while the file was read
-  kOther,            // the system's own words, or its number
+  kTooLarge,          // beyond the file-size limit
+  kNameNotSpellable,  // a name the code page cannot hold
+  kUnreachable,       // a network path that cannot be reached
+  kSizeUnknown,       // a file of the system (/proc) whose size its file system does not give
+  kOutOfMemory,       // memory ran out while the file was read
+  kOther,             // the system's own words, or its number
 };
 
 // The cause a platform error code (errno, GetLastError()) stands for;

@@ -51,8 +51,9 @@ std::string systemWordsInUserLanguage(int systemError) {
       nullptr, static_cast<DWORD>(systemError), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring words = length == 0 || text == nullptr ? std::wstring() : std::wstring(text, length);
   if (text != nullptr) LocalFree(text);
-  while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.' ||
-                            words.back() == L' ' || words.back() == L'\x3002')) {
+  while (!words.empty() &&
+         (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.' ||
+          words.back() == L' ' || words.back() == L'\x3002')) {
     words.pop_back();
   }
   return wideToUtf8(words);

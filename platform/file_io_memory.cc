@@ -1,9 +1,10 @@
+#include "platform/file_io.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
 
-#include "platform/file_io.h"
 #include "platform/memory_files.h"
 
 namespace {
@@ -167,11 +168,13 @@ void resizeMemoryFile(const std::string& name, std::uint64_t size) {
   constexpr std::size_t kChunk = kPage * SparseBytes::kPagesPerChunk;
   const std::string zeros(kChunk, '\0');
   for (std::uint64_t at = 0; at < size; at += kChunk) {
-    const std::string chunk = file.range(at, static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - at)));
+    const std::string chunk =
+        file.range(at, static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - at)));
     if (chunk.compare(0, chunk.size(), zeros, 0, chunk.size()) == 0) continue;
     for (std::size_t page = 0; page < chunk.size(); page += kPage) {
       const std::size_t length = std::min(kPage, chunk.size() - page);
-      if (chunk.compare(page, length, zeros, 0, length) != 0) cut.write(at + page, chunk.data() + page, length);
+      if (chunk.compare(page, length, zeros, 0, length) != 0)
+        cut.write(at + page, chunk.data() + page, length);
     }
   }
   cut.growTo(size);
@@ -229,7 +232,8 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
   return readOpenFile(file, 0, data, size, true);
 }
 
-std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size) {
+std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data,
+                            std::size_t size) {
   return readOpenFile(file, offset, data, size, false);
 }
 

@@ -1,16 +1,18 @@
 #include "platform/file_io.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+
+#include "platform/file_cause.h"
+
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/types.h>
-#include <unistd.h>
-
-#include "platform/file_cause.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ PlatformFile fromDescriptor(int fd) {
 // Opens an output without following a link or waiting for a FIFO's reader,
 // and keeps it only when it is a regular file.
 PlatformFile openOutput(const std::string& name, int flags) {
-  PlatformFile file =
-      fromDescriptor(::open(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
+  PlatformFile file = fromDescriptor(
+      ::open(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
   if (file.failed()) return file;
   struct stat status;
   if (::fstat(static_cast<int>(file.handle()), &status) != 0) {
@@ -123,7 +125,8 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
   }
 }
 
-std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size) {
+std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data,
+                            std::size_t size) {
   if (file.failed()) return -1;
   std::size_t done = 0;
   while (done < size) {
@@ -161,7 +164,8 @@ bool fileSizeOf(PlatformFile& file, std::uint64_t& size) {
 bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
   struct stat status;
   if (!statusOf(file, status)) return false;
-  nanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  nanoseconds =
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
   return true;
 }
 
@@ -295,7 +299,8 @@ FileIdentity identityOf(PlatformFile& file) {
   struct stat info;
   // Only a file on a disk can be written over: a terminal or a pipe that
   // two reports name takes both.
-  if (file.failed() || ::fstat(static_cast<int>(file.handle()), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (file.failed() || ::fstat(static_cast<int>(file.handle()), &info) != 0 ||
+      !S_ISREG(info.st_mode)) {
     return identity;
   }
   identity.known = true;
@@ -309,8 +314,8 @@ PlatformFile openReport(const std::string& path) {
   // Without a reader a FIFO's open fails at once (ENXIO) instead of
   // blocking; the flag is cleared once it is open, so that a FIFO that is
   // read is written as any pipe.
-  PlatformFile file =
-      fromDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
+  PlatformFile file = fromDescriptor(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
   if (file.failed()) return file;
   const int fd = static_cast<int>(file.handle());
   const int flags = ::fcntl(fd, F_GETFL);
@@ -318,14 +323,16 @@ PlatformFile openReport(const std::string& path) {
   return file;
 }
 
-PlatformFile openReportAsOutput(const std::string& path) { return openOutput(path, O_WRONLY | O_CREAT); }
+PlatformFile openReportAsOutput(const std::string& path) {
+  return openOutput(path, O_WRONLY | O_CREAT);
+}
 
 bool isStandardOutput(PlatformFile& file) {
   struct stat report;
   struct stat output;
   return !file.failed() && ::fstat(static_cast<int>(file.handle()), &report) == 0 &&
-         ::fstat(STDOUT_FILENO, &output) == 0 && report.st_dev == output.st_dev && report.st_ino == output.st_ino &&
-         report.st_rdev == output.st_rdev;
+         ::fstat(STDOUT_FILENO, &output) == 0 && report.st_dev == output.st_dev &&
+         report.st_ino == output.st_ino && report.st_rdev == output.st_rdev;
 }
 
 void emptyReport(PlatformFile& file) {
@@ -341,7 +348,8 @@ void emptyReport(PlatformFile& file) {
 
 void appendToReport(PlatformFile& file, std::uint64_t& offset, const char* data, std::size_t size) {
   struct stat info;
-  const bool onDisk = !file.failed() && ::fstat(static_cast<int>(file.handle()), &info) == 0 && S_ISREG(info.st_mode);
+  const bool onDisk = !file.failed() && ::fstat(static_cast<int>(file.handle()), &info) == 0 &&
+                      S_ISREG(info.st_mode);
   if (onDisk) {
     writeWhole(file, data, size, &offset);
   } else {

@@ -17,7 +17,9 @@ constexpr DWORD kLargestTransfer = 1u << 30;
 
 HANDLE handleOf(const PlatformFile& file) { return reinterpret_cast<HANDLE>(file.handle()); }
 
-FileFailure failureOf(DWORD error) { return failureKindOf(causeOfSystemError(static_cast<int>(error))); }
+FileFailure failureOf(DWORD error) {
+  return failureKindOf(causeOfSystemError(static_cast<int>(error)));
+}
 
 void markFailed(PlatformFile& file, DWORD error) {
   file.markFailed(failureOf(error), static_cast<int>(error));
@@ -100,9 +102,9 @@ PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition
     markFailed(refused, ERROR_INVALID_NAME);
     return refused;
   }
-  return keptIfDiskFile(
-      refinedDenial(wide, openWide(wide, access, disposition, FILE_FLAG_OPEN_REPARSE_POINT, existed)),
-      kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
+  return keptIfDiskFile(refinedDenial(wide, openWide(wide, access, disposition,
+                                                     FILE_FLAG_OPEN_REPARSE_POINT, existed)),
+                        kNotReadable | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 }  // namespace
@@ -119,7 +121,8 @@ std::string systemErrorText(const PlatformFile& file) {
   std::string result =
       length == 0 ? "error " + std::to_string(file.systemError()) : std::string(text, length);
   if (text != nullptr) LocalFree(text);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == '.')) {
+  while (!result.empty() &&
+         (result.back() == '\n' || result.back() == '\r' || result.back() == '.')) {
     result.pop_back();
   }
   return result;
@@ -173,7 +176,8 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* data, std::size_t size) {
   return static_cast<std::ptrdiff_t>(got);
 }
 
-std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data, std::size_t size) {
+std::ptrdiff_t readAtOffset(PlatformFile& file, std::uint64_t offset, char* data,
+                            std::size_t size) {
   if (file.failed()) return -1;
   std::size_t done = 0;
   while (done < size) {
@@ -251,7 +255,8 @@ PlatformFile createReplacement(const std::string& name, PlatformFile*) {
   // new file gets the folder's permissions, as the old one did.
   removeCreatedOutput(name);
   PlatformFile file = openOutput(name, GENERIC_WRITE | DELETE, CREATE_NEW);
-  if (file.failed() && (file.systemError() == ERROR_FILE_EXISTS || file.systemError() == ERROR_ALREADY_EXISTS)) {
+  if (file.failed() &&
+      (file.systemError() == ERROR_FILE_EXISTS || file.systemError() == ERROR_ALREADY_EXISTS)) {
     // What stands there could not be removed: a folder.
     PlatformFile blocked;
     blocked.markFailed(FileFailure::kNotRegularFile, file.systemError());
@@ -301,7 +306,8 @@ bool lockOutputs(PlatformFile& file) {
   OVERLAPPED at = {};
   at.Offset = static_cast<DWORD>(kLockOffset & 0xFFFFFFFFu);
   at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
-  if (LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+  if (LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                 &at)) {
     return true;
   }
   const DWORD error = GetLastError();
@@ -407,15 +413,18 @@ bool isStandardOutput(PlatformFile& file) {
   BY_HANDLE_FILE_INFORMATION standard;
   return !file.failed() && output != nullptr && output != INVALID_HANDLE_VALUE &&
          GetFileType(handleOf(file)) == FILE_TYPE_DISK && GetFileType(output) == FILE_TYPE_DISK &&
-         GetFileInformationByHandle(handleOf(file), &report) && GetFileInformationByHandle(output, &standard) &&
+         GetFileInformationByHandle(handleOf(file), &report) &&
+         GetFileInformationByHandle(output, &standard) &&
          report.dwVolumeSerialNumber == standard.dwVolumeSerialNumber &&
-         report.nFileIndexHigh == standard.nFileIndexHigh && report.nFileIndexLow == standard.nFileIndexLow;
+         report.nFileIndexHigh == standard.nFileIndexHigh &&
+         report.nFileIndexLow == standard.nFileIndexLow;
 }
 
 void emptyReport(PlatformFile& file) {
   if (file.failed() || GetFileType(handleOf(file)) != FILE_TYPE_DISK) return;
   LARGE_INTEGER start = {};
-  if (!SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) || !SetEndOfFile(handleOf(file))) {
+  if (!SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(handleOf(file))) {
     markFailed(file, GetLastError());
   }
 }

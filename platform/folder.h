@@ -19,15 +19,17 @@ std::size_t longestFolderText();
 // Why a folder text gave no source project file, so that the user can be
 // told what to type instead.
 enum class SourceNotFound {
-  kNone,           // a source was found
-  kNoSuchFolder,   // nothing stands at the folder text
-  kUnreachable,    // the folder text names a network path that cannot be reached
-  kIsFile,         // the folder text names a file, not a folder
-  kIsSourceFile,   // ... a regular file whose name ends in ".dbs" (on Windows in any case): the file was typed, not its folder
-  kCannotList,     // the folder exists but cannot be listed; `systemReason` says why
+  kNone,          // a source was found
+  kNoSuchFolder,  // nothing stands at the folder text
+  kUnreachable,   // the folder text names a network path that cannot be reached
+  kIsFile,        // the folder text names a file, not a folder
+  kIsSourceFile,  // ... a regular file whose name ends in ".dbs" (on Windows in any case): the file
+                  // was typed, not its folder
+  kCannotList,    // the folder exists but cannot be listed; `systemReason` says why
   kOtherCaseOnly,  // only names such as "X.DBS" or "x.Dbs"; `otherCaseNames` lists them
   kNoSourceFile,   // a listable folder with no ".dbs" file at all (a sub-folder b.dbs is none)
-  kUnmappable,     // the text holds a zero byte, or bytes the code page does not spell; `notInCodePage` may say which
+  kUnmappable,     // the text holds a zero byte, or bytes the code page does not spell;
+                   // `notInCodePage` may say which
   kTooLong,        // longer than any path the system takes
 };
 

@@ -1,11 +1,6 @@
 #include "platform/folder.h"
 
-#include "platform/ascii_text.h"
-#include "platform/gbk_text.h"
-#include "platform/source_choice.h"
-
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_text.h"
+#include "platform/gbk_text.h"
 #include "platform/source_choice.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -127,8 +126,8 @@ void explainListed(DIR* folder, const std::vector<ListedName>& otherCase, int li
     }
   }
   std::sort(found.otherCaseNames.begin(), found.otherCaseNames.end());
-  found.whyNone = found.otherCaseNames.empty() ? SourceNotFound::kNoSourceFile
-                                               : SourceNotFound::kOtherCaseOnly;
+  found.whyNone =
+      found.otherCaseNames.empty() ? SourceNotFound::kNoSourceFile : SourceNotFound::kOtherCaseOnly;
 }
 
 }  // namespace
@@ -209,16 +208,19 @@ std::string fileNameOf(const std::string& fileText) {
 bool sameFolder(const std::string& a, const std::string& b) {
   struct stat first;
   struct stat second;
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && S_ISDIR(first.st_mode) &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         S_ISDIR(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::string keptWorkingFolder() {
   std::vector<char> buffer(PATH_MAX);
-  return ::getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data()) : std::string();
+  return ::getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data())
+                                                           : std::string();
 }
 
-bool returnToWorkingFolder(const std::string& kept) { return !kept.empty() && ::chdir(kept.c_str()) == 0; }
+bool returnToWorkingFolder(const std::string& kept) {
+  return !kept.empty() && ::chdir(kept.c_str()) == 0;
+}
 
 std::string fullFolderText(const std::string& folderText) {
   std::vector<char> full(PATH_MAX);

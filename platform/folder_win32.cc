@@ -158,7 +158,7 @@ void explainUnlisted(const std::wstring& apiFolder, DWORD listError, FoundSource
     // Typed in other letters, the name is still the file's: its folder's
     // scan then decides on the file's own name.
     found.whyNone = hasSourceExtensionInAnyCase(apiFolder) ? SourceNotFound::kIsSourceFile
-                                                          : SourceNotFound::kIsFile;
+                                                           : SourceNotFound::kIsFile;
   }
 }
 
@@ -212,9 +212,9 @@ FoundSource findSourceFile(const std::string& folderText) {
   }
   while (apiFolder.size() > 4 && apiFolder.back() == L'\\') apiFolder.pop_back();
   WIN32_FIND_DATAW entry;
-  const HANDLE listing = FindFirstFileExW((apiFolder + L"\\*").c_str(), FindExInfoBasic, &entry,
-                                          FindExSearchNameMatch, nullptr,
-                                          FIND_FIRST_EX_LARGE_FETCH);
+  const HANDLE listing =
+      FindFirstFileExW((apiFolder + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (listing == INVALID_HANDLE_VALUE) {
     explainUnlisted(apiFolder, GetLastError(), found);
     return found;
@@ -253,9 +253,8 @@ FoundSource findSourceFile(const std::string& folderText) {
 std::string sourceOpenPath(const std::string& folderText, const FoundSource& found) {
   std::wstring folder;
   if (!folderPathOf(folderText, folder)) return std::string();
-  const bool absolute =
-      (folder.size() >= 3 && folder[1] == L':' && folder[2] == L'\\') ||
-      folder.compare(0, 2, L"\\\\") == 0;
+  const bool absolute = (folder.size() >= 3 && folder[1] == L':' && folder[2] == L'\\') ||
+                        folder.compare(0, 2, L"\\\\") == 0;
   if (absolute) return found.shownPath;
   std::wstring wide;
   std::wstring full;
@@ -308,7 +307,8 @@ std::string fileNameOf(const std::string& fileText) {
   std::size_t cut = 0;
   if (!lastSeparatorOf(fileText, text, cut)) return fileText;
   std::string narrow;
-  return wideToAnsi(cut == std::wstring::npos ? text : text.substr(cut + 1), narrow) ? narrow : fileText;
+  return wideToAnsi(cut == std::wstring::npos ? text : text.substr(cut + 1), narrow) ? narrow
+                                                                                     : fileText;
 }
 
 namespace {
@@ -320,8 +320,9 @@ bool folderIndexOf(const std::string& folderText, BY_HANDLE_FILE_INFORMATION& in
   std::wstring path;
   if (!ansiToWide(folderText, wide) || !apiPath(wide, path)) return false;
   // A folder opens only with backup semantics; no access is asked for.
-  const HANDLE folder = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE folder =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (folder == INVALID_HANDLE_VALUE) return false;
   const bool known = GetFileInformationByHandle(folder, &info) != 0 &&
                      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -336,7 +337,8 @@ bool sameFolder(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION second;
   return folderIndexOf(a, first) && folderIndexOf(b, second) &&
          first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
 }
 
 // The wide characters themselves, byte for byte: no code page can lose
@@ -361,7 +363,8 @@ std::string fullFolderText(const std::string& folderText) {
   std::wstring folder;
   std::wstring full;
   std::string narrow;
-  if (!folderPathOf(folderText, folder) || !fullPath(folder, full) || !wideToAnsi(full, narrow)) return folderText;
+  if (!folderPathOf(folderText, folder) || !fullPath(folder, full) || !wideToAnsi(full, narrow))
+    return folderText;
   return narrow;
 }
 
@@ -377,7 +380,8 @@ std::string pathInFolder(const std::string& folderText, const std::string& utf8N
 FolderEntry folderEntryOf(const std::string& fileText) {
   std::wstring text;
   std::size_t cut = 0;
-  if (!lastSeparatorOf(fileText, text, cut)) return {folderOfFile(fileText), narrowTextToUtf8(fileNameOf(fileText))};
+  if (!lastSeparatorOf(fileText, text, cut))
+    return {folderOfFile(fileText), narrowTextToUtf8(fileNameOf(fileText))};
   (void)cut;
   // The separator may be the colon of a stream ("TextRec.dat:s"): the file
   // is the name before it, whose folder ends at the last real separator.

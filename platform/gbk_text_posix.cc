@@ -1,7 +1,8 @@
+#include "platform/gbk_text.h"
+
 #include <iconv.h>
 
 #include "platform/gbk_character.h"
-#include "platform/gbk_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/gbk_character.h"
 #include "platform/gbk_text.h"
 
 #include <windows.h>
 
+#include "platform/gbk_character.h"
 #include "platform/wide_text_win32.h"
 
 namespace {
@@ -18,9 +18,11 @@ std::string converted(UINT from, UINT to, const std::string& text) {
   if (wideCount <= 0) return std::string(text.size(), '?');
   std::wstring wide(static_cast<std::size_t>(wideCount), L'\0');
   MultiByteToWideChar(from, 0, text.data(), size, &wide[0], wideCount);
-  const int count = WideCharToMultiByte(to, 0, wide.data(), wideCount, nullptr, 0, nullptr, nullptr);
+  const int count =
+      WideCharToMultiByte(to, 0, wide.data(), wideCount, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(count > 0 ? count : 0), '\0');
-  if (count > 0) WideCharToMultiByte(to, 0, wide.data(), wideCount, &out[0], count, nullptr, nullptr);
+  if (count > 0)
+    WideCharToMultiByte(to, 0, wide.data(), wideCount, &out[0], count, nullptr, nullptr);
   return out;
 }
 
@@ -50,7 +52,8 @@ std::string narrowTextToUtf8(const std::string& text) {
   for (std::size_t zero = text.find('\0'); zero != std::string::npos;) {
     const std::size_t kept = characterAfterZero(text, zero);
     if (kept > 0) {
-      utf8 += converted(CP_ACP, CP_UTF8, text.substr(from, zero - from)) + text.substr(zero + 1, kept);
+      utf8 +=
+          converted(CP_ACP, CP_UTF8, text.substr(from, zero - from)) + text.substr(zero + 1, kept);
       from = zero + 1 + kept;
     }
     zero = text.find('\0', zero + 1 + kept);

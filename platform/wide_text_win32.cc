@@ -15,8 +15,8 @@ bool toWide(UINT codePage, const std::string& text, std::wstring& wide) {
       MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
   if (count <= 0) return false;
   wide.resize(static_cast<std::size_t>(count));
-  return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, &wide[0],
-                             count) == count;
+  return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, &wide[0], count) ==
+         count;
 }
 
 // UTF-8 and GB18030 hold every character, and WideCharToMultiByte takes
@@ -46,13 +46,9 @@ bool toAnsiExactly(const wchar_t* wide, int count, std::string& text) {
 
 }  // namespace
 
-bool ansiToWide(const std::string& text, std::wstring& wide) {
-  return toWide(CP_ACP, text, wide);
-}
+bool ansiToWide(const std::string& text, std::wstring& wide) { return toWide(CP_ACP, text, wide); }
 
-bool utf8ToWide(const std::string& text, std::wstring& wide) {
-  return toWide(CP_UTF8, text, wide);
-}
+bool utf8ToWide(const std::string& text, std::wstring& wide) { return toWide(CP_UTF8, text, wide); }
 
 bool wideToAnsi(const std::wstring& wide, std::string& text) {
   text.clear();
@@ -64,7 +60,8 @@ bool wideToAnsi(const std::wstring& wide, std::string& text) {
 std::string wideToUtf8(const std::wstring& wide) {
   if (wide.empty() || wide.size() > static_cast<std::size_t>(INT_MAX)) return std::string();
   const int count = static_cast<int>(wide.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), count, nullptr, 0, nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), count, nullptr, 0, nullptr, nullptr);
   if (size <= 0) return std::string();
   std::string text(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), count, &text[0], size, nullptr, nullptr);
@@ -83,8 +80,7 @@ void eachCharacterInAnsi(const std::wstring& wide, Take&& take) {
   std::string one;
   for (std::size_t i = 0; i < wide.size();) {
     const std::size_t length =
-        IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]) ? 2
-                                                                                          : 1;
+        IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]) ? 2 : 1;
     const bool converted = toAnsiExactly(&wide[i], static_cast<int>(length), one);
     if (!take(i, length, converted, one)) return;
     i += length;
@@ -97,11 +93,11 @@ std::string firstCharacterNotInAnsi(const std::wstring& wide) {
   std::string text;
   if (wideToAnsi(wide, text)) return std::string();
   std::string first;
-  eachCharacterInAnsi(wide, [&](std::size_t start, std::size_t length, bool converted,
-                                const std::string&) {
-    if (!converted) first = wideToUtf8(wide.substr(start, length));
-    return converted;
-  });
+  eachCharacterInAnsi(
+      wide, [&](std::size_t start, std::size_t length, bool converted, const std::string&) {
+        if (!converted) first = wideToUtf8(wide.substr(start, length));
+        return converted;
+      });
   return first;
 }
 
@@ -124,11 +120,11 @@ std::string consoleCharactersToNarrow(const std::wstring& typed) {
   std::string text;
   if (wideToAnsi(typed, text)) return text;
   text.clear();
-  eachCharacterInAnsi(typed, [&](std::size_t start, std::size_t length, bool converted,
-                                 const std::string& one) {
-    text += converted ? one : '\0' + wideToUtf8(typed.substr(start, length));
-    return true;
-  });
+  eachCharacterInAnsi(
+      typed, [&](std::size_t start, std::size_t length, bool converted, const std::string& one) {
+        text += converted ? one : '\0' + wideToUtf8(typed.substr(start, length));
+        return true;
+      });
   return text;
 }
 

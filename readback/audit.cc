@@ -9,13 +9,13 @@
 #include "format/name_table_layout.h"
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
-#include "reader/engineering_checks.h"
-#include "reader/source_file.h"
-#include "reader/source_reader.h"
 #include "readback/engineering_notices.h"
 #include "readback/project_title.h"
 #include "readback/source_audit.h"
 #include "readback/source_preview.h"
+#include "reader/engineering_checks.h"
+#include "reader/source_file.h"
+#include "reader/source_reader.h"
 
 namespace {
 
@@ -34,7 +34,9 @@ std::string reasonFor(const UnreadableFile& file, const Language& say) {
       reason = "not a regular file (a FIFO, a device or a folder stands there)";
       break;
     case FileFailure::kSizeUnknown:
-      reason = "not a file on a disk: its file system gives no size for it (a file of the system, as under /proc)";
+      reason =
+          "not a file on a disk: its file system gives no size for it (a file of the system, as "
+          "under /proc)";
       break;
     case FileFailure::kOutOfMemory:
       reason = "memory ran out while it was read";
@@ -75,27 +77,31 @@ std::string whyNoSource(const std::string& folderShown, const FoundSource& found
   const MessagePlaces places = {{"folder", folderShown}};
   switch (found.whyNone) {
     case SourceNotFound::kNoSuchFolder:
-      return say.say("nothing to inspect: there is no folder {folder}", "没有可检查的内容：找不到文件夹“{folder}”",
-                     places);
+      return say.say("nothing to inspect: there is no folder {folder}",
+                     "没有可检查的内容：找不到文件夹“{folder}”", places);
     case SourceNotFound::kUnreachable:
-      return say.say("nothing to inspect: the network path of the folder {folder} cannot be reached",
-                     "没有可检查的内容：无法连接文件夹“{folder}”所在的网络路径", places);
+      return say.say(
+          "nothing to inspect: the network path of the folder {folder} cannot be reached",
+          "没有可检查的内容：无法连接文件夹“{folder}”所在的网络路径", places);
     case SourceNotFound::kIsFile:
       return say.say("nothing to inspect: {folder} is a file, not a folder",
                      "没有可检查的内容：“{folder}”是一个文件，不是文件夹", places);
     case SourceNotFound::kIsSourceFile:
-      return say.say("nothing to inspect: {folder} is the .dbs file itself; give the folder that holds it",
-                     "没有可检查的内容：“{folder}”是 .dbs 文件本身，请给出它所在的文件夹", places);
+      return say.say(
+          "nothing to inspect: {folder} is the .dbs file itself; give the folder that holds it",
+          "没有可检查的内容：“{folder}”是 .dbs 文件本身，请给出它所在的文件夹", places);
     case SourceNotFound::kUnmappable:
-      return say.say("nothing to inspect: the folder text {folder} holds characters the system's code page "
-                     "cannot spell",
-                     "没有可检查的内容：文件夹“{folder}”的路径中有系统代码页无法表示的字符{character}：请把该文件夹改名，"
-                     "去掉这个字符",
-                     {{"folder", folderShown},
-                      {"character", characterNamed(found.notInCodePage)}});
+      return say.say(
+          "nothing to inspect: the folder text {folder} holds characters the system's code page "
+          "cannot spell",
+          "没有可检查的内容：文件夹“{folder}”的路径中有系统代码页无法表示的字符{character}"
+          "：请把该文件夹改名，"
+          "去掉这个字符",
+          {{"folder", folderShown}, {"character", characterNamed(found.notInCodePage)}});
     case SourceNotFound::kTooLong:
-      return say.say("nothing to inspect: the folder text {folder} is longer than any path the system takes",
-                     "没有可检查的内容：文件夹“{folder}”的路径太长，系统不能接受", places);
+      return say.say(
+          "nothing to inspect: the folder text {folder} is longer than any path the system takes",
+          "没有可检查的内容：文件夹“{folder}”的路径太长，系统不能接受", places);
     default:
       return std::string();
   }
@@ -107,8 +113,7 @@ std::string unlistableFolderError(const std::string& folderShown, const FoundSou
                                   const Language& say) {
   std::string text = say.say("cannot list the folder {folder}", "无法列出文件夹“{folder}”的内容",
                              {{"folder", folderShown}});
-  const std::string reason =
-      say.chinese ? fileFaultText(found.listFault) : found.systemReason;
+  const std::string reason = say.chinese ? fileFaultText(found.listFault) : found.systemReason;
   if (!reason.empty()) text += say.say(" (", "（") + reason + say.say(")", "）");
   return text;
 }
@@ -116,10 +121,12 @@ std::string unlistableFolderError(const std::string& folderShown, const FoundSou
 // The folder holds only sources whose extension is written in other
 // letters, which the converter does not take.
 std::string otherCaseText(const FoundSource& found, const Language& say) {
-  return say.say("the folder holds no .dbs file, only {names}: the converter takes the extension only in lower "
-                 "case",
-                 "文件夹中没有 .dbs 文件，只有 {names}：转换程序只接受小写的扩展名 .dbs",
-                 {{"names", nameList(found.otherCaseNames, say)}});
+  return say.say(
+      "the folder holds no .dbs file, only {names}: the converter takes the extension only in "
+      "lower "
+      "case",
+      "文件夹中没有 .dbs 文件，只有 {names}：转换程序只接受小写的扩展名 .dbs",
+      {{"names", nameList(found.otherCaseNames, say)}});
 }
 
 // Why the folder's outputs cannot be inspected, once opening them failed.
@@ -133,23 +140,29 @@ std::string unreadableProjectError(const std::string& folder, const FoundSource&
     anyOutput = anyOutput || !openInFolderForReading(folder, kOutputFileNames[f]).failed();
   }
   if (anyOutput || unreadable.failure != FileFailure::kMissing) {
-    return say.say("cannot read {file} in {folder}: {reason}", "无法读取 {file}（位于 {folder}）：{reason}",
-                   {{"file", unreadable.name}, {"folder", folderShown}, {"reason", reasonFor(unreadable, say)}});
+    return say.say("cannot read {file} in {folder}: {reason}",
+                   "无法读取 {file}（位于 {folder}）：{reason}",
+                   {{"file", unreadable.name},
+                    {"folder", folderShown},
+                    {"reason", reasonFor(unreadable, say)}});
   }
   if (found.whyNone == SourceNotFound::kOtherCaseOnly) {
     return say.say("nothing to inspect: {folder} holds none of the four output files; ",
-                   "没有可检查的内容：“{folder}”中没有四个输出文件中的任何一个；", {{"folder", folderShown}}) +
+                   "没有可检查的内容：“{folder}”中没有四个输出文件中的任何一个；",
+                   {{"folder", folderShown}}) +
            otherCaseText(found, say);
   }
   if (found.shownPath.empty()) {
     return say.say("nothing to inspect: {folder} holds no .dbs file and no output files",
-                   "没有可检查的内容：“{folder}”中既没有 .dbs 文件，也没有输出文件", {{"folder", folderShown}});
+                   "没有可检查的内容：“{folder}”中既没有 .dbs 文件，也没有输出文件",
+                   {{"folder", folderShown}});
   }
-  return say.say("the folder has not been converted yet: {folder} holds {source} but none of the four output "
-                 "files (tendon-inspect --preview {folder} checks the source before converting)",
-                 "该文件夹尚未转换：“{folder}”中有 {source}，但没有四个输出文件中的任何一个"
-                 "（tendon-inspect --preview {folder} 可在转换前检查源文件）",
-                 {{"folder", folderShown}, {"source", narrowTextToUtf8(found.entryName)}});
+  return say.say(
+      "the folder has not been converted yet: {folder} holds {source} but none of the four output "
+      "files (tendon-inspect --preview {folder} checks the source before converting)",
+      "该文件夹尚未转换：“{folder}”中有 {source}，但没有四个输出文件中的任何一个"
+      "（tendon-inspect --preview {folder} 可在转换前检查源文件）",
+      {{"folder", folderShown}, {"source", narrowTextToUtf8(found.entryName)}});
 }
 
 // What the folder around the source tells: other sources passed over,
@@ -158,16 +171,18 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
                             std::int64_t sourceTime, const ProjectFiles& files, const Language& say,
                             Findings& findings) {
   for (const std::string& other : found.passedOver) {
-    findings.add({FindingKind::kNotice, narrowTextToUtf8(other), 0, 0,
-                  say.say("another .dbs file, passed over: the converter takes the greatest name, {source}",
-                          "已略过：转换程序只取文件名排在最后的 .dbs 文件 {source}", {{"source", sourceName}}),
-                  ""});
+    findings.add(
+        {FindingKind::kNotice, narrowTextToUtf8(other), 0, 0,
+         say.say("another .dbs file, passed over: the converter takes the greatest name, {source}",
+                 "已略过：转换程序只取文件名排在最后的 .dbs 文件 {source}",
+                 {{"source", sourceName}}),
+         ""});
   }
   if (found.passedOverCount > found.passedOver.size()) {
     const std::string more = std::to_string(found.passedOverCount - found.passedOver.size());
     findings.add({FindingKind::kNotice, "", 0, 0,
-                  say.say("{count} more .dbs files, passed over", "另有 {count} 个 .dbs 文件也已略过",
-                          {{"count", more}}),
+                  say.say("{count} more .dbs files, passed over",
+                          "另有 {count} 个 .dbs 文件也已略过", {{"count", more}}),
                   ""});
   }
   if (timed && files.modified[kTendonDataFile] < sourceTime) {
@@ -273,16 +288,17 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
     return false;
   }
   lines.finish(table, lineReport);
-  addEngineeringNotices(engineeringChecks(table, lineReport, nameSlotLength), table, result.sourceName, say,
-                        result.findings);
+  addEngineeringNotices(engineeringChecks(table, lineReport, nameSlotLength), table,
+                        result.sourceName, say, result.findings);
   result.projectTitle = projectTitleOf(source);
   result.project = previewProject(table, keepPoints);
   noteSourceSurroundings(found, result.sourceName, false, 0, ProjectFiles(), say, result.findings);
-  result.findings.add({FindingKind::kNotice, "", 0, 0,
-                       say.say("preview: the source alone, as a conversion would carry it; no output "
-                               "file was read",
-                               "预览：只检查源文件（按转换程序的方式读取），未读取输出文件"),
-                       ""});
+  result.findings.add(
+      {FindingKind::kNotice, "", 0, 0,
+       say.say("preview: the source alone, as a conversion would carry it; no output "
+               "file was read",
+               "预览：只检查源文件（按转换程序的方式读取），未读取输出文件"),
+       ""});
   return true;
 }
 
@@ -302,7 +318,8 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
       result.status = kAuditUnreadable;
       result.error = whyNoSource(narrowTextToUtf8(folder), found, say);
       if (found.whyNone == SourceNotFound::kOtherCaseOnly) {
-        result.error = say.say("nothing to preview: ", "没有可预览的内容：") + otherCaseText(found, say);
+        result.error =
+            say.say("nothing to preview: ", "没有可预览的内容：") + otherCaseText(found, say);
       } else if (result.error.empty()) {
         result.error = say.say("nothing to preview: {folder} holds no .dbs file",
                                "没有可预览的内容：“{folder}”中没有 .dbs 文件",
@@ -327,7 +344,8 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
   } else {
     const std::string noSource =
         found.whyNone == SourceNotFound::kOtherCaseOnly
-            ? otherCaseText(found, say) + say.say("; only the outputs are checked", "；只检查输出文件")
+            ? otherCaseText(found, say) +
+                  say.say("; only the outputs are checked", "；只检查输出文件")
             : say.say("the folder holds no .dbs file: only the outputs are checked",
                       "文件夹中没有 .dbs 文件：只检查输出文件");
     result.findings.add({FindingKind::kNotice, "", 0, 0, noSource, ""});

@@ -46,16 +46,18 @@ void appendJsonFigures(std::string& json, const TendonFigures& f) {
   json += "{" + jsonFigure("length", f.length) + ", " + jsonFigure("angle", f.angle) + ", " +
           jsonFigure("angleDegrees", degrees(f.angle));
   if (f.tensioned) {
-    json += ", " + jsonFigure("lossMid", f.lossMid) + ", " + jsonFigure("forceMid", f.forceMid) + ", " +
-            jsonFigure("lossFar", f.lossFar) + ", " + jsonFigure("forceFar", f.forceFar);
+    json += ", " + jsonFigure("lossMid", f.lossMid) + ", " + jsonFigure("forceMid", f.forceMid) +
+            ", " + jsonFigure("lossFar", f.lossFar) + ", " + jsonFigure("forceFar", f.forceFar);
   }
   json += ", \"ends\": [";
   bool first = true;
-  for (const auto& [name, end] : {std::pair<const char*, const JackingEnd*>{"left", &f.left}, {"right", &f.right}}) {
+  for (const auto& [name, end] :
+       {std::pair<const char*, const JackingEnd*>{"left", &f.left}, {"right", &f.right}}) {
     if (!end->jacked) continue;
-    json += std::string(first ? "" : ", ") + "{\"end\": \"" + name + "\", " + jsonFigure("reach", end->reach) +
-            ", " + jsonFigure("angle", end->angle) + ", " + jsonFigure("loss", end->loss) + ", " +
-            jsonFigure("forceLeft", end->forceLeft) + ", " + jsonFigure("elongation", end->elongation) + "}";
+    json += std::string(first ? "" : ", ") + "{\"end\": \"" + name + "\", " +
+            jsonFigure("reach", end->reach) + ", " + jsonFigure("angle", end->angle) + ", " +
+            jsonFigure("loss", end->loss) + ", " + jsonFigure("forceLeft", end->forceLeft) + ", " +
+            jsonFigure("elongation", end->elongation) + "}";
     first = false;
   }
   json += "]}";
@@ -69,7 +71,8 @@ void appendJsonTendon(std::string& json, const InspectedTendon& t) {
   json += ", \"attributes\": [";
   for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
     if (i > 0) json += ", ";
-    json += "{\"slot\": " + std::to_string(kAttributeSlots[i].offset / kSlotSize + 1) + ", \"label\": ";
+    json +=
+        "{\"slot\": " + std::to_string(kAttributeSlots[i].offset / kSlotSize + 1) + ", \"label\": ";
     appendJsonString(json, kAttributeSlots[i].label);
     json += ", \"value\": ";
     appendJsonNumber(json, t.attributes[i]);
@@ -90,7 +93,8 @@ void appendJsonCounts(std::string& json, const Findings& findings) {
   for (int k = 0; k < kFindingKinds; ++k) {
     const FindingKind kind = static_cast<FindingKind>(k);
     if (k > 0) json += ", ";
-    json += std::string("\"") + findingKindName(kind) + "\": " + std::to_string(findings.count(kind));
+    json +=
+        std::string("\"") + findingKindName(kind) + "\": " + std::to_string(findings.count(kind));
   }
   json += "}";
 }

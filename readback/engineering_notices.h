@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/tendon_table.h"
-#include "reader/engineering_checks.h"
 #include "readback/findings.h"
+#include "reader/engineering_checks.h"
 
 // A notice for each check (reader/engineering_checks.h), blamed on the
 // source `file`; `table` gives the names. Notices never change the exit

@@ -68,7 +68,6 @@ std::string readableText(double value) {
   return std::string(text, written.ptr);
 }
 
-
 std::string shownText(const std::string& gbk, const Language& say) {
   constexpr std::size_t kShownBytes = 100;
   if (gbk.size() <= kShownBytes) return gbkToUtf8(gbk);

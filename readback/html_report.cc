@@ -140,7 +140,9 @@ std::string cssString(const std::string& utf8) {
 // count at the foot.
 std::string pageStyle(const std::string& runningTitle, const Language& say) {
   return "@page { size: landscape; margin: 14mm 12mm 14mm 12mm;\n"
-         "  @top-left { content: " + cssString(runningTitle) + "; font-size: 9px; color: #555; }\n"
+         "  @top-left { content: " +
+         cssString(runningTitle) +
+         "; font-size: 9px; color: #555; }\n"
          "  @bottom-right { content: " +
          say.say("\"Page \" counter(page) \" of \" counter(pages)",
                  "\"第 \" counter(page) \" 页，共 \" counter(pages) \" 页\"") +
@@ -152,22 +154,24 @@ std::string pageStyle(const std::string& runningTitle, const Language& say) {
 void writeCover(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
                 const Language& say, std::string& out) {
   out += "<div class=\"cover\">\n<h1>" + html(say.say("Tendon conversion report", "钢束检查报告"));
-  if (!audit.projectTitle.empty()) out += "<span class=\"project\">" + html(audit.projectTitle) + "</span>";
+  if (!audit.projectTitle.empty())
+    out += "<span class=\"project\">" + html(audit.projectTitle) + "</span>";
   out += "</h1>\n<table class=\"summary\">\n";
   const auto row = [&](const std::string& label, const std::string& value) {
     out += "<tr><td>" + html(label) + "</td><td>" + value + "</td></tr>\n";
   };
   row(say.say("Project", "项目"),
-      html(audit.projectTitle.empty() ? say.say("(the source names none)", "（源文件未给出）") : audit.projectTitle));
+      html(audit.projectTitle.empty() ? say.say("(the source names none)", "（源文件未给出）")
+                                      : audit.projectTitle));
   row(say.say("Project folder", "项目文件夹"), html(narrowTextToUtf8(fullFolderText(folder))));
   row(say.say("Source file", "源文件"),
       audit.sourceName.empty() ? html(say.say("none (outputs checked against each other only)",
                                               "无（仅检查输出文件之间是否一致）"))
                                : html(audit.sourceName));
   row(say.say("Tendons", "钢束数"), std::to_string(audit.project.tendons.size()));
-  row(say.say("Verdict", "结论"), "<span class=\"verdict-" + std::to_string(audit.status) + "\">" +
-                                      html(audit.error.empty() ? auditVerdict(audit, say) : audit.error) +
-                                      "</span>");
+  row(say.say("Verdict", "结论"),
+      "<span class=\"verdict-" + std::to_string(audit.status) + "\">" +
+          html(audit.error.empty() ? auditVerdict(audit, say) : audit.error) + "</span>");
   row(say.say("Exit status", "退出状态"),
       std::to_string(audit.status) + " <span class=\"explain\">" +
           html(say.say("(0 agrees, 1 damaged or mismatch, 2 cannot be read, 3 source lines lost)",
@@ -177,10 +181,10 @@ void writeCover(const AuditResult& audit, const std::string& folder, const std::
   row(say.say("Made", "生成时间"), html(madeAt));
   out += "</table>\n<table class=\"signoff\">\n";
   const std::string line = "<span class=\"line\"></span>";
-  for (const std::string& role :
-       {say.say("Prepared by", "编制"), say.say("Checked by", "校核"), say.say("Approved by", "审核")}) {
-    out += "<tr><td>" + html(role) + "</td><td>" + line + "</td><td>" + html(say.say("Date", "日期")) +
-           "</td><td>" + line + "</td></tr>\n";
+  for (const std::string& role : {say.say("Prepared by", "编制"), say.say("Checked by", "校核"),
+                                  say.say("Approved by", "审核")}) {
+    out += "<tr><td>" + html(role) + "</td><td>" + line + "</td><td>" +
+           html(say.say("Date", "日期")) + "</td><td>" + line + "</td></tr>\n";
   }
   out += "</table>\n</div>\n<nav class=\"contents\"><a href=\"#findings\">" +
          html(say.say("Findings", "检查结果")) + "</a><a href=\"#tendons\">" +
@@ -199,8 +203,8 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
     const FindingKind kind = static_cast<FindingKind>(k);
     const std::uint64_t count = audit.findings.count(kind);
     if (count == 0) continue;
-    out += "<h3 class=\"kind-" + std::string(findingKindName(kind)) + "\">" + html(kindHeading(kind, say)) +
-           say.say(": ", "：") + std::to_string(count) + "</h3>\n";
+    out += "<h3 class=\"kind-" + std::string(findingKindName(kind)) + "\">" +
+           html(kindHeading(kind, say)) + say.say(": ", "：") + std::to_string(count) + "</h3>\n";
     std::uint64_t shown = 0;
     for (const Finding& f : audit.findings.kept()) {
       if (f.kind != kind) continue;
@@ -211,8 +215,9 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
                             {{"more", std::to_string(count - kUnfoldedFindings)}})) +
                "</summary>\n";
       }
-      out += "<div class=\"finding " + std::string(findingKindName(kind)) + "\"><span class=\"where\">" +
-             html(findingPlace(f, say)) + "</span>" + html(f.text) + "</div>\n";
+      out += "<div class=\"finding " + std::string(findingKindName(kind)) +
+             "\"><span class=\"where\">" + html(findingPlace(f, say)) + "</span>" + html(f.text) +
+             "</div>\n";
       if (!f.lineText.empty()) out += "<pre class=\"line\">" + html(f.lineText) + "</pre>\n";
     }
     if (shown > kUnfoldedFindings) out += "</details>\n";
@@ -248,8 +253,8 @@ std::string headerRow(const std::vector<std::string>& headers) {
 std::string numberCell(double v) {
   const std::string exact = shortestText(v);
   const std::string shown = readableText(v);
-  return "<td class=\"n\"" + (shown == exact ? std::string() : " title=\"" + html(exact) + "\"") + ">" +
-         html(shown) + "</td>";
+  return "<td class=\"n\"" + (shown == exact ? std::string() : " title=\"" + html(exact) + "\"") +
+         ">" + html(shown) + "</td>";
 }
 
 // A figure to `decimals` places, "-" where there is none.
@@ -271,30 +276,34 @@ std::string modeCell(double mode, const Language& say) {
 // The attributes' headers; `brief` without the formulas, for a tendon's
 // own section under the table that has them.
 std::vector<std::string> attributeHeaders(const Language& say, bool brief) {
-  return {say.say("Points", "点数"),
-          say.say("Strands nW", "钢绞线根数 nW"),
-          say.say("Control stress SK (MPa)", "张拉控制应力 SK（MPa）"),
-          brief ? say.say("Force P (kN)", "张拉力 P（kN）")
-                : say.say("Force P (kN) = SK × 139 mm² × nW / 1000", "张拉力 P（kN）= SK × 139 mm² × nW / 1000"),
-          brief ? say.say("Area Ap (m²)", "面积 Ap（m²）")
-                : say.say("Area Ap (m²) = nW × 139 mm²", "面积 Ap（m²）= nW × 139 mm²"),
-          say.say("Tensioning (mode)", "张拉方式（代码）"),
-          brief ? say.say("Anchor slip DL (mm), as written", "锚具回缩量 DL（mm，写入值）")
-                : say.say("Anchor slip DL (mm), as written; halved for both ends",
-                          "锚具回缩量 DL（mm）：写入值，两端张拉时减半"),
-          say.say("Friction MU", "摩擦系数 MU"),
-          say.say("Wobble K (1/m)", "管道偏差系数 K（1/m）"),
-          brief ? "SR/10" : say.say("SR/10: relaxation SR divided by 10", "SR/10：松弛率 SR 除以 10"),
-          say.say("Script nS", "脚本 nS")};
+  return {
+      say.say("Points", "点数"),
+      say.say("Strands nW", "钢绞线根数 nW"),
+      say.say("Control stress SK (MPa)", "张拉控制应力 SK（MPa）"),
+      brief ? say.say("Force P (kN)", "张拉力 P（kN）")
+            : say.say("Force P (kN) = SK × 139 mm² × nW / 1000",
+                      "张拉力 P（kN）= SK × 139 mm² × nW / 1000"),
+      brief ? say.say("Area Ap (m²)", "面积 Ap（m²）")
+            : say.say("Area Ap (m²) = nW × 139 mm²", "面积 Ap（m²）= nW × 139 mm²"),
+      say.say("Tensioning (mode)", "张拉方式（代码）"),
+      brief ? say.say("Anchor slip DL (mm), as written", "锚具回缩量 DL（mm，写入值）")
+            : say.say("Anchor slip DL (mm), as written; halved for both ends",
+                      "锚具回缩量 DL（mm）：写入值，两端张拉时减半"),
+      say.say("Friction MU", "摩擦系数 MU"),
+      say.say("Wobble K (1/m)", "管道偏差系数 K（1/m）"),
+      brief ? "SR/10" : say.say("SR/10: relaxation SR divided by 10", "SR/10：松弛率 SR 除以 10"),
+      say.say("Script nS", "脚本 nS")};
 }
 
 std::string attributeCells(const InspectedTendon& t, const Language& say) {
   return numberCell(t.pointCount) + numberCell(attributeAt(t, kStrandCountOffset)) +
-         numberCell(attributeAt(t, kControlStressOffset)) + numberCell(attributeAt(t, kForceOffset)) +
-         numberCell(attributeAt(t, kAreaOffset)) + modeCell(attributeAt(t, kTensioningModeOffset), say) +
-         numberCell(attributeAt(t, kAnchorSlipOffset)) + numberCell(attributeAt(t, kFrictionOffset)) +
-         numberCell(attributeAt(t, kWobbleOffset)) + numberCell(attributeAt(t, kRelaxationOffset)) +
-         "<td class=\"n\">" + html(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-") + "</td>";
+         numberCell(attributeAt(t, kControlStressOffset)) +
+         numberCell(attributeAt(t, kForceOffset)) + numberCell(attributeAt(t, kAreaOffset)) +
+         modeCell(attributeAt(t, kTensioningModeOffset), say) +
+         numberCell(attributeAt(t, kAnchorSlipOffset)) +
+         numberCell(attributeAt(t, kFrictionOffset)) + numberCell(attributeAt(t, kWobbleOffset)) +
+         numberCell(attributeAt(t, kRelaxationOffset)) + "<td class=\"n\">" +
+         html(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-") + "</td>";
 }
 
 // The figures to the places a reader needs.
@@ -308,36 +317,47 @@ std::string figureCells(const TendonFigures& f) {
 }
 
 std::string tableRow(const InspectedTendon& t, const TendonFigures& f, const Language& say) {
-  return "<tr><td class=\"n\"><a href=\"#" + drawingsId(t.number) + "\">" + std::to_string(t.number) +
-         "</a></td><td>" + html(gbkToUtf8(t.name)) + "</td>" + attributeCells(t, say) + figureCells(f) +
-         "</tr>\n";
+  return "<tr><td class=\"n\"><a href=\"#" + drawingsId(t.number) + "\">" +
+         std::to_string(t.number) + "</a></td><td>" + html(gbkToUtf8(t.name)) + "</td>" +
+         attributeCells(t, say) + figureCells(f) + "</tr>\n";
 }
 
 std::string figuresExplained(const Language& say) {
   return say.say(
-      "L: the length along the 3-D polyline through the stored points. θ: the sum of the angles between "
-      "consecutive segments (3-D). Friction loss σl1 = σcon (1 − e^−(μθ + kx)) with σcon = SK, μ = MU, "
-      "k = K, x and θ taken from the jacking end the mode gives (both ends: each half from its own end, "
+      "L: the length along the 3-D polyline through the stored points. θ: the sum of the angles "
+      "between "
+      "consecutive segments (3-D). Friction loss σl1 = σcon (1 − e^−(μθ + kx)) with σcon = SK, μ = "
+      "MU, "
+      "k = K, x and θ taken from the jacking end the mode gives (both ends: each half from its own "
+      "end, "
       "so the far end is mid-length, and the larger half's loss is shown); the force left there is "
-      "P e^−(μθ + kx). ΔL = P̄ L / (Ap Ep) over the length from that end, P̄ = P (1 − e^−(kx + μθ)) / "
+      "P e^−(μθ + kx). ΔL = P̄ L / (Ap Ep) over the length from that end, P̄ = P (1 − e^−(kx + μθ)) "
+      "/ "
       "(kx + μθ) (P̄ = P without friction), Ap the area and Ep the modulus the block holds "
-      "(1.95×10⁸ kN/m²). DL is the slot as written: the source's DL, halved (toward zero) for both ends.",
-      "L：沿各存储点的空间折线长度。θ：相邻线段间空间夹角之和。摩阻损失 σl1 = σcon [1 − e^−(μθ + kx)]，"
-      "σcon 为张拉控制应力 SK，μ 为摩擦系数 MU，k 为管道偏差系数 K，x 与 θ 从张拉方式所定的张拉端算起（两端张拉时，两半各从本端算起，"
-      "远端即跨中，取两半中较大的损失）；该处的剩余张拉力为 P e^−(μθ + kx)。理论伸长量 ΔL = P̄ L / (Ap Ep)，"
-      "L 为从该张拉端算起的长度，平均张拉力 P̄ = P [1 − e^−(kx + μθ)] / (kx + μθ)（无摩阻时 P̄ = P），"
-      "Ap 为写入的面积，Ep 为该钢束数据块中的弹性模量（1.95×10⁸ kN/m²）。DL 为写入值：源文件的 DL，两端张拉时减半（向零取整）。");
+      "(1.95×10⁸ kN/m²). DL is the slot as written: the source's DL, halved (toward zero) for both "
+      "ends.",
+      "L：沿各存储点的空间折线长度。θ：相邻线段间空间夹角之和。摩阻损失 σl1 = σcon [1 − e^−(μθ + "
+      "kx)]，"
+      "σcon 为张拉控制应力 SK，μ 为摩擦系数 MU，k 为管道偏差系数 K，x 与 θ "
+      "从张拉方式所定的张拉端算起（两端张拉时，两半各从本端算起，"
+      "远端即跨中，取两半中较大的损失）；该处的剩余张拉力为 P e^−(μθ + kx)。理论伸长量 ΔL = P̄ L / "
+      "(Ap Ep)，"
+      "L 为从该张拉端算起的长度，平均张拉力 P̄ = P [1 − e^−(kx + μθ)] / (kx + μθ)（无摩阻时 P̄ = "
+      "P），"
+      "Ap 为写入的面积，Ep 为该钢束数据块中的弹性模量（1.95×10⁸ kN/m²）。DL 为写入值：源文件的 "
+      "DL，两端张拉时减半（向零取整）。");
 }
 
-void writeTable(const AuditResult& audit, const std::vector<TendonFigures>& figures, const Language& say,
-                std::string& out) {
+void writeTable(const AuditResult& audit, const std::vector<TendonFigures>& figures,
+                const Language& say, std::string& out) {
   std::vector<std::string> headers = {say.say("No.", "序号"), say.say("Name", "名称")};
   for (const std::string& h : attributeHeaders(say, false)) headers.push_back(h);
   for (const std::string& h : figureHeaders(say)) headers.push_back(h);
   const std::string head = "<thead>" + headerRow(headers) + "</thead>\n";
-  out += "<h2 id=\"tendons\">" + html(say.say("Tendons", "钢束")) + "</h2>\n<p class=\"explain\">" +
-         html(say.say("A tendon's number leads to its section.", "点击序号可查看该钢束的详细内容。")) + " " +
-         html(figuresExplained(say)) + "</p>\n";
+  out +=
+      "<h2 id=\"tendons\">" + html(say.say("Tendons", "钢束")) + "</h2>\n<p class=\"explain\">" +
+      html(say.say("A tendon's number leads to its section.", "点击序号可查看该钢束的详细内容。")) +
+      " " + html(figuresExplained(say)) + "</p>\n";
   const std::vector<InspectedTendon>& tendons = audit.project.tendons;
   for (std::size_t first = 0; first < tendons.size(); first += kTendonsPerPart) {
     out += "<div class=\"part rows\"><table class=\"tendons\">\n" + head + "<tbody>\n";
@@ -349,9 +369,11 @@ void writeTable(const AuditResult& audit, const std::vector<TendonFigures>& figu
 
 // A tendon's section: its row of the table with units, its figures, its
 // coordinates (folded on the screen) and its drawings.
-std::string tendonFacts(const InspectedTendon& t, const TendonFigures& f, bool tabled, const Language& say) {
-  std::string out = "<table class=\"facts\"><thead>" + headerRow(attributeHeaders(say, true)) + "</thead><tbody><tr>" +
-                    attributeCells(t, say) + "</tr></tbody></table>\n<table class=\"facts\"><thead>" +
+std::string tendonFacts(const InspectedTendon& t, const TendonFigures& f, bool tabled,
+                        const Language& say) {
+  std::string out = "<table class=\"facts\"><thead>" + headerRow(attributeHeaders(say, true)) +
+                    "</thead><tbody><tr>" + attributeCells(t, say) +
+                    "</tr></tbody></table>\n<table class=\"facts\"><thead>" +
                     headerRow(figureHeaders(say)) + "</thead><tbody><tr>" + figureCells(f) +
                     "</tr></tbody></table>\n";
   if (t.points.empty()) return out;
@@ -365,14 +387,15 @@ std::string tendonFacts(const InspectedTendon& t, const TendonFigures& f, bool t
          html(say.say("Coordinates ({count} points)", "坐标（{count} 个点）",
                       {{"count", std::to_string(t.points.size())}})) +
          "</summary>\n<table class=\"points\"><thead>" +
-         headerRow({say.say("Point", "点"), "x (m)", say.say("y (m, as the source gives it)", "y（m，按源文件方向）"),
-                    "z (m)"}) +
+         headerRow({say.say("Point", "点"), "x (m)",
+                    say.say("y (m, as the source gives it)", "y（m，按源文件方向）"), "z (m)"}) +
          "</thead><tbody>\n";
   for (std::size_t i = 0; i < t.points.size(); ++i) {
     const TendonPoint& p = t.points[i];
     // The cells' ends are implied: a thousand points a tendon add up.
     out += "<tr><td class=n>" + std::to_string(i + 1) + "<td class=n>" + html(shortestText(p.x)) +
-           "<td class=n>" + html(shortestText(sourceY(p.y))) + "<td class=n>" + html(shortestText(p.z)) + "\n";
+           "<td class=n>" + html(shortestText(sourceY(p.y))) + "<td class=n>" +
+           html(shortestText(p.z)) + "\n";
   }
   return out + "</tbody></table>\n</details>\n";
 }
@@ -438,12 +461,14 @@ void writeOverview(const std::vector<const InspectedTendon*>& all, const ViewSca
                    const ViewScale& plan, const DrawingOptions& overview, const Language& say,
                    std::string& out) {
   if (all.size() > 1) {
-    out += "<p class=\"explain\">" +
-           html(say.say(
-               "Numbers stand where there is room; hover a line for its tendon and click it for the "
-               "tendon's section, or follow a number in the table.",
-               "编号仅标在有空位处；鼠标悬停在线上可看是哪根钢束，点击可转到该钢束，或点击表格中的序号。")) +
-           "</p>\n";
+    out +=
+        "<p class=\"explain\">" +
+        html(say.say(
+            "Numbers stand where there is room; hover a line for its tendon and click it for the "
+            "tendon's section, or follow a number in the table.",
+            "编号仅标在有空位处；鼠标悬停在线上可看是哪根钢束，点击可转到该钢束，或点击表格中的序号"
+            "。")) +
+        "</p>\n";
   }
   out += "<h3>" + html(say.say("All tendons: elevation", "全部钢束：立面")) + "</h3>\n" +
          drawTendons(all, TendonView::kElevation, elevation, overview, say) + "<h3>" +
@@ -468,8 +493,8 @@ void writeTendonSection(const InspectedTendon& t, const TendonFigures& figures, 
 }
 
 void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& figures,
-                   const ViewScale& elevation, const ViewScale& plan, const Language& say, std::ostream& page,
-                   std::string& out) {
+                   const ViewScale& elevation, const ViewScale& plan, const Language& say,
+                   std::ostream& page, std::string& out) {
   const InspectedProject& project = audit.project;
   std::size_t points = 0;
   for (const InspectedTendon& t : project.tendons) points += t.points.size();
@@ -481,7 +506,8 @@ void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& f
   overview.labelsWhereRoom = true;
   overview.mostLineVertices = lineVertexShare(all.size());
   writeOverview(all, elevation, plan, overview, say, out);
-  out += "</div>\n<h3 class=\"each\" id=\"each\">" + html(say.say("Each tendon", "各钢束")) + "</h3>\n";
+  out += "</div>\n<h3 class=\"each\" id=\"each\">" + html(say.say("Each tendon", "各钢束")) +
+         "</h3>\n";
   const bool tabled = points <= kMostTabledPoints;
   DrawingOptions single;
   single.pointTitles = hover;
@@ -507,7 +533,8 @@ void writeHtmlReport(const AuditResult& audit, const std::string& folder, const 
   const ViewScale plan = viewScaleOf(audit.project.tendons, TendonView::kPlan);
   const std::string runningTitle =
       say.say("Tendon conversion report", "钢束检查报告") +
-      (audit.projectTitle.empty() ? std::string() : "  " + audit.projectTitle) + "  " + audit.sourceName;
+      (audit.projectTitle.empty() ? std::string() : "  " + audit.projectTitle) + "  " +
+      audit.sourceName;
   std::string out = "<!DOCTYPE html>\n<html lang=\"" + say.say("en", "zh-CN") +
                     "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                     html(say.say("Tendon conversion report: {folder}", "钢束检查报告：{folder}",

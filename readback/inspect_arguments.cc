@@ -19,11 +19,14 @@ void mistake(InspectArguments& parsed, const std::string& english, const std::st
   parsed.mistake = parsed.language.say(english, chinese, {{"argument", shownArgument(argument)}});
 }
 
-bool isQuestion(ArgumentKind kind) { return kind == ArgumentKind::kHelp || kind == ArgumentKind::kVersion; }
+bool isQuestion(ArgumentKind kind) {
+  return kind == ArgumentKind::kHelp || kind == ArgumentKind::kVersion;
+}
 
 }  // namespace
 
-InspectArguments parseInspectArguments(const std::vector<std::string>& arguments, const Language& userLanguage, bool ownWindow) {
+InspectArguments parseInspectArguments(const std::vector<std::string>& arguments,
+                                       const Language& userLanguage, bool ownWindow) {
   InspectArguments parsed;
   // The language first, so that every mistake is told in it.
   parsed.language = chosenLanguage(arguments, userLanguage);
@@ -40,15 +43,19 @@ InspectArguments parseInspectArguments(const std::vector<std::string>& arguments
     }
     anyOption = true;
     const bool hasValue = i + 1 < arguments.size();
-    std::string* file = arg == "--svg" ? &parsed.svgFile : arg == "--html" ? &parsed.htmlFile
-                        : arg == "--csv" ? &parsed.csvFile : nullptr;
+    std::string* file = arg == "--svg"    ? &parsed.svgFile
+                        : arg == "--html" ? &parsed.htmlFile
+                        : arg == "--csv"  ? &parsed.csvFile
+                                          : nullptr;
     if (kind == ArgumentKind::kOptionsEnd) {
       optionsEnded = true;
     } else if (file != nullptr) {
       const std::string value = hasValue ? arguments[i + 1] : std::string();
       if (value.empty() || value[0] == '-') {
-        mistake(parsed, "{argument} needs a file name after it (a name that begins with - is written ./-name)",
-                "{argument} 后面要有文件名（以 - 开头的文件名写作 ./-名称）", arg);
+        mistake(
+            parsed,
+            "{argument} needs a file name after it (a name that begins with - is written ./-name)",
+            "{argument} 后面要有文件名（以 - 开头的文件名写作 ./-名称）", arg);
       } else if (!file->empty()) {
         mistake(parsed, "{argument} is given twice", "{argument} 给出了两次", arg);
       }
@@ -67,8 +74,8 @@ InspectArguments parseInspectArguments(const std::vector<std::string>& arguments
     } else if (isQuestion(kind)) {
       ++questions;
       parsed.kind = parsed.kind == InspectArguments::kMistake ? parsed.kind
-                    : kind == ArgumentKind::kVersion        ? InspectArguments::kVersion
-                                                            : InspectArguments::kHelp;
+                    : kind == ArgumentKind::kVersion          ? InspectArguments::kVersion
+                                                              : InspectArguments::kHelp;
     } else {
       mistake(parsed, "unknown option: {argument}", "未知的选项：{argument}", arg);
     }
@@ -80,8 +87,8 @@ InspectArguments parseInspectArguments(const std::vector<std::string>& arguments
     if (questions + languageArguments < arguments.size()) {
       for (const std::string& arg : arguments) {
         if (isQuestion(argumentKind(arg, false))) {
-          mistake(parsed, "{argument} is asked alone: nothing was inspected", "{argument} 要单独给出：没有检查任何内容",
-                  arg);
+          mistake(parsed, "{argument} is asked alone: nothing was inspected",
+                  "{argument} 要单独给出：没有检查任何内容", arg);
           break;
         }
       }
@@ -103,8 +110,8 @@ InspectArguments parseInspectArguments(const std::vector<std::string>& arguments
       parsed.mistake = parsed.language.say("no folder given", "没有给出文件夹");
     }
   } else if (parsed.folders.size() > 1 && !parsed.dropped) {
-    mistake(parsed, "one folder at a time: {argument} is a second", "一次只检查一个文件夹：{argument} 是第二个",
-            parsed.folders[1]);
+    mistake(parsed, "one folder at a time: {argument} is a second",
+            "一次只检查一个文件夹：{argument} 是第二个", parsed.folders[1]);
   }
   return parsed;
 }

@@ -34,6 +34,7 @@ struct InspectArguments {
 // name does not take the next option as one. A question (--help, --version)
 // stands alone, --lang aside. `userLanguage` is the user's language; `ownWindow`
 // says that the program's console window was made for it alone.
-InspectArguments parseInspectArguments(const std::vector<std::string>& arguments, const Language& userLanguage, bool ownWindow);
+InspectArguments parseInspectArguments(const std::vector<std::string>& arguments,
+                                       const Language& userLanguage, bool ownWindow);
 
 #endif  // TENDON_READBACK_INSPECT_ARGUMENTS_H_

@@ -20,11 +20,16 @@ std::string slotLabel(const AttributeSlot& slot, const Language& say) {
     const char* chinese;
   };
   static constexpr Named kChinese[] = {
-      {kForceOffset, "张拉力"},          {kTensioningModeOffset, "张拉方式"},
-      {kElasticModulusOffset, "弹性模量"}, {kAreaOffset, "面积"},
-      {kUnitFactorOffset, "常数 1.0"},     {kDuctKindOffset, "常数 2.0"},
-      {kStrandKindOffset, "常数 9.0"},     {kSecondControlStressOffset, "SK（第二处）"},
-      {kReservedZeroOffset, "常数 0.0"},   {kStrengthOffset, "常数 1860.0"},
+      {kForceOffset, "张拉力"},
+      {kTensioningModeOffset, "张拉方式"},
+      {kElasticModulusOffset, "弹性模量"},
+      {kAreaOffset, "面积"},
+      {kUnitFactorOffset, "常数 1.0"},
+      {kDuctKindOffset, "常数 2.0"},
+      {kStrandKindOffset, "常数 9.0"},
+      {kSecondControlStressOffset, "SK（第二处）"},
+      {kReservedZeroOffset, "常数 0.0"},
+      {kStrengthOffset, "常数 1860.0"},
       {kLastAttributeOffset, "常数 0.0"},
   };
   for (const Named& named : kChinese) {

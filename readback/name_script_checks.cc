@@ -46,13 +46,12 @@ bool isWrittenStrandCount(std::string_view strands) {
   // A record without a numbered name: its line is the separator, the
   // field and the line end.
   const std::string line = scriptLine(record);
-  return std::string_view(line).substr(kScriptFieldSeparator.size(),
-                                       line.size() - kScriptFieldSeparator.size() -
-                                           kScriptLineEnd.size()) == strands;
+  return std::string_view(line).substr(
+             kScriptFieldSeparator.size(),
+             line.size() - kScriptFieldSeparator.size() - kScriptLineEnd.size()) == strands;
 }
 
 }  // namespace
-
 
 NameSlots readNameSlots(PlatformFile& names, int tendons) {
   const std::size_t size = kNameSlotSize * static_cast<std::size_t>(tendons);
@@ -83,8 +82,9 @@ bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
   slotsAgree =
       slots.first.bytes.compare(at, kNameSlotSize, slots.second.bytes, at, kNameSlotSize) == 0;
   if (!slotsAgree) {
-    in.damaged(kNames, t.number,
-               in.say.say("the second name slot differs from the first", "第二个名称槽与第一个不同"));
+    in.damaged(
+        kNames, t.number,
+        in.say.say("the second name slot differs from the first", "第二个名称槽与第一个不同"));
   }
   if (source != nullptr) {
     char expected[kNameSlotSize];
@@ -99,7 +99,6 @@ bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
   }
   return true;
 }
-
 
 ScriptLines splitScript(const std::string& script, Inspection& in) {
   ScriptLines lines;
@@ -129,15 +128,16 @@ void checkScript(Inspection& in, const std::string& line, bool named, bool slots
                                 source != nullptr ? converted.size() - kScriptLineEnd.size() : 0);
   ScriptLineFields fields;
   if (!parseScriptLine(line, fields)) {
+    in.damaged(kScript, t.number,
+               say.say("line {n} is not name,0,nS", "第 {n} 行不是“名称,0,nS”的格式",
+                       {{"n", number(t.number)}}));
+  } else if (!isWrittenStrandCount(fields.strands)) {
     in.damaged(
         kScript, t.number,
-        say.say("line {n} is not name,0,nS", "第 {n} 行不是“名称,0,nS”的格式", {{"n", number(t.number)}}));
-  } else if (!isWrittenStrandCount(fields.strands)) {
-    in.damaged(kScript, t.number,
-               say.say("line {n}: nS \"{strands}\" is no 32-bit whole number as a conversion writes it",
-                       "第 {n} 行：nS 为“{strands}”，不是转换程序会写的 32 位整数",
-                       {{"n", number(t.number)},
-                        {"strands", shownText(std::string(fields.strands), say)}}));
+        say.say(
+            "line {n}: nS \"{strands}\" is no 32-bit whole number as a conversion writes it",
+            "第 {n} 行：nS 为“{strands}”，不是转换程序会写的 32 位整数",
+            {{"n", number(t.number)}, {"strands", shownText(std::string(fields.strands), say)}}));
   }
   t.hasScriptLine = true;
   t.scriptName = std::string(fields.numberedName);
@@ -169,9 +169,10 @@ void checkScript(Inspection& in, const std::string& line, bool named, bool slots
     if (wanted != line) {
       in.mismatch(
           kScript, t.number,
-          say.say("a conversion of the source writes \"{expected}\", the script holds \"{held}\"",
-                  "按源文件转换应写入“{expected}”，脚本中为“{held}”",
-                  {{"expected", shownText(std::string(wanted), say)}, {"held", shownText(line, say)}}));
+          say.say(
+              "a conversion of the source writes \"{expected}\", the script holds \"{held}\"",
+              "按源文件转换应写入“{expected}”，脚本中为“{held}”",
+              {{"expected", shownText(std::string(wanted), say)}, {"held", shownText(line, say)}}));
     }
   }
 }

@@ -34,7 +34,8 @@ int checkHeader(Inspection& in, InspectedProject& project) {
   project.headerCount = data.slot(kTendonCountOffset);
   const double count2 = attributeData.slot(kTendonCountOffset);
   const Language& say = in.say;
-  if (!data.complete) in.damaged(kData, 0, say.say("shorter than its header slot", "文件比首槽还短"));
+  if (!data.complete)
+    in.damaged(kData, 0, say.say("shorter than its header slot", "文件比首槽还短"));
   if (!attributeData.complete)
     in.damaged(kAttributeData, 0, say.say("shorter than its header slot", "文件比首槽还短"));
   if (!data.complete) return -1;
@@ -43,8 +44,8 @@ int checkHeader(Inspection& in, InspectedProject& project) {
     // is the damaged one.
     const TendonTable* source = in.options.source;
     const bool firstWrong =
-        !isTendonCount(project.headerCount) ||
-        (isTendonCount(count2) && source != nullptr && count2 == static_cast<double>(source->size()));
+        !isTendonCount(project.headerCount) || (isTendonCount(count2) && source != nullptr &&
+                                                count2 == static_cast<double>(source->size()));
     in.damaged(
         firstWrong ? kData : kAttributeData, 0,
         say.say("header count {count2} differs from prestress.dat's {count}",
@@ -65,8 +66,8 @@ int checkHeader(Inspection& in, InspectedProject& project) {
 // A data file that ends before the attribute extent of tendon n is whole.
 void endsInsideAttributes(Inspection& in, const std::string& file, int n) {
   in.damaged(file, n,
-             in.say.say("ends inside the attributes of tendon {n}",
-                        "文件在钢束 {n} 的属性中途结束", {{"n", number(n)}}));
+             in.say.say("ends inside the attributes of tendon {n}", "文件在钢束 {n} 的属性中途结束",
+                        {{"n", number(n)}}));
 }
 
 // Reads tendon n's point count and attribute slots out of its block of
@@ -102,14 +103,15 @@ void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, do
   const bool known = source != nullptr || isConstantSlot(a);
   const double expected = source != nullptr ? attributeValue(a, *source) : a.constant;
   std::optional<double> follows;
-  const bool firstHolds = known ? sameSlotBits(first, expected) : canBeWritten(a, first, slots, follows);
+  const bool firstHolds =
+      known ? sameSlotBits(first, expected) : canBeWritten(a, first, slots, follows);
   if (!sameSlotBits(first, second)) {
     // The copy that differs from what the slot must hold (or can hold) is
     // the damaged one; where that cannot be known, the copy in
     // prestress2.dat.
     std::optional<double> unused;
-    const bool firstWrong =
-        known ? sameSlotBits(second, expected) : !firstHolds && canBeWritten(a, second, slots, unused);
+    const bool firstWrong = known ? sameSlotBits(second, expected)
+                                  : !firstHolds && canBeWritten(a, second, slots, unused);
     in.damaged(
         firstWrong ? kData : kAttributeData, n,
         say.say("slot {slot} ({label}): prestress2.dat holds {second}, prestress.dat {first}",
@@ -125,24 +127,27 @@ void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, do
     // Both files may have been changed alike: what no conversion writes
     // is damage all the same.
     in.damaged(kData, n,
-               follows ? say.say("slot {slot} ({label}): holds {value} where the tendon's other "
-                                 "slots give {expected}",
-                                 "槽 {slot}（{label}）：存有 {value}，按该钢束的其他槽应为 {expected}",
-                                 {{"slot", slotNumber(a.offset)},
-                                  {"label", slotLabel(a, say)},
-                                  {"value", shortestText(first)},
-                                  {"expected", shortestText(*follows)}})
-                       : say.say("slot {slot} ({label}): holds {value}, which no conversion writes",
-                                 "槽 {slot}（{label}）：存有 {value}，任何转换都不会写入此值",
-                                 {{"slot", slotNumber(a.offset)},
-                                  {"label", slotLabel(a, say)},
-                                  {"value", shortestText(first)}}));
+               follows
+                   ? say.say("slot {slot} ({label}): holds {value} where the tendon's other "
+                             "slots give {expected}",
+                             "槽 {slot}（{label}）：存有 {value}，按该钢束的其他槽应为 {expected}",
+                             {{"slot", slotNumber(a.offset)},
+                              {"label", slotLabel(a, say)},
+                              {"value", shortestText(first)},
+                              {"expected", shortestText(*follows)}})
+                   : say.say("slot {slot} ({label}): holds {value}, which no conversion writes",
+                             "槽 {slot}（{label}）：存有 {value}，任何转换都不会写入此值",
+                             {{"slot", slotNumber(a.offset)},
+                              {"label", slotLabel(a, say)},
+                              {"value", shortestText(first)}}));
     return;
   }
-  const std::string text = say.say(
-      "{label}: a conversion of the source writes {expected}, prestress.dat holds {held}",
-      "{label}：按源文件转换应写入 {expected}，prestress.dat 存有 {held}",
-      {{"label", slotLabel(a, say)}, {"expected", shortestText(expected)}, {"held", shortestText(first)}});
+  const std::string text =
+      say.say("{label}: a conversion of the source writes {expected}, prestress.dat holds {held}",
+              "{label}：按源文件转换应写入 {expected}，prestress.dat 存有 {held}",
+              {{"label", slotLabel(a, say)},
+               {"expected", shortestText(expected)},
+               {"held", shortestText(first)}});
   // A constant of the layout that does not hold is damage, whatever the
   // source says.
   if (isConstantSlot(a)) {
@@ -160,9 +165,9 @@ void checkFiniteAttributes(Inspection& in, const InspectedTendon& t, const Tendo
   const SlotsRecord slots = source == nullptr ? slotsRecord(t, second) : SlotsRecord{};
   for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
     const AttributeSlot& a = kAttributeSlots[i];
-    const bool faithful =
-        source != nullptr ? sameSlotBits(t.attributes[i], attributeValue(a, *source))
-                          : nonFiniteWritten(a, t.attributes[i], slots);
+    const bool faithful = source != nullptr
+                              ? sameSlotBits(t.attributes[i], attributeValue(a, *source))
+                              : nonFiniteWritten(a, t.attributes[i], slots);
     if (std::isfinite(t.attributes[i]) || faithful) continue;
     in.damaged(kData, t.number,
                in.say.say("slot {slot} ({label}): not a finite number ({value})",
@@ -186,7 +191,8 @@ void checkAttributes(Inspection& in, FilePiece& data, FilePiece& attributeData, 
   if (attributeData.complete) {
     const SlotsRecord slots = source == nullptr ? slotsRecord(t, second) : SlotsRecord{};
     for (std::size_t i = 0; i < kAttributeSlotCount; ++i) {
-      checkAttributeSlot(in, kAttributeSlots[i], t.attributes[i], second[i], t.number, source, slots);
+      checkAttributeSlot(in, kAttributeSlots[i], t.attributes[i], second[i], t.number, source,
+                         slots);
     }
   }
   // A copy cut short tells nothing of which SK or nW was written.
@@ -247,16 +253,18 @@ bool checkPointCount(Inspection& in, const InspectedTendon& t, const TendonRecor
 // Stored point i of tendon n: a coordinate that is not finite is damage
 // unless the source gives it or, without a source, a conversion can have
 // written it; then each coordinate against the source's (`sourcePoint`).
-void checkStoredPoint(Inspection& in, int n, int i, const TendonPoint& p, const TendonPoint& sourcePoint,
-                      const TendonRecord* source) {
+void checkStoredPoint(Inspection& in, int n, int i, const TendonPoint& p,
+                      const TendonPoint& sourcePoint, const TendonRecord* source) {
   const bool given = source != nullptr && i < source->pointCount;
   const TendonPoint expected = given ? storedPoint(sourcePoint) : TendonPoint{};
   const bool faithful = given && sameSlotBits(p.x, expected.x) && sameSlotBits(p.y, expected.y) &&
                         sameSlotBits(p.z, expected.z);
   // Without a source, an infinity is what a coordinate beyond a double's
   // range is written as; no source number is written as a NaN.
-  const bool writable = source == nullptr && !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
-  if ((!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) && !faithful && !writable) {
+  const bool writable =
+      source == nullptr && !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
+  if ((!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) && !faithful &&
+      !writable) {
     in.damaged(kData, n,
                in.say.say("point {point}: not a finite coordinate", "点 {point}：坐标不是有限数",
                           {{"point", number(i + 1)}}));
@@ -288,10 +296,10 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRe
   for (int i = 0; i < count; ++i) {
     const char* const slot = data.at(block + geometrySlotOffset(i), kGeometryValuesSize);
     if (!data.complete) {
-      in.damaged(
-          kData, t.number,
-          in.say.say("ends inside point {point} of tendon {n}", "文件在钢束 {n} 的点 {point} 中途结束",
-                     {{"point", number(i + 1)}, {"n", number(t.number)}}));
+      in.damaged(kData, t.number,
+                 in.say.say("ends inside point {point} of tendon {n}",
+                            "文件在钢束 {n} 的点 {point} 中途结束",
+                            {{"point", number(i + 1)}, {"n", number(t.number)}}));
       break;
     }
     const TendonPoint p = decodeGeometrySlot(slot);
@@ -338,13 +346,14 @@ void checkUnwrittenBytes(Inspection& in, const std::string& file, const std::str
   }
   scan(block.size());
   if (count == 0) return;
-  in.damaged(file, n,
-             in.say.say("{count} bytes of block {n} that the layout leaves zero are not, the first "
-                        "at byte {offset} of the block",
-                        "块 {n} 中有 {count} 个按格式应为 0 的字节不是 0，第一个在块内第 {offset} 字节",
-                        {{"count", number(static_cast<std::int64_t>(count))},
-                         {"n", number(n)},
-                         {"offset", number(static_cast<std::int64_t>(first))}}));
+  in.damaged(
+      file, n,
+      in.say.say("{count} bytes of block {n} that the layout leaves zero are not, the first "
+                 "at byte {offset} of the block",
+                 "块 {n} 中有 {count} 个按格式应为 0 的字节不是 0，第一个在块内第 {offset} 字节",
+                 {{"count", number(static_cast<std::int64_t>(count))},
+                  {"n", number(n)},
+                  {"offset", number(static_cast<std::int64_t>(first))}}));
 }
 
 // The geometry mark the layout writes as 1.0 into every block of
@@ -354,12 +363,13 @@ void checkGeometryMark(Inspection& in, const FilePiece& data, int n) {
   if (data.bytes.size() < at + kSlotSize) return;
   const double mark = decodeSlot(data.bytes.data() + at);
   if (sameSlotBits(mark, kGeometryMarkValue)) return;
-  in.damaged(kData, n,
-             in.say.say("slot {slot} (geometry mark): holds {value} where the layout writes {expected}",
-                        "槽 {slot}（几何标记）：存有 {value}，按格式应为 {expected}",
-                        {{"slot", slotNumber(at)},
-                         {"value", shortestText(mark)},
-                         {"expected", shortestText(kGeometryMarkValue)}}));
+  in.damaged(
+      kData, n,
+      in.say.say("slot {slot} (geometry mark): holds {value} where the layout writes {expected}",
+                 "槽 {slot}（几何标记）：存有 {value}，按格式应为 {expected}",
+                 {{"slot", slotNumber(at)},
+                  {"value", shortestText(mark)},
+                  {"expected", shortestText(kGeometryMarkValue)}}));
 }
 
 void checkSizes(Inspection& in, const InspectedProject& project, int tendons) {
@@ -417,11 +427,10 @@ void checkTendonCount(Inspection& in, int tendons) {
   if (source == nullptr || source->size() == static_cast<std::size_t>(tendons)) return;
   in.mismatch(
       kData, 0,
-      in.say.say(
-          "the outputs hold {tendons} tendons, a conversion of the source gives {expected}",
-          "输出文件中有 {tendons} 根钢束，按源文件转换应有 {expected} 根",
-          {{"tendons", number(tendons)},
-           {"expected", number(static_cast<std::int64_t>(source->size()))}}));
+      in.say.say("the outputs hold {tendons} tendons, a conversion of the source gives {expected}",
+                 "输出文件中有 {tendons} 根钢束，按源文件转换应有 {expected} 根",
+                 {{"tendons", number(tendons)},
+                  {"expected", number(static_cast<std::int64_t>(source->size()))}}));
 }
 
 // The script's lines, as far as kMostScriptBytes reach, and their count
@@ -429,16 +438,18 @@ void checkTendonCount(Inspection& in, int tendons) {
 ScriptLines readScriptLines(Inspection& in, int tendons) {
   ProjectFiles& files = in.files;
   const Language& language = in.say;
-  std::string script(static_cast<std::size_t>(std::min(files.sizes[kScriptFile], kMostScriptBytes)), '\0');
+  std::string script(static_cast<std::size_t>(std::min(files.sizes[kScriptFile], kMostScriptBytes)),
+                     '\0');
   const std::ptrdiff_t got = readAtOffset(files.files[kScriptFile], 0, &script[0], script.size());
   script.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
   if (files.sizes[kScriptFile] > kMostScriptBytes) {
-    in.damaged(kScript, 0,
-               language.say("{size} bytes, more than any project's script lines hold: only the first "
-                            "{most} are read",
-                            "文件长 {size} 字节，超过任何项目的脚本所能有的长度：只读取前 {most} 字节",
-                            {{"size", number(static_cast<std::int64_t>(files.sizes[kScriptFile]))},
-                             {"most", number(static_cast<std::int64_t>(kMostScriptBytes))}}));
+    in.damaged(
+        kScript, 0,
+        language.say("{size} bytes, more than any project's script lines hold: only the first "
+                     "{most} are read",
+                     "文件长 {size} 字节，超过任何项目的脚本所能有的长度：只读取前 {most} 字节",
+                     {{"size", number(static_cast<std::int64_t>(files.sizes[kScriptFile]))},
+                      {"most", number(static_cast<std::int64_t>(kMostScriptBytes))}}));
   }
   ScriptLines lines = splitScript(script, in);
   if (lines.count != static_cast<std::size_t>(tendons)) {
@@ -453,15 +464,16 @@ ScriptLines readScriptLines(Inspection& in, int tendons) {
 
 // Tendon n: its blocks in both data files, its name slots and its script
 // line, each checked.
-InspectedTendon inspectTendon(Inspection& in, int n, const NameSlots& names, const ScriptLines& lines) {
+InspectedTendon inspectTendon(Inspection& in, int n, const NameSlots& names,
+                              const ScriptLines& lines) {
   ProjectFiles& files = in.files;
   TendonTable* source = in.options.source;
   const std::uint64_t block = tendonBlockOffset(n);
   FilePiece data = readPiece(files.files[kTendonDataFile], block, kTendonBlockSize);
   FilePiece attributeData = readPiece(files.files[kAttributeDataFile], block, kTendonBlockSize);
-  TendonRecord* record =
-      source != nullptr && static_cast<std::size_t>(n) <= source->size() ? &(*source)[n - 1]
-                                                                         : nullptr;
+  TendonRecord* record = source != nullptr && static_cast<std::size_t>(n) <= source->size()
+                             ? &(*source)[n - 1]
+                             : nullptr;
   InspectedTendon t;
   t.number = n;
   checkAttributes(in, data, attributeData, t, record);

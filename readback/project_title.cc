@@ -30,7 +30,8 @@ std::string projectTitleOfText(std::string_view head) {
     if (value.empty() || value.front() != '=') continue;
     value = trimmed(value.substr(1));
     if (!value.empty() && value.back() == ';') value = trimmed(value.substr(0, value.size() - 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
     const std::string::size_type zero = value.find('\0');
     return cutText(gbkToUtf8(std::string(value.substr(0, zero))), kLongestTitle);
   }

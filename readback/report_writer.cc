@@ -61,7 +61,8 @@ std::vector<std::pair<std::string, FileIdentity>> projectFiles(const std::string
     files.push_back({name, identityOf(file)});
   };
   const FoundSource found = findSourceFile(folder);
-  if (!found.shownPath.empty()) add(narrowTextToUtf8(found.entryName), openForReading(found.shownPath));
+  if (!found.shownPath.empty())
+    add(narrowTextToUtf8(found.entryName), openForReading(found.shownPath));
   for (const std::string& other : found.passedOver) {
     const std::string path = pathInFolder(folder, narrowTextToUtf8(other));
     if (!path.empty()) add(narrowTextToUtf8(other), openForReading(path));
@@ -79,7 +80,8 @@ std::string projectFileName(const std::string& reportName, const std::string& fo
   const FolderEntry entry = folderEntryOf(reportName);
   const std::string& name = entry.name;
   bool projectName = false;
-  for (const char* output : kOutputFileNames) projectName = projectName || sameEntryName(name, output);
+  for (const char* output : kOutputFileNames)
+    projectName = projectName || sameEntryName(name, output);
   // The next conversion removes a file by one of these names as left from a
   // run cut short.
   for (const char* beside : kOutputReplacementNames) {
@@ -127,18 +129,19 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
     if (report.file.failed()) {
       const bool notFile = report.file.failure() == FileFailure::kNotRegularFile;
       const std::string reason =
-          notFile && report.asOutput
-              ? language.say("a link, a folder or a device stands there", "该位置已有链接、文件夹或设备")
-          : notFile ? language.say("a folder, or a FIFO that no program reads", "文件夹，或没有程序读取的管道")
-                    : causeIn(language, report.file);
+          notFile && report.asOutput ? language.say("a link, a folder or a device stands there",
+                                                    "该位置已有链接、文件夹或设备")
+          : notFile                  ? language.say("a folder, or a FIFO that no program reads",
+                                                    "文件夹，或没有程序读取的管道")
+                                     : causeIn(language, report.file);
       refuse(report, language.say(" (", "（") + reason + language.say(")", "）"));
       continue;
     }
     report.identity = identityOf(report.file);
     for (const auto& own : ownFiles) {
       if (report.identity.sameAs(own.second)) {
-        refuse(report, language.say(": it is {file} of the folder inspected", "：它是被检查文件夹中的 {file}",
-                                    {{"file", own.first}}));
+        refuse(report, language.say(": it is {file} of the folder inspected",
+                                    "：它是被检查文件夹中的 {file}", {{"file", own.first}}));
         break;
       }
     }
@@ -165,8 +168,10 @@ bool writeReport(Report& report, const Language& language, bool quiet, std::ostr
   closeFile(report.file);
   if (!written || report.file.failed()) {
     const std::string reason = causeIn(language, report.file);
-    print(errors, language.say("cannot write ", "无法写入 ") + shown +
-                      (reason.empty() ? "" : language.say(" (", "（") + reason + language.say(")", "）")) + "\n");
+    print(errors,
+          language.say("cannot write ", "无法写入 ") + shown +
+              (reason.empty() ? "" : language.say(" (", "（") + reason + language.say(")", "）")) +
+              "\n");
     return false;
   }
   if (!quiet) print(output, language.say("written: ", "已写入：") + shown + "\n");
@@ -186,7 +191,8 @@ bool ReportFiles::takeStandardOutput() {
   return taken;
 }
 
-bool ReportFiles::write(const Language& language, bool quiet, std::ostream& output, std::ostream& errors) {
+bool ReportFiles::write(const Language& language, bool quiet, std::ostream& output,
+                        std::ostream& errors) {
   bool written = opened_;
   for (Report& report : reports_) {
     if (!report.file.failed()) written &= writeReport(report, language, quiet, output, errors);

@@ -77,7 +77,8 @@ struct Audit {
   std::uint64_t moreNameNotices[2] = {};
   void nameNotice(bool utf8, int tendon, const std::string& text) {
     if (nameNotices[utf8].size() < Findings::kKeptPerKind) {
-      nameNotices[utf8].push_back({FindingKind::kNotice, file, lineNumber, tendon, text, shownLine(utf8)});
+      nameNotices[utf8].push_back(
+          {FindingKind::kNotice, file, lineNumber, tendon, text, shownLine(utf8)});
     } else {
       ++moreNameNotices[utf8];
     }
@@ -135,17 +136,20 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
   constexpr std::size_t kDigitsThatAlwaysFit = 300;
   if (length == 0 || (!exponent && length <= kDigitsThatAlwaysFit)) return;
   const double value = parseDecimalDouble(token);
-  const MessagePlaces places = {
-      {"key", shownText(std::string(key), say)}, {"token", a.quoted(token)}, {"value", shortestText(value)}};
+  const MessagePlaces places = {{"key", shownText(std::string(key), say)},
+                                {"token", a.quoted(token)},
+                                {"value", shortestText(value)}};
   if (std::isinf(value)) {
-    a.rangeNotice(tendon, say.say("{key}: {token} is beyond the range of a double: written as {value}",
-                                  "{key}：{token} 超出双精度范围：写为 {value}", places));
+    a.rangeNotice(tendon,
+                  say.say("{key}: {token} is beyond the range of a double: written as {value}",
+                          "{key}：{token} 超出双精度范围：写为 {value}", places));
   } else if (value == 0.0) {
     const std::string_view digits = token.substr(0, length);
     const std::size_t exponentAt = digits.find_first_of("eE");
     if (digits.substr(0, exponentAt).find_first_of("123456789") != std::string_view::npos) {
-      a.rangeNotice(tendon, say.say("{key}: {token} is below the range of a double: written as zero",
-                                    "{key}：{token} 太接近 0，双精度数无法表示：写为 0", places));
+      a.rangeNotice(tendon,
+                    say.say("{key}: {token} is below the range of a double: written as zero",
+                            "{key}：{token} 太接近 0，双精度数无法表示：写为 0", places));
     }
   }
 }
@@ -157,14 +161,18 @@ void checkNameAs(Audit& a, int tendon, const std::string& name, bool utf8) {
   bool allGbk = true;
   gbkToUtf8(name, &allGbk);
   if (!allGbk && !utf8) {
-    a.nameNotice(utf8, tendon, say.say("the name holds bytes that are not GBK: {name}", "名称中有不属于 GBK 编码的字节：{name}",
-                                       {{"name", shownText(name, say)}}));
+    a.nameNotice(
+        utf8, tendon,
+        say.say("the name holds bytes that are not GBK: {name}",
+                "名称中有不属于 GBK 编码的字节：{name}", {{"name", shownText(name, say)}}));
   }
   const std::size_t kept = nameSlotLength(name);
   if (kept < name.size()) {
-    a.nameNotice(utf8, tendon, say.say("the name is cut to fit its 20-byte slot: \"{kept}\" of \"{name}\"",
-                                       "名称超过名称槽的 20 字节，截为“{kept}”（原为“{name}”）",
-                                       {{"kept", gbkToUtf8(name.substr(0, kept))}, {"name", shownText(name, say)}}));
+    a.nameNotice(
+        utf8, tendon,
+        say.say("the name is cut to fit its 20-byte slot: \"{kept}\" of \"{name}\"",
+                "名称超过名称槽的 20 字节，截为“{kept}”（原为“{name}”）",
+                {{"kept", gbkToUtf8(name.substr(0, kept))}, {"name", shownText(name, say)}}));
   }
 }
 
@@ -181,7 +189,8 @@ void noteRepeat(Audit& a, int tendon, LineNumber& earlier, std::string_view key)
   if (earlier != 0) {
     a.notice(tendon, a.say.say("{key} is given twice: line {earlier} is overridden by this line",
                                "{key} 出现两次：第 {earlier} 行被本行覆盖",
-                               {{"key", shownText(std::string(key), a.say)}, {"earlier", std::to_string(earlier)}}));
+                               {{"key", shownText(std::string(key), a.say)},
+                                {"earlier", std::to_string(earlier)}}));
   }
   constexpr std::int64_t kLargest = std::numeric_limits<LineNumber>::max();
   earlier = static_cast<LineNumber>(std::min(a.lineNumber, kLargest));
@@ -195,7 +204,8 @@ void checkPoint(Audit& a, int tendon, std::string_view key, std::int32_t index,
   const int coordinate = axis == 'X' ? 0 : axis == 'Y' ? 1 : 2;
   checkDouble(a, tendon, key, value);
   std::vector<std::uint32_t>& lines = traceOf(a, tendon).coordinateLine;
-  const std::size_t slot = static_cast<std::size_t>(index - 1) * 3 + static_cast<std::size_t>(coordinate);
+  const std::size_t slot =
+      static_cast<std::size_t>(index - 1) * 3 + static_cast<std::size_t>(coordinate);
   constexpr std::size_t kAllCoordinates = 3 * kMaxTendonPoints;
   if (lines.size() <= slot) {
     const std::size_t size = std::min(std::max(slot + 1, lines.size() * 2), kAllCoordinates);
@@ -262,18 +272,20 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
     if (lost.why == LineLoss::kBeyondLastX) lostLines.push_back(lost.line);
   }
   for (Finding& notice : a.rangeNotices) {
-    if (!std::binary_search(lostLines.begin(), lostLines.end(), notice.line)) a.findings.add(std::move(notice));
+    if (!std::binary_search(lostLines.begin(), lostLines.end(), notice.line))
+      a.findings.add(std::move(notice));
   }
   a.findings.countOnly(FindingKind::kNotice, a.moreRangeNotices);
   a.rangeNotices.clear();
   for (Finding& notice : a.nameNotices[lines.utf8]) a.findings.add(std::move(notice));
   a.findings.countOnly(FindingKind::kNotice, a.moreNameNotices[lines.utf8]);
   if (lines.utf8) {
-    a.findings.add({FindingKind::kNotice, a.file, 0, 0,
-                    say.say("the source is UTF-8 text: its names are converted to GBK for the name table and "
-                            "the script, as the converter does",
-                            "源文件是 UTF-8 文本：名称按转换程序的做法转为 GBK 后写入名称表和脚本"),
-                    ""});
+    a.findings.add(
+        {FindingKind::kNotice, a.file, 0, 0,
+         say.say("the source is UTF-8 text: its names are converted to GBK for the name table and "
+                 "the script, as the converter does",
+                 "源文件是 UTF-8 文本：名称按转换程序的做法转为 GBK 后写入名称表和脚本"),
+         ""});
   }
   for (const LostLine& lost : lines.lost) {
     a.findings.add({FindingKind::kLost, a.file, lost.line, lost.tendon, lostLineText(lost, say),
@@ -286,11 +298,12 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
                     notCarriedText(key, say), ""});
   }
   if (lines.otherNotCarriedLines > 0) {
-    a.findings.add({FindingKind::kNotice, a.file, 0, 0,
-                    say.say("not carried over: {count} more lines of other keys the outputs have no field for",
-                            "未转换：另有 {count} 行其他键，输出文件中没有它们的位置",
-                            {{"count", std::to_string(lines.otherNotCarriedLines)}}),
-                    ""});
+    a.findings.add(
+        {FindingKind::kNotice, a.file, 0, 0,
+         say.say("not carried over: {count} more lines of other keys the outputs have no field for",
+                 "未转换：另有 {count} 行其他键，输出文件中没有它们的位置",
+                 {{"count", std::to_string(lines.otherNotCarriedLines)}}),
+         ""});
   }
 }
 
@@ -332,13 +345,17 @@ void noteTendons(Audit& a, const TendonTable& table) {
                           "源文件中没有该钢束的任何行：写为空钢束"));
       continue;
     }
-    if (trace.keyLine[0] == 0) a.notice(n, say.say("no Name line: the name is empty", "没有 Name 行：名称为空"));
-    if (record.pointCount == 0) a.notice(n, say.say("no geometry: the tendon has no points", "没有几何数据：该钢束没有点"));
+    if (trace.keyLine[0] == 0)
+      a.notice(n, say.say("no Name line: the name is empty", "没有 Name 行：名称为空"));
+    if (record.pointCount == 0)
+      a.notice(n, say.say("no geometry: the tendon has no points", "没有几何数据：该钢束没有点"));
     if (trace.runs > 1) {
-      a.notice(n, say.say("its lines stand in {runs} runs, so its numbered name carries the number of "
-                          "the run of its Name line ({name})",
-                          "该钢束的行分成 {runs} 段，带序号的名称按 Name 行所在的段编号（{name}）",
-                          {{"runs", std::to_string(trace.runs)}, {"name", shownText(record.numberedName, say)}}));
+      a.notice(n,
+               say.say("its lines stand in {runs} runs, so its numbered name carries the number of "
+                       "the run of its Name line ({name})",
+                       "该钢束的行分成 {runs} 段，带序号的名称按 Name 行所在的段编号（{name}）",
+                       {{"runs", std::to_string(trace.runs)},
+                        {"name", shownText(record.numberedName, say)}}));
     }
     notePointsWithoutX(a, n, trace, record);
   }
@@ -355,10 +372,12 @@ void auditHeldLine(Audit& a, const HeldLine& line) {
 // Audits the lines that the block [data, data + size) ends, the line left
 // unfinished by the blocks before first.
 void auditBlock(Audit& a, const char* data, std::size_t size) {
-  if (a.start.size() < kStartBytes) a.start.append(data, std::min(size, kStartBytes - a.start.size()));
+  if (a.start.size() < kStartBytes)
+    a.start.append(data, std::min(size, kStartBytes - a.start.size()));
   scanSourceEncoding(a.encoding, data, size);
   splitSourceLines(
-      a.split, data, size, [](const char*, const char*) { return static_cast<const char*>(nullptr); },
+      a.split, data, size,
+      [](const char*, const char*) { return static_cast<const char*>(nullptr); },
       [&](const HeldLine& line) { auditHeldLine(a, line); });
   a.encoding.byteOrderMark = a.split.byteOrderMark;
 }
@@ -374,7 +393,8 @@ struct SourceAuditState {
   Audit audit;
 };
 
-SourceAudit::SourceAudit(const std::string& sourceName, const Language& language, Findings& findings)
+SourceAudit::SourceAudit(const std::string& sourceName, const Language& language,
+                         Findings& findings)
     : state_(new SourceAuditState{Audit(sourceName, language, findings)}) {}
 
 SourceAudit::~SourceAudit() = default;
@@ -383,9 +403,9 @@ bool SourceAudit::readLines(PlatformFile& source) {
   Audit& a = state_->audit;
   // The reader's block, for the reason it gives.
   std::vector<char> block(kSourceReadBlock);
-  const bool read = readInBlocks(source, block.data(), block.size(), [&](const char* data, std::size_t size) {
-    auditBlock(a, data, size);
-  });
+  const bool read =
+      readInBlocks(source, block.data(), block.size(),
+                   [&](const char* data, std::size_t size) { auditBlock(a, data, size); });
   if (!read) return false;
   auditLastLine(a);
   return true;
@@ -407,9 +427,11 @@ void SourceAudit::finish(const TendonTable& table, const SourceLineReport& lines
     a.lineNumber = 0;
     // The converter writes nothing for such a source, so whatever outputs
     // the folder holds are no conversion of it.
-    a.report(FindingKind::kMismatch, 0,
-             a.say.say("the source gives no tendon, so the converter writes nothing for it: {reason}",
-                       "源文件中没有钢束，转换程序不会为它写入任何文件：{reason}",
-                       {{"reason", noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say, a.file)}}));
+    a.report(
+        FindingKind::kMismatch, 0,
+        a.say.say("the source gives no tendon, so the converter writes nothing for it: {reason}",
+                  "源文件中没有钢束，转换程序不会为它写入任何文件：{reason}",
+                  {{"reason",
+                    noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say, a.file)}}));
   }
 }

@@ -8,8 +8,8 @@
 
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
-#include "reader/line_report.h"
 #include "readback/findings.h"
+#include "reader/line_report.h"
 
 struct SourceAuditState;
 

@@ -33,7 +33,8 @@ std::string strandsCell(const std::string& strands) {
 // The figures as cells; empty where there is none.
 std::string figureCells(const TendonFigures& f) {
   std::string out;
-  for (double value : figureColumns(f)) out += "," + (std::isfinite(value) ? shortestText(value) : std::string());
+  for (double value : figureColumns(f))
+    out += "," + (std::isfinite(value) ? shortestText(value) : std::string());
   return out.substr(1);
 }
 
@@ -53,7 +54,8 @@ std::string header(const Language& say) {
       say.say("anchor slip DL (mm), as written: halved for both ends",
               "锚具回缩量 DL（mm）：写入值，两端张拉时减半"),
       say.say("relaxation SR/10", "松弛率 SR/10"),
-      say.say("tensioning mode (1 left, 2 right, 3 both ends)", "张拉方式代码（1 左端，2 右端，3 两端）"),
+      say.say("tensioning mode (1 left, 2 right, 3 both ends)",
+              "张拉方式代码（1 左端，2 右端，3 两端）"),
       say.say("tensioning", "张拉方式"),
       say.say("force P (kN)", "张拉力 P（kN）"),
       say.say("area Ap (m²)", "面积 Ap（m²）")};
@@ -72,13 +74,14 @@ void writeTendonCsv(const InspectedProject& project, const Language& say, std::o
     const std::string attributes =
         numberCell(attributeAt(t, kStrandCountOffset)) + "," + strandsCell(t.scriptStrands) + "," +
         numberCell(attributeAt(t, kControlStressOffset)) + "," +
-        numberCell(attributeAt(t, kFrictionOffset)) + "," + numberCell(attributeAt(t, kWobbleOffset)) +
-        "," + numberCell(attributeAt(t, kAnchorSlipOffset)) + "," +
+        numberCell(attributeAt(t, kFrictionOffset)) + "," +
+        numberCell(attributeAt(t, kWobbleOffset)) + "," +
+        numberCell(attributeAt(t, kAnchorSlipOffset)) + "," +
         numberCell(attributeAt(t, kRelaxationOffset)) + "," +
         numberCell(attributeAt(t, kTensioningModeOffset)) + "," +
         csvQuoted(tensioningModeWords(attributeAt(t, kTensioningModeOffset), say)) + "," +
-        numberCell(attributeAt(t, kForceOffset)) + "," + numberCell(attributeAt(t, kAreaOffset)) + "," +
-        figureCells(tendonFigures(t));
+        numberCell(attributeAt(t, kForceOffset)) + "," + numberCell(attributeAt(t, kAreaOffset)) +
+        "," + figureCells(tendonFigures(t));
     const std::string head = std::to_string(t.number) + "," + csvTextCell(gbkToUtf8(t.name)) + ",";
     if (t.points.empty()) csv += head + ",,,," + attributes + "\r\n";
     for (std::size_t i = 0; i < t.points.size(); ++i) {

@@ -11,7 +11,9 @@ struct Vector {
   double x, y, z;
 };
 
-Vector between(const TendonPoint& a, const TendonPoint& b) { return {b.x - a.x, b.y - a.y, b.z - a.z}; }
+Vector between(const TendonPoint& a, const TendonPoint& b) {
+  return {b.x - a.x, b.y - a.y, b.z - a.z};
+}
 double norm(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 // The angle between two directions, accurate for small angles too (an
@@ -65,8 +67,8 @@ double angleWithin(const Polyline& line, double reach, bool fromEnd) {
   return angle;
 }
 
-JackingEnd jackingEnd(const Polyline& line, double reach, bool fromEnd, double controlStress, double friction,
-                      double wobble, double force, double stiffness) {
+JackingEnd jackingEnd(const Polyline& line, double reach, bool fromEnd, double controlStress,
+                      double friction, double wobble, double force, double stiffness) {
   JackingEnd end;
   end.jacked = true;
   end.reach = reach;
@@ -86,10 +88,12 @@ std::array<double, kFigureColumns> figureColumns(const TendonFigures& f) {
   const double none = std::nan("");
   const auto known = [&](double v) { return f.known ? v : none; };
   const auto tensioned = [&](double v) { return f.tensioned ? v : none; };
-  const auto elongation = [&](const JackingEnd& end) { return end.jacked ? 1000 * end.elongation : none; };
-  return {known(f.length),         known(f.angle),         known(degrees(f.angle)),
-          tensioned(f.lossMid),    tensioned(f.forceMid),  tensioned(f.lossFar),
-          tensioned(f.forceFar),   elongation(f.left),     elongation(f.right)};
+  const auto elongation = [&](const JackingEnd& end) {
+    return end.jacked ? 1000 * end.elongation : none;
+  };
+  return {known(f.length),       known(f.angle),        known(degrees(f.angle)),
+          tensioned(f.lossMid),  tensioned(f.forceMid), tensioned(f.lossFar),
+          tensioned(f.forceFar), elongation(f.left),    elongation(f.right)};
 }
 
 std::vector<std::string> figureHeaders(const Language& say) {
@@ -113,8 +117,9 @@ std::string tensioningModeWords(double mode, const Language& say) {
 
 double degrees(double radians) { return radians * (180 / 3.14159265358979323846); }
 
-TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode, double controlStress,
-                            double friction, double wobble, double force, double area, double modulus) {
+TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode,
+                            double controlStress, double friction, double wobble, double force,
+                            double area, double modulus) {
   TendonFigures figures;
   if (points.size() < 2) return figures;
   for (const TendonPoint& p : points) {
@@ -132,10 +137,15 @@ TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode,
   if (!figures.tensioned) return figures;
   const double reach = mode == 3 ? line.length / 2 : line.length;
   const double stiffness = area * modulus;
-  if (left) figures.left = jackingEnd(line, reach, false, controlStress, friction, wobble, force, stiffness);
-  if (right) figures.right = jackingEnd(line, reach, true, controlStress, friction, wobble, force, stiffness);
+  if (left)
+    figures.left =
+        jackingEnd(line, reach, false, controlStress, friction, wobble, force, stiffness);
+  if (right)
+    figures.right =
+        jackingEnd(line, reach, true, controlStress, friction, wobble, force, stiffness);
   if (mode == 3) {
-    const JackingEnd& worse = figures.left.loss >= figures.right.loss ? figures.left : figures.right;
+    const JackingEnd& worse =
+        figures.left.loss >= figures.right.loss ? figures.left : figures.right;
     figures.lossMid = figures.lossFar = worse.loss;
     figures.forceMid = figures.forceFar = worse.forceLeft;
   } else {
@@ -151,8 +161,8 @@ TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode,
 }
 
 TendonFigures tendonFigures(const InspectedTendon& t) {
-  return tendonFigures(t.points, attributeAt(t, kTensioningModeOffset), attributeAt(t, kControlStressOffset),
-                       attributeAt(t, kFrictionOffset), attributeAt(t, kWobbleOffset),
-                       attributeAt(t, kForceOffset), attributeAt(t, kAreaOffset),
-                       attributeAt(t, kElasticModulusOffset));
+  return tendonFigures(t.points, attributeAt(t, kTensioningModeOffset),
+                       attributeAt(t, kControlStressOffset), attributeAt(t, kFrictionOffset),
+                       attributeAt(t, kWobbleOffset), attributeAt(t, kForceOffset),
+                       attributeAt(t, kAreaOffset), attributeAt(t, kElasticModulusOffset));
 }

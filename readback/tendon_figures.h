@@ -18,11 +18,11 @@
 // finite) has no figures.
 struct JackingEnd {
   bool jacked = false;
-  double reach = 0;        // m of tendon this end tensions
-  double angle = 0;        // rad turned over that reach
-  double loss = 0;         // sigma_l1 at the reach's far end, MPa
-  double forceLeft = 0;    // force there, kN
-  double elongation = 0;   // m
+  double reach = 0;       // m of tendon this end tensions
+  double angle = 0;       // rad turned over that reach
+  double loss = 0;        // sigma_l1 at the reach's far end, MPa
+  double forceLeft = 0;   // force there, kN
+  double elongation = 0;  // m
 };
 
 struct TendonFigures {
@@ -42,8 +42,9 @@ struct TendonFigures {
 
 // The figures of `points` (y as stored or as given: lengths and angles are
 // the same) with the tendon's attribute values.
-TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode, double controlStress,
-                            double friction, double wobble, double force, double area, double modulus);
+TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode,
+                            double controlStress, double friction, double wobble, double force,
+                            double area, double modulus);
 
 // The same from what the files hold of one tendon.
 TendonFigures tendonFigures(const InspectedTendon& tendon);

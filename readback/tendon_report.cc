@@ -26,26 +26,35 @@ Cell dataCell(const std::string& utf8) { return textCell(visibleControlBytesInLi
 Cell numberCell(double value) { return textCell(readableText(value)); }
 
 void printTendonTable(const InspectedProject& project, const Language& say, std::ostream& out) {
-  const std::vector<std::string> headers = {
-      say.say("No", "序号"),     say.say("Name", "名称"), say.say("Points", "点数"),
-      say.say("Force", "张拉力"), say.say("Area", "面积"), say.say("Mode", "张拉方式"),
-      "DL", "SK", "MU", "K", "SR/10", "nW", "nS"};
+  const std::vector<std::string> headers = {say.say("No", "序号"),
+                                            say.say("Name", "名称"),
+                                            say.say("Points", "点数"),
+                                            say.say("Force", "张拉力"),
+                                            say.say("Area", "面积"),
+                                            say.say("Mode", "张拉方式"),
+                                            "DL",
+                                            "SK",
+                                            "MU",
+                                            "K",
+                                            "SR/10",
+                                            "nW",
+                                            "nS"};
   const std::size_t columns = headers.size();
   std::vector<std::vector<Cell>> rows;
   std::vector<Cell> header;
   for (const std::string& h : headers) header.push_back(textCell(h));
   rows.push_back(header);
   for (const InspectedTendon& t : project.tendons) {
-    rows.push_back({textCell(std::to_string(t.number)), dataCell(gbkToUtf8(t.name)),
-                    numberCell(t.pointCount), numberCell(attributeAt(t, kForceOffset)),
-                    numberCell(attributeAt(t, kAreaOffset)),
-                    numberCell(attributeAt(t, kTensioningModeOffset)),
-                    numberCell(attributeAt(t, kAnchorSlipOffset)),
-                    numberCell(attributeAt(t, kControlStressOffset)),
-                    numberCell(attributeAt(t, kFrictionOffset)), numberCell(attributeAt(t, kWobbleOffset)),
-                    numberCell(attributeAt(t, kRelaxationOffset)),
-                    numberCell(attributeAt(t, kStrandCountOffset)),
-                    dataCell(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-")});
+    rows.push_back(
+        {textCell(std::to_string(t.number)), dataCell(gbkToUtf8(t.name)), numberCell(t.pointCount),
+         numberCell(attributeAt(t, kForceOffset)), numberCell(attributeAt(t, kAreaOffset)),
+         numberCell(attributeAt(t, kTensioningModeOffset)),
+         numberCell(attributeAt(t, kAnchorSlipOffset)),
+         numberCell(attributeAt(t, kControlStressOffset)),
+         numberCell(attributeAt(t, kFrictionOffset)), numberCell(attributeAt(t, kWobbleOffset)),
+         numberCell(attributeAt(t, kRelaxationOffset)),
+         numberCell(attributeAt(t, kStrandCountOffset)),
+         dataCell(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-")});
   }
   std::vector<std::size_t> widths(columns, 0);
   for (const auto& row : rows) {
@@ -89,7 +98,8 @@ std::string findingPlace(const Finding& f, const Language& say) {
     // As the converter names a line: "model.dbs 第 5 行（钢束 1）："
     if (f.line > 0) where += (where.empty() ? "第 " : " 第 ") + std::to_string(f.line) + " 行";
     if (f.tendon > 0) {
-      where += (where.empty() ? "钢束 " : "（钢束 ") + std::to_string(f.tendon) + (where.empty() ? "" : "）");
+      where += (where.empty() ? "钢束 " : "（钢束 ") + std::to_string(f.tendon) +
+               (where.empty() ? "" : "）");
     }
     return where.empty() ? std::string() : where + "：";
   }
@@ -112,17 +122,17 @@ std::string auditVerdict(const AuditResult& audit, const Language& say) {
   std::string text;
   if (audit.preview && audit.project.tendons.empty()) {
     // No output was read: nothing can disagree, there is nothing to convert.
-    return say.say("no tendon: a conversion of {source} would write nothing (preview, no output read)",
-                   "没有钢束：转换 {source} 时不会写入任何文件（预览，未读取输出文件）", places);
+    return say.say(
+        "no tendon: a conversion of {source} would write nothing (preview, no output read)",
+        "没有钢束：转换 {source} 时不会写入任何文件（预览，未读取输出文件）", places);
   }
   if (audit.preview && audit.status != kAuditDisagrees) {
-    text = audit.status == kAuditAgrees
-               ? say.say("{tendons} tendons: a conversion of {source} would carry every line",
-                         "{tendons} 根钢束：转换 {source} 时不会丢失源数据行",
-                         places)
-               : say.say("{tendons} tendons: a conversion of {source} would lose {lost} source lines",
-                         "{tendons} 根钢束：转换 {source} 时将有 {lost} 行源数据丢失",
-                         places);
+    text =
+        audit.status == kAuditAgrees
+            ? say.say("{tendons} tendons: a conversion of {source} would carry every line",
+                      "{tendons} 根钢束：转换 {source} 时不会丢失源数据行", places)
+            : say.say("{tendons} tendons: a conversion of {source} would lose {lost} source lines",
+                      "{tendons} 根钢束：转换 {source} 时将有 {lost} 行源数据丢失", places);
     // One bracket in Chinese: "（预览，未读取输出文件；6 条提示）".
     const bool notices = f.count(FindingKind::kNotice) > 0;
     text += say.say(" (preview, no output read)", "（预览，未读取输出文件");
@@ -132,21 +142,25 @@ std::string auditVerdict(const AuditResult& audit, const Language& say) {
   switch (audit.status) {
     case kAuditAgrees:
       text = audit.sourceName.empty()
-                 ? say.say("{tendons} tendons, the four files agree", "{tendons} 根钢束，四个文件一致", places)
+                 ? say.say("{tendons} tendons, the four files agree",
+                           "{tendons} 根钢束，四个文件一致", places)
                  : say.say("{tendons} tendons, the outputs are the faithful conversion of {source}",
                            "{tendons} 根钢束，输出文件与 {source} 的转换结果完全一致", places);
       break;
     case kAuditLostLines:
-      text = say.say("{tendons} tendons, the outputs are the faithful conversion of {source}, but {lost} source "
-                     "lines are lost",
-                     "{tendons} 根钢束，输出文件与 {source} 的转换结果一致，但有 {lost} 行源数据丢失", places);
+      text = say.say(
+          "{tendons} tendons, the outputs are the faithful conversion of {source}, but {lost} "
+          "source "
+          "lines are lost",
+          "{tendons} 根钢束，输出文件与 {source} 的转换结果一致，但有 {lost} 行源数据丢失", places);
       break;
     default:
       text = say.say("the outputs do not agree: {damaged} damaged, {mismatch} mismatch",
                      "输出文件不一致：损坏 {damaged} 处，不符 {mismatch} 处", places);
       break;
   }
-  if (f.count(FindingKind::kNotice) > 0) text += say.say(" ({notices} notices)", "（{notices} 条提示）", places);
+  if (f.count(FindingKind::kNotice) > 0)
+    text += say.say(" ({notices} notices)", "（{notices} 条提示）", places);
   return text;
 }
 
@@ -167,10 +181,10 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
     }
     if (count > kScreenful) {
       out << "  "
-          << say.say("... and {more} more", "…… 另有 {more} 条", {{"more", std::to_string(count - kScreenful)}})
+          << say.say("... and {more} more", "…… 另有 {more} 条",
+                     {{"more", std::to_string(count - kScreenful)}})
           << '\n';
     }
   }
   out << '\n' << visibleControlBytesInLine(auditVerdict(audit, say)) << '\n';
 }
-

@@ -19,10 +19,18 @@ std::string xmlEscaped(const std::string& utf8) {
   for (std::size_t i = 0; i < valid.size(); ++i) {
     const char c = valid[i];
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
       default:
         // XML 1.0 admits no control characters but tab, LF and CR, and
         // neither U+FFFE nor U+FFFF (EF BF BE, EF BF BF).

@@ -58,7 +58,8 @@ int followingSlotsHeld(const InspectedTendon& t, const SlotsRecord& slots) {
   int held = 0;
   for (std::size_t offset : {kForceOffset, kAreaOffset, kSecondControlStressOffset}) {
     if (offset != kSecondControlStressOffset && !slots.strands) continue;
-    if (sameSlotBits(attributeAt(t, offset), attributeValue(attributeSlot(offset), slots.record))) ++held;
+    if (sameSlotBits(attributeAt(t, offset), attributeValue(attributeSlot(offset), slots.record)))
+      ++held;
   }
   return held;
 }
@@ -73,7 +74,8 @@ int followingSlotsHeld(const InspectedTendon& t, const SlotsRecord& slots) {
 SlotsRecord slotsRecord(const InspectedTendon& t, const TendonAttributes& second) {
   const double controlStress[] = {attributeAt(t, kControlStressOffset),
                                   attributeIn(second, kControlStressOffset)};
-  const double strands[] = {attributeAt(t, kStrandCountOffset), attributeIn(second, kStrandCountOffset)};
+  const double strands[] = {attributeAt(t, kStrandCountOffset),
+                            attributeIn(second, kStrandCountOffset)};
   const bool stressDiffers = !sameSlotBits(controlStress[0], controlStress[1]);
   const bool strandsDiffer = !sameSlotBits(strands[0], strands[1]);
   SlotsRecord best;
@@ -82,10 +84,10 @@ SlotsRecord slotsRecord(const InspectedTendon& t, const TendonAttributes& second
     for (int n = 0; n < (strandsDiffer ? 2 : 1); ++n) {
       SlotsRecord slots;
       slots.record.SK = controlStress[s];
-      slots.strands = countFor(attributeSlot(kStrandCountOffset), strands[n], strands[n], &TendonRecord::nW,
-                               slots.record);
-      slots.ends = endsFor(attributeSlot(kTensioningModeOffset), attributeAt(t, kTensioningModeOffset),
-                           slots.record);
+      slots.strands = countFor(attributeSlot(kStrandCountOffset), strands[n], strands[n],
+                               &TendonRecord::nW, slots.record);
+      slots.ends = endsFor(attributeSlot(kTensioningModeOffset),
+                           attributeAt(t, kTensioningModeOffset), slots.record);
       slots.pinnedControlStress = stressDiffers;
       slots.pinnedStrands = strandsDiffer && slots.strands;
       const int held = followingSlotsHeld(t, slots);

@@ -81,7 +81,8 @@ inline const char* readDigits(const char* p, const char* end, std::uint64_t& man
     mantissa = mantissa * 100 + (first * 10 + second);
     p += 2;
   }
-  if (p < end && isDecimalDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned char>(*p++ - '0');
+  if (p < end && isDecimalDigit(*p))
+    mantissa = mantissa * 10 + static_cast<unsigned char>(*p++ - '0');
   return p;
 }
 
@@ -123,8 +124,9 @@ inline DecimalDigits readSignedDigits(const char*& p, const char* end) {
 inline const char* parsePlainDecimal(const char* p, const char* end, double& value) {
   using namespace decimal_parse_detail;
   const DecimalDigits d = readSignedDigits(p, end);
-  if (d.digitCount == 0 || d.digitCount > kMaxMantissaDigits || d.fractionDigits > kLargestExactPower ||
-      d.mantissa > kLargestExactInteger || (p < end && (*p == 'e' || *p == 'E'))) {
+  if (d.digitCount == 0 || d.digitCount > kMaxMantissaDigits ||
+      d.fractionDigits > kLargestExactPower || d.mantissa > kLargestExactInteger ||
+      (p < end && (*p == 'e' || *p == 'E'))) {
     return nullptr;
   }
   const double magnitude = static_cast<double>(d.mantissa) / kExactPowersOfTen[d.fractionDigits];

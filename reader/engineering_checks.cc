@@ -11,8 +11,12 @@ namespace {
 // The strand the outputs' force and area assume, mm2; the two products
 // in the order the block's slots are computed, so that they are its values.
 constexpr double kStrandArea = 139.0;
-double areaWritten(const TendonRecord& r) { return (static_cast<double>(r.nW) * kStrandArea) / 1000000.0; }
-double forceWritten(const TendonRecord& r) { return ((r.SK * kStrandArea) * static_cast<double>(r.nW)) / 1000.0; }
+double areaWritten(const TendonRecord& r) {
+  return (static_cast<double>(r.nW) * kStrandArea) / 1000000.0;
+}
+double forceWritten(const TendonRecord& r) {
+  return ((r.SK * kStrandArea) * static_cast<double>(r.nW)) / 1000.0;
+}
 
 bool given(const SourceLineReport& lines, std::size_t entry, SourceField field) {
   return entry < lines.fieldsGiven.size() && (lines.fieldsGiven[entry] >> field & 1u) != 0;
@@ -37,7 +41,8 @@ void checkPoints(const TendonRecord& record, int tendon, std::vector<Engineering
 
 }  // namespace
 
-std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table, const SourceLineReport& lines,
+std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table,
+                                                const SourceLineReport& lines,
                                                 std::size_t (*keptNameLength)(std::string_view)) {
   std::vector<EngineeringCheck> checks;
   std::map<std::string, int> firstOfName;
@@ -76,7 +81,8 @@ std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table, const 
       checks.push_back(std::move(check));
     }
     if (!record.Name.empty()) {
-      const auto first = firstOfName.emplace(record.Name.substr(0, keptNameLength(record.Name)), tendon);
+      const auto first =
+          firstOfName.emplace(record.Name.substr(0, keptNameLength(record.Name)), tendon);
       if (!first.second) {
         EngineeringCheck check;
         check.kind = EngineeringCheckKind::kSameName;

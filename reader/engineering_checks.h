@@ -14,23 +14,23 @@
 // source means, though every line was carried: what an engineer checks by
 // hand before trusting a conversion. None of them changes what is written.
 enum class EngineeringCheckKind {
-  kNoEndTensioned,   // bLT and bRT both 0 or missing: written as tensioned at the right end
-  kNoLineFor,        // a tendon with points lacks a line for nW, SK, MU or K: written as 0
-  kXNotIncreasing,   // a point's X at or below the X of the point before it
-  kAreaDiffers,      // the source's A is not the area written (nW strands of 139 mm2)
-  kSameName,         // two tendons have the same name
+  kNoEndTensioned,  // bLT and bRT both 0 or missing: written as tensioned at the right end
+  kNoLineFor,       // a tendon with points lacks a line for nW, SK, MU or K: written as 0
+  kXNotIncreasing,  // a point's X at or below the X of the point before it
+  kAreaDiffers,     // the source's A is not the area written (nW strands of 139 mm2)
+  kSameName,        // two tendons have the same name
 };
 
 struct EngineeringCheck {
   EngineeringCheckKind kind = EngineeringCheckKind::kNoEndTensioned;
-  int tendon = 0;              // from 1
-  int otherTendon = 0;         // kSameName: the first tendon of that name
+  int tendon = 0;                 // from 1
+  int otherTendon = 0;            // kSameName: the first tendon of that name
   std::vector<std::string> keys;  // kNoLineFor: the keys without a line
-  int point = 0;               // kXNotIncreasing: the first such point (from 1)
-  int pointCount = 0;          // kXNotIncreasing: how many such points
-  double before = 0.0;         // kXNotIncreasing: the X of the point before; kAreaDiffers: A
-  double at = 0.0;             // kXNotIncreasing: the point's X; kAreaDiffers: the area written
-  double forceDifference = 0.0;  // kAreaDiffers: force by A less the force written, kN
+  int point = 0;                  // kXNotIncreasing: the first such point (from 1)
+  int pointCount = 0;             // kXNotIncreasing: how many such points
+  double before = 0.0;            // kXNotIncreasing: the X of the point before; kAreaDiffers: A
+  double at = 0.0;                // kXNotIncreasing: the point's X; kAreaDiffers: the area written
+  double forceDifference = 0.0;   // kAreaDiffers: force by A less the force written, kN
 };
 
 // The relative difference of A from the area written beyond which it is
@@ -40,7 +40,8 @@ inline constexpr double kAreaTolerance = 0.005;
 // The checks of every tendon of `table` that a line names, as the reader
 // gave it with `lines` (its fieldsGiven), in tendon order. Names are alike
 // when the bytes the name table keeps of them (`keptNameLength`) are.
-std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table, const SourceLineReport& lines,
+std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table,
+                                                const SourceLineReport& lines,
                                                 std::size_t (*keptNameLength)(std::string_view));
 
 #endif  // TENDON_READER_ENGINEERING_CHECKS_H_

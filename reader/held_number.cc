@@ -21,8 +21,10 @@ constexpr std::int64_t kClosingExponentBound = 100000;
 bool keepsRestByte(HeldNumber& n, char c, bool held) {
   n.phase = HeldNumber::kRest;
   // Only whether anything, or one ';' alone, follows the number counts.
-  if (held || n.restBytes < 2) ++n.restBytes;
-  else return false;
+  if (held || n.restBytes < 2)
+    ++n.restBytes;
+  else
+    return false;
   if (held || !(n.mantissaCut || n.exponentCut)) return true;
   n.rest += c;
   return false;
@@ -91,7 +93,8 @@ bool keepsNumberByte(HeldNumber& n, char c) {
         n.pointHeld = true;
         return true;
       }
-      if (isDouble && (c == 'e' || c == 'E') && n.phase != HeldNumber::kStart && n.phase != HeldNumber::kSign) {
+      if (isDouble && (c == 'e' || c == 'E') && n.phase != HeldNumber::kStart &&
+          n.phase != HeldNumber::kSign) {
         n.phase = HeldNumber::kExponentMark;
         n.exponentCut = !held;
         n.exponentMark = c;
@@ -130,7 +133,8 @@ bool keepsNumberByte(HeldNumber& n, char c) {
 std::string heldNumberEnd(const HeldNumber& n) {
   std::string end;
   std::string rest = n.rest;
-  if (n.exponentCut && (n.phase == HeldNumber::kExponentMark || n.phase == HeldNumber::kExponentSign)) {
+  if (n.exponentCut &&
+      (n.phase == HeldNumber::kExponentMark || n.phase == HeldNumber::kExponentSign)) {
     rest = n.exponentMark.substr(0, 2);
   }
   if (n.kind == HeldNumberKind::kDouble && (n.mantissaCut || n.exponentCut)) {
@@ -138,7 +142,8 @@ std::string heldNumberEnd(const HeldNumber& n) {
       if (!n.pointHeld) end += '.';
       end += '1';
     }
-    std::int64_t exponent = n.exponentNegative && n.phase >= HeldNumber::kExponent ? -n.exponent : n.exponent;
+    std::int64_t exponent =
+        n.exponentNegative && n.phase >= HeldNumber::kExponent ? -n.exponent : n.exponent;
     if (n.phase < HeldNumber::kExponent || !n.exponentCut) exponent = 0;
     exponent += n.integerDigitsDropped - n.leadingZerosDropped;
     exponent = std::clamp(exponent, -kClosingExponentBound, kClosingExponentBound);

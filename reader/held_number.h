@@ -22,7 +22,16 @@ enum class HeldNumberKind : std::uint8_t { kNone, kInteger, kDouble };
 
 struct HeldNumber {
   HeldNumberKind kind = HeldNumberKind::kNone;
-  enum Phase : std::uint8_t { kStart, kSign, kInteger, kFraction, kExponentMark, kExponentSign, kExponent, kRest };
+  enum Phase : std::uint8_t {
+    kStart,
+    kSign,
+    kInteger,
+    kFraction,
+    kExponentMark,
+    kExponentSign,
+    kExponent,
+    kRest
+  };
   Phase phase = kStart;
   std::size_t bytes = 0;
   bool pointHeld = false;

@@ -10,8 +10,7 @@
 
 namespace {
 
-void readNameLine(TendonRecord& record, std::int64_t sequenceNumber,
-                  std::string_view token) {
+void readNameLine(TendonRecord& record, std::int64_t sequenceNumber, std::string_view token) {
   const std::string_view name = cutNameValue(token);
   record.Name.assign(name.data(), name.size());
   record.numberedName = std::to_string(sequenceNumber);

@@ -58,11 +58,12 @@ void takeNamesNotGbk(std::vector<LostLine>& names, std::int64_t count, SourceLin
   report.lostCount += count;
   std::vector<LostLine> merged;
   merged.reserve(std::min(report.lost.size() + names.size(), SourceLineReport::kKeptLostLines));
-  std::merge(std::make_move_iterator(report.lost.begin()), std::make_move_iterator(report.lost.end()),
-             std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()),
-             std::back_inserter(merged),
+  std::merge(std::make_move_iterator(report.lost.begin()),
+             std::make_move_iterator(report.lost.end()), std::make_move_iterator(names.begin()),
+             std::make_move_iterator(names.end()), std::back_inserter(merged),
              [](const LostLine& a, const LostLine& b) { return a.line < b.line; });
-  if (merged.size() > SourceLineReport::kKeptLostLines) merged.resize(SourceLineReport::kKeptLostLines);
+  if (merged.size() > SourceLineReport::kKeptLostLines)
+    merged.resize(SourceLineReport::kKeptLostLines);
   report.lost = std::move(merged);
   names.clear();
 }

@@ -48,18 +48,18 @@ struct LostLine {
   std::int64_t line = 0;  // from 1
   int tendon = 0;         // 0 when the line names none
   LineLoss why = LineLoss::kNone;
-  std::string key;     // the key (cut), or the first token of a passed-over line
+  std::string key;           // the key (cut), or the first token of a passed-over line
   std::size_t keyBytes = 0;  // the whole key's length
-  std::string token;   // the value token (cut)
-  std::string meant;   // the key that was probably meant, for near misses
-  std::string readAs;  // what the value was read as, when that says something
-  int pointIndex = 0;  // for point lines
-  int pointAxis = -1;  // the coordinate a point line set: 0 x, 1 y, 2 z; -1 none
-  int pointCount = 0;  // for kBeyondLastX: the tendon's last X
+  std::string token;         // the value token (cut)
+  std::string meant;         // the key that was probably meant, for near misses
+  std::string readAs;        // what the value was read as, when that says something
+  int pointIndex = 0;        // for point lines
+  int pointAxis = -1;        // the coordinate a point line set: 0 x, 1 y, 2 z; -1 none
+  int pointCount = 0;        // for kBeyondLastX: the tendon's last X
   // For kZeroRun: the offset of its first byte in the file, and its length.
   std::uint64_t zeroRunOffset = 0;
   std::uint64_t zeroRunLength = 0;
-  std::string text;    // the line as written (cut), narrow code page
+  std::string text;  // the line as written (cut), narrow code page
 };
 
 // A key no output has a place for, once per distinct key.

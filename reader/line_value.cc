@@ -9,9 +9,7 @@ std::string_view lineValueToken(std::string_view line) {
   return leadingToken(lineValueTextAfter(line, at));
 }
 
-std::string lineValueString(std::string_view line) {
-  return std::string(lineValueToken(line));
-}
+std::string lineValueString(std::string_view line) { return std::string(lineValueToken(line)); }
 
 std::int32_t tokenValueInt(std::string_view token) {
   std::int32_t value = 0;
@@ -26,8 +24,6 @@ bool tokenValueFlag(std::string_view token) {
 
 std::int32_t lineValueInt(std::string_view line) { return tokenValueInt(lineValueToken(line)); }
 
-double lineValueDouble(std::string_view line) {
-  return parseDecimalDouble(lineValueToken(line));
-}
+double lineValueDouble(std::string_view line) { return parseDecimalDouble(lineValueToken(line)); }
 
 bool lineValueFlag(std::string_view line) { return tokenValueFlag(lineValueToken(line)); }

@@ -18,8 +18,8 @@ inline constexpr std::uint64_t kUtf8Evidence = 8;
 
 // Where a UTF-8 character stands while its bytes come one at a time.
 struct Utf8Step {
-  std::uint8_t left = 0;     // continuation bytes still to come
-  std::uint8_t low = 0x80;   // the range of the next one
+  std::uint8_t left = 0;    // continuation bytes still to come
+  std::uint8_t low = 0x80;  // the range of the next one
   std::uint8_t high = 0xBF;
   std::uint32_t code = 0;
 };

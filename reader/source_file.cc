@@ -25,7 +25,8 @@ bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& l
   // The cores are asked for only when the size could use them: the system
   // answers from a file of its own, a cost a small source need not pay.
   const bool large = fileSizeOf(file, size) && size >= smallestInPieces;
-  const unsigned threadsHere = large ? std::min(std::thread::hardware_concurrency(), mostThreads) : 1;
+  const unsigned threadsHere =
+      large ? std::min(std::thread::hardware_concurrency(), mostThreads) : 1;
   if (large && threadsHere >= 2) {
     // A thread for each half of the threshold, so that each has a piece
     // worth its start.
@@ -50,8 +51,9 @@ bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& l
   // Left uninitialised: a small file touches only the pages it fills.
   const std::unique_ptr<char[]> block(new char[blockSize]);
   const auto feed = [&](SourceReaderState& into) {
-    return readRangeInBlocks(file, 0, UINT64_MAX, block.get(), blockSize,
-                             [&](const char* data, std::size_t size) { feedSourceBytes(into, data, size); });
+    return readRangeInBlocks(
+        file, 0, UINT64_MAX, block.get(), blockSize,
+        [&](const char* data, std::size_t size) { feedSourceBytes(into, data, size); });
   };
   if (!feed(state)) return false;
   TendonTable finished = finishSourceReading(state);

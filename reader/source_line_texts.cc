@@ -14,7 +14,9 @@ namespace {
 // The texts below read say(english, chinese[, places]).
 struct Say {
   const Language& language;
-  std::string operator()(const char* english, const char* chinese) const { return language.say(english, chinese); }
+  std::string operator()(const char* english, const char* chinese) const {
+    return language.say(english, chinese);
+  }
   std::string operator()(const char* english, const char* chinese, MessagePlaces places) const {
     return language.say(english, chinese, places);
   }
@@ -99,18 +101,23 @@ std::string lostLineText(const LostLine& lost, const Language& language) {
                  "{key}：{set}（点的键应为 VGeo[i].X、.Y 或 .Z）", set);
     }
     case LineLoss::kNoValue:
-      if (lost.key == "Name") return say("Name has no value: the name is empty", "Name 没有值：名称为空");
+      if (lost.key == "Name")
+        return say("Name has no value: the name is empty", "Name 没有值：名称为空");
       return say("{key} has no value: read as 0", "{key} 没有值：读作 0", places);
     case LineLoss::kNotANumber:
-      return say("{key}: {token} is not a number: read as 0", "{key}：{token} 不是数字：读作 0", places);
+      return say("{key}: {token} is not a number: read as 0", "{key}：{token} 不是数字：读作 0",
+                 places);
     case LineLoss::kReadInPart:
-      return say("{key}: {token} is read only in part, as {value}", "{key}：{token} 只读入一部分：{value}",
+      return say("{key}: {token} is read only in part, as {value}",
+                 "{key}：{token} 只读入一部分：{value}",
                  {{"key", key}, {"token", quoted(say, lost.token)}, {"value", readAs(lost)}});
     case LineLoss::kBeyond32Bits:
-      return say("{key}: {token} is beyond 32 bits: read as {value}", "{key}：{token} 超出 32 位整数：读作 {value}",
+      return say("{key}: {token} is beyond 32 bits: read as {value}",
+                 "{key}：{token} 超出 32 位整数：读作 {value}",
                  {{"key", key}, {"token", quoted(say, lost.token)}, {"value", readAs(lost)}});
     case LineLoss::kFlagNotBinary:
-      return say("{key}: a flag is 0 or 1; {value} is read as 0", "{key}：标志只能是 0 或 1；{value} 读作 0",
+      return say("{key}: a flag is 0 or 1; {value} is read as 0",
+                 "{key}：标志只能是 0 或 1；{value} 读作 0",
                  {{"key", key}, {"value", std::to_string(tokenValueInt(lost.token))}});
     case LineLoss::kPointIndexNotNumber:
       return say("{key}: the point index is not a number: the line sets nothing",
@@ -119,10 +126,12 @@ std::string lostLineText(const LostLine& lost, const Language& language) {
       return say("{key}: point {point} is outside 1 to 980: the line sets nothing",
                  "{key}：点 {point} 超出 1 至 980：本行不起作用", places);
     case LineLoss::kBeyondLastX:
-      return say("{key}: point {point} lies beyond the tendon's last X line (point {last}): not written",
-                 "{key}：点 {point} 在该钢束最后一个 X 行（点 {last}）之后：不写入", places);
+      return say(
+          "{key}: point {point} lies beyond the tendon's last X line (point {last}): not written",
+          "{key}：点 {point} 在该钢束最后一个 X 行（点 {last}）之后：不写入", places);
     case LineLoss::kTendonZero:
-      return say("tendon number 0 has no place: the line sets nothing", "没有 0 号钢束（钢束从 1 开始编号）：本行不起作用");
+      return say("tendon number 0 has no place: the line sets nothing",
+                 "没有 0 号钢束（钢束从 1 开始编号）：本行不起作用");
     case LineLoss::kPrefixCase:
       return say("passed over: a tendon line's first token begins with TDN in capitals",
                  "已跳过：钢束行的第一个词必须以大写的 TDN 开头");
@@ -134,23 +143,29 @@ std::string lostLineText(const LostLine& lost, const Language& language) {
                  "Name：{token} 不是按 \"名称\"; 的形式写的，存入的名称为{name}",
                  {{"token", quoted(say, lost.token)}, {"name", quoted(say, lost.readAs)}});
     case LineLoss::kCarriageReturn:
-      return say("a carriage return inside the line: what follows it is not read (do the file's lines end in "
-                 "carriage returns alone?)",
-                 "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
+      return say(
+          "a carriage return inside the line: what follows it is not read (do the file's lines end "
+          "in "
+          "carriage returns alone?)",
+          "行内有回车符：其后的内容没有读入（文件的行是否只以回车结束？）");
     case LineLoss::kZeroByte:
-      return say("a zero byte inside the line: the tendon lines after it in the line are not read (is the "
-                 "file damaged?)",
-                 "行内有零字节：其后同一行中的钢束行没有读入（文件是否已损坏？）");
+      return say(
+          "a zero byte inside the line: the tendon lines after it in the line are not read (is the "
+          "file damaged?)",
+          "行内有零字节：其后同一行中的钢束行没有读入（文件是否已损坏？）");
     case LineLoss::kNameNotGbk:
-      return say("the name \"{name}\" holds a character the name table (GBK) cannot hold: stored as \"{stored}\"",
-                 "名称“{name}”中有名称表（GBK）无法容纳的字符：存为“{stored}”",
-                 {{"name", validUtf8(lost.token)}, {"stored", gbkToUtf8(lost.readAs)}});
+      return say(
+          "the name \"{name}\" holds a character the name table (GBK) cannot hold: stored as "
+          "\"{stored}\"",
+          "名称“{name}”中有名称表（GBK）无法容纳的字符：存为“{stored}”",
+          {{"name", validUtf8(lost.token)}, {"stored", gbkToUtf8(lost.readAs)}});
     case LineLoss::kZeroRun:
-      return say("{length} zero bytes from byte offset {offset}: what was saved there is lost (an "
-                 "interrupted save?)",
-                 "从字节偏移 {offset} 起有 {length} 个零字节：此处保存的内容已丢失（保存被中断？）",
-                 {{"offset", std::to_string(lost.zeroRunOffset)},
-                  {"length", std::to_string(lost.zeroRunLength)}});
+      return say(
+          "{length} zero bytes from byte offset {offset}: what was saved there is lost (an "
+          "interrupted save?)",
+          "从字节偏移 {offset} 起有 {length} 个零字节：此处保存的内容已丢失（保存被中断？）",
+          {{"offset", std::to_string(lost.zeroRunOffset)},
+           {"length", std::to_string(lost.zeroRunLength)}});
   }
   return std::string();
 }
@@ -160,14 +175,18 @@ std::string notCarriedText(const NotCarriedKey& key, const Language& language) {
   const MessagePlaces places = {{"key", keyShown(say, key.key, key.keyBytes, true)},
                                 {"count", std::to_string(key.lines)}};
   if (key.kept) {
-    return say("not carried over: {key} is read, but no output has a field for it ({count} lines, the first here)",
-               "未转换：{key} 已读入，但输出文件中没有它的位置（共 {count} 行，第一行在此）", places);
+    return say(
+        "not carried over: {key} is read, but no output has a field for it ({count} lines, the "
+        "first here)",
+        "未转换：{key} 已读入，但输出文件中没有它的位置（共 {count} 行，第一行在此）", places);
   }
-  return say("not carried over: the outputs have no field for {key} ({count} lines, the first here)",
-             "未转换：输出文件中没有{key}的位置（共 {count} 行，第一行在此）", places);
+  return say(
+      "not carried over: the outputs have no field for {key} ({count} lines, the first here)",
+      "未转换：输出文件中没有{key}的位置（共 {count} 行，第一行在此）", places);
 }
 
-std::string noTendonText(NoTendonReason reason, const Language& language, const std::string& sourceName) {
+std::string noTendonText(NoTendonReason reason, const Language& language,
+                         const std::string& sourceName) {
   const Say say{language};
   const MessagePlaces places = {{"source", sourceName}};
   switch (reason) {
@@ -177,14 +196,17 @@ std::string noTendonText(NoTendonReason reason, const Language& language, const 
       return say("the source {source} looks like UTF-16 text; save it as GBK (ANSI) text",
                  "源文件 {source} 像是 UTF-16 文本；请另存为 GBK（ANSI）编码的文本", places);
     case NoTendonReason::kNotText:
-      return say("the source {source} does not look like text", "源文件 {source} 看起来不是文本文件", places);
+      return say("the source {source} does not look like text",
+                 "源文件 {source} 看起来不是文本文件", places);
     case NoTendonReason::kReturnsOnly:
-      return say("the lines of the source {source} end in carriage returns alone, and the converter reads "
-                 "lines that end in line feeds",
-                 "源文件 {source} 的行只以回车符结束，而转换程序按换行符分行", places);
+      return say(
+          "the lines of the source {source} end in carriage returns alone, and the converter reads "
+          "lines that end in line feeds",
+          "源文件 {source} 的行只以回车符结束，而转换程序按换行符分行", places);
     case NoTendonReason::kOnlyTendonZero:
-      return say("the TDN lines of the source {source} all name tendon 0, and tendons are numbered from 1",
-                 "源文件 {source} 的 TDN 行都属于钢束 0，而钢束从 1 开始编号", places);
+      return say(
+          "the TDN lines of the source {source} all name tendon 0, and tendons are numbered from 1",
+          "源文件 {source} 的 TDN 行都属于钢束 0，而钢束从 1 开始编号", places);
     case NoTendonReason::kNoTendonLine:
       break;
   }

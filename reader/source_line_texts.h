@@ -16,6 +16,7 @@ std::string lostLineText(const LostLine& lost, const Language& language);
 std::string notCarriedText(const NotCarriedKey& key, const Language& language);
 
 // Why the source `sourceName` (UTF-8) gives no tendon.
-std::string noTendonText(NoTendonReason reason, const Language& language, const std::string& sourceName);
+std::string noTendonText(NoTendonReason reason, const Language& language,
+                         const std::string& sourceName);
 
 #endif  // TENDON_READER_SOURCE_LINE_TEXTS_H_

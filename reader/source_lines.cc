@@ -36,7 +36,8 @@ bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
 // of another.
 void matchPrefixByte(PendingSourceLine& line, char c) {
   std::string& matched = line.prefix;
-  const std::size_t digits = matched.size() > kTendonMark.size() ? matched.size() - kTendonMark.size() : 0;
+  const std::size_t digits =
+      matched.size() > kTendonMark.size() ? matched.size() - kTendonMark.size() : 0;
   const bool closed = !matched.empty() && matched.back() == ']';
   bool goesOn = false;
   if (matched.size() < kTendonMark.size()) {
@@ -66,7 +67,8 @@ void noteFirstTokenByte(PendingSourceLine& line, char c) {
   if (c == '[' && at >= 3 && upperByte(line.recent[0]) == 'T' && upperByte(line.recent[1]) == 'D' &&
       upperByte(line.recent[2]) == 'N') {
     line.mentionsTendon = true;
-    if (line.recent[0] == 'T' && line.recent[1] == 'D' && line.recent[2] == 'N') line.prefixStart = true;
+    if (line.recent[0] == 'T' && line.recent[1] == 'D' && line.recent[2] == 'N')
+      line.prefixStart = true;
   }
   if (!line.notTendon && !line.prefixFound) matchPrefixByte(line, c);
   line.recent[0] = line.recent[1];
@@ -124,11 +126,13 @@ bool keepsTokenByte(PendingSourceLine& line, char c, bool starts) {
     return false;
   }
   if (line.tokens == 2 && starts && !line.notTendon) {
-    const std::optional<HeldNumberKind> kind = valueKind(std::string_view(line.text).substr(0, line.text.find(' ')));
+    const std::optional<HeldNumberKind> kind =
+        valueKind(std::string_view(line.text).substr(0, line.text.find(' ')));
     line.valueCut = !kind;
     if (kind) line.number.kind = *kind;
   }
-  if (line.tokens == 2 && line.number.kind != HeldNumberKind::kNone) return keepsNumberByte(line.number, c);
+  if (line.tokens == 2 && line.number.kind != HeldNumberKind::kNone)
+    return keepsNumberByte(line.number, c);
   return !(line.tokens == 2 && line.valueCut && ++line.valueTokenBytes > kShownTokenBytes);
 }
 
@@ -230,15 +234,16 @@ HeldLine pendingHeldLine(PendingSourceLine& pending) {
   }
   std::string_view text = pending.text;
   if (!pending.raw) {
-    return HeldLine{text,
-                    true,
-                    pending.returnThenText,
-                    pending.returnThenTendon,
-                    (pending.cut && pending.notTendon) || (pending.firstTokenCut && !pending.prefixFound),
-                    pending.mentionsTendon,
-                    pending.firstTokenBytes,
-                    pending.prefixStart,
-                    pending.zeroThenTendon};
+    return HeldLine{
+        text,
+        true,
+        pending.returnThenText,
+        pending.returnThenTendon,
+        (pending.cut && pending.notTendon) || (pending.firstTokenCut && !pending.prefixFound),
+        pending.mentionsTendon,
+        pending.firstTokenBytes,
+        pending.prefixStart,
+        pending.zeroThenTendon};
   }
   // The bytes up to the line feed, or up to a zero byte: a carriage return
   // just before the line feed is no part of the line, one before the zero
@@ -350,7 +355,8 @@ constexpr std::size_t kByteOrderMarkBytes = sizeof kByteOrderMark - 1;
 }  // namespace
 
 std::string_view takeByteOrderMark(SourceLineSplit& split, const char*& data, std::size_t& size) {
-  while (split.markBytes < kByteOrderMarkBytes && size > 0 && *data == kByteOrderMark[split.markBytes]) {
+  while (split.markBytes < kByteOrderMarkBytes && size > 0 &&
+         *data == kByteOrderMark[split.markBytes]) {
     ++split.markBytes;
     ++data;
     --size;

@@ -200,7 +200,8 @@ inline bool isQuotedName(std::string_view value) {
 // `lastDigits` and `lastNumber` (a digit count of 0: no TDN line yet). The
 // texts "TDN[" digits "]." are the same exactly when both agree, so that
 // TDN[1]. and TDN[01]. differ.
-inline bool startsTendonRun(std::size_t& lastDigits, int& lastNumber, std::size_t digits, int number) {
+inline bool startsTendonRun(std::size_t& lastDigits, int& lastNumber, std::size_t digits,
+                            int number) {
   if (digits == lastDigits && number == lastNumber) return false;
   lastDigits = digits;
   lastNumber = number;
@@ -234,8 +235,8 @@ std::string_view heldMarkBytes(SourceLineSplit& split);
 
 // [data, data + size) at input offset `offset`; see splitSourceLines.
 template <typename Fast, typename OnLine>
-void splitLines(SourceLineSplit& split, const char* data, std::size_t size, std::uint64_t offset, Fast&& fast,
-                OnLine&& onLine) {
+void splitLines(SourceLineSplit& split, const char* data, std::size_t size, std::uint64_t offset,
+                Fast&& fast, OnLine&& onLine) {
   PendingSourceLine& pending = split.pending;
   const char* const block = data;
   const auto scanZeros = [&](const char* from, const char* to) {
@@ -274,7 +275,8 @@ void splitLines(SourceLineSplit& split, const char* data, std::size_t size, std:
       onLine(withZeroRuns(split.zeroRuns, pendingHeldLine(pending)));
       pending = PendingSourceLine();
     }
-    if (split.zeroRuns.openLength != 0 || !split.zeroRuns.ended.empty()) split.zeroRuns = ZeroRunsOfLine();
+    if (split.zeroRuns.openLength != 0 || !split.zeroRuns.ended.empty())
+      split.zeroRuns = ZeroRunsOfLine();
     data = feed + 1;
     if (zeroAt < data) zeroAt = findZero(data, end);
   }
@@ -302,7 +304,8 @@ void splitSourceLines(SourceLineSplit& split, const char* data, std::size_t size
     const char* const before = data;
     const std::string_view held = source_lines_detail::takeByteOrderMark(split, data, size);
     // Bytes held for a mark are the file's first.
-    if (!held.empty()) source_lines_detail::splitLines(split, held.data(), held.size(), 0, fast, onLine);
+    if (!held.empty())
+      source_lines_detail::splitLines(split, held.data(), held.size(), 0, fast, onLine);
     offset += static_cast<std::uint64_t>(data - before);
   }
   source_lines_detail::splitLines(split, data, size, offset, fast, onLine);
@@ -313,7 +316,8 @@ template <typename OnLine>
 void finishSourceLines(SourceLineSplit& split, OnLine&& onLine) {
   const std::string_view held = source_lines_detail::heldMarkBytes(split);
   if (!held.empty()) {
-    source_lines_detail::splitLines(split, held.data(), held.size(), 0, source_lines_detail::noFastLine, onLine);
+    source_lines_detail::splitLines(split, held.data(), held.size(), 0,
+                                    source_lines_detail::noFastLine, onLine);
   }
   PendingSourceLine& pending = split.pending;
   if (!pending.pending) return;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -79,11 +79,10 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
     }
     byteOffset += piece.state.bytesFed();
     for (NotCarriedKey& key : report.notCarried) {
-      const auto known = std::find_if(merged.notCarried.begin(), merged.notCarried.end(),
-                                      [&](const NotCarriedKey& k) {
-                                        return k.key == key.key && k.keyBytes == key.keyBytes &&
-                                               k.keyHash == key.keyHash;
-                                      });
+      const auto known = std::find_if(
+          merged.notCarried.begin(), merged.notCarried.end(), [&](const NotCarriedKey& k) {
+            return k.key == key.key && k.keyBytes == key.keyBytes && k.keyHash == key.keyHash;
+          });
       if (known != merged.notCarried.end()) {
         known->lines += key.lines;
       } else if (merged.notCarried.size() < SourceLineReport::kKeptNotCarriedKeys) {
@@ -130,7 +129,8 @@ void mergePieceRecords(TendonTable& part, const SourceChangeLog& changes, std::i
 
 }  // namespace
 
-TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines, bool* overflowed) {
+TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport* lines,
+                              bool* overflowed) {
   // Each piece's last line may still be waiting for its end.
   std::vector<TendonTable> parts;
   int highest = 0;
@@ -178,8 +178,9 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
     lines->fieldsGiven = std::move(fieldsGiven);
   }
   if (overflowed != nullptr) {
-    *overflowed = std::any_of(pieces.begin(), pieces.end(),
-                              [](const SourcePiece& piece) { return lineReportOverflowed(piece.state); });
+    *overflowed = std::any_of(pieces.begin(), pieces.end(), [](const SourcePiece& piece) {
+      return lineReportOverflowed(piece.state);
+    });
   }
   pieces.clear();
   return table;
@@ -201,10 +202,12 @@ bool fileLineStart(PlatformFile& file, std::uint64_t offset, std::uint64_t size,
     return true;
   }
   std::string window(kFirstSearchWindow, '\0');
-  for (std::uint64_t at = offset - 1; at < size; at += window.size(), window.resize(kSearchWindow)) {
+  for (std::uint64_t at = offset - 1; at < size;
+       at += window.size(), window.resize(kSearchWindow)) {
     const std::ptrdiff_t got = readAtOffset(file, at, &window[0], window.size());
     if (got < 0) return false;
-    const std::size_t feed = std::string_view(window.data(), static_cast<std::size_t>(got)).find('\n');
+    const std::size_t feed =
+        std::string_view(window.data(), static_cast<std::size_t>(got)).find('\n');
     if (feed != std::string_view::npos) {
       start = at + feed + 1;
       return true;
@@ -285,11 +288,13 @@ void readPiecesInTurn(PieceReading& reading) {
     // fills.
     PlatformFile own = PlatformFile::borrow(reading.file);
     const std::unique_ptr<char[]> block(new char[reading.blockSize]);
-    for (std::size_t p = reading.nextPiece++; p < pieces && !reading.failed; p = reading.nextPiece++) {
+    for (std::size_t p = reading.nextPiece++; p < pieces && !reading.failed;
+         p = reading.nextPiece++) {
       // The last piece reads to the end of the file, however long it is
       // now.
       const std::uint64_t end = p + 1 < pieces ? reading.starts[p + 1] : UINT64_MAX;
-      if (!readPiece(own, reading.starts[p], end, block.get(), reading.blockSize, reading.pieces[p])) {
+      if (!readPiece(own, reading.starts[p], end, block.get(), reading.blockSize,
+                     reading.pieces[p])) {
         reading.failed = true;
       }
     }
@@ -331,8 +336,9 @@ bool mergeReadPieces(PlatformFile& file, std::vector<SourcePiece>& read, std::si
     // here.
     const std::unique_ptr<char[]> block(new char[blockSize]);
     const bool reread = readLineReportAgain(merged, lines, [&](SourceReaderState& again) {
-      return readRangeInBlocks(file, 0, UINT64_MAX, block.get(), blockSize,
-                               [&](const char* data, std::size_t got) { feedSourceBytes(again, data, got); });
+      return readRangeInBlocks(
+          file, 0, UINT64_MAX, block.get(), blockSize,
+          [&](const char* data, std::size_t got) { feedSourceBytes(again, data, got); });
     });
     if (!reread) return false;
   }

@@ -227,7 +227,8 @@ void noteNotCarried(SourceReaderState& state, int tendon, std::string_view key, 
     ++report.otherNotCarriedLines;
     return;
   }
-  report.notCarried.push_back({std::string(start), key.size(), hash, 1, report.lines, tendon, kept});
+  report.notCarried.push_back(
+      {std::string(start), key.size(), hash, 1, report.lines, tendon, kept});
 }
 
 // Drops the kept lines beyond X that their tendon's X lines have reached
@@ -255,7 +256,8 @@ void noteLineBeyondX(SourceReaderState& state, int tendon, int index, std::strin
   ++beyond.linesSinceTidy;
   if (beyond.counts.size() <= static_cast<std::size_t>(tendon)) beyond.counts.resize(tendon + 1);
   std::vector<std::uint32_t>& counts = beyond.counts[static_cast<std::size_t>(tendon)];
-  if (counts.size() < static_cast<std::size_t>(index)) counts.resize(static_cast<std::size_t>(index), 0);
+  if (counts.size() < static_cast<std::size_t>(index))
+    counts.resize(static_cast<std::size_t>(index), 0);
   std::uint32_t& count = counts[static_cast<std::size_t>(index - 1)];
   if (count < UINT32_MAX) ++count;
   if (const TendonTable* finished = state.finishedTable) {
@@ -271,15 +273,14 @@ void noteLineBeyondX(SourceReaderState& state, int tendon, int index, std::strin
   }
   beyond.kept.push_back({state.lineReport.lines, tendon, index,
                          cutText(key, SourceLineReport::kKeptKeyBytes), key.size(),
-                         cutText(token, SourceLineReport::kKeptKeyBytes),
-                         shownLine(line)});
+                         cutText(token, SourceLineReport::kKeptKeyBytes), shownLine(line)});
 }
 
 // A name that a UTF-8 source could not give whole: kept aside until the
 // whole source tells whether it is UTF-8. A reader at the file's start
 // that has seen a byte no UTF-8 source holds knows it is not.
-void noteNameIfUtf8(SourceReaderState& state, int tendon, const HeldLine& line, std::string_view key,
-                    const TendonRecord& record) {
+void noteNameIfUtf8(SourceReaderState& state, int tendon, const HeldLine& line,
+                    std::string_view key, const TendonRecord& record) {
   const SourceEncodingScan& scan = state.encoding;
   if (scan.fromFileStart && scan.malformed && !state.byteOrderMark()) return;
   if (fitsGbk(record.Name)) return;
@@ -300,7 +301,8 @@ void noteNameIfUtf8(SourceReaderState& state, int tendon, const HeldLine& line, 
 // Notes how a tendon line of tendon `tendon` (entry's record `record`) was
 // read, once its key has set what it sets.
 void classifyTendonLine(SourceReaderState& state, const HeldLine& line, int tendon,
-                        std::string_view key, const LineEffect& effect, const TendonRecord& record) {
+                        std::string_view key, const LineEffect& effect,
+                        const TendonRecord& record) {
   LineLoss loss = effect.loss;
   if (loss == LineLoss::kNone) loss = unreadTextLoss(line, true);
   if (loss != LineLoss::kNone) {
@@ -350,8 +352,7 @@ void noteLeftTendonPoints(SourceReaderState& state) {
 
 // Notes the prefix of a TDN line; returns the entry the line writes to, or
 // -1 for tendon 0, which is counted as a change but has no record to set.
-std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount,
-                               int tendonNumber) {
+std::int32_t enterTendonPrefix(SourceReaderState& state, std::size_t digitCount, int tendonNumber) {
   ++state.lineReport.tendonLines;
   if (state.changes && !state.changes->sawPrefix) {
     state.changes->sawPrefix = true;
@@ -376,7 +377,8 @@ void logLineEffect(SourceReaderState& state, std::size_t entry, const LineEffect
 
 // Notes for a whole source's reader that a line has the key of a field (a
 // piece's log holds it). Apart from the point lines, which set no field.
-[[gnu::noinline]] void noteFieldGiven(SourceReaderState& state, std::size_t entry, const LineEffect& effect) {
+[[gnu::noinline]] void noteFieldGiven(SourceReaderState& state, std::size_t entry,
+                                      const LineEffect& effect) {
   if (state.changes || effect.field == kNoField || effect.field == kPointField) return;
   std::vector<std::uint16_t>& given = state.lineReport.fieldsGiven;
   if (given.size() <= entry) given.resize(entry + 1, 0);
@@ -397,8 +399,7 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
   PointLine point;
   if (!matchPointLine(line, point)) return false;
   const std::int32_t current = enterTendonPrefix(state, point.tendonDigits, point.tendonNumber);
-  const std::string_view key =
-      line.substr(point.prefixLength, point.tokenEnd - point.prefixLength);
+  const std::string_view key = line.substr(point.prefixLength, point.tokenEnd - point.prefixLength);
   if (current < 0) {
     noteTendonZero(state, held, key);
     return true;
@@ -418,8 +419,7 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
   std::size_t length = 0;
   const double coordinate = parseDecimalDouble(value, length);
   effect.field = kPointField;
-  effect.axis =
-      setPointCoordinate(record, point.index, point.axisMark, coordinate, state);
+  effect.axis = setPointCoordinate(record, point.index, point.axisMark, coordinate, state);
   effect.coordinate = coordinate;
   logLineEffect(state, entry, effect);
   const char axis = point.axisMark;
@@ -427,8 +427,10 @@ bool readPointLine(SourceReaderState& state, const HeldLine& held) {
   // The common line ends with its number and has no carriage return before
   // it nor a tendon line hidden by a zero: then it is carried, and only a Y
   // or Z line beyond the tendon's last X needs a note.
-  const std::size_t beforeValue = static_cast<std::size_t>(value.data() - line.data()) - point.tokenEnd;
-  if (plainAxis && length > 0 && length == value.size() && !held.tokensOnly && !held.zeroThenTendon &&
+  const std::size_t beforeValue =
+      static_cast<std::size_t>(value.data() - line.data()) - point.tokenEnd;
+  if (plainAxis && length > 0 && length == value.size() && !held.tokensOnly &&
+      !held.zeroThenTendon &&
       std::memchr(line.data() + point.tokenEnd, '\r', beforeValue) == nullptr) {
     if (effect.axis != 0 && point.index > record.pointCount) {
       noteLineBeyondX(state, point.tendonNumber, point.index, key, value, held);
@@ -488,8 +490,7 @@ void readLine(SourceReaderState& state, const HeldLine& held) {
   const std::size_t entry = static_cast<std::size_t>(current);
   TendonRecord& record = recordOf(state, entry);
   const std::string_view value = lineValueTextAfter(line, at);
-  const LineEffect effect =
-      readKeyLine(record, state.sequenceNumber, key, value, state);
+  const LineEffect effect = readKeyLine(record, state.sequenceNumber, key, value, state);
   logLineEffect(state, entry, effect);
   noteFieldGiven(state, entry, effect);
   classifyTendonLine(state, held, prefix.tendonNumber, key, effect, record);
@@ -525,7 +526,7 @@ const char* readCarriedPointLine(SourceReaderState& state, const char* begin, co
     if (p == end || !isBlankOrTab(*p)) return nullptr;
     while (p < end && isBlankOrTab(*p)) ++p;
     const char* const second = p;
-    while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
+    while (p<end&& static_cast<unsigned char>(*p)> ' ') ++p;
     if (p == second || p == end || !isBlankOrTab(*p)) return nullptr;
     while (p < end && isBlankOrTab(*p)) ++p;
   }

@@ -116,7 +116,9 @@ class SourceReaderState {
   // The reader of one piece of a large source (reader/source_pieces.h): its
   // table starts empty and holds only the tendons its lines name, from the
   // log's firstEntry on, and it logs what each line sets.
-  static SourceReaderState forPiece() { return SourceReaderState(TendonTable(), SourceChangeLog()); }
+  static SourceReaderState forPiece() {
+    return SourceReaderState(TendonTable(), SourceChangeLog());
+  }
   // For a reader whose bytes begin after the start of the file: a
   // byte-order mark there is text.
   void startAfterFileStart() {
@@ -197,8 +199,7 @@ void takeNamesNotGbk(SourceReaderState& state, SourceLineReport& report);
 // project's tendons have a few keys each, and their Y and Z lines follow
 // their X lines.
 inline bool lineReportOverflowed(const SourceReaderState& state) {
-  return state.beyondX.overflowed ||
-         (state.changes && state.lineReport.otherNotCarriedLines > 0);
+  return state.beyondX.overflowed || (state.changes && state.lineReport.otherNotCarriedLines > 0);
 }
 
 // The report of how the lines of a whole source were read, once its table

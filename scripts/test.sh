@@ -10,11 +10,11 @@ jobs="$(nproc)"
 logs="$root/build/logs"
 mkdir -p "$logs"
 
-echo "tests: eight steps, about 5 minutes on 15 cores (longer on fewer, and some minutes more"
+echo "tests: nine steps, about 5 minutes on 15 cores (longer on fewer, and some minutes more"
 echo "the first time, while the missing Debian packages install); build logs in build/logs/"
 # clang and its sanitizer runtime are pinned together: the runtime package
 # carries the version in its name.
-bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang-14 libclang-rt-14-dev \
+bash scripts/install-deps.sh wine64 g++-mingw-w64-x86-64-posix locales clang-14 clang-format-14 libclang-rt-14-dev \
   libxml2-dev pkg-config nlohmann-json3-dev chromium fonts-noto-cjk poppler-utils libreoffice-calc-nogui python3 tmux unzip
 
 # Runs a step with its output in a log, shown when the step fails.
@@ -38,6 +38,9 @@ run_ctest() {
   awk '/^\[ RUN      \] / { test = $4 } /: Skipped$/ { getline reason; print "  skipped " test ": " reason }
        /^SKIPPED: / { print "  skipped: " substr($0, 10) }' "$log"
 }
+
+echo "== Formatting (every C++ file in the house style of .clang-format)"
+bash scripts/check_format.sh
 
 echo "== Linux build and tests (about a minute)"
 quietly linux-configure cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -13,11 +13,14 @@ TEST(AsciiText, CaseAndDigitsOfASCIIOnly) {
     char upper;
     bool digit;
   } cases[] = {
-      {'A', 'a', 'A', false},       {'Z', 'z', 'Z', false},       {'a', 'a', 'A', false},
-      {'z', 'z', 'Z', false},       {'@', '@', '@', false},       {'[', '[', '[', false},
-      {'`', '`', '`', false},       {'{', '{', '{', false},       {'0', '0', '0', true},
-      {'9', '9', '9', true},        {'/', '/', '/', false},       {':', ':', ':', false},
-      {'\xC1', '\xC1', '\xC1', false}, {'\xE1', '\xE1', '\xE1', false}, {'\xB0', '\xB0', '\xB0', false},
+      {'A', 'a', 'A', false},          {'Z', 'z', 'Z', false},
+      {'a', 'a', 'A', false},          {'z', 'z', 'Z', false},
+      {'@', '@', '@', false},          {'[', '[', '[', false},
+      {'`', '`', '`', false},          {'{', '{', '{', false},
+      {'0', '0', '0', true},           {'9', '9', '9', true},
+      {'/', '/', '/', false},          {':', ':', ':', false},
+      {'\xC1', '\xC1', '\xC1', false}, {'\xE1', '\xE1', '\xE1', false},
+      {'\xB0', '\xB0', '\xB0', false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(lowerByte(c.c), c.lower) << static_cast<int>(c.c);

@@ -4,14 +4,13 @@
 // Wine, where the arguments are read as characters.
 #include "app/command_line.h"
 
-#include "platform/process.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/process.h"
 #include "tests/program_run.h"
 #include "tests/shell_run.h"
 
@@ -56,7 +55,8 @@ TEST_F(CommandLineRun, EachFolderIsConvertedAsIfTypedAndTheStatusSaysHowItWent) 
   // A folder that does not convert outweighs lines lost elsewhere.
   result = runWith({folderText(lossy), missing, folderText(plain)});
   EXPECT_EQ(result.status, kSomeNotConverted);
-  EXPECT_EQ(result.output, shown(kStart + found(lossy) + kFinished + kNotFound + found(plain) + kFinished));
+  EXPECT_EQ(result.output,
+            shown(kStart + found(lossy) + kFinished + kNotFound + found(plain) + kFinished));
 }
 
 // The worst outcome decides, whichever folder comes first.
@@ -96,8 +96,10 @@ TEST_F(CommandLineRun, ASourceFileThatTheFolderDoesNotConvertIsRefusedWithTheOne
   RunResult result = runWith({folderText(folder / "a.dbs")});
   EXPECT_EQ(result.status, kSomeNotConverted);
   EXPECT_EQ(result.output, shown(kStart + kNotFound));
-  EXPECT_NE(result.errors.find(shown("给出的 a.dbs 不是该文件夹转换的文件")), std::string::npos) << result.errors;
-  EXPECT_NE(result.errors.find(shown("文件名排在最后的 b.dbs")), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(shown("给出的 a.dbs 不是该文件夹转换的文件")), std::string::npos)
+      << result.errors;
+  EXPECT_NE(result.errors.find(shown("文件名排在最后的 b.dbs")), std::string::npos)
+      << result.errors;
   EXPECT_FALSE(fs::exists(folder / "prestress.dat"));
   // The one the folder converts is taken, as its folder would be.
   result = runWith({folderText(folder / "b.dbs")});
@@ -147,8 +149,9 @@ TEST_F(CommandLineRun, RelativeFoldersUnderAStartFolderTheCodePageCannotSpell) {
   options.arguments = {"一号桥", "二号桥"};
   const RunResult result = runConverter(start, "", options);
   EXPECT_EQ(result.status, kAllConverted) << result.errors;
-  EXPECT_EQ(result.output, shown(kStart + kFound + foundPath("一号桥", "model.dbs") + "\n" + kFinished +
-                                 kFound + foundPath("二号桥", "model.dbs") + "\n" + kFinished));
+  EXPECT_EQ(result.output,
+            shown(kStart + kFound + foundPath("一号桥", "model.dbs") + "\n" + kFinished + kFound +
+                  foundPath("二号桥", "model.dbs") + "\n" + kFinished));
   expectConverted(first, sampleProject().table);
   expectConverted(second, sampleProject().table);
   EXPECT_FALSE(hasAnyOutput(decoy));
@@ -163,15 +166,18 @@ TEST_F(CommandLineRun, ARelativeFolderIsNotConvertedWhenTheStartFolderIsGone) {
   const fs::path decoy = makeProject("first/b");
   const fs::path out = root_.path() / "out";
   const fs::path err = root_.path() / "err";
-  const ShellRun run = runShell("cd '" + gone.string() + "' && rmdir '" + gone.string() + "' && " +
-                                TENDON_CONVERT_PATH + " '" + first.string() + "' b < /dev/null > '" +
-                                out.string() + "' 2> '" + err.string() + "'");
+  const ShellRun run = runShell(
+      "cd '" + gone.string() + "' && rmdir '" + gone.string() + "' && " + TENDON_CONVERT_PATH +
+      " '" + first.string() + "' b < /dev/null > '" + out.string() + "' 2> '" + err.string() + "'");
   EXPECT_EQ(run.status, kSomeNotConverted);
-  EXPECT_EQ(readFileBytes(out), kStart + kFound + foundPath(first.string(), "model.dbs") + "\n" + kFinished);
+  EXPECT_EQ(readFileBytes(out),
+            kStart + kFound + foundPath(first.string(), "model.dbs") + "\n" + kFinished);
   // The sample project's engineering notices, then why b was not converted.
-  EXPECT_EQ(readFileBytes(err), "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
-                                    first.string() + " 查看\n"
-                                    "没有转换 b：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n");
+  EXPECT_EQ(readFileBytes(err),
+            "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+                first.string() +
+                " 查看\n"
+                "没有转换 b：已无法回到程序启动时所在的文件夹（命令行上的路径从那里算起）\n");
   EXPECT_FALSE(hasAnyOutput(decoy));
 }
 
@@ -200,7 +206,8 @@ TEST_F(CommandLineRun, AFolderThatBeginsWithADashIsGivenAfterTheEndOfOptions) {
   makeProject("--p");
   const RunResult result = runWith({"--", "--p"});
   EXPECT_EQ(result.status, kAllConverted) << result.errors;
-  EXPECT_EQ(result.output, shown(kStart + kFound + foundPath("--p", "model.dbs") + "\n" + kFinished));
+  EXPECT_EQ(result.output,
+            shown(kStart + kFound + foundPath("--p", "model.dbs") + "\n" + kFinished));
 }
 
 TEST_F(CommandLineRun, AStandardOutputThatCannotBeWrittenIsAFailure) {
@@ -211,14 +218,17 @@ TEST_F(CommandLineRun, AStandardOutputThatCannotBeWrittenIsAFailure) {
   // would end the program with 141).
   for (const std::string output : {std::string("/dev/full"), std::string()}) {
     SCOPED_TRACE(output);
-    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {folder.string()}, output, errors), kSomeNotConverted);
-    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << readFileBytes(errors);
+    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {folder.string()}, output, errors),
+              kSomeNotConverted);
+    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos)
+        << readFileBytes(errors);
     fs::remove(folder / "prestress.dat");
   }
   // The dialogue too ends with the failure, and so does an answer.
   EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {}, "/dev/full", errors), kSomeNotConverted);
   for (const char* question : {"--help", "--version"}) {
-    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {question}, "/dev/full", errors), kSomeNotConverted)
+    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {question}, "/dev/full", errors),
+              kSomeNotConverted)
         << question;
     EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << question;
   }

@@ -1,8 +1,8 @@
-#include "platform/console_io.h"
-
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "platform/console_io.h"
 
 namespace {
 
@@ -21,7 +21,10 @@ TEST(ConsoleText, ControlBytesAreShownAsTheirBytes) {
       {"CR", "a\r", "a\\x0D", "a\\x0D"},
       {"NUL", std::string(1, '\0'), "\\x00", "\\x00"},
       {"DEL", "\x7F", "\\x7F", "\\x7F"},
-      {"a C1 control", "\xC2\x9B" "1m", "\\xC2\\x9B1m", "\\xC2\\x9B1m"},
+      {"a C1 control",
+       "\xC2\x9B"
+       "1m",
+       "\\xC2\\x9B1m", "\\xC2\\x9B1m"},
       {"the first C1", "\xC2\x80", "\\xC2\\x80", "\\xC2\\x80"},
       {"the last C1", "\xC2\x9F", "\\xC2\\x9F", "\\xC2\\x9F"},
       {"past the C1", "\xC2\xA0", "\xC2\xA0", "\xC2\xA0"},

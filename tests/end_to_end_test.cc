@@ -27,8 +27,7 @@ TEST_F(EndToEnd, StartShowsTheBannerAndQuitsOnQOrEndOfInput) {
 TEST_F(EndToEnd, ConvertsAProjectFolderAndReportsIt) {
   const fs::path spaced = makeProject("bridge 1/p");
   const fs::path plain = makeProject("bridge1");
-  const RunResult result =
-      run(folderText(plain) + "\n\"" + folderText(spaced) + "\"\nq\n");
+  const RunResult result = run(folderText(plain) + "\n\"" + folderText(spaced) + "\"\nq\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, shown(kStart + convertedIn(plain) + convertedIn(spaced) + kPrompt));
   expectConverted(plain, sampleProject().table);
@@ -63,8 +62,8 @@ TEST_F(EndToEnd, FolderTextsFollowTheWordRules) {
   const RunResult result =
       run(folderText(a) + " " + bTrailing + "\nQ\nqq\n" + folderText(a) + " q");
   EXPECT_EQ(result.output,
-            shown(kStart + convertedIn(a) + converted(foundPath(bTrailing, "model.dbs")) +
-                  kPrompt + kNotFound + kPrompt + kNotFound + convertedIn(a) + kPrompt));
+            shown(kStart + convertedIn(a) + converted(foundPath(bTrailing, "model.dbs")) + kPrompt +
+                  kNotFound + kPrompt + kNotFound + convertedIn(a) + kPrompt));
   // A trailing separator is not doubled in the found path.
   EXPECT_EQ(result.output.find("//model.dbs"), std::string::npos);
   // The last word is taken even when no line end follows it.
@@ -88,8 +87,7 @@ TEST_F(EndToEnd, TheScanTakesTheGreatestRegularDbsFile) {
 
   // A link to a regular file counts; a file named only ".dbs" counts.
   fs::create_symlink(folder / "a.dbs", folder / "g.dbs");
-  EXPECT_EQ(run(folderText(folder)).output,
-            shown(kStart + convertedIn(folder, "g.dbs") + kPrompt));
+  EXPECT_EQ(run(folderText(folder)).output, shown(kStart + convertedIn(folder, "g.dbs") + kPrompt));
   const fs::path dotOnly = makeFolder("dot");
   writeFileBytes(dotOnly / ".dbs", "TDN[2].nS = 1\n");
   EXPECT_EQ(run(folderText(dotOnly)).output,
@@ -173,7 +171,8 @@ TEST_F(EndToEnd, OutputsThatCannotBeOpenedAreNamedAndNothingIsWritten) {
 }
 
 TEST_F(EndToEnd, WindowsDrivesAndBothSeparators) {
-  if (!onWindows()) GTEST_SKIP() << "drive letters and backslashes are the Windows program's (run under Wine)";
+  if (!onWindows())
+    GTEST_SKIP() << "drive letters and backslashes are the Windows program's (run under Wine)";
   const fs::path folder = makeProject("drive");
   // The drive letter M: of the Wine prefix is made to name the folder.
   const fs::path drive = fs::path(environmentText("WINEPREFIX")) / "dosdevices" / "m:";

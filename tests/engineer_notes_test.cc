@@ -2,17 +2,18 @@
 // error, while standard output stays byte for byte the dialogue scripts
 // read. Driven end to end, natively and (TENDON_WINDOWS_EXE) under Wine,
 // where the notes come as GBK with CR LF.
+#include "app/engineer_notes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
-#include "app/engineer_notes.h"
 #include "platform/gbk_text.h"
 #include "tests/program_run.h"
 
@@ -22,7 +23,8 @@ class EngineerNotes : public ProgramRun {
  protected:
   // The note that counts the engineering notices of the folder's source.
   std::string engineeringNote(int count, const fs::path& folder) {
-    return "有 " + std::to_string(count) + " 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+    return "有 " + std::to_string(count) +
+           " 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
            folderText(folder) + " 查看\n";
   }
 };
@@ -111,16 +113,18 @@ TEST_F(EngineerNotes, TheLostLinesNoteShowsWhatItSaysItShows) {
     std::string lines;    // what it lists
   };
   const Case cases[] = {
-      {"one lost line", "one", sameKey(1), "源文件 model.dbs 中有 1 行没有按原样转换：", shownLines(1)},
-      {"as many as are shown", "five", sameKey(5), "源文件 model.dbs 中有 5 行没有按原样转换：", shownLines(5)},
-      {"one more than are shown", "six", sameKey(6), "源文件 model.dbs 中有 6 行没有按原样转换，前 5 行：",
+      {"one lost line", "one", sameKey(1), "源文件 model.dbs 中有 1 行没有按原样转换：",
+       shownLines(1)},
+      {"as many as are shown", "five", sameKey(5), "源文件 model.dbs 中有 5 行没有按原样转换：",
        shownLines(5)},
+      {"one more than are shown", "six", sameKey(6),
+       "源文件 model.dbs 中有 6 行没有按原样转换，前 5 行：", shownLines(5)},
       {"lines that name no tendon", "none", "TDN[0].SK = 1\r\ntdn[1].SK = 1\r\n",
        "源文件 model.dbs 中有 2 行没有按原样转换：",
        at(1) + "：没有 0 号钢束（钢束从 1 开始编号）：本行不起作用\n" + at(2) +
            "：已跳过：钢束行的第一个词必须以大写的 TDN 开头\n"},
-      {"a folder with a blank", "my project", sameKey(1), "源文件 model.dbs 中有 1 行没有按原样转换：",
-       shownLines(1)},
+      {"a folder with a blank", "my project", sameKey(1),
+       "源文件 model.dbs 中有 1 行没有按原样转换：", shownLines(1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,11 +134,12 @@ TEST_F(EngineerNotes, TheLostLinesNoteShowsWhatItSaysItShows) {
     const std::string typedFolder = blank ? "\"" + folderText(folder) + "\"" : folderText(folder);
     const RunResult result = run(typedFolder + "\n");
     EXPECT_EQ(result.output, shown(kStart + convertedIn(folder) + kPrompt));
-    EXPECT_EQ(result.errors, shown(c.heading + "\n" + c.lines + "运行 tendon-inspect " +
-                                   typedFolder + " 查看全部\n" +
-                                   // The sample's own engineering notices, told after the lines.
-                                   "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
-                                   typedFolder + " 查看\n"));
+    EXPECT_EQ(
+        result.errors,
+        shown(c.heading + "\n" + c.lines + "运行 tendon-inspect " + typedFolder + " 查看全部\n" +
+              // The sample's own engineering notices, told after the lines.
+              "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+              typedFolder + " 查看\n"));
   }
 }
 
@@ -152,9 +157,10 @@ TEST_F(EngineerNotes, SeveralSourcesSayWhichWasTaken) {
   writeFileBytes(folder / "a.dbs", sampleProject().source);
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder, "b.dbs") + kPrompt));
-  EXPECT_EQ(result.errors, shown("文件夹“" + folderText(folder) +
-                                 "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 b.dbs；未转换：a.dbs\n" +
-                                 engineeringNote(3, folder)));
+  EXPECT_EQ(result.errors,
+            shown("文件夹“" + folderText(folder) +
+                  "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 b.dbs；未转换：a.dbs\n" +
+                  engineeringNote(3, folder)));
 }
 
 // However many source files a folder holds, the note names the first few
@@ -169,27 +175,38 @@ TEST_F(EngineerNotes, ManySourcesAreCountedAndTheFirstFewNamed) {
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + convertedIn(folder, "z.dbs") + kPrompt));
   std::string first;
-  for (int i = 0; i < 5; ++i) first += (i > 0 ? "、" : "") + longName + std::to_string(10000 + i) + ".dbs";
+  for (int i = 0; i < 5; ++i)
+    first += (i > 0 ? "、" : "") + longName + std::to_string(10000 + i) + ".dbs";
   EXPECT_EQ(result.errors,
-            shown("文件夹“" + folderText(folder) + "”中有 3001 个 .dbs 文件，转换的是文件名排在最后的 z.dbs；未转换：" +
-                  first + " 等 3000 个\n" + engineeringNote(3, folder)));
+            shown("文件夹“" + folderText(folder) +
+                  "”中有 3001 个 .dbs 文件，转换的是文件名排在最后的 z.dbs；未转换：" + first +
+                  " 等 3000 个\n" + engineeringNote(3, folder)));
 }
 
 TEST_F(EngineerNotes, ControlCharactersOfANameNeverForgeALineNorReachTheTerminal) {
   if (onWindows()) GTEST_SKIP() << "Windows names hold no control characters";
   // A line feed would forge "转换完成！" on its own line; ESC and CSI
   // (U+009B) would start terminal commands.
-  const std::string forged = "x\n\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\n.dbs";
-  const std::string escaped = "x\\x0A\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\\x0A.dbs";
-  const fs::path folder = makeProject("f\x1B[8m\xC2\x9B" "31m", forged);
-  writeFileBytes(folder / "a\x1B" "c\xC2\x85.dbs", sampleProject().source);
+  const std::string forged =
+      "x\n\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\n.dbs";
+  const std::string escaped =
+      "x\\x0A\xE8\xBD\xAC\xE6\x8D\xA2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81\\x0A.dbs";
+  const fs::path folder = makeProject(
+      "f\x1B[8m\xC2\x9B"
+      "31m",
+      forged);
+  writeFileBytes(folder /
+                     "a\x1B"
+                     "c\xC2\x85.dbs",
+                 sampleProject().source);
   const std::string folderShown = folderText(root_.path()) + "/f\\x1B[8m\\xC2\\x9B31m";
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(kStart + converted(folderShown + "/" + escaped) + kPrompt));
-  EXPECT_EQ(result.errors, "文件夹“" + folderShown + "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 " +
-                               escaped + "；未转换：a\\x1Bc\\xC2\\x85.dbs\n"
-                               "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
-                               folderShown + " 查看\n");
+  EXPECT_EQ(result.errors,
+            "文件夹“" + folderShown + "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 " + escaped +
+                "；未转换：a\\x1Bc\\xC2\\x85.dbs\n"
+                "有 3 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
+                folderShown + " 查看\n");
 }
 
 TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
@@ -207,8 +224,9 @@ TEST_F(EngineerNotes, NoSourceFoundSaysWhy) {
   const Case cases[] = {
       {missing, "找不到文件夹“" + missing + "”\n"},
       {folderText(empty), "文件夹“" + folderText(empty) + "”中没有 .dbs 文件\n"},
-      {folderText(upper), "文件夹“" + folderText(upper) +
-                              "”中只有扩展名大小写不同的文件（MODEL.DBS、b.Dbs）：扩展名必须是小写的 .dbs\n"},
+      {folderText(upper),
+       "文件夹“" + folderText(upper) +
+           "”中只有扩展名大小写不同的文件（MODEL.DBS、b.Dbs）：扩展名必须是小写的 .dbs\n"},
       {folderText(project / "model.dbs"),
        "“" + folderText(project / "model.dbs") + "”是 .dbs 文件本身：请输入它所在的文件夹\n"},
   };
@@ -256,7 +274,8 @@ TEST_F(EngineerNotes, ASourceWithoutTendonsWritesNothing) {
        "源文件 model.dbs 像是 UTF-16 文本；请另存为 GBK（ANSI）编码的文本"},
       {"zero bytes only", std::string(4096, '\0'), "源文件 model.dbs 看起来不是文本文件"},
       // The program itself renamed to .dbs.
-      {"a program", readFileBytes(onWindows() ? environmentText("TENDON_WINDOWS_EXE") : TENDON_CONVERT_PATH),
+      {"a program",
+       readFileBytes(onWindows() ? environmentText("TENDON_WINDOWS_EXE") : TENDON_CONVERT_PATH),
        "源文件 model.dbs 看起来不是文本文件"},
       {"carriage returns alone", "[PROJECT]\rTDN[1].SK = 1\r",
        "源文件 model.dbs 的行只以回车符结束，而转换程序按换行符分行"},
@@ -274,8 +293,8 @@ TEST_F(EngineerNotes, ASourceWithoutTendonsWritesNothing) {
     EXPECT_EQ(result.output,
               shown(kStart + kPrompt + kFound + foundPath(folderText(folder), "model.dbs") + "\n" +
                     kNoTendon + kPrompt));
-    EXPECT_EQ(result.errors, shown("没有写入任何文件，文件夹“" + folderText(folder) + "”中的输出文件保持原样：" +
-                                   c.reason + "\n"));
+    EXPECT_EQ(result.errors, shown("没有写入任何文件，文件夹“" + folderText(folder) +
+                                   "”中的输出文件保持原样：" + c.reason + "\n"));
     EXPECT_EQ(snapshot(folder), before);
   }
 }
@@ -325,8 +344,9 @@ TEST_F(EngineerNotes, ASourceNamedWithACharacterTheCodePageLacksIsToBeRenamed) {
   EXPECT_EQ(result.output, shown(kStart + kPrompt + kFound + found + "\n" + kCannotOpen + kPrompt));
   // Redirected, the note is in the code page, which shows the character as
   // '?': its number says which it is.
-  EXPECT_EQ(result.errors, shown("无法读取源文件“" + found + "”：文件名中有系统代码页无法表示的字符“") + "?" +
-                               shown("”（U+00DF）：请重命名该文件，去掉这个字符\n"));
+  EXPECT_EQ(result.errors,
+            shown("无法读取源文件“" + found + "”：文件名中有系统代码页无法表示的字符“") + "?" +
+                shown("”（U+00DF）：请重命名该文件，去掉这个字符\n"));
 }
 
 TEST_F(EngineerNotes, AFolderNamedWithACharacterTheCodePageLacksIsToBeRenamed) {
@@ -339,7 +359,8 @@ TEST_F(EngineerNotes, AFolderNamedWithACharacterTheCodePageLacksIsToBeRenamed) {
   // Redirected, the note is in the code page, which shows ß as '?'.
   std::string shownFolder = folderText(folder);
   shownFolder.replace(shownFolder.find("ß"), std::string("ß").size(), "?");
-  EXPECT_EQ(result.errors, shown("文件夹“") + shownFolder + shown("”的路径中有系统代码页无法表示的字符“") + "?" +
+  EXPECT_EQ(result.errors, shown("文件夹“") + shownFolder +
+                               shown("”的路径中有系统代码页无法表示的字符“") + "?" +
                                shown("”（U+00DF）：请把该文件夹改名，去掉这个字符\n"));
 }
 
@@ -352,7 +373,8 @@ TEST_F(EngineerNotes, APathWithABlankTypedWithoutQuotesIsToBeQuoted) {
   EXPECT_EQ(result.output, shown(kStart + kPrompt + kNotFound + kPrompt + kNotFound + kPrompt));
   EXPECT_EQ(result.errors,
             shown("找不到文件夹“" + first + "”\n找不到文件夹“号桥”\n路径中有空格：“" + whole +
-                  "”是一个文件夹，但不加引号时空格把它分成了几个路径。请把整个路径放在英文双引号中输入，例如 \"" +
+                  "”是一个文件夹，但不加引号时空格把它分成了几个路径。请把整个路径放在英文双引号中"
+                  "输入，例如 \"" +
                   whole + "\"\n"));
   // Given on a command line, the two arguments are told the same.
   RunOptions options;
@@ -378,7 +400,8 @@ namespace {
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
   return count;
 }
 
@@ -393,7 +416,8 @@ TEST_F(EngineerNotes, AUtf8SourceConvertsAsItsGbkTwin) {
   const std::string utf8Name = "\"\xE9\x92\xA2\xE6\x9D\x9FN1\";";
   ASSERT_NE(utf8.find(utf8Name), std::string::npos);
   std::string odd = utf8;
-  odd.replace(odd.find(utf8Name), utf8Name.size(), "\"\xE9\x92\xA2\xE6\x9D\x9FN1\xF0\x9F\x98\x80\";");
+  odd.replace(odd.find(utf8Name), utf8Name.size(),
+              "\"\xE9\x92\xA2\xE6\x9D\x9FN1\xF0\x9F\x98\x80\";");
   std::string oddTwin = gbk;
   oddTwin.replace(oddTwin.find(gbkName), gbkName.size(), "\"\xB8\xD6\xCA\xF8N1?\";");
   // The sample of the download too, whose first tendon is 腹板束N1.
@@ -402,9 +426,14 @@ TEST_F(EngineerNotes, AUtf8SourceConvertsAsItsGbkTwin) {
   ASSERT_TRUE(allGbk);
   ASSERT_NE(bridgeUtf8.find("\"腹板束N1\";"), std::string::npos);
   const std::pair<const char*, std::string> sources[] = {
-      {"gbk", gbk},       {"utf8", utf8},           {"bom", "\xEF\xBB\xBF" + utf8},
-      {"odd", odd},       {"odd-twin", oddTwin},    {"bridge", bridge},
-      {"bridge-utf8", bridgeUtf8}, {"bridge-bom", "\xEF\xBB\xBF" + bridgeUtf8}};
+      {"gbk", gbk},
+      {"utf8", utf8},
+      {"bom", "\xEF\xBB\xBF" + utf8},
+      {"odd", odd},
+      {"odd-twin", oddTwin},
+      {"bridge", bridge},
+      {"bridge-utf8", bridgeUtf8},
+      {"bridge-bom", "\xEF\xBB\xBF" + bridgeUtf8}};
   std::string input;
   for (const auto& source : sources) {
     const fs::path folder = makeFolder(source.first);
@@ -412,9 +441,10 @@ TEST_F(EngineerNotes, AUtf8SourceConvertsAsItsGbkTwin) {
     input += folderText(folder) + "\n";
   }
   const RunResult result = run(input);
-  for (const auto& pair : {std::make_pair("utf8", "gbk"), std::make_pair("bom", "gbk"),
-                           std::make_pair("odd", "odd-twin"), std::make_pair("bridge-utf8", "bridge"),
-                           std::make_pair("bridge-bom", "bridge")}) {
+  for (const auto& pair :
+       {std::make_pair("utf8", "gbk"), std::make_pair("bom", "gbk"),
+        std::make_pair("odd", "odd-twin"), std::make_pair("bridge-utf8", "bridge"),
+        std::make_pair("bridge-bom", "bridge")}) {
     SCOPED_TRACE(std::string(pair.first) + " against " + pair.second);
     for (const char* output : kOutputs) {
       EXPECT_EQ(readFileBytes(root_.path() / pair.first / fs::u8path(output)),
@@ -422,14 +452,17 @@ TEST_F(EngineerNotes, AUtf8SourceConvertsAsItsGbkTwin) {
           << output;
     }
   }
-  EXPECT_EQ(occurrences(result.errors, shown("源文件是 UTF-8 编码：其中的钢束名称已转换为 GBK 写入\n")), 5u)
+  EXPECT_EQ(
+      occurrences(result.errors, shown("源文件是 UTF-8 编码：其中的钢束名称已转换为 GBK 写入\n")),
+      5u)
       << result.errors;
   // Only the odd one lost its name's character.
   EXPECT_EQ(occurrences(result.errors, shown("有 1 行没有按原样转换")), 1u) << result.errors;
   // The console of a Chinese Windows has no 😀 either: only the rest is
   // compared.
   EXPECT_NE(result.errors.find(shown("名称“钢束N1")), std::string::npos) << result.errors;
-  EXPECT_NE(result.errors.find(shown("”中有名称表（GBK）无法容纳的字符：存为“钢束N1?”")), std::string::npos)
+  EXPECT_NE(result.errors.find(shown("”中有名称表（GBK）无法容纳的字符：存为“钢束N1?”")),
+            std::string::npos)
       << result.errors;
 }
 

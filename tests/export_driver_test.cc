@@ -177,7 +177,8 @@ TEST(ExportDriver, ARerunReplacesTheDataAndScriptFiles) {
 // The names in the folder, in byte order.
 std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().u8string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().u8string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -247,9 +248,16 @@ TEST(ExportDriver, AnOutputThatIsAnotherNameOfASourceOrOutputIsNeverWritten) {
   };
   const LinkCase cases[] = {
       {"the source", kAttributeData, "model.dbs", {kAttributeDataFile}, OutputProblem::kIsSource},
-      {"the source as the name table", kNames, "model.dbs", {kNameTableFile}, OutputProblem::kIsSource},
+      {"the source as the name table",
+       kNames,
+       "model.dbs",
+       {kNameTableFile},
+       OutputProblem::kIsSource},
       {"another source", kScript, "a.dbs", {kScriptFile}, OutputProblem::kIsOtherSource},
-      {"another output", kAttributeData, kData, {kAttributeDataFile, kTendonDataFile},
+      {"another output",
+       kAttributeData,
+       kData,
+       {kAttributeDataFile, kTendonDataFile},
        OutputProblem::kIsOtherOutput},
   };
   for (const LinkCase& c : cases) {
@@ -260,7 +268,8 @@ TEST(ExportDriver, AnOutputThatIsAnotherNameOfASourceOrOutputIsNeverWritten) {
     writeFileBytes(kData, "older data");
     fs::create_hard_link(c.linkedTo, c.output);
     PlatformFile source = openForReading("model.dbs");
-    const ExportResult result = exportTendons({tendon("A", 1, 4)}, {identityOf(source), "model.dbs", {"a.dbs"}});
+    const ExportResult result =
+        exportTendons({tendon("A", 1, 4)}, {identityOf(source), "model.dbs", {"a.dbs"}});
     EXPECT_TRUE(result.nothingWritten);
     for (int f = 0; f < kOutputFileCount; ++f) {
       const bool failed = std::find(c.failed.begin(), c.failed.end(), f) != c.failed.end();
@@ -285,7 +294,9 @@ struct FolderBefore {
 const FolderBefore kFoldersBefore[] = {
     {"no outputs yet", {}},
     {"older outputs",
-     {{true, randomBytes(90000)}, {true, randomBytes(1000)}, {true, randomBytes(250000)},
+     {{true, randomBytes(90000)},
+      {true, randomBytes(1000)},
+      {true, randomBytes(250000)},
       {true, "older script\r\n"}}},
     {"some outputs", {{true, ""}, {false, ""}, {false, ""}, {true, "older script\r\n"}}},
 };
@@ -294,8 +305,7 @@ TEST(ExportDriver, AnOutputThatCannotBeOpenedLeavesEveryOutputAsItWas) {
   const TendonTable table = {tendon("A", 1, 4), tendon("B", 2, 2)};
   for (const FolderBefore& start : kFoldersBefore) {
     for (int blocked = 0; blocked < kOutputFileCount; ++blocked) {
-      SCOPED_TRACE(std::string(start.what) + ", a folder in place of " +
-                   kOutputFileNames[blocked]);
+      SCOPED_TRACE(std::string(start.what) + ", a folder in place of " + kOutputFileNames[blocked]);
       ScopedTempDir folder(true);
       const fs::path blockedPath = fs::u8path(kOutputFileNames[blocked]);
       for (int f = 0; f < kOutputFileCount; ++f) {

@@ -1,6 +1,5 @@
 // Failing disks, locked files and huge input, end to end: each case checks
 // the message the user gets and that nothing else was lost.
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,8 @@
 #include "format/output_files.h"
 #include "tests/expected_outputs.h"
 #include "tests/program_run.h"
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -49,13 +50,14 @@ TEST_F(Faults, AnOutputHeldReadOnlyIsReportedAndNothingIsWritten) {
     }
     const fs::path lockedFile = folder / fs::u8path(kOutputs[locked]);
     writeFileBytes(lockedFile, "held by another program");
-    fs::permissions(lockedFile, fs::perms::owner_read | fs::perms::group_read |
-                                    fs::perms::others_read);
+    fs::permissions(lockedFile,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const RunResult result = run(folderText(folder) + "\n", {true, 0});
     EXPECT_EQ(result.output, shown(converting(folder) + failureReport({locked}) + kPrompt));
     // No guess that another program holds it: the cause, for the file named.
-    EXPECT_EQ(result.errors, "没有写入任何文件，文件夹“" + folderText(folder) + "”中的输出文件都保持原样：\n  " +
-                                 kOutputs[locked] + "：没有访问权限\n");
+    EXPECT_EQ(result.errors, "没有写入任何文件，文件夹“" + folderText(folder) +
+                                 "”中的输出文件都保持原样：\n  " + kOutputs[locked] +
+                                 "：没有访问权限\n");
     EXPECT_EQ(readFileBytes(lockedFile), "held by another program");
     for (int other = 0; other < 4; ++other) {
       if (other == locked) continue;
@@ -87,9 +89,10 @@ TEST_F(Faults, AnOutputThatCannotBeReplacedPutsBackThoseReplacedBeforeIt) {
   const auto before = snapshot(folder);
   const RunResult result = run(folderText(folder) + "\n", {true, 0});
   EXPECT_EQ(result.output, shown(converting(folder) + failureReport({3}) + kPrompt));
-  EXPECT_EQ(result.errors, "没有替换任何输出文件，文件夹“" + folderText(folder) +
-                               "”中之前的转换结果保持原样（本次写出的文件已删除）：\n  " + kOutputs[3] +
-                               "：已写好，但无法替换原来的文件（没有访问权限）：它仍是之前的转换结果\n");
+  EXPECT_EQ(result.errors,
+            "没有替换任何输出文件，文件夹“" + folderText(folder) +
+                "”中之前的转换结果保持原样（本次写出的文件已删除）：\n  " + kOutputs[3] +
+                "：已写好，但无法替换原来的文件（没有访问权限）：它仍是之前的转换结果\n");
   EXPECT_EQ(snapshot(folder), before);
 }
 
@@ -104,8 +107,10 @@ TEST_F(Faults, FilesThatCannotGrowAreReportedAndTheEarlierConversionKept) {
     std::uint64_t limit;
     std::vector<int> failed;
   };
-  const LimitCase cases[] = {
-      {false, 170000, {2}}, {false, 4096, {0, 1, 2}}, {true, 200000, {0, 1}}, {true, 180070, {0, 1, 2}}};
+  const LimitCase cases[] = {{false, 170000, {2}},
+                             {false, 4096, {0, 1, 2}},
+                             {true, 200000, {0, 1}},
+                             {true, 180070, {0, 1, 2}}};
   int n = 0;
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.limit);
@@ -117,7 +122,8 @@ TEST_F(Faults, FilesThatCannotGrowAreReportedAndTheEarlierConversionKept) {
     const auto before = snapshot(folder);
     const RunResult result = run(folderText(folder) + "\n", {false, c.limit});
     EXPECT_EQ(result.output, shown(converting(folder) + failureReport(c.failed) + kPrompt));
-    EXPECT_NE(result.errors.find(shown("之前的转换结果保持原样")), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find(shown("之前的转换结果保持原样")), std::string::npos)
+        << result.errors;
     EXPECT_EQ(snapshot(folder), before);
   }
 }
@@ -184,10 +190,11 @@ TEST_F(Faults, AFullDiskIsNeverReportedAsAFinishedConversionAndKeepsTheEarlierOn
   const std::string start = shown(converting(folder) + kWriteFailed + "prestress.dat\n");
   ASSERT_EQ(result.output.substr(0, start.size()), start);
   EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos);
-  EXPECT_NE(result.errors.find("  prestress.dat：磁盘已满：请腾出空间后重新转换\n"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("  prestress.dat：磁盘已满：请腾出空间后重新转换\n"),
+            std::string::npos)
+      << result.errors;
   EXPECT_EQ(snapshot(folder), before);
 }
-
 
 TEST_F(Faults, ASecondConversionOfTheFolderWhileOneWritesIsRefused) {
   const fs::path folder = makeProject("twice");
@@ -247,7 +254,8 @@ TEST_F(Faults, AFolderRemovedWhileItsSourceIsReadIsNamedAsGoneNotAsInUse) {
   std::string source = "TDN[1].Name = x\r\nTDN[1].nS = 2\r\n";
   while (source.size() < (9u << 20)) source += "Node[1].X = 12.5\r\n";
   writeFileBytes(folder / "model.dbs", source);
-  const RunResult result = runHeldAt("pieces", folderText(folder) + "\n", [&] { fs::remove_all(folder); });
+  const RunResult result =
+      runHeldAt("pieces", folderText(folder) + "\n", [&] { fs::remove_all(folder); });
   EXPECT_EQ(result.output.find(shown(kFinished)), std::string::npos) << result.output;
   EXPECT_NE(result.errors.find("TextRec.dat"), std::string::npos) << result.errors;
   EXPECT_EQ(result.errors.find("正被另一个转换写入"), std::string::npos) << result.errors;
@@ -260,7 +268,8 @@ TEST_F(Faults, ASourceSavedWhileItIsReadIsReadAsItWasWhenOpened) {
   const auto source = [](const std::string& name, int strands, int last) {
     std::string filler;
     for (int i = 0; i < 4096; ++i) filler += "Node[" + std::to_string(i) + "].X = 12.5\r\n";
-    std::string text = "TDN[1].Name = x" + name + "yy\r\nTDN[1].nS = " + std::to_string(strands) + "\r\n";
+    std::string text =
+        "TDN[1].Name = x" + name + "yy\r\nTDN[1].nS = " + std::to_string(strands) + "\r\n";
     while (text.size() < (9u << 20)) text += filler;
     return text + "TDN[" + std::to_string(last) + "].nS = 2\r\n";
   };

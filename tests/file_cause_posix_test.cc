@@ -12,16 +12,26 @@ TEST(FileCause, ErrnoCodesStandForTheirCauses) {
     int code;
     FileCause cause;
   } cases[] = {
-      {ENOENT, FileCause::kMissing},          {ENOTDIR, FileCause::kMissing},
-      {ETXTBSY, FileCause::kInUse},           {EAGAIN, FileCause::kInUse},
-      {EROFS, FileCause::kReadOnly},          {EACCES, FileCause::kDenied},
-      {EPERM, FileCause::kDenied},            {ELOOP, FileCause::kNotRegularFile},
-      {EISDIR, FileCause::kNotRegularFile},   {ENXIO, FileCause::kNotRegularFile},
-      {ENOSPC, FileCause::kDiskFull},         {EDQUOT, FileCause::kDiskFull},
-      {EFBIG, FileCause::kTooLarge},          {EILSEQ, FileCause::kNameNotSpellable},
-      {ENETUNREACH, FileCause::kUnreachable}, {EHOSTUNREACH, FileCause::kUnreachable},
-      {EHOSTDOWN, FileCause::kUnreachable},   {ESTALE, FileCause::kUnreachable},
-      {EIO, FileCause::kOther},               {EMFILE, FileCause::kOther},
+      {ENOENT, FileCause::kMissing},
+      {ENOTDIR, FileCause::kMissing},
+      {ETXTBSY, FileCause::kInUse},
+      {EAGAIN, FileCause::kInUse},
+      {EROFS, FileCause::kReadOnly},
+      {EACCES, FileCause::kDenied},
+      {EPERM, FileCause::kDenied},
+      {ELOOP, FileCause::kNotRegularFile},
+      {EISDIR, FileCause::kNotRegularFile},
+      {ENXIO, FileCause::kNotRegularFile},
+      {ENOSPC, FileCause::kDiskFull},
+      {EDQUOT, FileCause::kDiskFull},
+      {EFBIG, FileCause::kTooLarge},
+      {EILSEQ, FileCause::kNameNotSpellable},
+      {ENETUNREACH, FileCause::kUnreachable},
+      {EHOSTUNREACH, FileCause::kUnreachable},
+      {EHOSTDOWN, FileCause::kUnreachable},
+      {ESTALE, FileCause::kUnreachable},
+      {EIO, FileCause::kOther},
+      {EMFILE, FileCause::kOther},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

@@ -1,10 +1,11 @@
 // What the engineer is told caused a failure, whatever the platform's codes.
+#include "platform/file_cause.h"
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/engineer_notes.h"
-#include "platform/file_cause.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ TEST(FileCause, WhatTheProgramFoundComesBeforeTheCode) {
   EXPECT_EQ(fileCauseOf({FileFailure::kOutOfMemory, 0}), FileCause::kOutOfMemory);
   EXPECT_EQ(failureKindOf(FileCause::kSizeUnknown), FileFailure::kSizeUnknown);
   EXPECT_EQ(failureKindOf(FileCause::kOutOfMemory), FileFailure::kOutOfMemory);
-  EXPECT_NE(fileFaultText({FileFailure::kSizeUnknown, 0}).find("给不出它的大小"), std::string::npos);
+  EXPECT_NE(fileFaultText({FileFailure::kSizeUnknown, 0}).find("给不出它的大小"),
+            std::string::npos);
   EXPECT_NE(fileFaultText({FileFailure::kOutOfMemory, 0}).find("内存不足"), std::string::npos);
   // A failure the program planned or made itself, without a code.
   EXPECT_EQ(fileCauseOf({FileFailure::kMissing, 0}), FileCause::kMissing);
@@ -46,8 +48,9 @@ TEST(FileCause, AnOutputInUseNamesTheLikelyProgramAndASharedSourceDoesNot) {
 TEST(EngineerNotesText, AFolderOnANetworkThatCannotBeReachedIsNotMissing) {
   FoundSource found;
   found.whyNone = SourceNotFound::kUnreachable;
-  EXPECT_EQ(notFoundNote(found, "\\\\server\\share\\bridge", false),
-            "无法连接文件夹“\\\\server\\share\\bridge”所在的网络路径：请检查网络连接和共享文件夹\n");
+  EXPECT_EQ(
+      notFoundNote(found, "\\\\server\\share\\bridge", false),
+      "无法连接文件夹“\\\\server\\share\\bridge”所在的网络路径：请检查网络连接和共享文件夹\n");
 }
 
 // The platform's file functions give each failure its kind from its cause:
@@ -66,16 +69,19 @@ TEST(FileCause, EachCauseIsTheKindOfFailureItIs) {
       {FileCause::kUnreachable, FileFailure::kOther},
       {FileCause::kOther, FileFailure::kOther},
   };
-  for (const auto& c : cases) EXPECT_EQ(failureKindOf(c.first), c.second) << static_cast<int>(c.first);
+  for (const auto& c : cases)
+    EXPECT_EQ(failureKindOf(c.first), c.second) << static_cast<int>(c.first);
 }
 
 TEST(EngineerNotesText, ACharacterTheCodePageLacksIsNamedAndTheFolderToBeRenamed) {
   FoundSource found;
   found.whyNone = SourceNotFound::kUnmappable;
-  for (const auto& c : {std::pair<std::string, std::string>{"ß", "U+00DF"}, {"😀", "U+1F600"}, {"²", "U+00B2"}}) {
+  for (const auto& c :
+       {std::pair<std::string, std::string>{"ß", "U+00DF"}, {"😀", "U+1F600"}, {"²", "U+00B2"}}) {
     found.notInCodePage = c.first;
-    EXPECT_EQ(notFoundNote(found, "bridge", false), "文件夹“bridge”的路径中有系统代码页无法表示的字符“" + c.first +
-                                                        "”（" + c.second + "）：请把该文件夹改名，去掉这个字符\n");
+    EXPECT_EQ(notFoundNote(found, "bridge", false),
+              "文件夹“bridge”的路径中有系统代码页无法表示的字符“" + c.first + "”（" + c.second +
+                  "）：请把该文件夹改名，去掉这个字符\n");
   }
 }
 
@@ -85,8 +91,9 @@ TEST(EngineerNotesText, AFolderTextTooLongForAnyPathIsNamedByItsStart) {
   // The start ends before a character it would cut (桥: GBK where the
   // narrow text is, UTF-8 elsewhere).
   const bool gbk = std::filesystem::path::preferred_separator == '\\';
-  EXPECT_EQ(notFoundNote(FoundSource(), std::string(59, 'a') + (gbk ? "\xC7\xC5" : "桥") + "/b", true),
-            "以“" + std::string(59, 'a') + "…”开头的文件夹路径太长，系统不能接受\n");
+  EXPECT_EQ(
+      notFoundNote(FoundSource(), std::string(59, 'a') + (gbk ? "\xC7\xC5" : "桥") + "/b", true),
+      "以“" + std::string(59, 'a') + "…”开头的文件夹路径太长，系统不能接受\n");
   // A command line's is not kept at all.
   EXPECT_EQ(notFoundNote(FoundSource(), "", true), "文件夹路径太长，系统不能接受\n");
 }
@@ -97,10 +104,11 @@ TEST(EngineerNotesText, EveryFailedOutputIsNamedWithItsCause) {
   exported.faults[1] = {FileFailure::kNotRegularFile, 0};
   exported.faults[2] = {FileFailure::kOther, 0};
   exported.earlierKept = true;
-  EXPECT_EQ(failedOutputsNote(exported, "bridge"),
-            "没有替换任何输出文件，文件夹“bridge”中之前的转换结果保持原样（本次写出的文件已删除）：\n"
-            "  prestress.dat：该名称下是文件夹、链接或设备，不是普通文件\n"
-            "  TextRec.dat：读写失败\n");
+  EXPECT_EQ(
+      failedOutputsNote(exported, "bridge"),
+      "没有替换任何输出文件，文件夹“bridge”中之前的转换结果保持原样（本次写出的文件已删除）：\n"
+      "  prestress.dat：该名称下是文件夹、链接或设备，不是普通文件\n"
+      "  TextRec.dat：读写失败\n");
   exported.earlierKept = false;
   exported.nothingWritten = true;
   EXPECT_EQ(failedOutputsNote(exported, "bridge"),

@@ -51,7 +51,8 @@ TEST(FileCause, AnErrorWithoutWordsOfOurOwnGetsTheSystemsWithoutItsLineEnd) {
   EXPECT_EQ(text.find('\n'), std::string::npos) << text;
   EXPECT_NE(text.back(), '.') << text;
   // A code the system has no words for is given by its number.
-  EXPECT_EQ(fileFaultText({FileFailure::kOther, 0x2000FFFF}), "系统错误 " + std::to_string(0x2000FFFF));
+  EXPECT_EQ(fileFaultText({FileFailure::kOther, 0x2000FFFF}),
+            "系统错误 " + std::to_string(0x2000FFFF));
 }
 
 }  // namespace

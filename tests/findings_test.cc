@@ -40,13 +40,14 @@ TEST(Findings, TextsFromFilesAreCutToAScreenAndAtACharacter) {
   EXPECT_EQ(shownText(hundred, english), hundred);
   EXPECT_EQ(shownText(hundred + "bc", english), hundred + "… (102 bytes)");
   // The size said is the file's bytes (GBK), not the shown text's.
-  EXPECT_EQ(shownText(std::string(99, 'a') + "\xD6\xD0", chinese), std::string(99, 'a') + "…（共 101 字节）");
+  EXPECT_EQ(shownText(std::string(99, 'a') + "\xD6\xD0", chinese),
+            std::string(99, 'a') + "…（共 101 字节）");
   // A table cell is cut before a character, never inside one (中 is 3 bytes).
   const struct {
     std::string text;
     std::size_t most;
     std::string cut;
-  } cells[] = {{"12", 2, "12"}, {"123", 2, "12…"}, {"1中", 2, "1…"}, {"1中", 3, "1…"},
+  } cells[] = {{"12", 2, "12"},   {"123", 2, "12…"},  {"1中", 2, "1…"}, {"1中", 3, "1…"},
                {"1中", 4, "1中"}, {"中文", 4, "中…"}, {"中", 0, "…"}};
   for (const auto& c : cells) EXPECT_EQ(cutText(c.text, c.most), c.cut) << c.text << " " << c.most;
 }

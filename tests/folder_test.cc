@@ -27,66 +27,86 @@ struct WhyCase {
 
 std::vector<WhyCase> whyCases() {
   return {
-      {"a source found", [](const fs::path& scratch) {
+      {"a source found",
+       [](const fs::path& scratch) {
          writeFileBytes(scratch / "model.dbs", "");
          writeFileBytes(scratch / "MODEL.DBS", "");
          return scratch.string();
        },
-       SourceNotFound::kNone, {}},
-      {"nothing there", [](const fs::path& scratch) { return (scratch / "absent").string(); },
-       SourceNotFound::kNoSuchFolder, {}},
-      {"below a file", [](const fs::path& scratch) {
+       SourceNotFound::kNone,
+       {}},
+      {"nothing there",
+       [](const fs::path& scratch) { return (scratch / "absent").string(); },
+       SourceNotFound::kNoSuchFolder,
+       {}},
+      {"below a file",
+       [](const fs::path& scratch) {
          writeFileBytes(scratch / "notes.txt", "");
          return (scratch / "notes.txt" / "project").string();
        },
-       SourceNotFound::kNoSuchFolder, {}},
-      {"a file", [](const fs::path& scratch) {
+       SourceNotFound::kNoSuchFolder,
+       {}},
+      {"a file",
+       [](const fs::path& scratch) {
          writeFileBytes(scratch / "notes.txt", "");
          return (scratch / "notes.txt").string();
        },
-       SourceNotFound::kIsFile, {}},
-      {"the source file typed instead of its folder", [](const fs::path& scratch) {
+       SourceNotFound::kIsFile,
+       {}},
+      {"the source file typed instead of its folder",
+       [](const fs::path& scratch) {
          writeFileBytes(scratch / "x.dbs", "");
          return (scratch / "x.dbs").string();
        },
-       SourceNotFound::kIsSourceFile, {}},
-      {"the source file with a separator after it", [](const fs::path& scratch) {
+       SourceNotFound::kIsSourceFile,
+       {}},
+      {"the source file with a separator after it",
+       [](const fs::path& scratch) {
          writeFileBytes(scratch / "x.dbs", "");
          return (scratch / "x.dbs").string() + "/";
        },
-       SourceNotFound::kIsSourceFile, {}},
-      {"sources in other letter cases only", [](const fs::path& scratch) {
+       SourceNotFound::kIsSourceFile,
+       {}},
+      {"sources in other letter cases only",
+       [](const fs::path& scratch) {
          writeFileBytes(scratch / "a.Dbs", "");
          writeFileBytes(scratch / "MODEL.DBS", "");
          fs::create_directory(scratch / "C.DBS");  // a folder is no source in any case
          writeFileBytes(scratch / "notes.txt", "");
          return scratch.string();
        },
-       SourceNotFound::kOtherCaseOnly, {"MODEL.DBS", "a.Dbs"}},
-      {"an empty folder", [](const fs::path& scratch) { return scratch.string(); },
-       SourceNotFound::kNoSourceFile, {}},
-      {"a sub-folder named like a source", [](const fs::path& scratch) {
+       SourceNotFound::kOtherCaseOnly,
+       {"MODEL.DBS", "a.Dbs"}},
+      {"an empty folder",
+       [](const fs::path& scratch) { return scratch.string(); },
+       SourceNotFound::kNoSourceFile,
+       {}},
+      {"a sub-folder named like a source",
+       [](const fs::path& scratch) {
          fs::create_directory(scratch / "b.dbs");
          writeFileBytes(scratch / "b.dbs.txt", "");
          writeFileBytes(scratch / "dbs", "");
          return scratch.string();
        },
-       SourceNotFound::kNoSourceFile, {}},
-      {"a zero byte after a project's folder", [](const fs::path& scratch) {
+       SourceNotFound::kNoSourceFile,
+       {}},
+      {"a zero byte after a project's folder",
+       [](const fs::path& scratch) {
          writeFileBytes(scratch / "model.dbs", "");
          return scratch.string() + std::string(1, '\0');
        },
-       SourceNotFound::kUnmappable, {}},
+       SourceNotFound::kUnmappable,
+       {}},
       // A lead byte with no trail byte is no GBK character; POSIX takes the
       // bytes as they are.
-      {"bytes the code page does not spell", [](const fs::path& scratch) {
-         return (scratch / "a").string() + "\x81";
-       },
-       kOnWindows ? SourceNotFound::kUnmappable : SourceNotFound::kNoSuchFolder, {}},
-      {"longer than any path", [](const fs::path&) {
-         return std::string(longestFolderText() + 1, 'a');
-       },
-       SourceNotFound::kTooLong, {}},
+      {"bytes the code page does not spell",
+       [](const fs::path& scratch) { return (scratch / "a").string() + "\x81"; },
+       kOnWindows ? SourceNotFound::kUnmappable : SourceNotFound::kNoSuchFolder,
+       {}},
+      {"longer than any path",
+       [](const fs::path&) { return std::string(longestFolderText() + 1, 'a'); },
+       SourceNotFound::kTooLong,
+       {}},
   };
 }
 

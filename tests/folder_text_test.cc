@@ -56,8 +56,7 @@ TEST(FolderText, AWordBeyondTheBoundKeepsOnlyItsStartAndNamesNothing) {
   };
   const BoundCase cases[] = {
       {"abcd next", "abcd", false},  // exactly the bound
-      {"abcde next", "abcd", true},
-      {"\"ab cd\" next", "ab c", true},
+      {"abcde next", "abcd", true},       {"\"ab cd\" next", "ab c", true},
       {"\"abc\r\nnext", "abc", false},  // the CR of the line end is not counted
       {"\"abcd\r\r\nnext", "abcd", true},
   };

@@ -34,7 +34,10 @@ TEST(GbkText, ValidUtf8KeepsEveryCharacterAndReplacesEveryOtherByte) {
       {"four bytes overlong", "\xF0\x8F\xBF\xBF", replaced(4)},
       {"a surrogate", "\xED\xA0\x80", replaced(3)},
       {"cut short", "a\xE4\xB8", "a" + replaced(2)},
-      {"a stray continuation byte", "\x80" "a", replaced(1) + "a"},
+      {"a stray continuation byte",
+       "\x80"
+       "a",
+       replaced(1) + "a"},
   };
   for (const auto& c : cases) EXPECT_EQ(validUtf8(c.text), c.valid) << c.what;
 }
@@ -56,8 +59,14 @@ TEST(GbkText, GbkToUtf8ConvertsPairsAndReplacesEveryOtherByte) {
       {"0xFF begins nothing", "a\xFF", "a" + replaced(1), false},
       {"a lead byte at the end", "a\xD6", "a" + replaced(1), false},
       {"a lead byte before DEL", "\xD6\x7F", replaced(1) + "\x7F", false},
-      {"a lead byte before a digit", "\xD6" "1", replaced(1) + "1", false},
-      {"a letter can end a pair", "\x81" "A", "\xE4\xB8\x84", true},
+      {"a lead byte before a digit",
+       "\xD6"
+       "1",
+       replaced(1) + "1", false},
+      {"a letter can end a pair",
+       "\x81"
+       "A",
+       "\xE4\xB8\x84", true},
   };
   for (const auto& c : cases) {
     bool allGbk = !c.allGbk;

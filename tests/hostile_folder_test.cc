@@ -2,7 +2,6 @@
 // outputs belong, folders deeper than one path can name, limits on file
 // size, and console input without end. Each case checks the message, the
 // files it must not touch and, where it matters, the memory it took.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +13,8 @@
 
 #include "tests/expected_outputs.h"
 #include "tests/program_run.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,7 +71,7 @@ const Intruder kIntruders[] = {
 std::vector<std::pair<std::string, std::string>> contentsOf(const fs::path& folder) {
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string bytes = entry.is_symlink()    ? "-> " + fs::read_symlink(entry).string()
+    const std::string bytes = entry.is_symlink()        ? "-> " + fs::read_symlink(entry).string()
                               : entry.is_regular_file() ? readFileBytes(entry.path())
                                                         : std::string("(other)");
     files.emplace_back(entry.path().string(), bytes);
@@ -102,8 +103,8 @@ TEST_F(HostileFolders, AnOutputThatIsNoRegularFileOfTheFolderIsRefusedAndLeftAlo
     const auto outsideBefore = contentsOf(outside);
 
     const RunResult result = run(folderText(folder) + "\n");
-    EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed +
-                                   kOutputs[intruder.output] + "\n" + kPrompt));
+    EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed + kOutputs[intruder.output] +
+                                   "\n" + kPrompt));
     EXPECT_EQ(readFileBytes(folder / "model.dbs"), sourceBefore);
     EXPECT_EQ(contentsOf(outside), outsideBefore);
     EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(output)));
@@ -141,7 +142,8 @@ TEST_F(HostileFolders, AnOutputThatIsAHardLinkToTheSourceIsRefusedWithItsReason)
     SCOPED_TRACE(std::string(c.output) + " linked to " + c.linkedTo);
     const fs::path folder = makeProject("linked" + std::to_string(n++));
     writeFileBytes(folder / "a.dbs", "TDN[1].nS = 3\r\n");
-    if (std::string(c.output) != "prestress2.dat") writeFileBytes(folder / "prestress2.dat", "earlier");
+    if (std::string(c.output) != "prestress2.dat")
+      writeFileBytes(folder / "prestress2.dat", "earlier");
     const fs::path target = folder / c.linkedTo;
     if (!fs::exists(target)) {
       fs::create_directories(target.parent_path());
@@ -166,8 +168,9 @@ TEST_F(HostileFolders, AFolderWhereANewFileGoesBesideItsOutputIsNamedAndLeftAlon
   const auto before = snapshot(folder);
   const RunResult result = run(folderText(folder) + "\n");
   EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed + "prestress.dat\n" + kPrompt));
-  EXPECT_NE(result.errors.find(shown("prestress.dat：无法在它旁边写出新文件 prestress.dat.tendon-convert.tmp："
-                                     "该名称下是文件夹")),
+  EXPECT_NE(result.errors.find(
+                shown("prestress.dat：无法在它旁边写出新文件 prestress.dat.tendon-convert.tmp："
+                      "该名称下是文件夹")),
             std::string::npos)
       << result.errors;
   EXPECT_EQ(snapshot(folder), before);
@@ -242,17 +245,17 @@ TEST_F(HostileFolders, AFileSizeLimitIsReportedNotASignal) {
   EXPECT_EQ(result.output, shown(converting(folder) + kWriteFailed + "prestress2.dat\n" +
                                  "prestress.dat\n" + "TextRec.dat\n" + kPrompt));
   // Nothing is put in place, and nothing made for the run is left.
-  EXPECT_EQ(snapshot(folder), (std::map<std::string, std::string>{
-                                  {"model.dbs", sampleProject().source}}));
+  EXPECT_EQ(snapshot(folder),
+            (std::map<std::string, std::string>{{"model.dbs", sampleProject().source}}));
 }
-
 
 // Files of the system's own file systems stand as regular files of size 0:
 // one feeds a reader some 256 GiB, another waits for data without end.
 TEST_F(HostileFolders, ASourceWhoseSizeIsUnknownIsRefusedWithItsReason) {
   if (onWindows()) GTEST_SKIP() << "/proc is a POSIX matter";
   std::vector<fs::path> folders;
-  for (const char* target : {"/proc/self/pagemap", "/proc/kmsg", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+  for (const char* target :
+       {"/proc/self/pagemap", "/proc/kmsg", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
     // Only those this user may read: the others are refused for that.
     if (::access(target, R_OK) != 0) continue;
     folders.push_back(makeFolder("system" + std::to_string(folders.size())));
@@ -268,7 +271,8 @@ TEST_F(HostileFolders, ASourceWhoseSizeIsUnknownIsRefusedWithItsReason) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, shown(expected));
   std::size_t told = 0;
-  for (std::size_t at = 0; (at = result.errors.find("其文件系统给不出它的大小", at)) != std::string::npos; ++at) {
+  for (std::size_t at = 0;
+       (at = result.errors.find("其文件系统给不出它的大小", at)) != std::string::npos; ++at) {
     ++told;
   }
   EXPECT_EQ(told, folders.size()) << result.errors;
@@ -278,7 +282,8 @@ TEST_F(HostileFolders, ASourceWhoseSizeIsUnknownIsRefusedWithItsReason) {
 // Memory that runs out while a source is read ends that folder with a
 // message, not the program: the next folder converts.
 TEST_F(HostileFolders, MemoryThatRunsOutEndsTheFolderNotTheDialogue) {
-  if (onWindows() || sanitized()) GTEST_SKIP() << "an address space limit needs the native, unsanitized build";
+  if (onWindows() || sanitized())
+    GTEST_SKIP() << "an address space limit needs the native, unsanitized build";
   const fs::path huge = makeFolder("huge");
   {
     std::ofstream out(huge / "model.dbs", std::ios::binary);
@@ -292,8 +297,9 @@ TEST_F(HostileFolders, MemoryThatRunsOutEndsTheFolderNotTheDialogue) {
   options.memoryLimit = std::uint64_t{128} << 20;
   const RunResult result = run(folderText(huge) + "\n" + folderText(folder) + "\n", options);
   EXPECT_EQ(result.status, 0) << result.errors;
-  EXPECT_EQ(result.output, shown(converting(huge) + kCannotOpen + kPrompt + kFound +
-                                 foundPath(folderText(folder), "model.dbs") + "\n" + kFinished + kPrompt));
+  EXPECT_EQ(result.output,
+            shown(converting(huge) + kCannotOpen + kPrompt + kFound +
+                  foundPath(folderText(folder), "model.dbs") + "\n" + kFinished + kPrompt));
   EXPECT_NE(result.errors.find("内存不足"), std::string::npos) << result.errors;
   EXPECT_EQ(result.errors.find("bad_alloc"), std::string::npos) << result.errors;
   EXPECT_FALSE(hasAnyOutput(huge));
@@ -381,8 +387,8 @@ TEST_F(HostileFolders, EndlessConsoleInputTakesNoMemory) {
   RunOptions options;
   options.inputFile = input;
   const RunResult result = run("", options);
-  EXPECT_EQ(result.output,
-            shown(kStart + kPrompt + kNotFound + kPrompt + kNotFound + convertedIn(folder) + kPrompt));
+  EXPECT_EQ(result.output, shown(kStart + kPrompt + kNotFound + kPrompt + kNotFound +
+                                 convertedIn(folder) + kPrompt));
   if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
 }
 

@@ -31,7 +31,8 @@ TEST(InspectArguments, FoldersDroppedOntoItsOwnWindowAreEachInspected) {
       {{}, true, InspectArguments::kMistake, false, 0},
   };
   for (const Case& c : cases) {
-    const InspectArguments parsed = parseInspectArguments(c.arguments, Language{false}, c.ownWindow);
+    const InspectArguments parsed =
+        parseInspectArguments(c.arguments, Language{false}, c.ownWindow);
     SCOPED_TRACE(c.arguments.size());
     EXPECT_EQ(parsed.kind, c.kind) << parsed.mistake;
     EXPECT_EQ(parsed.dropped, c.dropped);
@@ -51,7 +52,9 @@ TEST(InspectArguments, AMistakeNamesItsArgumentInTheReportsLanguage) {
       {{"a", "--colour"}, true, "未知的选项：--colour"},
       {{"--lang", "zh", "a", "--colour"}, false, "未知的选项：--colour"},
       {{"a", "--colour", "--lang", "en"}, true, "unknown option: --colour"},
-      {{"a", "--html", "--json"}, false, "--html needs a file name after it (a name that begins with - is written ./-name)"},
+      {{"a", "--html", "--json"},
+       false,
+       "--html needs a file name after it (a name that begins with - is written ./-name)"},
       {{"a", "--svg"}, true, "--svg 后面要有文件名（以 - 开头的文件名写作 ./-名称）"},
       {{"a", "--csv", "x", "--html", "x"}, false, "two reports are named x"},
       {{"a", "--csv", "x", "--csv", "y"}, false, "--csv is given twice"},
@@ -67,11 +70,14 @@ TEST(InspectArguments, AMistakeNamesItsArgumentInTheReportsLanguage) {
     EXPECT_EQ(parsed.mistake, c.mistake);
   }
   // Questions alone, with the language beside them.
-  EXPECT_EQ(parseInspectArguments({"--lang", "en", "--help"}, Language{true}, false).kind, InspectArguments::kHelp);
+  EXPECT_EQ(parseInspectArguments({"--lang", "en", "--help"}, Language{true}, false).kind,
+            InspectArguments::kHelp);
   EXPECT_EQ(parseInspectArguments({"/?"}, Language{true}, true).kind, InspectArguments::kHelp);
-  EXPECT_EQ(parseInspectArguments({"--version"}, Language{true}, true).kind, InspectArguments::kVersion);
+  EXPECT_EQ(parseInspectArguments({"--version"}, Language{true}, true).kind,
+            InspectArguments::kVersion);
   // After "--", an argument that looks like an option is a folder.
-  const InspectArguments ended = parseInspectArguments({"--json", "--", "--help"}, Language{false}, false);
+  const InspectArguments ended =
+      parseInspectArguments({"--json", "--", "--help"}, Language{false}, false);
   EXPECT_EQ(ended.kind, InspectArguments::kInspect);
   EXPECT_EQ(ended.folders, Arguments{"--help"});
   EXPECT_TRUE(ended.json);

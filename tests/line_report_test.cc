@@ -52,7 +52,9 @@ void expectLine(const LineCase& c) {
   const std::string source = kBase + c.line + "\n";
   const SourceLineReport lines = linesOf(source);
   if (c.why == LineLoss::kNone) {
-    EXPECT_EQ(lines.lostCount, 0) << (lines.lost.empty() ? "" : lostLineText(lines.lost[0], Language{false}));
+    EXPECT_EQ(lines.lostCount, 0) << (lines.lost.empty()
+                                          ? ""
+                                          : lostLineText(lines.lost[0], Language{false}));
   } else {
     ASSERT_EQ(lines.lostCount, 1);
     ASSERT_EQ(lines.lost.size(), 1u);
@@ -73,7 +75,8 @@ void expectLine(const LineCase& c) {
         << "blocks of " << block;
   }
   // And as the plain reference tells the lines from the format's rules.
-  EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source)), "") << "against the reference";
+  EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source)), "")
+      << "against the reference";
 }
 
 TEST(LineReport, CarriedLinesLoseNothing) {
@@ -289,7 +292,8 @@ TEST(LineReport, LongTokensThatSetNothingAreToldAsWhenHeldWhole) {
     expectLine(c);
     const std::string source = kBase + c.line + "\n";
     for (std::size_t block : {64u, 4096u}) {
-      EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), linesOf(source)), "") << "blocks of " << block;
+      EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), linesOf(source)), "")
+          << "blocks of " << block;
     }
   }
   EXPECT_EQ(readTendonTableFromText(kBase + "TDN[1].SK " + p + " 5\n")[0].SK, 5.0);
@@ -351,7 +355,8 @@ TEST(LineReport, ALongLineEndedEarlyByAZeroByteIsShownAsItsBytesBeforeIt) {
       ASSERT_EQ(whole.lost.size(), 1u);
       EXPECT_EQ(whole.lost[0].text, c.shown);
       for (std::size_t block : {1u, 7u, 64u, 4096u}) {
-        EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "") << "blocks of " << block;
+        EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), whole), "")
+            << "blocks of " << block;
       }
     }
   }
@@ -376,21 +381,31 @@ TEST(LineReport, ALongRunOfZeroBytesIsALostStretch) {
   const std::uint64_t base = kBase.size();
   const ZeroRunCase cases[] = {
       {"511 zero bytes after a value", kBase + "TDN[2].SK = 5" + zeros(511) + "\n", {}},
-      {"512 zero bytes after a value", kBase + "TDN[2].SK = 5" + zeros(512) + "\n", {{3, base + 13, 512}}},
+      {"512 zero bytes after a value",
+       kBase + "TDN[2].SK = 5" + zeros(512) + "\n",
+       {{3, base + 13, 512}}},
       {"zero bytes to the end of the file", kBase + zeros(600), {{3, base, 600}}},
-      {"two runs in a line after a lost line", kBase + "TDN[1].VGeo[2].Y = 1" + zeros(512) + "x" + zeros(700) +
-           "\r\nTDN[2].SK = 1\n",
-       {{3, base + 20, 512}, {3, base + 533, 700}}, LineLoss::kBeyondLastX},
-      {"runs in two lines", kBase + zeros(513) + "\nTDN[1].SK = 2\n" + zeros(2000),
+      {"two runs in a line after a lost line",
+       kBase + "TDN[1].VGeo[2].Y = 1" + zeros(512) + "x" + zeros(700) + "\r\nTDN[2].SK = 1\n",
+       {{3, base + 20, 512}, {3, base + 533, 700}},
+       LineLoss::kBeyondLastX},
+      {"runs in two lines",
+       kBase + zeros(513) + "\nTDN[1].SK = 2\n" + zeros(2000),
        {{3, base, 513}, {5, base + 528, 2000}}},
-      {"short runs on either side of a line feed", kBase + zeros(300) + "\n" + zeros(300) + "\n", {}},
-      {"a run before a tendon line: told as the run alone", kBase + "; x" + zeros(600) + "TDN[2].SK = 1\n",
+      {"short runs on either side of a line feed",
+       kBase + zeros(300) + "\n" + zeros(300) + "\n",
+       {}},
+      {"a run before a tendon line: told as the run alone",
+       kBase + "; x" + zeros(600) + "TDN[2].SK = 1\n",
        {{3, base + 3, 600}}},
-      {"a short zero, then a run, then a tendon line", kBase + "; x" + zeros(1) + "y" + zeros(512) + "TDN[2].SK = 1\n",
+      {"a short zero, then a run, then a tendon line",
+       kBase + "; x" + zeros(1) + "y" + zeros(512) + "TDN[2].SK = 1\n",
        {{3, base + 5, 512}}},
-      {"a run, a tendon line and a zero", kBase + "; x" + zeros(600) + "TDN[2].SK = 1" + zeros(1) + "\n",
+      {"a run, a tendon line and a zero",
+       kBase + "; x" + zeros(600) + "TDN[2].SK = 1" + zeros(1) + "\n",
        {{3, base + 3, 600}}},
-      {"a run after a line too long to hold", kBase + "TDN[1].SK = 5 " + std::string(5000, 'x') + zeros(1000) + "\n",
+      {"a run after a line too long to hold",
+       kBase + "TDN[1].SK = 5 " + std::string(5000, 'x') + zeros(1000) + "\n",
        {{3, base + 5014, 1000}}},
   };
   for (const ZeroRunCase& c : cases) {
@@ -408,17 +423,21 @@ TEST(LineReport, ALongRunOfZeroBytesIsALostStretch) {
       EXPECT_EQ(lost.line, c.runs[i].line);
       EXPECT_EQ(lost.zeroRunOffset, c.runs[i].offset);
       EXPECT_EQ(lost.zeroRunLength, c.runs[i].length);
-      EXPECT_NE(lostLineText(lost, Language{true}).find(std::to_string(c.runs[i].length)), std::string::npos);
+      EXPECT_NE(lostLineText(lost, Language{true}).find(std::to_string(c.runs[i].length)),
+                std::string::npos);
     }
     for (std::size_t block : {1u, 7u, 64u, 4096u}) {
-      EXPECT_EQ(lineReportDifference(linesInBlocks(c.source, block), whole), "") << "blocks of " << block;
+      EXPECT_EQ(lineReportDifference(linesInBlocks(c.source, block), whole), "")
+          << "blocks of " << block;
     }
     for (std::size_t cut = 1; cut < c.source.size(); cut += 97) {
       SourceLineReport pieces;
       readTendonTableInPieces(c.source, {cut / 2, cut}, &pieces);
-      EXPECT_EQ(lineReportDifference(pieces, whole), "") << "pieces cut at " << cut / 2 << " and " << cut;
+      EXPECT_EQ(lineReportDifference(pieces, whole), "")
+          << "pieces cut at " << cut / 2 << " and " << cut;
     }
-    EXPECT_EQ(lineVerdictDifference(whole, referenceLineReport(c.source)), "") << "against the reference";
+    EXPECT_EQ(lineVerdictDifference(whole, referenceLineReport(c.source)), "")
+        << "against the reference";
   }
   // The text before the zero bytes is read as before.
   EXPECT_EQ(readTendonTableFromText(kBase + "TDN[2].SK = 5" + zeros(512) + "9\n")[1].SK, 5.0);
@@ -453,8 +472,8 @@ TEST(LineReport, ALostLineAfterMoreWaitingLinesThanAreKeptIsStillTold) {
   std::string onePoint;
   for (int i = 0; i <= kept; ++i) onePoint += "TDN[1].VGeo[2].Y = 1\n";
   const std::string lost = "TDN[2].VGeo[1].Y = 1\n";
-  for (const std::string& source :
-       {manyPoints + lost + "TDN[1].VGeo[980].X = 1\n", onePoint + lost + "TDN[1].VGeo[2].X = 1\n"}) {
+  for (const std::string& source : {manyPoints + lost + "TDN[1].VGeo[980].X = 1\n",
+                                    onePoint + lost + "TDN[1].VGeo[2].X = 1\n"}) {
     const SourceLineReport whole = linesOf(source);
     EXPECT_EQ(lineVerdictDifference(whole, referenceLineReport(source)), "");
     EXPECT_EQ(whole.lostCount, 1);
@@ -478,41 +497,51 @@ struct KindForKeys {
 TEST(LineReport, EveryLostKindIsToldForEveryKeyItAppliesTo) {
   const KindForKeys kinds[] = {
       {LineLoss::kKeyCase,
-       {"TDN[1].nw = 5", "TDN[1].Ns = 5", "TDN[1].dl = 5", "TDN[1].sk = 5", "TDN[1].Mu = 5", "TDN[1].k = 5",
-        "TDN[1].sR = 5", "TDN[1].blt = 1", "TDN[1].BRT = 1", "TDN[1].NAME = xAyy", "TDN[1].vgeo[1].X = 5",
-        "TDN[1].VGEO[1].Y = 5", "TDN[1].vGeo[1].Z = 5", "TDN[1].Vgeo[1] = 5", "TDN[1].vgeo[1].Y=5"}},
+       {"TDN[1].nw = 5", "TDN[1].Ns = 5", "TDN[1].dl = 5", "TDN[1].sk = 5", "TDN[1].Mu = 5",
+        "TDN[1].k = 5", "TDN[1].sR = 5", "TDN[1].blt = 1", "TDN[1].BRT = 1", "TDN[1].NAME = xAyy",
+        "TDN[1].vgeo[1].X = 5", "TDN[1].VGEO[1].Y = 5", "TDN[1].vGeo[1].Z = 5",
+        "TDN[1].Vgeo[1] = 5", "TDN[1].vgeo[1].Y=5"}},
       {LineLoss::kKeyGlued,
-       {"TDN[1].nW=5", "TDN[1].nS=5", "TDN[1].DL=5", "TDN[1].SK=5", "TDN[1].MU=5", "TDN[1].K=5", "TDN[1].SR=5",
-        "TDN[1].bLT=1", "TDN[1].bRT=1", "TDN[1].Name=\"A\";", "TDN[1].VGeo[1].X=5", "TDN[1].VGeo[1].Y=5",
-        "TDN[1].VGeo[1].Z=5", "TDN[1].VGeo[1].X= 5", "TDN[1].sk=5", "TDN[1].nw=5;"}},
+       {"TDN[1].nW=5", "TDN[1].nS=5", "TDN[1].DL=5", "TDN[1].SK=5", "TDN[1].MU=5", "TDN[1].K=5",
+        "TDN[1].SR=5", "TDN[1].bLT=1", "TDN[1].bRT=1", "TDN[1].Name=\"A\";", "TDN[1].VGeo[1].X=5",
+        "TDN[1].VGeo[1].Y=5", "TDN[1].VGeo[1].Z=5", "TDN[1].VGeo[1].X= 5", "TDN[1].sk=5",
+        "TDN[1].nw=5;"}},
       {LineLoss::kUnknownGeometry,
-       {"TDN[1].VGeo[1].x = 5", "TDN[1].VGeo[1].y = 5", "TDN[1].VGeo[1].W = 5", "TDN[1].VGeo[2]..X = 5",
-        "TDN[1].VGeo[1].Xx = 5", "TDN[1].VGeo[1]].Y = 5", "TDN[1].VGeo(1).Z = 5"}},
+       {"TDN[1].VGeo[1].x = 5", "TDN[1].VGeo[1].y = 5", "TDN[1].VGeo[1].W = 5",
+        "TDN[1].VGeo[2]..X = 5", "TDN[1].VGeo[1].Xx = 5", "TDN[1].VGeo[1]].Y = 5",
+        "TDN[1].VGeo(1).Z = 5"}},
       {LineLoss::kNoValue,
-       {"TDN[1].Name", "TDN[1].Name =", "TDN[1].VGeo[1].X", "TDN[1].VGeo[1].X =", "TDN[1].VGeo[1].Z ="}},
+       {"TDN[1].Name", "TDN[1].Name =", "TDN[1].VGeo[1].X",
+        "TDN[1].VGeo[1].X =", "TDN[1].VGeo[1].Z ="}},
       {LineLoss::kReadInPart,
-       {"TDN[1].nW = 1.5", "TDN[1].nS = 2e1", "TDN[1].DL = 3;;", "TDN[1].SK = 1e", "TDN[1].MU = 1.5.2",
-        "TDN[1].K = 0x10", "TDN[1].SR = 3abc", "TDN[1].bLT = 1.0", "TDN[1].bRT = 0;0", "TDN[1].VGeo[1].X = 1e+",
-        "TDN[1].VGeo[1].Y = -.5-", "TDN[1].VGeo[1].Z = 5%"}},
+       {"TDN[1].nW = 1.5", "TDN[1].nS = 2e1", "TDN[1].DL = 3;;", "TDN[1].SK = 1e",
+        "TDN[1].MU = 1.5.2", "TDN[1].K = 0x10", "TDN[1].SR = 3abc", "TDN[1].bLT = 1.0",
+        "TDN[1].bRT = 0;0", "TDN[1].VGeo[1].X = 1e+", "TDN[1].VGeo[1].Y = -.5-",
+        "TDN[1].VGeo[1].Z = 5%"}},
       {LineLoss::kBeyond32Bits,
-       {"TDN[1].nW = 2147483648", "TDN[1].nS = -2147483649", "TDN[1].DL = 99999999999", "TDN[1].bLT = 4294967297",
-        "TDN[1].bRT = -99999999999", "TDN[1].nS = 99999999999999999999999;"}},
+       {"TDN[1].nW = 2147483648", "TDN[1].nS = -2147483649", "TDN[1].DL = 99999999999",
+        "TDN[1].bLT = 4294967297", "TDN[1].bRT = -99999999999",
+        "TDN[1].nS = 99999999999999999999999;"}},
       {LineLoss::kFlagNotBinary,
        {"TDN[1].bLT = 2", "TDN[1].bRT = -1", "TDN[1].bLT = +7;", "TDN[1].bRT = 2147483647"}},
       {LineLoss::kPointIndexNotNumber,
        {"TDN[1].VGeo[a].X = 1", "TDN[1].VGeo[].Y = 1", "TDN[1].VGeo[-].Z = 1", "TDN[1].VGeoX = 1"}},
       {LineLoss::kPointOutOfRange,
-       {"TDN[1].VGeo[0].X = 1", "TDN[1].VGeo[981].X = 1", "TDN[1].VGeo[0].Y = 1", "TDN[1].VGeo[981].Z = 1",
-        "TDN[1].VGeo[-1].Y = 1", "TDN[1].VGeo[1000].z = 1", "TDN[1].VGeo[0981].X = 1"}},
+       {"TDN[1].VGeo[0].X = 1", "TDN[1].VGeo[981].X = 1", "TDN[1].VGeo[0].Y = 1",
+        "TDN[1].VGeo[981].Z = 1", "TDN[1].VGeo[-1].Y = 1", "TDN[1].VGeo[1000].z = 1",
+        "TDN[1].VGeo[0981].X = 1"}},
       {LineLoss::kBeyondLastX,
-       {"TDN[1].VGeo[2].Y = 1", "TDN[1].VGeo[2].Z = 1", "TDN[1].VGeo[2].z = 1", "TDN[1].VGeo[980].Y = 1",
-        "TDN[1].VGeo[002].Z = 1;"}},
+       {"TDN[1].VGeo[2].Y = 1", "TDN[1].VGeo[2].Z = 1", "TDN[1].VGeo[2].z = 1",
+        "TDN[1].VGeo[980].Y = 1", "TDN[1].VGeo[002].Z = 1;"}},
       {LineLoss::kTendonZero,
        {"TDN[0].Name = \"A\";", "TDN[0].nW = 1", "TDN[0].SK = 1", "TDN[0].bLT = 1", "TDN[0].M = x",
-        "TDN[0].Group = 1", "TDN[0].VGeo[1].X = 1", "TDN[0].VGeo[1].Y = 1", "TDN[000].Sk = 1", "TDN[0]."}},
-      {LineLoss::kPrefixCase, {"tdn[1].SK = 1", "Tdn[1].VGeo[1].X = 1", "xTDN[1].SK = 1", "tDN[0].Name = x"}},
+        "TDN[0].Group = 1", "TDN[0].VGeo[1].X = 1", "TDN[0].VGeo[1].Y = 1", "TDN[000].Sk = 1",
+        "TDN[0]."}},
+      {LineLoss::kPrefixCase,
+       {"tdn[1].SK = 1", "Tdn[1].VGeo[1].X = 1", "xTDN[1].SK = 1", "tDN[0].Name = x"}},
       {LineLoss::kNoPrefix,
-       {"TDN[1234].SK = 1", "TDN[0001].VGeo[1].X = 5", "TDN[].Name = x", "TDN[1]SK = 1", "TDN[x].SK = 1"}},
+       {"TDN[1234].SK = 1", "TDN[0001].VGeo[1].X = 5", "TDN[].Name = x", "TDN[1]SK = 1",
+        "TDN[x].SK = 1"}},
       {LineLoss::kCarriageReturn,
        {"TDN[1].Name = \"A\";\rTDN[1].nW = 5", "TDN[1].nW = 5\rTDN[1].SK = 1", "TDN[1].bRT = 1\rx",
         "TDN[1].VGeo[1].X = 5\rTDN[1].VGeo[1].Y = 1", "TDN[1].VGeo[1].Z = 5\r\rTDN[1].nS = 1",
@@ -558,13 +587,17 @@ TEST(NoTendonReason, UTF16IsToldFromABinaryFileByWhereItsZerosStand) {
       {"UTF-16 cut after an odd byte", utf16(line, false).substr(1), NoTendonReason::kUtf16},
       {"a program", program, NoTendonReason::kNotText},
       {"zero bytes only", std::string(4096, '\0'), NoTendonReason::kNotText},
-      {"zero bytes at every fourth place", utf16(utf16(line, false), false), NoTendonReason::kNotText},
+      {"zero bytes at every fourth place", utf16(utf16(line, false), false),
+       NoTendonReason::kNotText},
       {"text", line, NoTendonReason::kOnlyTendonZero},
       // A byte-order mark, either way round, before characters with no zero byte.
-      {"UTF-16 with a mark, little end first", std::string("\xFF\xFE\x2D\x4E\x87\x65", 6), NoTendonReason::kUtf16},
-      {"UTF-16 with a mark, big end first", std::string("\xFE\xFF\x4E\x2D\x65\x87", 6), NoTendonReason::kUtf16},
+      {"UTF-16 with a mark, little end first", std::string("\xFF\xFE\x2D\x4E\x87\x65", 6),
+       NoTendonReason::kUtf16},
+      {"UTF-16 with a mark, big end first", std::string("\xFE\xFF\x4E\x2D\x65\x87", 6),
+       NoTendonReason::kUtf16},
       // Control characters that no text holds, up to the last below a blank.
-      {"escapes and separators", std::string(40, '\x1B') + std::string(40, '\x1F'), NoTendonReason::kNotText},
+      {"escapes and separators", std::string(40, '\x1B') + std::string(40, '\x1F'),
+       NoTendonReason::kNotText},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(noTendonReasonOf(c.start, 1), c.reason) << c.what;
@@ -607,7 +640,8 @@ std::string lostTextOf(const std::string& source) {
 // A sign before a point's index is read as part of its number.
 TEST(LineReport, ASignedPointIndexIsCarried) {
   const std::string points = kBase + "TDN[1].VGeo[2].X = 2\n";
-  for (const std::string line : {"TDN[1].VGeo[+2].Y = 7", "TDN[1].VGeo[+02].Z = 7", "TDN[1].VGeo[+1].X = 7"}) {
+  for (const std::string line :
+       {"TDN[1].VGeo[+2].Y = 7", "TDN[1].VGeo[+02].Z = 7", "TDN[1].VGeo[+1].X = 7"}) {
     SCOPED_TRACE(line);
     const std::string source = points + line + "\n";
     SourceLineReport lines;
@@ -634,15 +668,18 @@ TEST(LineReport, AnOddPointKeySaysWhichCoordinateItSet) {
     std::string told;
   };
   const OddCase cases[] = {
-      {"TDN[1].VGeo[1].Z=", LineLoss::kKeyGlued, "VGeo[1].Z=: the z of point 1 is set to 0 (write blanks"},
+      {"TDN[1].VGeo[1].Z=", LineLoss::kKeyGlued,
+       "VGeo[1].Z=: the z of point 1 is set to 0 (write blanks"},
       {"TDN[1].VGeo[1].X=5", LineLoss::kKeyGlued, "the z of point 1 is set to 0"},
       {"TDN[1].VGeo[1].Y= = 0.5", LineLoss::kKeyGlued, "the z of point 1 is set to 0.5"},
-      {"TDN[1].VGeo[2]..X = 9", LineLoss::kUnknownGeometry, "VGeo[2]..X: the x of point 2 is set to 9"},
+      {"TDN[1].VGeo[2]..X = 9", LineLoss::kUnknownGeometry,
+       "VGeo[2]..X: the x of point 2 is set to 9"},
       {"TDN[1].VGeo[3x].X = 4", LineLoss::kUnknownGeometry, "the x of point 3 is set to 4"},
       {"TDN[1].VGeo[1]..Y = -2", LineLoss::kUnknownGeometry, "the y of point 1 is set to -2"},
       {"TDN[1].VGeo[1].x = 5", LineLoss::kUnknownGeometry,
        "the z of point 1 is set to 5 (axis marks are capitals: X?)"},
-      {"TDN[1].VGeo[1].W = 5", LineLoss::kUnknownGeometry, "the z of point 1 is set to 5 (a point's key is"},
+      {"TDN[1].VGeo[1].W = 5", LineLoss::kUnknownGeometry,
+       "the z of point 1 is set to 5 (a point's key is"},
   };
   for (const OddCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -651,8 +688,8 @@ TEST(LineReport, AnOddPointKeySaysWhichCoordinateItSet) {
     EXPECT_NE(told.find(c.told), std::string::npos) << told;
   }
   // What the message says is what the table holds.
-  const TendonTable table =
-      readTendonTableFromText(kBase + "TDN[1].VGeo[1].Z = 4\nTDN[1].VGeo[2]..X = 9\nTDN[1].VGeo[1].Z=\n");
+  const TendonTable table = readTendonTableFromText(
+      kBase + "TDN[1].VGeo[1].Z = 4\nTDN[1].VGeo[2]..X = 9\nTDN[1].VGeo[1].Z=\n");
   EXPECT_EQ(table[0].pointCount, 2);
   EXPECT_EQ(table[0].points[1].x, 9.0);
   EXPECT_EQ(table[0].points[0].z, 0.0);
@@ -662,8 +699,8 @@ TEST(LineReport, AnOddPointKeySaysWhichCoordinateItSet) {
 // one shown cut says so and how long it is.
 TEST(LineReport, LongKeysAlikeInTheirStartAreToldApart) {
   const std::string start(SourceLineReport::kKeptKeyBytes, 'G');
-  const std::string source = kBase + "TDN[1]." + start + "one = 1\nTDN[1]." + start + "two = 1\nTDN[2]." + start +
-                             "one = 1\nTDN[2]." + start + " = 1\n";
+  const std::string source = kBase + "TDN[1]." + start + "one = 1\nTDN[1]." + start +
+                             "two = 1\nTDN[2]." + start + "one = 1\nTDN[2]." + start + " = 1\n";
   const SourceLineReport lines = linesOf(source);
   ASSERT_EQ(lines.notCarried.size(), 3u);
   EXPECT_EQ(lines.notCarried[0].key, start);
@@ -679,12 +716,14 @@ TEST(LineReport, LongKeysAlikeInTheirStartAreToldApart) {
   EXPECT_EQ(lineReportDifference(pieces, lines), "");
   const std::string told = notCarriedText(lines.notCarried[0], Language{false});
   EXPECT_NE(told.find("\"" + start + "…\" (63 bytes)"), std::string::npos) << told;
-  EXPECT_NE(notCarriedText(lines.notCarried[0], Language{true}).find("（共 63 字节）"), std::string::npos);
+  EXPECT_NE(notCarriedText(lines.notCarried[0], Language{true}).find("（共 63 字节）"),
+            std::string::npos);
   EXPECT_EQ(notCarriedText(lines.notCarried[2], Language{false}).find("…"), std::string::npos);
   // A lost line's key too.
   const std::string glued = "SK=" + std::string(70, '1');
   const std::string lost = lostTextOf(kBase + "TDN[1]." + glued + "\n");
-  EXPECT_NE(lost.find("the key \"" + glued.substr(0, SourceLineReport::kKeptKeyBytes) + "…\" (73 bytes) sets nothing"),
+  EXPECT_NE(lost.find("the key \"" + glued.substr(0, SourceLineReport::kKeptKeyBytes) +
+                      "…\" (73 bytes) sets nothing"),
             std::string::npos)
       << lost;
 }
@@ -769,7 +808,8 @@ TEST(LineReport, ANameNotWrittenQuotedIsLostWithTheNameStored) {
   struct NameCase {
     std::string value, stored;
   };
-  const NameCase lost[] = {{"\"N1\"", "N"}, {"N2;", ""}, {"\"F 3\";", "F"}, {"N1", "1"}, {"'N1';;", "N1'"}, {"\"N1\"\"", "N1"}};
+  const NameCase lost[] = {{"\"N1\"", "N"}, {"N2;", ""},       {"\"F 3\";", "F"},
+                           {"N1", "1"},     {"'N1';;", "N1'"}, {"\"N1\"\"", "N1"}};
   for (const NameCase& c : lost) {
     const std::string line = "TDN[1].Name = " + c.value;
     SCOPED_TRACE(line);
@@ -778,7 +818,8 @@ TEST(LineReport, ANameNotWrittenQuotedIsLostWithTheNameStored) {
     EXPECT_EQ(readTendonTableFromText(source)[0].Name, c.stored);
     const std::string told = lostTextOf(source);
     const std::string written = c.value.substr(0, c.value.find(' '));
-    EXPECT_NE(told.find("\"" + written + "\" is not written as \"name\";"), std::string::npos) << told;
+    EXPECT_NE(told.find("\"" + written + "\" is not written as \"name\";"), std::string::npos)
+        << told;
     EXPECT_NE(told.find("the name stored is \"" + c.stored + "\""), std::string::npos) << told;
   }
   for (const std::string value : {"\"N1\";", "\"\";", "\"a\"b\";"}) {

@@ -64,8 +64,14 @@ TEST(LineValue, ReadsTheThirdTokenAsEachKind) {
 
 TEST(LineValue, DoublesAreCorrectlyRounded) {
   // Decimal texts whose nearest double a naive digit-by-digit parser misses.
-  const char* texts[] = {"0.1", "0.3", "2.2250738585072011e-308", "1.7976931348623157e308",
-                         "9007199254740993", "123456.789e-2", "4.35", "1339.2",
+  const char* texts[] = {"0.1",
+                         "0.3",
+                         "2.2250738585072011e-308",
+                         "1.7976931348623157e308",
+                         "9007199254740993",
+                         "123456.789e-2",
+                         "4.35",
+                         "1339.2",
                          "0.000000000000000000000000000001"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);

@@ -1,9 +1,9 @@
 #include "model/program_options.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 TEST(ProgramOptions, EachArgumentIsReadAsBothProgramsReadIt) {
   struct Case {
@@ -12,16 +12,17 @@ TEST(ProgramOptions, EachArgumentIsReadAsBothProgramsReadIt) {
     ArgumentKind kind;
   };
   const Case cases[] = {
-      {"--help", false, ArgumentKind::kHelp},     {"-h", false, ArgumentKind::kHelp},
-      {"/?", false, ArgumentKind::kHelp},         {"--version", false, ArgumentKind::kVersion},
-      {"--", false, ArgumentKind::kOptionsEnd},   {"--lang", false, ArgumentKind::kOption},
-      {"--HELP", false, ArgumentKind::kOption},   {"-x", false, ArgumentKind::kFolder},
-      {"-", false, ArgumentKind::kFolder},        {"", false, ArgumentKind::kFolder},
-      {"bridge", false, ArgumentKind::kFolder},   {"--help", true, ArgumentKind::kFolder},
-      {"--", true, ArgumentKind::kFolder},        {"/?", true, ArgumentKind::kFolder},
+      {"--help", false, ArgumentKind::kHelp},   {"-h", false, ArgumentKind::kHelp},
+      {"/?", false, ArgumentKind::kHelp},       {"--version", false, ArgumentKind::kVersion},
+      {"--", false, ArgumentKind::kOptionsEnd}, {"--lang", false, ArgumentKind::kOption},
+      {"--HELP", false, ArgumentKind::kOption}, {"-x", false, ArgumentKind::kFolder},
+      {"-", false, ArgumentKind::kFolder},      {"", false, ArgumentKind::kFolder},
+      {"bridge", false, ArgumentKind::kFolder}, {"--help", true, ArgumentKind::kFolder},
+      {"--", true, ArgumentKind::kFolder},      {"/?", true, ArgumentKind::kFolder},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(argumentKind(c.argument, c.optionsEnded), c.kind) << c.argument << " " << c.optionsEnded;
+    EXPECT_EQ(argumentKind(c.argument, c.optionsEnded), c.kind)
+        << c.argument << " " << c.optionsEnded;
   }
 }
 

@@ -104,8 +104,8 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   }
   const bool held = !options.holdAt.empty() || !options.endAt.empty();
   if (!options.holdAt.empty()) {
-    command += "env TENDON_HOLD_AT=" + options.holdAt + " TENDON_HOLD_FILE=" +
-               quoted(folderText(options.holdFile)) + " ";
+    command += "env TENDON_HOLD_AT=" + options.holdAt +
+               " TENDON_HOLD_FILE=" + quoted(folderText(options.holdFile)) + " ";
   }
   if (!options.endAt.empty()) command += "env TENDON_END_AT=" + options.endAt + " ";
   if (onWindows()) {
@@ -192,7 +192,8 @@ SampleProject sampleProject() {
   t2.nS = -1;
   t2.bLT = true;
   TendonRecord t3;
-  t3.Name = "\xB8\xD6\xCA\xF8\xB8\xD6\xCA\xF8\xB8\xD6\xCA\xF8\xB8\xD6\xCA\xF8\xB8\xD6\xCA\xF8\xB8\xD6";
+  t3.Name =
+      "\xB8\xD6\xCA\xF8\xB8\xD6\xCA\xF8\xB8\xD6\xCA\xF8\xB8\xD6\xCA\xF8\xB8\xD6\xCA\xF8\xB8\xD6";
   t3.numberedName = "3-" + t3.Name;
   t3.pointCount = 3;
   t3.points = {{10, 0, 0}, {0, 0, 0}, {3.5, 2, 0}};

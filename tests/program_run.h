@@ -174,5 +174,4 @@ class ProgramRun : public ::testing::Test {
   ScopedTempDir root_;
 };
 
-
 #endif  // TENDON_TESTS_PROGRAM_RUN_H_

@@ -11,13 +11,14 @@ TEST(ProjectTitle, TheProjectLineBeforeTheFirstTendonNamesTheProject) {
     const char* head;
     const char* title;
   } cases[] = {
-      {"[TALMOR]\r\nVersion = 3.2\r\nProject = \"\xCA\xBE\xC0\xFD\xC7\xC5\xC1\xBA\"\r\n", "示例桥梁"},  // GBK
+      {"[TALMOR]\r\nVersion = 3.2\r\nProject = \"\xCA\xBE\xC0\xFD\xC7\xC5\xC1\xBA\"\r\n",
+       "示例桥梁"},  // GBK
       {"Project = \"Bridge 1\";\n", "Bridge 1"},
       {"  Project=Bridge 2 \n", "Bridge 2"},
       {"Project = \"\"\n", ""},
-      {"Project = \"Bridge 3\n", "\"Bridge 3"},  // a quote not closed is part of it
-      {"ProjectX = 1\nProject.Name = 2\n", ""},                 // other keys
-      {"TDN[1].Name = \"N1\";\nProject = \"late\"\n", ""},       // after the tendons
+      {"Project = \"Bridge 3\n", "\"Bridge 3"},             // a quote not closed is part of it
+      {"ProjectX = 1\nProject.Name = 2\n", ""},             // other keys
+      {"TDN[1].Name = \"N1\";\nProject = \"late\"\n", ""},  // after the tendons
       {"Version = 3.2\n", ""},
       {"", ""},
   };

@@ -3,8 +3,6 @@
 // status, through the converter and the inspector; the JSON read back by a
 // JSON parser; messages on standard error.
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -26,6 +24,9 @@
 #include "tests/shell_run.h"
 #include "tests/test_support.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,14 +42,15 @@ struct Inspection {
 
 // As root, with `unprivileged`, the inspector runs as nobody, so that
 // permissions bite.
-Inspection inspect(const fs::path& folder, const std::string& extra = "", bool unprivileged = false) {
+Inspection inspect(const fs::path& folder, const std::string& extra = "",
+                   bool unprivileged = false) {
   const fs::path out = folder.parent_path() / "inspect.out";
   const fs::path err = folder.parent_path() / "inspect.err";
   const std::string as =
       unprivileged && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   // A run that waits for good fails the test rather than hanging it.
-  const std::string command = "timeout 60 " + as + TENDON_INSPECT_PATH + " '" + folder.string() + "' " + extra +
-                              " > '" + out.string() + "' 2> '" + err.string() + "'";
+  const std::string command = "timeout 60 " + as + TENDON_INSPECT_PATH + " '" + folder.string() +
+                              "' " + extra + " > '" + out.string() + "' 2> '" + err.string() + "'";
   const ShellRun run = runShell(command);
   Inspection result;
   result.status = run.status;
@@ -82,7 +84,9 @@ TEST(InspectUnderAMemoryLimit, MemoryThatRunsOutIsAReasonNotARawException) {
                                 "' --preview --lang en > /dev/null 2> '" + err.string() + "'");
   EXPECT_EQ(run.status, 2);
   const std::string errors = readFileBytes(err);
-  EXPECT_NE(errors.find("out of memory: " + huge.string() + " was not inspected"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("out of memory: " + huge.string() + " was not inspected"),
+            std::string::npos)
+      << errors;
   EXPECT_EQ(errors.find("bad_alloc"), std::string::npos) << errors;
 }
 
@@ -121,16 +125,19 @@ class InspectProgram : public ::testing::Test {
 TEST_F(InspectProgram, AFaithfulConversionShowsItsTendonsAndExitsZero) {
   const fs::path folder = project("p", kProject);
   const auto before = snapshot(folder);
-  const Inspection result = inspect(folder, "--lang en --svg '" + (root_.path() / "t.svg").string() + "'");
+  const Inspection result =
+      inspect(folder, "--lang en --svg '" + (root_.path() / "t.svg").string() + "'");
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("钢束N1"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("2 tendons, the outputs are the faithful conversion of model.dbs"),
-            std::string::npos) << result.output;
+            std::string::npos)
+      << result.output;
   EXPECT_EQ(result.errors, "");
   EXPECT_TRUE(fs::exists(root_.path() / "t.svg"));
   EXPECT_EQ(snapshot(folder), before);
   const Inspection chinese = inspect(folder, "--lang zh");
-  EXPECT_NE(chinese.output.find("2 根钢束，输出文件与 model.dbs 的转换结果完全一致"), std::string::npos)
+  EXPECT_NE(chinese.output.find("2 根钢束，输出文件与 model.dbs 的转换结果完全一致"),
+            std::string::npos)
       << chinese.output;
   // The language follows the system's unless told.
   const std::string command = std::string("LC_ALL=zh_CN.UTF-8 ") + TENDON_INSPECT_PATH + " '" +
@@ -154,7 +161,8 @@ TEST_F(InspectProgram, TheJsonCarriesEachTendonsFigures) {
   EXPECT_NEAR(figures["forceFar"].get<double>(), force, 1e-9);
   ASSERT_EQ(figures["ends"].size(), 1u);
   EXPECT_EQ(figures["ends"][0]["end"], "right");
-  EXPECT_NEAR(figures["ends"][0]["elongation"].get<double>(), force * length / (9 * 139 / 1e6 * 1.95e8), 1e-12);
+  EXPECT_NEAR(figures["ends"][0]["elongation"].get<double>(),
+              force * length / (9 * 139 / 1e6 * 1.95e8), 1e-12);
   EXPECT_TRUE(document["tendons"][1]["figures"].is_null());
 }
 
@@ -178,45 +186,97 @@ TEST_F(InspectProgram, EachSourceGivesItsFindingsAndStatus) {
       {"clean", base, 0, {}, 0},
       {"no blanks around =", base + "TDN[1].SK=5\n", 3, {{"lost", 3, 1}}, 1},
       {"key in the wrong case", base + "TDN[1].Sk = 5\n", 3, {{"lost", 3, 1}}, 1},
-      {"a key no output has a place for", base + "TDN[1].Force = 5\nTDN[1].A = x\nTDN[1].Force = 6\n", 0,
-       {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
+      {"a key no output has a place for",
+       base + "TDN[1].Force = 5\nTDN[1].A = x\nTDN[1].Force = 6\n",
+       0,
+       {{"notice", 3, 1}, {"notice", 4, 1}},
+       2},
       {"an axis mark in lower case", base + "TDN[1].VGeo[1].x = 5\n", 3, {{"lost", 3, 1}}, 1},
-      {"a carriage return inside a line", base + "TDN[1].SK = 5\rTDN[1].MU = 1\n", 3, {{"lost", 3, 1}}, 1},
+      {"a carriage return inside a line",
+       base + "TDN[1].SK = 5\rTDN[1].MU = 1\n",
+       3,
+       {{"lost", 3, 1}},
+       1},
       {"a block of lines ended by CR alone after a comment",
-       base + "; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r", 3, {{"lost", 3, 0}}, 1},
+       base + "; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r",
+       3,
+       {{"lost", 3, 0}},
+       1},
       {"a zero byte before tendon lines",
-       base + "; x\0\rTDN[2].Name = \"N2\";\rTDN[2].VGeo[1].X = 1\r\n"s, 3, {{"lost", 3, 0}}, 1},
+       base + "; x\0\rTDN[2].Name = \"N2\";\rTDN[2].VGeo[1].X = 1\r\n"s,
+       3,
+       {{"lost", 3, 0}},
+       1},
       {"a zero byte before a tendon line", base + "; x\0TDN[2].SK = 5\n"s, 3, {{"lost", 3, 0}}, 1},
       {"a signed point index", base + "TDN[1].VGeo[2].X = 2\nTDN[1].VGeo[+2].Y = 7\n", 0, {}, 0},
       {"a key of four bytes", base + "TDN[1].VGeo = 1\n", 0, {{"notice", 3, 1}}, 1},
-      {"a Name not written \"name\";", "TDN[1].Name = \"N1\"\nTDN[1].VGeo[1].X = 1\n", 3, {{"lost", 1, 1}}, 1},
+      {"a Name not written \"name\";",
+       "TDN[1].Name = \"N1\"\nTDN[1].VGeo[1].X = 1\n",
+       3,
+       {{"lost", 1, 1}},
+       1},
       {"a statement end", base + "TDN[1].nW = 5;\nTDN[1].SK = 1.5;\n", 0, {}, 0},
       {"two statement ends", base + "TDN[1].nW = 5;;\n", 3, {{"lost", 3, 1}}, 1},
       {"not a number", base + "TDN[1].nW = abc\n", 3, {{"lost", 3, 1}}, 1},
-      {"read in part", base + "TDN[1].MU = 1,5\nTDN[1].SK = 12abc\n", 3, {{"lost", 3, 1}, {"lost", 4, 1}}, 2},
+      {"read in part",
+       base + "TDN[1].MU = 1,5\nTDN[1].SK = 12abc\n",
+       3,
+       {{"lost", 3, 1}, {"lost", 4, 1}},
+       2},
       {"a flag that is not 0 or 1", base + "TDN[1].bLT = 2\n", 3, {{"lost", 3, 1}}, 1},
-      {"point index outside", base + "TDN[1].VGeo[0].X = 1\nTDN[1].VGeo[981].X = 1\n", 3,
-       {{"lost", 3, 1}, {"lost", 4, 1}}, 2},
+      {"point index outside",
+       base + "TDN[1].VGeo[0].X = 1\nTDN[1].VGeo[981].X = 1\n",
+       3,
+       {{"lost", 3, 1}, {"lost", 4, 1}},
+       2},
       {"Y beyond the last X", base + "TDN[1].VGeo[2].Y = 1\n", 3, {{"lost", 3, 1}}, 1},
       {"tendon 0", base + "TDN[0].SK = 1\n", 3, {{"lost", 3, 0}}, 1},
       {"a point of tendon 0", base + "TDN[0].VGeo[1].X = 1\n", 3, {{"lost", 3, 0}}, 1},
-      {"a coordinate that is not a number", base + "TDN[1].VGeo[1].Y = abc\n", 3, {{"lost", 3, 1}}, 1},
+      {"a coordinate that is not a number",
+       base + "TDN[1].VGeo[1].Y = abc\n",
+       3,
+       {{"lost", 3, 1}},
+       1},
       {"a coordinate twice", base + "TDN[1].VGeo[1].X = 2\n", 0, {{"notice", 3, 1}}, 1},
-      {"passed over", base + "tdn[1].SK = 1\nTDN[1234].SK = 1\n", 3, {{"lost", 3, 0}, {"lost", 4, 0}}, 2},
+      {"passed over",
+       base + "tdn[1].SK = 1\nTDN[1234].SK = 1\n",
+       3,
+       {{"lost", 3, 0}, {"lost", 4, 0}},
+       2},
       {"unnamed tendon", "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\n", 0, {{"notice", 0, 1}}, 1},
       {"no Name, no geometry", "TDN[1].nS = 2\n", 0, {{"notice", 0, 1}, {"notice", 0, 1}}, 2},
-      {"two runs", base + "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n", 0,
-       {{"notice", 0, 1}}, 1},
+      {"two runs",
+       base + "TDN[2].Name = \"A2\";\nTDN[2].VGeo[1].X = 1\nTDN[1].nS = 1\n",
+       0,
+       {{"notice", 0, 1}},
+       1},
       {"a gap in the points", base + "TDN[1].VGeo[3].X = 1\n", 0, {{"notice", 0, 1}}, 1},
       {"a key twice", base + "TDN[1].SK = 1\nTDN[1].SK = 2\n", 0, {{"notice", 4, 1}}, 1},
-      {"a long name", "TDN[1].Name = \"" + std::string(25, 'N') + "\";\nTDN[1].VGeo[1].X = 1\n", 0,
-       {{"notice", 1, 1}}, 1},
-      {"bytes that are not GBK", "TDN[1].Name = \"\x80\xFF\";\nTDN[1].VGeo[1].X = 1\n", 0,
-       {{"notice", 1, 1}}, 1},
-      {"beyond the range", base + "TDN[1].SK = 1e999\nTDN[1].K = 1e-999\n", 0,
-       {{"notice", 3, 1}, {"notice", 4, 1}}, 2},
-      {"an interrupted save: zero bytes to the end", base + std::string(4096, '\0'), 3, {{"lost", 3, 0}}, 1},
-      {"fewer zero bytes than damage", base + "TDN[1].nS = 2" + std::string(511, '\0') + "\n", 0, {}, 0},
+      {"a long name",
+       "TDN[1].Name = \"" + std::string(25, 'N') + "\";\nTDN[1].VGeo[1].X = 1\n",
+       0,
+       {{"notice", 1, 1}},
+       1},
+      {"bytes that are not GBK",
+       "TDN[1].Name = \"\x80\xFF\";\nTDN[1].VGeo[1].X = 1\n",
+       0,
+       {{"notice", 1, 1}},
+       1},
+      {"beyond the range",
+       base + "TDN[1].SK = 1e999\nTDN[1].K = 1e-999\n",
+       0,
+       {{"notice", 3, 1}, {"notice", 4, 1}},
+       2},
+      {"an interrupted save: zero bytes to the end",
+       base + std::string(4096, '\0'),
+       3,
+       {{"lost", 3, 0}},
+       1},
+      {"fewer zero bytes than damage",
+       base + "TDN[1].nS = 2" + std::string(511, '\0') + "\n",
+       0,
+       {},
+       0},
   };
   int n = 0;
   for (const SourceCase& c : cases) {
@@ -256,8 +316,9 @@ struct Conversion {
 Conversion convertSaying(const fs::path& folder) {
   const fs::path out = folder.parent_path() / "convert.out";
   const fs::path err = folder.parent_path() / "convert.err";
-  const std::string command = "printf '%s\\nq\\n' '" + folder.string() + "' | " + TENDON_CONVERT_PATH +
-                              " > '" + out.string() + "' 2> '" + err.string() + "'";
+  const std::string command = "printf '%s\\nq\\n' '" + folder.string() + "' | " +
+                              TENDON_CONVERT_PATH + " > '" + out.string() + "' 2> '" +
+                              err.string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0);
   Conversion result{readFileBytes(out), readFileBytes(err)};
   fs::remove(out);
@@ -273,7 +334,11 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
   };
   const NoTendon cases[] = {
       {"empty", "", "源文件 model.dbs 是空的"},
-      {"UTF-16", std::string("\xFF\xFET\0D\0N\0[\0" "1\0]\0.\0S\0K\0", 20), "UTF-16"},
+      {"UTF-16",
+       std::string("\xFF\xFET\0D\0N\0[\0"
+                   "1\0]\0.\0S\0K\0",
+                   20),
+       "UTF-16"},
       {"carriage returns alone", "[Project]\rTDN[1].SK = 1\rTDN[1].nW = 2\r", "只以回车符结束"},
       {"no tendon line", "nothing here\n", "没有 TDN 行"},
       {"tendon 0 only", "TDN[0].SK = 1\n", "钢束 0"},
@@ -285,7 +350,8 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
     writeFileBytes(folder / "model.dbs", c.source);
     auto before = snapshot(folder);
     const Conversion conversion = convertSaying(folder);
-    EXPECT_NE(conversion.output.find("未在.dbs文件中找到钢束\n"), std::string::npos) << conversion.output;
+    EXPECT_NE(conversion.output.find("未在.dbs文件中找到钢束\n"), std::string::npos)
+        << conversion.output;
     EXPECT_EQ(conversion.output.find("转换完成"), std::string::npos) << conversion.output;
     EXPECT_NE(conversion.errors.find(c.reason), std::string::npos) << conversion.errors;
     EXPECT_EQ(snapshot(folder), before);
@@ -302,12 +368,24 @@ TEST_F(InspectProgram, ASourceWithoutTendonsChangesNothingAndIsNoConversion) {
 // plain reference's telling of the lines agree on every lost line.
 TEST_F(InspectProgram, TheConverterAndTheInspectorTellRandomLinesAsTheReference) {
   const std::string blanks(70000, ' ');
-  const std::string lines[] = {
-      "; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r", "TDN[1].VGeo[+2].Y = 7", "TDN[1].VGeo[-2].Y = 7",
-      "TDN[1].VGeo = 1", "TDN[1].VGeo[1].Z=", "TDN[1].VGeo[2]..X = 9", "TDN[1].VGeo[3x].X = 1",
-      "TDN[1].VGeo[1]..Y = 2", "TDN[1]." + std::string(61, 'K') + "a = 1", "TDN[1]." + std::string(61, 'K') + "b = 1",
-      blanks + "TDN[1].SK = 1", "TDN[1].SK =" + blanks + "1e400", "TDN[1].Name = \"N1\"", "TDN[1].SK =\r5",
-      "TDN[1].VGeo[2].X = 2", "TDN[1].nW = 5", "; comment\r; more", "TDN[2].VGeo[1].Y = 1"};
+  const std::string lines[] = {"; tendon 2\rTDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r",
+                               "TDN[1].VGeo[+2].Y = 7",
+                               "TDN[1].VGeo[-2].Y = 7",
+                               "TDN[1].VGeo = 1",
+                               "TDN[1].VGeo[1].Z=",
+                               "TDN[1].VGeo[2]..X = 9",
+                               "TDN[1].VGeo[3x].X = 1",
+                               "TDN[1].VGeo[1]..Y = 2",
+                               "TDN[1]." + std::string(61, 'K') + "a = 1",
+                               "TDN[1]." + std::string(61, 'K') + "b = 1",
+                               blanks + "TDN[1].SK = 1",
+                               "TDN[1].SK =" + blanks + "1e400",
+                               "TDN[1].Name = \"N1\"",
+                               "TDN[1].SK =\r5",
+                               "TDN[1].VGeo[2].X = 2",
+                               "TDN[1].nW = 5",
+                               "; comment\r; more",
+                               "TDN[2].VGeo[1].Y = 1"};
   std::mt19937_64 random(30);
   std::int64_t lost = 0;
   for (int round = 0; round < 8; ++round) {
@@ -327,11 +405,13 @@ TEST_F(InspectProgram, TheConverterAndTheInspectorTellRandomLinesAsTheReference)
       shown.push_back(std::stoll(conversion.errors.substr(at + std::string("  第 ").size())));
     }
     std::vector<std::int64_t> expected;
-    for (std::size_t i = 0; i < reference.lost.size() && i < 5; ++i) expected.push_back(reference.lost[i].line);
+    for (std::size_t i = 0; i < reference.lost.size() && i < 5; ++i)
+      expected.push_back(reference.lost[i].line);
     EXPECT_EQ(shown, expected) << conversion.errors;
     if (reference.lostCount > 0) {
-      EXPECT_NE(conversion.errors.find("有 " + std::to_string(reference.lostCount) + " 行没有按原样转换"),
-                std::string::npos)
+      EXPECT_NE(
+          conversion.errors.find("有 " + std::to_string(reference.lostCount) + " 行没有按原样转换"),
+          std::string::npos)
           << conversion.errors;
     }
     const Inspection result = inspect(folder, "--json");
@@ -353,8 +433,9 @@ TEST_F(InspectProgram, TheConverterAndTheInspectorTellRandomLinesAsTheReference)
 TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   const fs::path folder = root_.path() / "mistakes";
   fs::create_directory(folder);
-  std::string source = "TDN[1].Name = \"A1\";\nTDN[1].SK=1500\nTDN[1].nW = abc\nTDN[1].MU = 0,17\n"
-                       "TDN[1].Group = 2\nTDN[1].VGeo[1].X = 1\n";
+  std::string source =
+      "TDN[1].Name = \"A1\";\nTDN[1].SK=1500\nTDN[1].nW = abc\nTDN[1].MU = 0,17\n"
+      "TDN[1].Group = 2\nTDN[1].VGeo[1].X = 1\n";
   for (int i = 0; i < 4; ++i) source += "TDN[1].Sk = 1\n";
   writeFileBytes(folder / "model.dbs", source);
   const Conversion conversion = convertSaying(folder);
@@ -362,44 +443,53 @@ TEST_F(InspectProgram, TheConverterSaysWhatItLost) {
   EXPECT_EQ(conversion.output.find("有 "), std::string::npos);
   EXPECT_NE(conversion.output.find("转换完成！\n"), std::string::npos);
   const std::string& notes = conversion.errors;
-  EXPECT_NE(notes.find("源文件 model.dbs 中有 7 行没有按原样转换，前 5 行：\n"), std::string::npos) << notes;
-  EXPECT_NE(notes.find("  第 2 行（钢束 1）：键“SK=1500”不对应任何字段（“=”两边要有空格）\n"), std::string::npos)
+  EXPECT_NE(notes.find("源文件 model.dbs 中有 7 行没有按原样转换，前 5 行：\n"), std::string::npos)
       << notes;
-  EXPECT_NE(notes.find("  第 3 行（钢束 1）：nW：“abc” 不是数字：读作 0\n"), std::string::npos) << notes;
-  EXPECT_NE(notes.find("  第 4 行（钢束 1）：MU：“0,17” 只读入一部分：0\n"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("  第 2 行（钢束 1）：键“SK=1500”不对应任何字段（“=”两边要有空格）\n"),
+            std::string::npos)
+      << notes;
+  EXPECT_NE(notes.find("  第 3 行（钢束 1）：nW：“abc” 不是数字：读作 0\n"), std::string::npos)
+      << notes;
+  EXPECT_NE(notes.find("  第 4 行（钢束 1）：MU：“0,17” 只读入一部分：0\n"), std::string::npos)
+      << notes;
   EXPECT_NE(notes.find("  第 8 行"), std::string::npos) << notes;
   EXPECT_EQ(notes.find("  第 9 行"), std::string::npos) << notes;
   EXPECT_EQ(notes.find("Group"), std::string::npos) << notes;
-  EXPECT_NE(notes.find("运行 tendon-inspect " + folder.string() + " 查看全部\n"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("运行 tendon-inspect " + folder.string() + " 查看全部\n"), std::string::npos)
+      << notes;
   const Inspection result = inspect(folder, "--json");
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(nlohmann::json::parse(result.output)["counts"]["lost"], 7);
 
   // A block of lines ended by carriage returns alone, after a comment line,
   // is one line that hides tendon 2: told, not dropped unsaid.
-  writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n; tendon 2\r"
-                                       "TDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r");
+  writeFileBytes(folder / "model.dbs",
+                 "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n; tendon 2\r"
+                 "TDN[2].Name = \"N2\";\rTDN[2].SK = 1395\r");
   const Conversion hidden = convertSaying(folder);
   EXPECT_NE(hidden.errors.find("有 1 行没有按原样转换"), std::string::npos) << hidden.errors;
   EXPECT_NE(hidden.errors.find("  第 3 行：行内有回车符"), std::string::npos) << hidden.errors;
   EXPECT_EQ(inspect(folder, "--json").status, 3);
 
   // So is a zero byte before tendon 2's lines.
-  writeFileBytes(folder / "model.dbs", "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n; x\0\r"
-                                       "TDN[2].Name = \"N2\";\rTDN[2].VGeo[1].X = 1\r\n"s);
+  writeFileBytes(folder / "model.dbs",
+                 "TDN[1].Name = \"A1\";\nTDN[1].VGeo[1].X = 1\n; x\0\r"
+                 "TDN[2].Name = \"N2\";\rTDN[2].VGeo[1].X = 1\r\n"s);
   const Conversion zero = convertSaying(folder);
   EXPECT_NE(zero.errors.find("有 1 行没有按原样转换"), std::string::npos) << zero.errors;
   EXPECT_NE(zero.errors.find("  第 3 行：行内有零字节"), std::string::npos) << zero.errors;
   EXPECT_EQ(inspect(folder, "--json").status, 3);
 
   // A clean source says nothing more; several sources say which was taken.
-  writeFileBytes(folder / "model.dbs",
-                 "TDN[1].Name = \"A1\";\nTDN[1].nW = 1\nTDN[1].SK = 1\nTDN[1].MU = 0.1\nTDN[1].K = 0.001\n"
-                 "TDN[1].bLT = 1\nTDN[1].VGeo[1].X = 1\n");
+  writeFileBytes(
+      folder / "model.dbs",
+      "TDN[1].Name = \"A1\";\nTDN[1].nW = 1\nTDN[1].SK = 1\nTDN[1].MU = 0.1\nTDN[1].K = 0.001\n"
+      "TDN[1].bLT = 1\nTDN[1].VGeo[1].X = 1\n");
   writeFileBytes(folder / "a.dbs", "TDN[1].SK = 1\n");
   const Conversion clean = convertSaying(folder);
-  EXPECT_EQ(clean.errors, "文件夹“" + folder.string() +
-                              "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 model.dbs；未转换：a.dbs\n");
+  EXPECT_EQ(clean.errors,
+            "文件夹“" + folder.string() +
+                "”中有 2 个 .dbs 文件，转换的是文件名排在最后的 model.dbs；未转换：a.dbs\n");
 }
 
 TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
@@ -421,7 +511,8 @@ TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
   EXPECT_EQ(document["tendons"][0]["attributes"][0]["value"], 1395.0 * 139.0 * 9 / 1000.0);
   // The same numbers as the audit after converting.
   writeFileBytes(folder / "model.dbs", std::string(kProject) + "TDN[2].Sk = 1\n");
-  result = inspect(folder, "--preview --lang en --html '" + (root_.path() / "p.html").string() + "'");
+  result =
+      inspect(folder, "--preview --lang en --html '" + (root_.path() / "p.html").string() + "'");
   EXPECT_EQ(result.status, 3) << result.output;
   EXPECT_NE(result.output.find("would lose 1 source lines"), std::string::npos) << result.output;
   EXPECT_TRUE(fs::exists(root_.path() / "p.html"));
@@ -441,8 +532,10 @@ TEST_F(InspectProgram, APreviewChecksTheSourceBeforeConverting) {
   writeFileBytes(folder / "model.dbs", "OTHER = 1\n");
   result = inspect(folder, "--preview --lang en");
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.output.find("no tendon: a conversion of model.dbs would write nothing (preview, no output read)"),
-            std::string::npos)
+  EXPECT_NE(
+      result.output.find(
+          "no tendon: a conversion of model.dbs would write nothing (preview, no output read)"),
+      std::string::npos)
       << result.output;
   EXPECT_EQ(result.output.find("do not agree"), std::string::npos) << result.output;
 }
@@ -452,8 +545,9 @@ TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
   const fs::path fifo = project("fifo", kProject);
   fs::remove(fifo / "prestress.dat");
   ASSERT_EQ(::mkfifo((fifo / "prestress.dat").c_str(), 0600), 0);
-  const std::string timed = std::string("timeout 20 ") + TENDON_INSPECT_PATH + " '" + fifo.string() +
-                            "' > /dev/null 2> '" + (root_.path() / "fifo.err").string() + "'";
+  const std::string timed = std::string("timeout 20 ") + TENDON_INSPECT_PATH + " '" +
+                            fifo.string() + "' > /dev/null 2> '" +
+                            (root_.path() / "fifo.err").string() + "'";
   const int raw = std::system(timed.c_str());
   EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
   EXPECT_NE(readFileBytes(root_.path() / "fifo.err").find("prestress.dat"), std::string::npos);
@@ -475,10 +569,12 @@ TEST_F(InspectProgram, HostileFilesNeverHangNorReachTheTerminalRaw) {
   EXPECT_EQ(shownOnConsole.output.find('\x1b'), std::string::npos) << shownOnConsole.output;
   EXPECT_NE(shownOnConsole.output.find("\\x1B[8m"), std::string::npos) << shownOnConsole.output;
   EXPECT_EQ(shownOnConsole.output.find("\n1 tendons"), std::string::npos) << shownOnConsole.output;
-  EXPECT_NE(shownOnConsole.output.find("\\x0A\\x0A1 tendons, the four files agree\\x0A"), std::string::npos)
+  EXPECT_NE(shownOnConsole.output.find("\\x0A\\x0A1 tendons, the four files agree\\x0A"),
+            std::string::npos)
       << shownOnConsole.output;
   EXPECT_EQ(shownOnConsole.output.find("\nforged.dbs"), std::string::npos) << shownOnConsole.output;
-  EXPECT_NE(shownOnConsole.output.find("a\\x0Aforged.dbs: "), std::string::npos) << shownOnConsole.output;
+  EXPECT_NE(shownOnConsole.output.find("a\\x0Aforged.dbs: "), std::string::npos)
+      << shownOnConsole.output;
   fs::remove(hostile / "a\nforged.dbs");
   const Inspection json = inspect(hostile, "--json");
   ASSERT_TRUE(nlohmann::json::accept(json.output)) << json.output;
@@ -537,16 +633,21 @@ TEST_F(InspectProgram, AReportOnStandardOutputHasItAlone) {
     const Inspection file = inspect(folder, "--lang en --csv /dev/stdout " + extra);
     EXPECT_EQ(file.status, 0) << extra;
     EXPECT_EQ(file.output, csv) << extra;
-    EXPECT_NE(file.errors.find(extra.empty() ? "faithful conversion" : "\"status\": 0"), std::string::npos)
+    EXPECT_NE(file.errors.find(extra.empty() ? "faithful conversion" : "\"status\": 0"),
+              std::string::npos)
         << extra << file.errors;
   }
   const fs::path piped = root_.path() / "piped.csv";
   const fs::path offset = root_.path() / "offset.csv";
-  const std::string inspector = std::string("timeout 60 ") + TENDON_INSPECT_PATH + " '" + folder.string() + "'";
-  EXPECT_EQ(runShell(inspector + " --csv /dev/stdout 2> /dev/null | cat > '" + piped.string() + "'").status, 0);
+  const std::string inspector =
+      std::string("timeout 60 ") + TENDON_INSPECT_PATH + " '" + folder.string() + "'";
+  EXPECT_EQ(runShell(inspector + " --csv /dev/stdout 2> /dev/null | cat > '" + piped.string() + "'")
+                .status,
+            0);
   EXPECT_EQ(readFileBytes(piped), csv);
-  EXPECT_EQ(runShell("{ echo earlier text; " + inspector + " --csv /dev/stdout 2> /dev/null; } > '" +
-                     offset.string() + "'").status,
+  EXPECT_EQ(runShell("{ echo earlier text; " + inspector +
+                     " --csv /dev/stdout 2> /dev/null; } > '" + offset.string() + "'")
+                .status,
             0);
   EXPECT_EQ(readFileBytes(offset), csv);
 }
@@ -565,8 +666,10 @@ TEST_F(InspectProgram, ASourceChangedAfterConvertingIsAMismatch) {
     if (f["kind"] == "mismatch") texts += f["text"].get<std::string>() + "\n";
   }
   EXPECT_NE(texts.find("SK: a conversion of the source writes 1400, prestress.dat holds 1395"),
-            std::string::npos) << texts;
-  EXPECT_NE(texts.find("point 2 y: the source gives -0.6, prestress.dat holds -0.5"), std::string::npos)
+            std::string::npos)
+      << texts;
+  EXPECT_NE(texts.find("point 2 y: the source gives -0.6, prestress.dat holds -0.5"),
+            std::string::npos)
       << texts;
 }
 
@@ -585,7 +688,8 @@ TEST_F(InspectProgram, DamagedFilesExitOneAndUnreadableOnesTwoOnStandardError) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.output, "");
   // The script file's name arrives whole, not passed through a GBK decoder.
-  EXPECT_NE(missing.errors.find("cannot read 砼智能化钢束脚本.txt in "), std::string::npos) << missing.errors;
+  EXPECT_NE(missing.errors.find("cannot read 砼智能化钢束脚本.txt in "), std::string::npos)
+      << missing.errors;
   EXPECT_NE(missing.errors.find("missing"), std::string::npos) << missing.errors;
 
   const fs::path fresh = root_.path() / "fresh";
@@ -644,8 +748,10 @@ TEST_F(InspectProgram, AFolderThatGivesNoSourceSaysWhyAndIsNoVerdict) {
   fs::rename(project / "model.dbs", project / "MODEL.DBS");
   const Inspection otherCase = inspect(project, "--lang en");
   EXPECT_EQ(otherCase.status, 0);
-  EXPECT_NE(otherCase.output.find("only MODEL.DBS: the converter takes the extension only in lower case"),
-            std::string::npos) << otherCase.output;
+  EXPECT_NE(
+      otherCase.output.find("only MODEL.DBS: the converter takes the extension only in lower case"),
+      std::string::npos)
+      << otherCase.output;
   fs::rename(project / "MODEL.DBS", project / "model.dbs");
 
   // A folder that can be entered but not listed hides its source, changed
@@ -664,8 +770,10 @@ TEST_F(InspectProgram, AFolderThatGivesNoSourceSaysWhyAndIsNoVerdict) {
     SCOPED_TRACE(mode);
     const Inspection hidden = inspect(project, std::string("--lang en ") + mode, true);
     EXPECT_EQ(hidden.status, 2);
-    EXPECT_NE(hidden.errors.find("cannot list the folder " + project.string() + " (Permission denied)"),
-              std::string::npos) << hidden.errors << hidden.output;
+    EXPECT_NE(
+        hidden.errors.find("cannot list the folder " + project.string() + " (Permission denied)"),
+        std::string::npos)
+        << hidden.errors << hidden.output;
   }
   fs::permissions(project, fs::perms::owner_all);
 }
@@ -686,10 +794,14 @@ TEST_F(InspectProgram, AReportNeverReplacesAFileOfTheFolderNorAnotherReportNorWa
   // as its source.
   fs::create_symlink(folder / "prestress.dat", root_.path() / "link.csv");
   const Refused cases[] = {
-      {"--csv '" + (folder / "prestress.dat").string() + "'", ": prestress.dat is a name of the folder's own files"},
-      {"--svg '" + (folder / "model.dbs").string() + "'", ": model.dbs is a name of the folder's own files"},
-      {"--csv '" + (root_.path() / "link.csv").string() + "'", ": it is prestress.dat of the folder inspected"},
-      {"--html '" + (folder / "zz.DBS").string() + "'", ": zz.DBS is a name of the folder's own files"},
+      {"--csv '" + (folder / "prestress.dat").string() + "'",
+       ": prestress.dat is a name of the folder's own files"},
+      {"--svg '" + (folder / "model.dbs").string() + "'",
+       ": model.dbs is a name of the folder's own files"},
+      {"--csv '" + (root_.path() / "link.csv").string() + "'",
+       ": it is prestress.dat of the folder inspected"},
+      {"--html '" + (folder / "zz.DBS").string() + "'",
+       ": zz.DBS is a name of the folder's own files"},
       {"--preview --html '" + (folder / "." / "TextRec.dat").string() + "'",
        ": TextRec.dat is a name of the folder's own files"},
       {"--html " + pageText + " --csv " + pageText, ""},
@@ -703,7 +815,8 @@ TEST_F(InspectProgram, AReportNeverReplacesAFileOfTheFolderNorAnotherReportNorWa
     SCOPED_TRACE(c.arguments);
     const Inspection result = inspect(folder, "--lang en " + c.arguments);
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.errors.find(*c.says == 0 ? "usage: tendon-inspect" : c.says), std::string::npos)
+    EXPECT_NE(result.errors.find(*c.says == 0 ? "usage: tendon-inspect" : c.says),
+              std::string::npos)
         << result.errors;
     EXPECT_EQ(snapshot(folder), before);
   }
@@ -731,8 +844,8 @@ TEST_F(InspectProgram, HelpAndVersionAnswerOnStandardOutputAndAMistakeIsAUsageEr
   const fs::path err = root_.path() / "asked.err";
   for (const Asked& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const std::string command = std::string(TENDON_INSPECT_PATH) + " " + c.arguments + " > '" + out.string() +
-                                "' 2> '" + err.string() + "'";
+    const std::string command = std::string(TENDON_INSPECT_PATH) + " " + c.arguments + " > '" +
+                                out.string() + "' 2> '" + err.string() + "'";
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status);
     EXPECT_EQ(readFileBytes(out).rfind(c.output, 0), 0u) << readFileBytes(out);
@@ -740,8 +853,8 @@ TEST_F(InspectProgram, HelpAndVersionAnswerOnStandardOutputAndAMistakeIsAUsageEr
   }
   std::string zh;
   {
-    const std::string command =
-        std::string(TENDON_INSPECT_PATH) + " --lang zh --help > '" + out.string() + "' 2> /dev/null";
+    const std::string command = std::string(TENDON_INSPECT_PATH) + " --lang zh --help > '" +
+                                out.string() + "' 2> /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     zh = readFileBytes(out);
   }
@@ -772,8 +885,9 @@ TEST_F(InspectProgram, OptionsStandAnywhereUntilTheEndOfOptionsAndNeverNameAFile
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     const fs::path err = root_.path() / "err";
-    const ShellRun run = runShell("cd '" + root_.path().string() + "' && timeout 60 " + TENDON_INSPECT_PATH + " " +
-                                  c.arguments + " > /dev/null 2> '" + err.string() + "'");
+    const ShellRun run =
+        runShell("cd '" + root_.path().string() + "' && timeout 60 " + TENDON_INSPECT_PATH + " " +
+                 c.arguments + " > /dev/null 2> '" + err.string() + "'");
     EXPECT_EQ(run.status, c.status);
     const std::string errors = readFileBytes(err);
     if (*c.errors == 0) {
@@ -789,13 +903,16 @@ TEST_F(InspectProgram, AReportThatCannotBeWrittenIsExitTwoNotASignal) {
   const fs::path folder = project("p", kProject);
   const fs::path err = root_.path() / "err";
   // A pipe whose reader has gone, where SIGPIPE at its default gives 141.
-  EXPECT_EQ(runWithDefaultSignals(TENDON_INSPECT_PATH, {folder.string(), "--json"}, "", err.string()), 2);
+  EXPECT_EQ(
+      runWithDefaultSignals(TENDON_INSPECT_PATH, {folder.string(), "--json"}, "", err.string()), 2);
   // A file-size limit below the page's size, where SIGXFSZ gives 153.
   const fs::path page = root_.path() / "page.html";
-  EXPECT_EQ(runWithDefaultSignals(TENDON_INSPECT_PATH, {folder.string(), "--lang", "en", "--html", page.string()},
+  EXPECT_EQ(runWithDefaultSignals(TENDON_INSPECT_PATH,
+                                  {folder.string(), "--lang", "en", "--html", page.string()},
                                   (root_.path() / "out").string(), err.string(), 1000),
             2);
-  EXPECT_NE(readFileBytes(err).find("cannot write " + page.string()), std::string::npos) << readFileBytes(err);
+  EXPECT_NE(readFileBytes(err).find("cannot write " + page.string()), std::string::npos)
+      << readFileBytes(err);
 }
 
 // A report file holds every byte its writer gives, across the pieces it
@@ -807,13 +924,14 @@ TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
     source += prefix + "Name = \"N" + std::to_string(t) + "\";\n" + prefix + "nW = 7\n";
     for (int i = 1; i <= 100; ++i) {
       const std::string point = prefix + "VGeo[" + std::to_string(i) + "].";
-      source += point + "X = " + std::to_string(i * 1.25) + "\n" + point + "Y = -0.1" + std::to_string(i) +
-                "\n" + point + "Z = 0." + std::to_string(t) + "\n";
+      source += point + "X = " + std::to_string(i * 1.25) + "\n" + point + "Y = -0.1" +
+                std::to_string(i) + "\n" + point + "Z = 0." + std::to_string(t) + "\n";
     }
   }
   const fs::path folder = project("large", source);
   std::ostringstream expected;
-  writeTendonCsv(auditFolder(folder.string(), Language{false}, true).project, Language{false}, expected);
+  writeTendonCsv(auditFolder(folder.string(), Language{false}, true).project, Language{false},
+                 expected);
   ASSERT_GT(expected.str().size(), 3u * (64u << 10));
   const fs::path csv = root_.path() / "t.csv";
   EXPECT_EQ(inspect(folder, "--lang en --csv '" + csv.string() + "'").status, 0);
@@ -828,9 +946,10 @@ TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
   // closes.
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  const ShellRun run = runShell("timeout 60 cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
-                                TENDON_INSPECT_PATH + " '" + folder.string() + "' --lang en --csv '" +
-                                fifo.string() + "' > /dev/null; status=$?; wait; exit $status");
+  const ShellRun run =
+      runShell("timeout 60 cat '" + fifo.string() + "' > '" + piped.string() + "' & timeout 60 " +
+               TENDON_INSPECT_PATH + " '" + folder.string() + "' --lang en --csv '" +
+               fifo.string() + "' > /dev/null; status=$?; wait; exit $status");
   ::close(reader);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(readFileBytes(piped), expected.str());

@@ -12,9 +12,9 @@
 
 #include "readback/audit.h"
 #include "readback/html_report.h"
+#include "readback/report_writer.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_report.h"
-#include "readback/report_writer.h"
 #include "reader/source_reader.h"
 #include "tests/test_support.h"
 #include "writer/export_driver.h"
@@ -68,9 +68,11 @@ TEST(Inspect, GivesBackEveryValueTheSourceSet) {
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
   EXPECT_EQ(allFindings(result),
             "notice [model.dbs:0 t2] no geometry: the tendon has no points\n"
-            "notice [model.dbs:0 t3] engineering: neither end is tensioned (bLT and bRT are 0 or missing): "
+            "notice [model.dbs:0 t3] engineering: neither end is tensioned (bLT and bRT are 0 or "
+            "missing): "
             "written as tensioned at the right end (mode 2)\n"
-            "notice [model.dbs:0 t3] engineering: no line for nW, MU, K although the tendon has points: written "
+            "notice [model.dbs:0 t3] engineering: no line for nW, MU, K although the tendon has "
+            "points: written "
             "as 0 (no force, no friction)\n");
   const InspectedProject& project = result.project;
   ASSERT_EQ(project.tendons.size(), 3u);
@@ -133,7 +135,9 @@ TEST(Inspect, ListsEveryDamageWithTheFileItIsBlamedOn) {
       {"prestress.dat", "prestress.dat", "slot 101 (point count): 1200 points do not fit",
        [](std::string& f) { putDouble(f, 800, 1200); }},
       {"prestress.dat", "prestress.dat", "slot 116 (SK): not a finite number",
-       [](std::string& f) { putDouble(f, 160000 + 920, std::numeric_limits<double>::quiet_NaN()); }},
+       [](std::string& f) {
+         putDouble(f, 160000 + 920, std::numeric_limits<double>::quiet_NaN());
+       }},
       {"prestress.dat", "prestress.dat", "point 2: not a finite coordinate",
        [](std::string& f) { putDouble(f, 1680, std::numeric_limits<double>::infinity()); }},
       {"prestress.dat", "prestress.dat", "slot 114 (tendon number): holds 7",
@@ -172,9 +176,13 @@ TEST(Inspect, KeepsThePointsTheFileHoldsNotTheSources) {
     std::vector<TendonPoint> kept;  // as stored: y times -1
   };
   const Case cases[] = {
-      {"a coordinate changed", [](std::string& f) { putDouble(f, 1680 + 8, 7.5); }, 1,
+      {"a coordinate changed",
+       [](std::string& f) { putDouble(f, 1680 + 8, 7.5); },
+       1,
        {{0, -0.0, -0.25}, {12.5, 7.5, -0.25}, {25, 0.1, 0.125}}},
-      {"fewer points than the source gives", [](std::string& f) { putDouble(f, 800, 1); }, 1,
+      {"fewer points than the source gives",
+       [](std::string& f) { putDouble(f, 800, 1); },
+       1,
        {{0, -0.0, -0.25}}},
       {"points where the source gives none",
        [](std::string& f) {
@@ -182,15 +190,19 @@ TEST(Inspect, KeepsThePointsTheFileHoldsNotTheSources) {
          putDouble(f, 80000 + 1600, 4);
          putDouble(f, 80000 + 1680 + 16, 9);
        },
-       2, {{4, 0, 0}, {0, 0, 9}}},
+       2,
+       {{4, 0, 0}, {0, 0, 9}}},
       {"more points than the source gives",
        [](std::string& f) {
          putDouble(f, 160000 + 800, 3);
          f.resize(160000 + 1760 + 24);
          putDouble(f, 160000 + 1760, 6);
        },
-       3, {{1, -0.0, 0}, {2, -0.0, 0}, {6, 0, 0}}},
-      {"the file ends inside a point", [](std::string& f) { putDouble(f, 160000 + 800, 3); }, 3,
+       3,
+       {{1, -0.0, 0}, {2, -0.0, 0}, {6, 0, 0}}},
+      {"the file ends inside a point",
+       [](std::string& f) { putDouble(f, 160000 + 800, 3); },
+       3,
        {{1, -0.0, 0}, {2, -0.0, 0}}},
   };
   for (const Case& c : cases) {
@@ -260,11 +272,11 @@ TEST(Inspect, NoByteTheLayoutLeavesZeroMayHoldAnythingElse) {
     std::uint64_t offset;
   };
   const Place places[] = {
-      {"prestress2.dat", 800},    {"prestress2.dat", 856},   {"prestress2.dat", 904},
-      {"prestress2.dat", 1600},   {"prestress2.dat", 5000},  {"prestress2.dat", 80000 + 1040},
-      {"prestress.dat", 8},       {"prestress.dat", 808},    {"prestress.dat", 1088},
-      {"prestress.dat", 1040},    {"prestress.dat", 1600 + 24}, {"prestress.dat", 1600 + 3 * 80},
-      {"prestress.dat", 60000},   {"prestress.dat", 80000},  {"prestress.dat", 80000 + 1600},
+      {"prestress2.dat", 800},  {"prestress2.dat", 856},      {"prestress2.dat", 904},
+      {"prestress2.dat", 1600}, {"prestress2.dat", 5000},     {"prestress2.dat", 80000 + 1040},
+      {"prestress.dat", 8},     {"prestress.dat", 808},       {"prestress.dat", 1088},
+      {"prestress.dat", 1040},  {"prestress.dat", 1600 + 24}, {"prestress.dat", 1600 + 3 * 80},
+      {"prestress.dat", 60000}, {"prestress.dat", 80000},     {"prestress.dat", 80000 + 1600},
       {"prestress.dat", 856},
   };
   for (const Place& place : places) {
@@ -296,8 +308,10 @@ TEST(Inspect, NoByteTheLayoutLeavesZeroMayHoldAnythingElse) {
 // alone, several in a run, between written slots, past the geometry.
 TEST(Inspect, StrayBytesWhereTheLayoutLeavesZeroAreCountedFromTheFirst) {
   // Offsets in block 1 of prestress2.dat, ascending.
-  const std::vector<std::size_t> cases[] = {
-      {5001}, {5001, 5003}, {801, 60000, 79999}, {1601, 1602, 1603, 1604, 1605, 1606, 1607, 1608, 1609}};
+  const std::vector<std::size_t> cases[] = {{5001},
+                                            {5001, 5003},
+                                            {801, 60000, 79999},
+                                            {1601, 1602, 1603, 1604, 1605, 1606, 1607, 1608, 1609}};
   for (const std::vector<std::size_t>& offsets : cases) {
     const std::size_t first = offsets.front();
     SCOPED_TRACE(std::to_string(offsets.size()) + " from " + std::to_string(first));
@@ -310,10 +324,11 @@ TEST(Inspect, StrayBytesWhereTheLayoutLeavesZeroAreCountedFromTheFirst) {
     for (const Finding& f : result.findings.kept()) {
       if (f.kind == FindingKind::kDamaged) damaged.push_back(f.file + ": " + f.text);
     }
-    EXPECT_EQ(damaged, std::vector<std::string>{"prestress2.dat: " + std::to_string(offsets.size()) +
-                                                " bytes of block 1 that the layout leaves zero are "
-                                                "not, the first at byte " +
-                                                std::to_string(first) + " of the block"});
+    EXPECT_EQ(damaged,
+              std::vector<std::string>{"prestress2.dat: " + std::to_string(offsets.size()) +
+                                       " bytes of block 1 that the layout leaves zero are "
+                                       "not, the first at byte " +
+                                       std::to_string(first) + " of the block"});
   }
 }
 
@@ -378,10 +393,12 @@ TEST(Inspect, AnNSFieldNoConversionWritesIsDamageEvenWithoutTheSource) {
     bool written;
   };
   const Case cases[] = {
-      {"0", true},       {"-1", true},         {"2147483647", true},  {"-2147483648", true},
-      {"abc", false},    {"", false},          {"1.5", false},        {"+1", false},
-      {"-0", false},     {"01", false},        {"1x", false},         {"99999999999", false},
-      {"2147483648", false}, {"-2147483649", false}, {" 1", false},     {"1,5", false},
+      {"0", true},           {"-1", true},           {"2147483647", true},
+      {"-2147483648", true}, {"abc", false},         {"", false},
+      {"1.5", false},        {"+1", false},          {"-0", false},
+      {"01", false},         {"1x", false},          {"99999999999", false},
+      {"2147483648", false}, {"-2147483649", false}, {" 1", false},
+      {"1,5", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.strands);
@@ -392,12 +409,14 @@ TEST(Inspect, AnNSFieldNoConversionWritesIsDamageEvenWithoutTheSource) {
     writeFileBytes(converted.file("砼智能化钢束脚本.txt"), script);
     const AuditResult result = audit(converted);
     EXPECT_EQ(result.status, c.written ? kAuditAgrees : kAuditDisagrees) << allFindings(result);
-    EXPECT_EQ(result.findings.count(FindingKind::kDamaged), c.written ? 0u : 1u) << allFindings(result);
+    EXPECT_EQ(result.findings.count(FindingKind::kDamaged), c.written ? 0u : 1u)
+        << allFindings(result);
     for (const Finding& f : result.findings.kept()) {
       if (f.kind != FindingKind::kDamaged) continue;
       EXPECT_EQ(f.file, "砼智能化钢束脚本.txt");
       EXPECT_EQ(f.tendon, 2);
-      EXPECT_NE(f.text.find(std::string("line 2: nS \"") + c.strands + "\""), std::string::npos) << f.text;
+      EXPECT_NE(f.text.find(std::string("line 2: nS \"") + c.strands + "\""), std::string::npos)
+          << f.text;
     }
   }
 }
@@ -437,7 +456,8 @@ TEST(Inspect, WithoutTheSourceASlotNoConversionWritesIsDamage) {
   };
   const double force = ((1339.2 * 139.0) * 12) / 1000.0;
   const Case cases[] = {
-      {1, 984, 1339.25, true, "slot 124 (SK (second)): holds 1339.25 where the tendon's other slots give 1339.2"},
+      {1, 984, 1339.25, true,
+       "slot 124 (SK (second)): holds 1339.25 where the tendon's other slots give 1339.2"},
       {1, 816, 1, true, "slot 103 (force): holds 1 where the tendon's other slots give 2233.7856"},
       {1, 816, std::nextafter(force, 1e9), true,
        "slot 103 (force): holds 2233.7856000000006 where the tendon's other slots give 2233.7856"},
@@ -457,9 +477,11 @@ TEST(Inspect, WithoutTheSourceASlotNoConversionWritesIsDamage) {
       // A source number beyond a double's range is an infinity; none is a NaN
       // (points stand in prestress.dat only).
       {1, 832, std::numeric_limits<double>::infinity(), true, ""},
-      {1, 832, std::numeric_limits<double>::quiet_NaN(), true, "slot 105 (MU): not a finite number (nan)"},
+      {1, 832, std::numeric_limits<double>::quiet_NaN(), true,
+       "slot 105 (MU): not a finite number (nan)"},
       {1, 1600 + 8, std::numeric_limits<double>::infinity(), false, ""},
-      {1, 1600 + 8, std::numeric_limits<double>::quiet_NaN(), false, "point 1: not a finite coordinate"},
+      {1, 1600 + 8, std::numeric_limits<double>::quiet_NaN(), false,
+       "point 1: not a finite coordinate"},
       // One copy: the one no conversion writes is blamed.
       {2, 944, 2.5, false, "slot 119 (nW): prestress2.dat holds 9, prestress.dat 2.5"},
       // ... or the one the block's other slots do not follow from.
@@ -479,7 +501,8 @@ TEST(Inspect, WithoutTheSourceASlotNoConversionWritesIsDamage) {
     const AuditResult result = audit(converted);
     const bool written = std::string(c.expected).empty();
     EXPECT_EQ(result.status, written ? kAuditAgrees : kAuditDisagrees) << allFindings(result);
-    EXPECT_EQ(result.findings.count(FindingKind::kDamaged), written ? 0u : 1u) << allFindings(result);
+    EXPECT_EQ(result.findings.count(FindingKind::kDamaged), written ? 0u : 1u)
+        << allFindings(result);
     for (const Finding& f : result.findings.kept()) {
       if (f.kind != FindingKind::kDamaged) continue;
       EXPECT_EQ(f.file, "prestress.dat");
@@ -492,7 +515,8 @@ TEST(Inspect, WithoutTheSourceASlotNoConversionWritesIsDamage) {
 TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
   // Tendons 1 and 3 only: tendon 2 is written as an empty tendon, ",0,0".
   const ConvertedFolder converted("TDN[1].Name = \"A1\";\nTDN[3].Name = \"A3\";\nTDN[3].nS = 2\n");
-  ASSERT_EQ(readFileBytes(converted.file("砼智能化钢束脚本.txt")), "1-A1,0,0\r\n,0,0\r\n2-A3,0,2\r\n");
+  ASSERT_EQ(readFileBytes(converted.file("砼智能化钢束脚本.txt")),
+            "1-A1,0,0\r\n,0,0\r\n2-A3,0,2\r\n");
   const AuditResult result = audit(converted);
   EXPECT_EQ(result.status, kAuditAgrees) << allFindings(result);
   ASSERT_EQ(result.findings.count(FindingKind::kNotice), 3u) << allFindings(result);
@@ -500,7 +524,8 @@ TEST(Inspect, AnEmptyTendonBetweenOthersIsAFaithfulConversion) {
 
 TEST(Inspect, EngineeringNoticesTellWhereTheBridgeDiffersInBothLanguages) {
   // Tendon 1 of 12 strands gives A of 1800 mm2; tendon 2 has its name.
-  const std::string sound = "nW = 12\nSK = 1000\nMU = 0.17\nK = 0.0015\nbLT = 1\nVGeo[1].X = 0\nVGeo[2].X = 5\n";
+  const std::string sound =
+      "nW = 12\nSK = 1000\nMU = 0.17\nK = 0.0015\nbLT = 1\nVGeo[1].X = 0\nVGeo[2].X = 5\n";
   std::string source;
   for (int t = 1; t <= 2; ++t) {
     const std::string p = "TDN[" + std::to_string(t) + "].";
@@ -514,19 +539,24 @@ TEST(Inspect, EngineeringNoticesTellWhereTheBridgeDiffersInBothLanguages) {
   const ConvertedFolder converted(source);
   const AuditResult english = audit(converted);
   EXPECT_EQ(english.status, kAuditAgrees) << allFindings(english);
-  EXPECT_NE(allFindings(english).find(
-                "notice [model.dbs:0 t1] engineering: the source's A 0.0018 m2 is not the area written, 0.001668 "
-                "m2 (nW strands of 139 mm2): the force written assumes 139 mm2 strands and differs by 132 kN"),
+  EXPECT_NE(allFindings(english).find("notice [model.dbs:0 t1] engineering: the source's A 0.0018 "
+                                      "m2 is not the area written, 0.001668 "
+                                      "m2 (nW strands of 139 mm2): the force written assumes 139 "
+                                      "mm2 strands and differs by 132 kN"),
             std::string::npos)
       << allFindings(english);
-  EXPECT_NE(allFindings(english).find("notice [model.dbs:0 t2] engineering: tendon 1 has the same name \"N\""),
+  EXPECT_NE(allFindings(english).find(
+                "notice [model.dbs:0 t2] engineering: tendon 1 has the same name \"N\""),
             std::string::npos)
       << allFindings(english);
   const AuditResult chinese = auditFolder(converted.path(), Language{true}, true);
   EXPECT_EQ(chinese.status, kAuditAgrees);
-  EXPECT_NE(allFindings(chinese).find("工程提示：源文件的 A 为 0.0018 m2，与写入的面积 0.001668 m2"), std::string::npos)
+  EXPECT_NE(
+      allFindings(chinese).find("工程提示：源文件的 A 为 0.0018 m2，与写入的面积 0.001668 m2"),
+      std::string::npos)
       << allFindings(chinese);
-  EXPECT_NE(allFindings(chinese).find("工程提示：与钢束 1 同名：“N”"), std::string::npos) << allFindings(chinese);
+  EXPECT_NE(allFindings(chinese).find("工程提示：与钢束 1 同名：“N”"), std::string::npos)
+      << allFindings(chinese);
 }
 
 // The name table keeps 20 bytes: names apart only past them are alike in
@@ -536,7 +566,8 @@ TEST(Inspect, NamesAlikeInTheNameTableAreTheSameName) {
       "TDN[1].Name = \"ABCDEFGHIJKLMNOPQRST1\";\nTDN[1].VGeo[1].X = 0\nTDN[1].bLT = 1\n"
       "TDN[2].Name = \"ABCDEFGHIJKLMNOPQRST2\";\nTDN[2].VGeo[1].X = 0\nTDN[2].bLT = 1\n");
   const AuditResult result = audit(converted);
-  EXPECT_NE(allFindings(result).find("engineering: tendon 1 has the same name \"ABCDEFGHIJKLMNOPQRST\"\n"),
+  EXPECT_NE(allFindings(result).find(
+                "engineering: tendon 1 has the same name \"ABCDEFGHIJKLMNOPQRST\"\n"),
             std::string::npos)
       << allFindings(result);
 }
@@ -548,12 +579,15 @@ TEST(Inspect, AChineseReportSpeaksChinesePunctuation) {
   const AuditResult preview = auditFolder(converted.path(), chinese, false, true);
   const std::uint64_t notices = preview.findings.count(FindingKind::kNotice);
   ASSERT_GT(notices, 0u);
-  EXPECT_EQ(auditVerdict(preview, chinese), "3 根钢束：转换 model.dbs 时将有 1 行源数据丢失（预览，未读取输出文件；" +
-                                                std::to_string(notices) + " 条提示）");
+  EXPECT_EQ(auditVerdict(preview, chinese),
+            "3 根钢束：转换 model.dbs 时将有 1 行源数据丢失（预览，未读取输出文件；" +
+                std::to_string(notices) + " 条提示）");
   std::ostringstream report;
   printAuditReport(preview, chinese, report);
-  EXPECT_NE(report.str().find("）：1\n  model.dbs 第 29 行（钢束 1）：键“Sk”"), std::string::npos) << report.str();
-  EXPECT_NE(report.str().find("\n提示：" + std::to_string(notices) + "\n"), std::string::npos) << report.str();
+  EXPECT_NE(report.str().find("）：1\n  model.dbs 第 29 行（钢束 1）：键“Sk”"), std::string::npos)
+      << report.str();
+  EXPECT_NE(report.str().find("\n提示：" + std::to_string(notices) + "\n"), std::string::npos)
+      << report.str();
 }
 
 // The first ASCII ':' or ',' on a line that holds a Chinese character, or
@@ -568,7 +602,8 @@ std::string asciiMarkInChinese(const std::string& text) {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t k = 1; k < length && at + k < text.size(); ++k) c = (c << 6) | (text[at + k] & 0x3F);
+    for (std::size_t k = 1; k < length && at + k < text.size(); ++k)
+      c = (c << 6) | (text[at + k] & 0x3F);
     chars.push_back(c);
     starts.push_back(at);
     at += length;
@@ -576,7 +611,8 @@ std::string asciiMarkInChinese(const std::string& text) {
   for (std::size_t line = 0; line < chars.size();) {
     std::size_t end = line;
     bool hasChinese = false;
-    for (; end < chars.size() && chars[end] != '\n'; ++end) hasChinese = hasChinese || chinese(chars[end]);
+    for (; end < chars.size() && chars[end] != '\n'; ++end)
+      hasChinese = hasChinese || chinese(chars[end]);
     int quoted = 0;
     for (std::size_t i = line; hasChinese && i < end; ++i) {
       if (chars[i] == 0x201C) ++quoted;
@@ -593,7 +629,8 @@ std::string asciiMarkInChinese(const std::string& text) {
                            (chars[i] == ')' && after < end && chinese(chars[after]));
       if (separator || bracket) {
         const std::size_t from = i >= line + 8 ? starts[i - 8] : starts[line];
-        const std::size_t to = i + 8 < end ? starts[i + 8] : (end < starts.size() ? starts[end] : text.size());
+        const std::size_t to =
+            i + 8 < end ? starts[i + 8] : (end < starts.size() ? starts[end] : text.size());
         return text.substr(from, to - from);
       }
     }
@@ -629,13 +666,14 @@ std::string pageWords(const std::string& page) {
 // findings (the console report, the verdicts, the page, the table's
 // header) keeps to full-width marks.
 TEST(Inspect, NoChineseTextOfTheInspectorHoldsAnAsciiMark) {
-  const std::string source = std::string(kSource) +
-                             "TDN[1].Sk = 1\nTDN[1].SK=5\nTDN[2].MU = 0,17\nTDN[2].K = abc\n"
-                             "TDN[2].VGeo[981].X = 1\nTDN[0].SK = 1\nTDN[3].VGeo[4].Y = 1\n"
-                             "TDN[1].VGeo[5].X = 1e999\nTDN[1].VGeo[6].X = 1e-999\nTDN[1].TubeType = 1\n"
-                             "TDN[3].XYZ = 1\nTDN[3].Name = \"AAAAAAAAAAAAAAAAAAAAAAAA\";\nTDN[1].A = 0.0018\n"
-                             "TDN[1].VGeo[7].X = 1\nTDN[1].VGeo[8].X = 0\nTDN[2].Name = \"T2\";\n"
-                             "TDN[6].Name = \"N1\";\nTDN[6].VGeo[1].X = 1\nTDN[1].Name\nTDN[1].VGeo[10].X = 30\n";
+  const std::string source =
+      std::string(kSource) +
+      "TDN[1].Sk = 1\nTDN[1].SK=5\nTDN[2].MU = 0,17\nTDN[2].K = abc\n"
+      "TDN[2].VGeo[981].X = 1\nTDN[0].SK = 1\nTDN[3].VGeo[4].Y = 1\n"
+      "TDN[1].VGeo[5].X = 1e999\nTDN[1].VGeo[6].X = 1e-999\nTDN[1].TubeType = 1\n"
+      "TDN[3].XYZ = 1\nTDN[3].Name = \"AAAAAAAAAAAAAAAAAAAAAAAA\";\nTDN[1].A = 0.0018\n"
+      "TDN[1].VGeo[7].X = 1\nTDN[1].VGeo[8].X = 0\nTDN[2].Name = \"T2\";\n"
+      "TDN[6].Name = \"N1\";\nTDN[6].VGeo[1].X = 1\nTDN[1].Name\nTDN[1].VGeo[10].X = 30\n";
   const ConvertedFolder converted(source);
   writeFileBytes(converted.folder.path() / "a.dbs", "TDN[1].SK = 1\n");
   std::string data = readFileBytes(converted.file("prestress.dat"));
@@ -650,7 +688,8 @@ TEST(Inspect, NoChineseTextOfTheInspectorHoldsAnAsciiMark) {
   for (const bool preview : {true, false}) {
     const AuditResult result = auditFolder(converted.path(), chinese, true, preview);
     ASSERT_GT(result.findings.count(FindingKind::kNotice), 10u) << allFindings(result);
-    if (!preview) ASSERT_GT(result.findings.count(FindingKind::kDamaged), 2u) << allFindings(result);
+    if (!preview)
+      ASSERT_GT(result.findings.count(FindingKind::kDamaged), 2u) << allFindings(result);
     std::ostringstream report, page, table;
     printAuditReport(result, chinese, report);
     writeHtmlReport(result, converted.path(), "2026-12-31 23:00", chinese, page);
@@ -679,8 +718,8 @@ TEST(Inspect, AFolderWithACharacterTheCodePageLacksIsToBeRenamed) {
   const AuditResult result = auditFolder(typed, Language{true}, true);
   EXPECT_EQ(result.status, kAuditUnreadable);
   const bool named = fs::path::preferred_separator == '\\';
-  EXPECT_NE(result.error.find(std::string("的路径中有系统代码页无法表示的字符") + (named ? "“ß”（U+00DF）" : "") +
-                              "：请把该文件夹改名，去掉这个字符"),
+  EXPECT_NE(result.error.find(std::string("的路径中有系统代码页无法表示的字符") +
+                              (named ? "“ß”（U+00DF）" : "") + "：请把该文件夹改名，去掉这个字符"),
             std::string::npos)
       << result.error;
 }
@@ -689,7 +728,8 @@ TEST(Inspect, AFolderWithACharacterTheCodePageLacksIsToBeRenamed) {
 // the system's: a report is written, and one named as a file of the folder
 // (standing there or not) is refused with nothing written over.
 TEST(Reports, AReportIsWrittenAndOneNamedAsAFileOfTheFolderIsRefused) {
-  const std::string separators[] = {std::string(1, static_cast<char>(fs::path::preferred_separator)), "/"};
+  const std::string separators[] = {
+      std::string(1, static_cast<char>(fs::path::preferred_separator)), "/"};
   // Windows takes a file's name in any letters; elsewhere textrec.DAT is a
   // file of its own (a .dbs file in any letters is refused everywhere).
   std::vector<std::string> names = {"TextRec.dat", "prestress.dat", "model.dbs", "OTHER.DBS"};

@@ -1,7 +1,5 @@
 #include "tests/reference_reader.h"
 
-#include "reader/source_encoding.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -11,6 +9,8 @@
 #include <regex>
 #include <sstream>
 #include <vector>
+
+#include "reader/source_encoding.h"
 
 namespace {
 
@@ -70,7 +70,10 @@ bool isUtf8Text(const std::string& source) {
       ++i;
       continue;
     }
-    const std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    const std::size_t length = (c & 0xE0) == 0xC0   ? 2
+                               : (c & 0xF0) == 0xE0 ? 3
+                               : (c & 0xF8) == 0xF0 ? 4
+                                                    : 0;
     if (length == 0 || i + length > source.size()) return false;
     std::uint32_t code = c & (0x7Fu >> length);
     for (std::size_t k = 1; k < length; ++k) {
@@ -99,7 +102,8 @@ bool nameNotGbk(std::string line) {
   std::string first;
   in >> first;
   std::smatch match;
-  if (!std::regex_search(first, match, prefixPattern()) || match.suffix().str() != "Name") return false;
+  if (!std::regex_search(first, match, prefixPattern()) || match.suffix().str() != "Name")
+    return false;
   std::string gbk;
   return !utf8ToGbk(cutName(valueToken(line)), gbk);
 }
@@ -114,8 +118,7 @@ struct ReaderState {
 };
 
 void readGeometry(TendonRecord& record, const std::string& key, const std::string& line) {
-  const std::string indexText =
-      key.size() < 8 ? key.substr(5) : key.substr(5, key.size() - 5 - 3);
+  const std::string indexText = key.size() < 8 ? key.substr(5) : key.substr(5, key.size() - 5 - 3);
   bool fits = true;
   const int index = referenceInteger(indexText, fits);
   if (!fits || index < 1 || index > kMaxTendonPoints) return;
@@ -241,7 +244,9 @@ const DocumentedKey* documentedKey(const std::string& key, bool anyCase) {
 }
 
 // A point's key in another case: "VGeo" alone is none.
-bool pointKeyInAnyCase(const std::string& text) { return text.size() > 4 && lowerCase(text.substr(0, 4)) == "vgeo"; }
+bool pointKeyInAnyCase(const std::string& text) {
+  return text.size() > 4 && lowerCase(text.substr(0, 4)) == "vgeo";
+}
 
 // The length of the integer at the start of `text`: [sign] digits.
 std::size_t integerLength(const std::string& text) {
@@ -256,7 +261,8 @@ std::size_t integerLength(const std::string& text) {
 LineLoss valueEnd(const std::string& token, std::size_t length) {
   if (token.empty()) return LineLoss::kNoValue;
   if (length == 0) return LineLoss::kNotANumber;
-  if (length == token.size() || (length + 1 == token.size() && token.back() == ';')) return LineLoss::kNone;
+  if (length == token.size() || (length + 1 == token.size() && token.back() == ';'))
+    return LineLoss::kNone;
   return LineLoss::kReadInPart;
 }
 
@@ -265,7 +271,8 @@ LineLoss valueLoss(ValueKind kind, const std::string& token) {
     case ValueKind::kName: {
       // Written "name"; as the cut of its first byte and last two expects.
       if (token.empty()) return LineLoss::kNoValue;
-      const bool quoted = token.size() >= 3 && token[0] == '"' && token.compare(token.size() - 2, 2, "\";") == 0;
+      const bool quoted =
+          token.size() >= 3 && token[0] == '"' && token.compare(token.size() - 2, 2, "\";") == 0;
       return quoted ? LineLoss::kNone : LineLoss::kNameForm;
     }
     case ValueKind::kText:
@@ -314,7 +321,8 @@ void tellPointLine(const std::string& key, const std::string& token, const Tendo
   const int index = referenceInteger(indexText, fits);
   if (!fits) {
     // No number, or one beyond 32 bits: no point has it.
-    verdict.lost = integerLength(indexText) == 0 ? LineLoss::kPointIndexNotNumber : LineLoss::kPointOutOfRange;
+    verdict.lost =
+        integerLength(indexText) == 0 ? LineLoss::kPointIndexNotNumber : LineLoss::kPointOutOfRange;
     return;
   }
   if (index < 1 || index > kMaxTendonPoints) {
@@ -322,7 +330,8 @@ void tellPointLine(const std::string& key, const std::string& token, const Tendo
     return;
   }
   if (!std::regex_match(key, plainPointKey())) {
-    verdict.lost = key.find('=') != std::string::npos ? LineLoss::kKeyGlued : LineLoss::kUnknownGeometry;
+    verdict.lost =
+        key.find('=') != std::string::npos ? LineLoss::kKeyGlued : LineLoss::kUnknownGeometry;
     return;
   }
   verdict.lost = valueLoss(ValueKind::kDecimal, token);
@@ -396,7 +405,8 @@ bool textAfterReturn(const std::vector<SplitToken>& tokens) {
 
 bool tendonAfterReturn(const std::vector<SplitToken>& tokens) {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
-    if (tokens[i].afterReturn && lowerCase(tokens[i].text).find("tdn[") != std::string::npos) return true;
+    if (tokens[i].afterReturn && lowerCase(tokens[i].text).find("tdn[") != std::string::npos)
+      return true;
   }
   return false;
 }
@@ -406,7 +416,8 @@ bool tendonAfterReturn(const std::vector<SplitToken>& tokens) {
 // damage stands in the line, which tells it.
 bool tendonAfterZero(const std::string& line) {
   const std::size_t zero = line.find('\0');
-  if (zero == std::string::npos || line.find(std::string(kDamagingZeroRun, '\0')) != std::string::npos) {
+  if (zero == std::string::npos ||
+      line.find(std::string(kDamagingZeroRun, '\0')) != std::string::npos) {
     return false;
   }
   return lowerCase(line.substr(zero + 1)).find("tdn[") != std::string::npos;
@@ -583,8 +594,9 @@ SourceLineReport referenceLineReport(const std::string& source, const TendonTabl
         ++report.notCarried[static_cast<std::size_t>(known - wholeKeys.begin())].lines;
       } else if (report.notCarried.size() < SourceLineReport::kKeptNotCarriedKeys) {
         wholeKeys.push_back(verdict.key);
-        report.notCarried.push_back({verdict.key.substr(0, SourceLineReport::kKeptKeyBytes), verdict.key.size(), 0,
-                                     1, report.lines, verdict.tendon, verdict.kept});
+        report.notCarried.push_back({verdict.key.substr(0, SourceLineReport::kKeptKeyBytes),
+                                     verdict.key.size(), 0, 1, report.lines, verdict.tendon,
+                                     verdict.kept});
       } else {
         ++report.otherNotCarriedLines;
       }
@@ -622,20 +634,26 @@ std::string recordDifference(const TendonRecord& a, const TendonRecord& b) {
   if (a.numberedName != b.numberedName) return text("numberedName", a.numberedName, b.numberedName);
   if (a.M != b.M) return text("M", a.M, b.M);
   const std::pair<const char*, std::pair<std::int64_t, std::int64_t>> integers[] = {
-      {"nW", {a.nW, b.nW}},       {"nS", {a.nS, b.nS}},
-      {"DL", {a.DL, b.DL}},       {"TubeType", {a.TubeType, b.TubeType}},
-      {"bLT", {a.bLT, b.bLT}},    {"bRT", {a.bRT, b.bRT}},
-      {"bVL", {a.bVL, b.bVL}},    {"bVR", {a.bVR, b.bVR}},
+      {"nW", {a.nW, b.nW}},
+      {"nS", {a.nS, b.nS}},
+      {"DL", {a.DL, b.DL}},
+      {"TubeType", {a.TubeType, b.TubeType}},
+      {"bLT", {a.bLT, b.bLT}},
+      {"bRT", {a.bRT, b.bRT}},
+      {"bVL", {a.bVL, b.bVL}},
+      {"bVR", {a.bVR, b.bVR}},
       {"pointCount", {a.pointCount, b.pointCount}}};
   for (const auto& value : integers) {
     if (value.second.first != value.second.second) {
-      return std::string(value.first) + ": " + std::to_string(value.second.first) +
-             " against " + std::to_string(value.second.second);
+      return std::string(value.first) + ": " + std::to_string(value.second.first) + " against " +
+             std::to_string(value.second.second);
     }
   }
-  const std::pair<const char*, std::pair<double, double>> doubles[] = {
-      {"A", {a.A, b.A}},   {"SK", {a.SK, b.SK}}, {"MU", {a.MU, b.MU}},
-      {"K", {a.K, b.K}},   {"SR", {a.SR, b.SR}}};
+  const std::pair<const char*, std::pair<double, double>> doubles[] = {{"A", {a.A, b.A}},
+                                                                       {"SK", {a.SK, b.SK}},
+                                                                       {"MU", {a.MU, b.MU}},
+                                                                       {"K", {a.K, b.K}},
+                                                                       {"SR", {a.SR, b.SR}}};
   for (const auto& value : doubles) {
     if (!sameBits(value.second.first, value.second.second)) {
       return std::string(value.first) + ": " + bitsText(value.second.first) + " against " +
@@ -650,8 +668,8 @@ std::string recordDifference(const TendonRecord& a, const TendonRecord& b) {
         {'x', {pa.x, pb.x}}, {'y', {pa.y, pb.y}}, {'z', {pa.z, pb.z}}};
     for (const auto& c : coordinates) {
       if (!sameBits(c.second.first, c.second.second)) {
-        return "point " + std::to_string(i + 1) + " " + c.first + ": " +
-               bitsText(c.second.first) + " against " + bitsText(c.second.second);
+        return "point " + std::to_string(i + 1) + " " + c.first + ": " + bitsText(c.second.first) +
+               " against " + bitsText(c.second.second);
       }
     }
   }
@@ -672,11 +690,13 @@ std::string tableDifference(const TendonTable& a, const TendonTable& b) {
 std::string lineReportDifference(const SourceLineReport& a, const SourceLineReport& b) {
   const auto number = [](std::int64_t n) { return std::to_string(n); };
   if (a.lines != b.lines) return "lines " + number(a.lines) + " against " + number(b.lines);
-  if (a.utf8 != b.utf8) return std::string("UTF-8 ") + (a.utf8 ? "yes" : "no") + " against " + (b.utf8 ? "yes" : "no");
+  if (a.utf8 != b.utf8)
+    return std::string("UTF-8 ") + (a.utf8 ? "yes" : "no") + " against " + (b.utf8 ? "yes" : "no");
   if (a.tendonLines != b.tendonLines) {
     return "tendon lines " + number(a.tendonLines) + " against " + number(b.tendonLines);
   }
-  if (a.lostCount != b.lostCount) return "lost " + number(a.lostCount) + " against " + number(b.lostCount);
+  if (a.lostCount != b.lostCount)
+    return "lost " + number(a.lostCount) + " against " + number(b.lostCount);
   if (a.lost.size() != b.lost.size()) {
     return "kept lost lines " + number(static_cast<std::int64_t>(a.lost.size())) + " against " +
            number(static_cast<std::int64_t>(b.lost.size()));
@@ -684,36 +704,40 @@ std::string lineReportDifference(const SourceLineReport& a, const SourceLineRepo
   for (std::size_t i = 0; i < a.lost.size(); ++i) {
     const LostLine& x = a.lost[i];
     const LostLine& y = b.lost[i];
-    if (x.line != y.line || x.why != y.why || x.tendon != y.tendon || !sameZeroRun(x, y) || x.key != y.key ||
-        x.keyBytes != y.keyBytes || x.token != y.token || x.pointIndex != y.pointIndex || x.pointCount != y.pointCount ||
-        x.text != y.text) {
-      return "lost line " + number(x.line) + " (reason " + number(static_cast<int>(x.why)) + ", key \"" + x.key +
-             "\", token \"" + x.token + "\", text \"" + x.text.substr(0, 40) + "\") against line " +
-             number(y.line) + " (reason " + number(static_cast<int>(y.why)) + ", key \"" + y.key +
-             "\", token \"" + y.token + "\", text \"" + y.text.substr(0, 40) + "\")";
+    if (x.line != y.line || x.why != y.why || x.tendon != y.tendon || !sameZeroRun(x, y) ||
+        x.key != y.key || x.keyBytes != y.keyBytes || x.token != y.token ||
+        x.pointIndex != y.pointIndex || x.pointCount != y.pointCount || x.text != y.text) {
+      return "lost line " + number(x.line) + " (reason " + number(static_cast<int>(x.why)) +
+             ", key \"" + x.key + "\", token \"" + x.token + "\", text \"" + x.text.substr(0, 40) +
+             "\") against line " + number(y.line) + " (reason " + number(static_cast<int>(y.why)) +
+             ", key \"" + y.key + "\", token \"" + y.token + "\", text \"" + y.text.substr(0, 40) +
+             "\")";
     }
   }
   if (a.notCarried.size() != b.notCarried.size()) return "count of keys not carried";
   for (std::size_t i = 0; i < a.notCarried.size(); ++i) {
     const NotCarriedKey& x = a.notCarried[i];
     const NotCarriedKey& y = b.notCarried[i];
-    if (x.key != y.key || x.keyBytes != y.keyBytes || x.keyHash != y.keyHash || x.lines != y.lines ||
-        x.firstLine != y.firstLine || x.kept != y.kept) {
-      return "key not carried " + x.key + " (" + number(x.lines) + " lines from " + number(x.firstLine) +
-             ") against " + y.key + " (" + number(y.lines) + " lines from " + number(y.firstLine) + ")";
+    if (x.key != y.key || x.keyBytes != y.keyBytes || x.keyHash != y.keyHash ||
+        x.lines != y.lines || x.firstLine != y.firstLine || x.kept != y.kept) {
+      return "key not carried " + x.key + " (" + number(x.lines) + " lines from " +
+             number(x.firstLine) + ") against " + y.key + " (" + number(y.lines) + " lines from " +
+             number(y.firstLine) + ")";
     }
   }
   if (a.otherNotCarriedLines != b.otherNotCarriedLines) return "other lines not carried";
   return std::string();
 }
 
-std::string lineVerdictDifference(const SourceLineReport& reader, const SourceLineReport& reference) {
+std::string lineVerdictDifference(const SourceLineReport& reader,
+                                  const SourceLineReport& reference) {
   const auto number = [](std::int64_t n) { return std::to_string(n); };
   const auto counts = [&](const char* what, std::int64_t a, std::int64_t b) {
     return a == b ? std::string() : std::string(what) + " " + number(a) + " against " + number(b);
   };
   for (const std::string& difference :
-       {counts("lines", reader.lines, reference.lines), counts("UTF-8", reader.utf8, reference.utf8),
+       {counts("lines", reader.lines, reference.lines),
+        counts("UTF-8", reader.utf8, reference.utf8),
         counts("tendon lines", reader.tendonLines, reference.tendonLines),
         counts("lost lines", reader.lostCount, reference.lostCount),
         counts("kept lost lines", static_cast<std::int64_t>(reader.lost.size()),
@@ -729,24 +753,27 @@ std::string lineVerdictDifference(const SourceLineReport& reader, const SourceLi
         !sameZeroRun(x, y)) {
       return "lost line " + number(x.line) + " of tendon " + number(x.tendon) + " (reason " +
              number(static_cast<int>(x.why)) + ", point " + number(x.pointIndex) + " of " +
-             number(x.pointCount) + ", zeros " + number(x.zeroRunLength) + " at " + number(x.zeroRunOffset) +
-             ") against line " + number(y.line) + " of tendon " + number(y.tendon) + " (reason " +
-             number(static_cast<int>(y.why)) + ", point " + number(y.pointIndex) + " of " + number(y.pointCount) +
-             ", zeros " + number(y.zeroRunLength) + " at " + number(y.zeroRunOffset) + ")";
+             number(x.pointCount) + ", zeros " + number(x.zeroRunLength) + " at " +
+             number(x.zeroRunOffset) + ") against line " + number(y.line) + " of tendon " +
+             number(y.tendon) + " (reason " + number(static_cast<int>(y.why)) + ", point " +
+             number(y.pointIndex) + " of " + number(y.pointCount) + ", zeros " +
+             number(y.zeroRunLength) + " at " + number(y.zeroRunOffset) + ")";
     }
   }
   if (reader.notCarried.size() != reference.notCarried.size()) {
-    return "keys not carried " + number(static_cast<std::int64_t>(reader.notCarried.size())) + " against " +
-           number(static_cast<std::int64_t>(reference.notCarried.size()));
+    return "keys not carried " + number(static_cast<std::int64_t>(reader.notCarried.size())) +
+           " against " + number(static_cast<std::int64_t>(reference.notCarried.size()));
   }
   for (std::size_t i = 0; i < reader.notCarried.size(); ++i) {
     const NotCarriedKey& x = reader.notCarried[i];
     const NotCarriedKey& y = reference.notCarried[i];
-    if (x.key != y.key || x.keyBytes != y.keyBytes || x.lines != y.lines || x.firstLine != y.firstLine ||
-        x.firstTendon != y.firstTendon || x.kept != y.kept) {
-      return "key not carried \"" + x.key + "\" (" + number(x.lines) + " lines from " + number(x.firstLine) +
-             ") against \"" + y.key + "\" (" + number(y.lines) + " lines from " + number(y.firstLine) + ")";
+    if (x.key != y.key || x.keyBytes != y.keyBytes || x.lines != y.lines ||
+        x.firstLine != y.firstLine || x.firstTendon != y.firstTendon || x.kept != y.kept) {
+      return "key not carried \"" + x.key + "\" (" + number(x.lines) + " lines from " +
+             number(x.firstLine) + ") against \"" + y.key + "\" (" + number(y.lines) +
+             " lines from " + number(y.firstLine) + ")";
     }
   }
-  return counts("lines of other keys not carried", reader.otherNotCarriedLines, reference.otherNotCarriedLines);
+  return counts("lines of other keys not carried", reader.otherNotCarriedLines,
+                reference.otherNotCarriedLines);
 }

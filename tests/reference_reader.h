@@ -31,7 +31,8 @@ SourceLineReport referenceLineReport(const std::string& source, const TendonTabl
 // The first difference between a reader's report of a source's lines and
 // the reference's, in what the rules decide (reasons by the rows of the
 // format's table, which name some reasons two ways); "" when they agree.
-std::string lineVerdictDifference(const SourceLineReport& reader, const SourceLineReport& reference);
+std::string lineVerdictDifference(const SourceLineReport& reader,
+                                  const SourceLineReport& reference);
 
 // The decimal number at the start of `text` as strtod rounds it, read only
 // in the source format's decimal form (no inf, nan or hex); 0.0 when there

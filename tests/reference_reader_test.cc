@@ -36,9 +36,11 @@ void expectReadAsTheReference(const std::string& source, std::mt19937_64& random
   // Read as separate pieces of whole lines and merged, as large files are.
   std::vector<std::size_t> cuts;
   const std::size_t pieces = 1 + random() % 6;
-  for (std::size_t p = 1; p < pieces && !source.empty(); ++p) cuts.push_back(random() % source.size());
+  for (std::size_t p = 1; p < pieces && !source.empty(); ++p)
+    cuts.push_back(random() % source.size());
   std::sort(cuts.begin(), cuts.end());
-  EXPECT_EQ(tableDifference(readTendonTableInPieces(source, cuts), reference), "") << "merged pieces";
+  EXPECT_EQ(tableDifference(readTendonTableInPieces(source, cuts), reference), "")
+      << "merged pieces";
 }
 
 TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
@@ -46,19 +48,24 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
       "",
       "TDN[1].Name = \"A\";\r\nTDN[01].SK = 5\nTDN[1].SK=7\nTDN[2]..nS\t=\t+12\n",
       "  \t TDN[2].K \t\v\f  =\r\r 0.25 trailing words 99\r\nTDN[2].M\t:\t15-7;x y\n"
-      "TDN[2].MU = 0.5" + std::string(1, '\0') + "9\n" + std::string(1, '\0') + "TDN[3].SK = 7\n",
+      "TDN[2].MU = 0.5" +
+          std::string(1, '\0') + "9\n" + std::string(1, '\0') + "TDN[3].SK = 7\n",
       "xTDN[4].SK = 1\nTDNx.TDN[5].SK = 2\nTDN[1234].SK = 3\ntdn[6].SK = 4\nTDN[7]x.SK = 5\n",
-      "TDN[0].Name = \"ZERO\";\nTDN[1].VGeo[0].X = 1\nTDN[1].VGeo[-1].X = 2\nTDN[1].VGeo[981].X = 3\n"
+      "TDN[0].Name = \"ZERO\";\nTDN[1].VGeo[0].X = 1\nTDN[1].VGeo[-1].X = 2\nTDN[1].VGeo[981].X = "
+      "3\n"
       "TDN[1].VGeo[980].Y = 4\nTDN[1].VGeo[+7].X = 5\nTDN[1].VGeo[007].Z = 6\nTDN[1].VGeo[3]\n"
-      "TDN[1].VGeo[2147483648].X = 7\nTDN[1].VGeo[a].X = 8\nTDN[1].VGeoX = 9\nTDN[1].VGeo[].X = 1\n",
+      "TDN[1].VGeo[2147483648].X = 7\nTDN[1].VGeo[a].X = 8\nTDN[1].VGeoX = 9\nTDN[1].VGeo[].X = "
+      "1\n",
       // Around the shape of a point line that is read in one pass.
       "TDN[1].VGeo[1].X\nTDN[1].VGeo[2].Xx = 1\nTDN[1].VGeo[3]. = 2\nTDN[1].VGeo[4].5 = 3\n"
       "TDN[1].VGeo[0005].X = 4\nTDN[1].VGeo[1000].X = 5\nTDN[0].VGeo[6].X = 6\n"
       "TDN[1234].VGeo[7].X = 7\nTDN[12].VGeo[12].Y\t=\t-1.5\nTDN[1].VGeo[8].X=8\n"
-      " TDN[2].VGeo[9].Z = 9\nTDN[02].VGeo[009].Z = 10 11\nTDN[2].VGeo[10]X = 12\nTDN[3].VGeo[1].\n",
+      " TDN[2].VGeo[9].Z = 9\nTDN[02].VGeo[009].Z = 10 11\nTDN[2].VGeo[10]X = "
+      "12\nTDN[3].VGeo[1].\n",
       "TDN[3].bLT = 01\nTDN[3].bRT = 2\nTDN[3].bVL = +1\nTDN[3].bVR = -0\nTDN[3].nW = 99999999999\n"
       "TDN[3].nS = -99999999999\nTDN[3].DL = 0x10\nTDN[3].TubeType = 7.9\nTDN[3].A = 1e400\n",
-      "TDN[1].Name\nTDN[1].Name =\nTDN[2].Name = ab\nTDN[3].Name = abc\nTDN[4].Name = \xB8\xD6\xCA\xF8\n"
+      "TDN[1].Name\nTDN[1].Name =\nTDN[2].Name = ab\nTDN[3].Name = abc\nTDN[4].Name = "
+      "\xB8\xD6\xCA\xF8\n"
       "TDN[1].Name = \"two words\";\nTDN[2].nS = 1\nTDN[1].nS = 2\nTDN[999].nS = 3",
       "TDN[5].SK" + std::string(5000, ' ') + "=" + std::string(3000, '\t') + "12.5 tail\n" +
           "TDN[5].Name " + std::string(9000, 'n') + " " + std::string(7000, 'v') + "\r\n",
@@ -69,18 +76,25 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
       "TDN[1].SK = 123456789012345\nTDN[1].MU = 1234567890123456\nTDN[1].K = 12345678901234567\n"
       "TDN[1].SR = 9007199254740993\nTDN[1].A = 0.1000000000000000055511151231257827\n"
       "TDN[1].VGeo[1].X = 2.2250738585072011e-308\nTDN[1].VGeo[1].Y = 4.9406564584124654e-324\n"
-      "TDN[1].VGeo[1].Z = 1.7976931348623157e308\nTDN[1].VGeo[2].X = 1e22\nTDN[1].VGeo[2].Y = 1e23\n",
+      "TDN[1].VGeo[1].Z = 1.7976931348623157e308\nTDN[1].VGeo[2].X = 1e22\nTDN[1].VGeo[2].Y = "
+      "1e23\n",
       // A carriage return among the tokens, after the value, alone.
-      "TDN[1].SK\r= 5\nTDN[1].MU = 5\r\r\nTDN[1].K = 5\rTDN[1].SR = 1\nTDN[1].Name\rTDN[1].nW = 5\n",
+      "TDN[1].SK\r= 5\nTDN[1].MU = 5\r\r\nTDN[1].K = 5\rTDN[1].SR = 1\nTDN[1].Name\rTDN[1].nW = "
+      "5\n",
       // Point lines at the edges of their reading straight from the block:
       // how the number ends, the blanks around the second token, what ends
       // the line; a Y beyond the last X, and a last line without its feed.
       "TDN[1].VGeo[1].X = 1.5\r\nTDN[1].VGeo[1].Y = -0\r\r\nTDN[1].VGeo[1].Z = .5\rTDN[1].SK = 2\n"
-      "TDN[1].VGeo[2].X = 1.\nTDN[1].VGeo[2].Y = 1e5\nTDN[1].VGeo[2].Z = 1e\nTDN[1].VGeo[3].X = 1.5 \n"
-      "TDN[1].VGeo[3].Y = 1.5;\nTDN[1].VGeo[3].Z = 12345678901234567890\nTDN[1].VGeo[4].X = 9007199254740993\n"
-      "TDN[1].VGeo[4].Y = 0.12345678901234567890123\nTDN[1].VGeo[4].Z =\v7\nTDN[1].VGeo[5].X \xB5\xC8 8\n"
-      "TDN[1].VGeo[5].Y \x01 9\nTDN[1].VGeo[5].Z  \t=\t 10\nTDN[1].VGeo[6].X =1\nTDN[1].VGeo[6].Y = \n"
-      "TDN[1].VGeo[7].Y = 3\nTDN[1].VGeo[6].Z = +4" + std::string(1, '\0') + "5\nTDN[1].VGeo[8].X = 6",
+      "TDN[1].VGeo[2].X = 1.\nTDN[1].VGeo[2].Y = 1e5\nTDN[1].VGeo[2].Z = 1e\nTDN[1].VGeo[3].X = "
+      "1.5 \n"
+      "TDN[1].VGeo[3].Y = 1.5;\nTDN[1].VGeo[3].Z = 12345678901234567890\nTDN[1].VGeo[4].X = "
+      "9007199254740993\n"
+      "TDN[1].VGeo[4].Y = 0.12345678901234567890123\nTDN[1].VGeo[4].Z =\v7\nTDN[1].VGeo[5].X "
+      "\xB5\xC8 8\n"
+      "TDN[1].VGeo[5].Y \x01 9\nTDN[1].VGeo[5].Z  \t=\t 10\nTDN[1].VGeo[6].X =1\nTDN[1].VGeo[6].Y "
+      "= \n"
+      "TDN[1].VGeo[7].Y = 3\nTDN[1].VGeo[6].Z = +4" +
+          std::string(1, '\0') + "5\nTDN[1].VGeo[8].X = 6",
   };
   std::mt19937_64 random(7);
   for (const std::string& source : sources) {
@@ -116,43 +130,81 @@ TEST(ReferenceReader, LongNumberTokensReadAsTheWholeToken) {
   // Halfway between the two least doubles, 2^-1075, in all its 751
   // significant digits, and halfway between 1 and the next double, 2^-53.
   const std::string leastHalfway = digitsOfFiveToThe(1075) + "e-1075";
-  const std::string halfwayAboveOne = "1." + run('0', 53 - digitsOfFiveToThe(53).size()) + digitsOfFiveToThe(53);
+  const std::string halfwayAboveOne =
+      "1." + run('0', 53 - digitsOfFiveToThe(53).size()) + digitsOfFiveToThe(53);
   const std::size_t n = 20000;
   const std::string far = std::to_string(n);
   const std::string farther = std::to_string(n + 1);
   const std::string tokens[] = {
       // Many digits before the point, and after it.
-      "1" + run('0', n), "1" + run('0', n) + "e-" + far, "1" + run('0', n) + "1e-" + farther,
+      "1" + run('0', n),
+      "1" + run('0', n) + "e-" + far,
+      "1" + run('0', n) + "1e-" + farther,
       run('3', n) + "." + run('3', n) + "e-" + std::to_string(n - 3),
-      "0." + run('3', n), "-0." + run('9', n) + "e2",
+      "0." + run('3', n),
+      "-0." + run('9', n) + "e2",
       // Leading zeros, before the point and after it.
-      run('0', n) + "1.5", "-" + run('0', n) + "7", "0." + run('0', n) + "15e" + std::to_string(n + 1 - 289),
-      "." + run('0', n), "-" + run('0', n), "." + run('0', n) + "e5", "0." + run('0', n) + "1",
+      run('0', n) + "1.5",
+      "-" + run('0', n) + "7",
+      "0." + run('0', n) + "15e" + std::to_string(n + 1 - 289),
+      "." + run('0', n),
+      "-" + run('0', n),
+      "." + run('0', n) + "e5",
+      "0." + run('0', n) + "1",
       // Halfway between two doubles, decided by a digit far out or by none.
-      "9007199254740993." + run('0', n) + "1", "9007199254740993." + run('0', n),
-      "9007199254740993" + run('0', n) + "1e-" + farther, "9007199254740993" + run('0', n + 1) + "e-" + farther,
-      run('0', n) + leastHalfway, run('0', n) + digitsOfFiveToThe(1075) + run('0', n) + "1e-" + std::to_string(1075 + n + 1),
-      run('0', n) + halfwayAboveOne, run('0', n) + halfwayAboveOne + run('0', n) + "1",
+      "9007199254740993." + run('0', n) + "1",
+      "9007199254740993." + run('0', n),
+      "9007199254740993" + run('0', n) + "1e-" + farther,
+      "9007199254740993" + run('0', n + 1) + "e-" + farther,
+      run('0', n) + leastHalfway,
+      run('0', n) + digitsOfFiveToThe(1075) + run('0', n) + "1e-" + std::to_string(1075 + n + 1),
+      run('0', n) + halfwayAboveOne,
+      run('0', n) + halfwayAboveOne + run('0', n) + "1",
       "0." + run('0', n) + halfwayAboveOne.substr(2) + run('0', n) + "1e" + std::to_string(n + 1),
       run('0', n) + halfwayAboveOne.substr(0, 30) + run('9', n),
-      "2.2250738585072011" + run('0', n) + "1e-308", "4.9406564584124654" + run('0', n) + "1e-324",
+      "2.2250738585072011" + run('0', n) + "1e-308",
+      "4.9406564584124654" + run('0', n) + "1e-324",
       // Exponents of many digits, from the start of the token or far into it.
-      "1e" + run('0', n) + "5", "1e-" + run('0', n) + "320", "-1e" + run('0', n) + "308", "1e1" + run('0', n), "1e-" + run('1', n), "-1e+" + run('9', n), "0e" + run('9', n),
-      "1" + run('0', n) + "e-" + run('0', n) + far, run('0', n) + "1e" + run('9', n), "1." + run('0', n) + "e-" + run('9', n),
+      "1e" + run('0', n) + "5",
+      "1e-" + run('0', n) + "320",
+      "-1e" + run('0', n) + "308",
+      "1e1" + run('0', n),
+      "1e-" + run('1', n),
+      "-1e+" + run('9', n),
+      "0e" + run('9', n),
+      "1" + run('0', n) + "e-" + run('0', n) + far,
+      run('0', n) + "1e" + run('9', n),
+      "1." + run('0', n) + "e-" + run('9', n),
       // What ends the number after many digits.
-      run('1', n) + "x", "1." + run('1', n) + "x", run('1', n) + ";", run('1', n) + ";;", run('1', n) + ";x",
-      run('0', n) + "7", run('0', n) + "7x", run('0', n) + "7;", run('0', n) + "7.5", run('0', n) + "7e5",
-      run('1', n) + "e", run('1', n) + "e+", run('1', n) + "e+x", "1." + run('0', n) + "e;", run('1', n) + "..",
-      "1e5" + run('x', n), "-" + run('x', n), run('.', n), "1" + run('0', n) + "e" + far + ".5",
+      run('1', n) + "x",
+      "1." + run('1', n) + "x",
+      run('1', n) + ";",
+      run('1', n) + ";;",
+      run('1', n) + ";x",
+      run('0', n) + "7",
+      run('0', n) + "7x",
+      run('0', n) + "7;",
+      run('0', n) + "7.5",
+      run('0', n) + "7e5",
+      run('1', n) + "e",
+      run('1', n) + "e+",
+      run('1', n) + "e+x",
+      "1." + run('0', n) + "e;",
+      run('1', n) + "..",
+      "1e5" + run('x', n),
+      "-" + run('x', n),
+      run('.', n),
+      "1" + run('0', n) + "e" + far + ".5",
       // A letter after a million digits.
       run('7', 1000000) + "x",
   };
   std::mt19937_64 random(35);
   for (const std::string& token : tokens) {
     SCOPED_TRACE(token.substr(0, 40) + "... (" + std::to_string(token.size()) + " bytes)");
-    const std::string source = "TDN[1].Name = \"A\";\nTDN[1].K = " + token + "\nTDN[1].nW = " + token +
-                               "\r\nTDN[1].VGeo[1].X = " + token + "\nTDN[1].bLT = " + token + "\nTDN[1].bRT = " +
-                               token + " x\nTDN[1].SK = " + token;
+    const std::string source = "TDN[1].Name = \"A\";\nTDN[1].K = " + token +
+                               "\nTDN[1].nW = " + token + "\r\nTDN[1].VGeo[1].X = " + token +
+                               "\nTDN[1].bLT = " + token + "\nTDN[1].bRT = " + token +
+                               " x\nTDN[1].SK = " + token;
     // In blocks, as a file is read: each long line is then held in part.
     SourceReaderState state;
     for (std::size_t at = 0; at < source.size(); at += 1000) {
@@ -168,19 +220,20 @@ TEST(ReferenceReader, LongNumberTokensReadAsTheWholeToken) {
 }
 
 TEST(ReferenceReader, GeneratedSourcesReadAsTheReference) {
-  const char* const keys[] = {"Name", "M",   "nW",  "nS",  "TubeType", "DL",  "SK",   "A",
-                              "MU",   "K",   "SR",  "bLT", "bRT",      "bVL", "bVR",  "Sk",
+  const char* const keys[] = {"Name",  "M",    "nW",   "nS",   "TubeType",   "DL",  "SK",  "A",
+                              "MU",    "K",    "SR",   "bLT",  "bRT",        "bVL", "bVR", "Sk",
                               "VGeo[", "VGeo", "SK=1", "vgeo", "VGeo[1].Z=", "LONG"};
-  const char* const values[] = {"1",           "0",   "-0",  "+1", "2.5e-3", "1e",     "\"N\";", "\xB8\xD6xy",
-                                "99999999999", "abc", "1,5", "",   "0x1",    "1e-330", "-7",     "\"N\""};
+  const char* const values[] = {"1",      "0",          "-0",          "+1",   "2.5e-3", "1e",
+                                "\"N\";", "\xB8\xD6xy", "99999999999", "abc",  "1,5",    "",
+                                "0x1",    "1e-330",     "-7",          "\"N\""};
   const char* const spaces[] = {" ", "\t", "  ", "\v", "\r"};
   // A point's index with a sign or zeros before it, and the ways a point's
   // key can end.
   const char* const indexStarts[] = {"", "", "+", "-", "0", "+0"};
   const char* const keyEnds[] = {"].X", "].Y", "].Z", "].x", "]..X", "]..Y", "x].X", "].X=", "]"};
   // Lines that are no tendon lines, some hiding one after a carriage return.
-  const char* const others[] = {"; tendon 2\rTDN[2].SK = 5\r", "; comment\r; more\r", "PRJ 1\r tdn[3].nW = 1",
-                                "other data", "; the TDN[2] block"};
+  const char* const others[] = {"; tendon 2\rTDN[2].SK = 5\r", "; comment\r; more\r",
+                                "PRJ 1\r tdn[3].nW = 1", "other data", "; the TDN[2] block"};
   const std::string blanks(70000, ' ');
   std::mt19937_64 random(99);
   for (int round = 0; round < 300; ++round) {
@@ -197,10 +250,12 @@ TEST(ReferenceReader, GeneratedSourcesReadAsTheReference) {
       const bool longLine = random() % 40 == 0;
       if (longLine && random() % 2 == 0) source += blanks;
       const int tendon = static_cast<int>(random() % 12);
-      source += random() % 9 == 0 ? "TDN[0" + std::to_string(tendon) + "]." : "TDN[" + std::to_string(tendon) + "].";
+      source += random() % 9 == 0 ? "TDN[0" + std::to_string(tendon) + "]."
+                                  : "TDN[" + std::to_string(tendon) + "].";
       std::string key = keys[random() % std::size(keys)];
       if (key == "VGeo[") {
-        key += indexStarts[random() % std::size(indexStarts)] + std::to_string(static_cast<int>(random() % 990) - 5) +
+        key += indexStarts[random() % std::size(indexStarts)] +
+               std::to_string(static_cast<int>(random() % 990) - 5) +
                keyEnds[random() % std::size(keyEnds)];
       } else if (key == "LONG") {
         // Keys no output holds, alike in their first 60 bytes.
@@ -223,9 +278,9 @@ TEST(ReferenceReader, GeneratedSourcesReadAsTheReference) {
 // (docs/source-format.md): the judge of the reader needs a judge too.
 struct ToldLine {
   std::string line;
-  LineLoss lost;             // kNone: not lost
-  const char* notCarried;    // the key noted, or nullptr
-  bool kept;                 // a key the reader keeps in the record
+  LineLoss lost;           // kNone: not lost
+  const char* notCarried;  // the key noted, or nullptr
+  bool kept;               // a key the reader keeps in the record
 };
 
 TEST(ReferenceReader, TellsEachLineByTheFormatsRules) {
@@ -312,8 +367,9 @@ TEST(ReferenceReader, ASmallFileReadInPiecesOnThreadsReadsAsTheReference) {
   for (int t = 1; t <= 9; ++t) {
     source += "TDN[" + std::to_string(t % 4 + 1) + "].Name = \"" + std::to_string(t) + "\";\r\n";
     for (int i = 1; i <= 5; ++i) {
-      source += "TDN[" + std::to_string(t % 4 + 1) + "].VGeo[" + std::to_string(i + t) + "].X = " +
-                std::to_string(i * 0.1 + t) + "\nTDN[1].Sk = " + std::to_string(i) + "\n";
+      source += "TDN[" + std::to_string(t % 4 + 1) + "].VGeo[" + std::to_string(i + t) +
+                "].X = " + std::to_string(i * 0.1 + t) + "\nTDN[1].Sk = " + std::to_string(i) +
+                "\n";
     }
   }
   ScopedTempDir folder;
@@ -325,7 +381,8 @@ TEST(ReferenceReader, ASmallFileReadInPiecesOnThreadsReadsAsTheReference) {
     // From one thread to more than a machine has cores (the reading takes
     // no more than it has).
     for (unsigned threads = 1; threads <= 24; ++threads) {
-      SCOPED_TRACE("blocks of " + std::to_string(block) + ", " + std::to_string(threads) + " threads");
+      SCOPED_TRACE("blocks of " + std::to_string(block) + ", " + std::to_string(threads) +
+                   " threads");
       TendonTable table;
       SourceLineReport lines;
       ASSERT_TRUE(readSourceTable(path, table, lines, block, threads, 2));

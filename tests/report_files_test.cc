@@ -3,10 +3,6 @@
 // the source's points at the drawing's resolution, even for coordinates
 // at the limits of a double; the HTML page leading from each row to its
 // drawings, its hover texts exact.
-#include <libxml/HTMLparser.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,15 +16,18 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
+#include "format/tendon_data_layout.h"
+#include "fuzz/report_checks.h"
 #include "platform/gbk_text.h"
 #include "readback/audit.h"
 #include "readback/html_report.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
 #include "readback/tendon_figures.h"
-#include "format/tendon_data_layout.h"
-#include "fuzz/report_checks.h"
 #include "reader/source_reader.h"
 #include "tests/test_support.h"
 #include "writer/export_driver.h"
@@ -102,7 +101,8 @@ TEST(ReportFiles, TheCsvReadsBackToTheSourcesCoordinatesExactly) {
   const auto records = parseCsv(csv.substr(3));
   ASSERT_EQ(records.size(), 1u + 3 + 1 + 2);
   EXPECT_EQ(std::vector<std::string>(records[0].begin(), records[0].begin() + 6),
-            (std::vector<std::string>{"tendon", "name", "point", "x (m)", "y (m, as the source gives it)", "z (m)"}));
+            (std::vector<std::string>{"tendon", "name", "point", "x (m)",
+                                      "y (m, as the source gives it)", "z (m)"}));
   const TendonTable table = readTendonTableFromText(kSource);
   std::size_t row = 1;
   for (std::size_t t = 0; t < table.size(); ++t) {
@@ -123,7 +123,7 @@ TEST(ReportFiles, TheCsvReadsBackToTheSourcesCoordinatesExactly) {
     }
   }
   EXPECT_EQ(records[1][1], "=\"钢束,\"\"N1\"\"\"");  // GBK to UTF-8, a text constant
-  EXPECT_EQ(records[4][7], "4");                      // tendon 2's nS
+  EXPECT_EQ(records[4][7], "4");                     // tendon 2's nS
   // The mode's code and words (no bLT: the right end), and tendon 1's
   // length, 24.9 m along its three points.
   EXPECT_EQ(records[0][13], "tensioning mode (1 left, 2 right, 3 both ends)");
@@ -147,8 +147,8 @@ TEST(ReportFiles, ANonFiniteValueIsATextCellThatNoSpreadsheetRunsAsAFormula) {
   t.number = 1;
   t.name = "T1";
   t.attributes[0] = std::copysign(nan, -1.0);  // force
-  t.attributes[6] = -inf;                        // SK
-  t.attributes[9] = 12;                          // nW
+  t.attributes[6] = -inf;                      // SK
+  t.attributes[9] = 12;                        // nW
   // As stored: y times -1, so that a NaN stored shows with its sign turned.
   t.points = {{-inf, nan, inf}, {-0.25, 0.5, -1e-300}};
   project.tendons.push_back(t);
@@ -174,8 +174,8 @@ TEST(ReportFiles, AScriptsStrandsAreANumberOnlyAsTheConverterWritesThem) {
   const struct {
     const char* strands;
     const char* cell;
-  } cases[] = {{"0", "0"}, {"12", "12"}, {"-5", "-5"}, {"01", "=\"01\""}, {"-0", "=\"-0\""},
-               {"1e3", "=\"1e3\""}, {"", ""}};
+  } cases[] = {{"0", "0"},        {"12", "12"},        {"-5", "-5"}, {"01", "=\"01\""},
+               {"-0", "=\"-0\""}, {"1e3", "=\"1e3\""}, {"", ""}};
   for (const auto& c : cases) {
     InspectedProject project;
     InspectedTendon t;
@@ -212,8 +212,9 @@ TEST(ReportFiles, ANameThatLooksLikeAFormulaStaysText) {
   const struct {
     const char* name;
     const char* cell;
-  } cases[] = {{"=1+2", "'=1+2"},   {"+1+2", "'+1+2"},     {"-1+2", "'-1+2"}, {"@SUM(1)", "'@SUM(1)"},
-               {"\t=1+2", "\\x09=1+2"}, {"\r=1+2", "\\x0D=1+2"}, {"1+2", "1+2"},    {"a=b", "a=b"}};
+  } cases[] = {{"=1+2", "'=1+2"},       {"+1+2", "'+1+2"},       {"-1+2", "'-1+2"},
+               {"@SUM(1)", "'@SUM(1)"}, {"\t=1+2", "\\x09=1+2"}, {"\r=1+2", "\\x0D=1+2"},
+               {"1+2", "1+2"},          {"a=b", "a=b"}};
   // A name too long for a text constant ="…" is a plain text cell, guarded
   // (its control characters escaped, as any cell's).
   const std::string longer(300, 'x');
@@ -259,7 +260,8 @@ void setAttribute(InspectedTendon& t, std::size_t offset, double value) {
 
 // The cells of tendon `number`'s row of the page's table.
 std::vector<std::string> tableCells(const std::string& page, int number) {
-  const std::size_t start = page.find("<tr><td class=\"n\"><a href=\"#tendon-" + std::to_string(number) + "\"");
+  const std::size_t start =
+      page.find("<tr><td class=\"n\"><a href=\"#tendon-" + std::to_string(number) + "\"");
   const std::size_t end = page.find("</tr>", start);
   std::vector<std::string> cells;
   if (start == std::string::npos || end == std::string::npos) return cells;

@@ -22,7 +22,8 @@ const Language kEnglish{false};
 
 std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().u8string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().u8string());
   return names;
 }
 
@@ -46,8 +47,10 @@ TEST(ReportWriter, ANameTheFileSystemTakesForAnOutputOrASourceIsRefusedBeforeThe
   writeFileBytes(folder / "model.dbs", "TDN[1].VGeo[1].X = 1\n");
   // Each is a file of its own on POSIX; on Windows each opens (or makes)
   // the name table, a data file or a source.
-  const char* names[] = {"TEXTREC.DAT", "TextRec.dat.", "TextRec.dat ", "TextRec.dat. .", "textrec.dat:page",
-                         "TextRec.dat::$DATA", "PRESTRESS2.DAT", "Prestress.dat..", "other.dbs.", "other.dbs:x"};
+  const char* names[] = {"TEXTREC.DAT",    "TextRec.dat.",     "TextRec.dat ",
+                         "TextRec.dat. .", "textrec.dat:page", "TextRec.dat::$DATA",
+                         "PRESTRESS2.DAT", "Prestress.dat..",  "other.dbs.",
+                         "other.dbs:x"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     std::string errors;
@@ -63,7 +66,8 @@ TEST(ReportWriter, ANameTheFileSystemTakesForAnOutputOrASourceIsRefusedBeforeThe
   }
   // A report by a name an output is written under before it is put in place
   // would be removed by the next conversion as left from a run cut short.
-  for (const char* name : {"prestress.dat.tendon-convert.tmp", "prestress2.dat.tendon-convert.tmp"}) {
+  for (const char* name :
+       {"prestress.dat.tendon-convert.tmp", "prestress2.dat.tendon-convert.tmp"}) {
     SCOPED_TRACE(name);
     std::string errors;
     EXPECT_FALSE(writeOne((folder / name).string(), folder, false, errors));

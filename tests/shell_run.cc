@@ -1,11 +1,12 @@
 #include "tests/shell_run.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 ShellRun runShell(const std::string& command) {
   // wait4, not system(): it reports the peak memory of the child's tree.
@@ -44,7 +45,9 @@ int runWithDefaultSignals(const std::string& program, const std::vector<std::str
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     const int input = ::open("/dev/null", O_RDONLY);
-    const int output = outputFile.empty() ? pipeEnds[1] : ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int output = outputFile.empty()
+                           ? pipeEnds[1]
+                           : ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int errors = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (input < 0 || output < 0 || errors < 0) ::_exit(126);
     ::dup2(input, 0);

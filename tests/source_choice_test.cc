@@ -48,10 +48,12 @@ TEST(SourceChoice, WideNamesCompareByUtf16Units) {
 // others kept in order, all of them counted.
 TEST(SourceChoice, TheGreatestIsTakenAndTheLeastFewOthersKept) {
   constexpr std::size_t kKept = SourceChoice<std::string>::kKeptOthers;
-  for (const std::size_t count : {std::size_t{1}, std::size_t{2}, kKept, kKept + 1, kKept + 2, 5 * kKept}) {
+  for (const std::size_t count :
+       {std::size_t{1}, std::size_t{2}, kKept, kKept + 1, kKept + 2, 5 * kKept}) {
     SCOPED_TRACE(count);
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < count; ++i) names.push_back("s" + std::to_string(100000 + i) + ".dbs");
+    for (std::size_t i = 0; i < count; ++i)
+      names.push_back("s" + std::to_string(100000 + i) + ".dbs");
     std::vector<std::string> offered = names;
     std::shuffle(offered.begin(), offered.end(), std::mt19937(static_cast<unsigned>(count)));
     SourceChoice<std::string> choice;

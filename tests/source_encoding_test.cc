@@ -1,13 +1,14 @@
 // A UTF-8 source: how it is told from one of bytes, whole or in pieces,
 // and its names carried into the outputs in GBK, by the same table on
 // every build.
+#include "reader/source_encoding.h"
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/gbk_text.h"
-#include "reader/source_encoding.h"
 #include "reader/source_file.h"
 #include "reader/source_line_texts.h"
 #include "reader/source_reader.h"
@@ -18,11 +19,16 @@ namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 // 腹板束N1 in UTF-8 (9 bytes from 0x80 up) and in GBK.
-const std::string kNameUtf8 = "\xE8\x85\xB9\xE6\x9D\xBF\xE6\x9D\x9F" "N1";
-const std::string kNameGbk = "\xB8\xB9\xB0\xE5\xCA\xF8" "N1";
+const std::string kNameUtf8 =
+    "\xE8\x85\xB9\xE6\x9D\xBF\xE6\x9D\x9F"
+    "N1";
+const std::string kNameGbk =
+    "\xB8\xB9\xB0\xE5\xCA\xF8"
+    "N1";
 
 std::string project(const std::string& name) {
-  return "TDN[1].Name = \"" + name + "\";\nTDN[1].nW = 12\nTDN[1].VGeo[1].X = 0\nTDN[1].VGeo[2].X = 5\n";
+  return "TDN[1].Name = \"" + name +
+         "\";\nTDN[1].nW = 12\nTDN[1].VGeo[1].X = 0\nTDN[1].VGeo[2].X = 5\n";
 }
 
 // The report of `text` read whole, in blocks of one byte, and in pieces
@@ -107,7 +113,8 @@ TEST(SourceEncoding, AUtf8SourceGivesTheNamesOfItsGbkTwin) {
 TEST(SourceEncoding, ACharacterGbkLacksIsAQuestionMarkAndALostLine) {
   const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600
   const std::string source = "; " + kNameUtf8 + "\n" + project("N" + emoji + "1") +
-                             "TDN[2].Name = \"\xE2\x82\xAC\";\nTDN[2].VGeo[1].X = 1\n" + project("A");
+                             "TDN[2].Name = \"\xE2\x82\xAC\";\nTDN[2].VGeo[1].X = 1\n" +
+                             project("A");
   TendonTable table;
   const SourceLineReport lines = readEveryWay(source, table);
   ASSERT_EQ(table.size(), 2u);
@@ -136,8 +143,9 @@ TEST(SourceEncoding, ANameNotQuotedIsToldInTheCharactersWritten) {
   ASSERT_EQ(lines.lost.size(), 1u);
   EXPECT_EQ(lines.lost[0].why, LineLoss::kNameForm);
   EXPECT_EQ(table[0].Name, kNameGbk.substr(0, kNameGbk.size() - 1));
-  EXPECT_EQ(lostLineText(lines.lost[0], Language{false}),
-            "Name: \"\"腹板束N1\"\" is not written as \"name\";, so the name stored is \"腹板束N\"");
+  EXPECT_EQ(
+      lostLineText(lines.lost[0], Language{false}),
+      "Name: \"\"腹板束N1\"\" is not written as \"name\";, so the name stored is \"腹板束N\"");
 }
 
 TEST(SourceEncoding, ANameInGbkWithAQuestionMarkForWhatItLacks) {
@@ -148,9 +156,11 @@ TEST(SourceEncoding, ANameInGbkWithAQuestionMarkForWhatItLacks) {
   } cases[] = {
       {"", "", true},
       {kNameUtf8, kNameGbk, true},
-      {"\xC3\xA9", "\xA8\xA6", true},           // é
-      {"\xE2\x82\xAC", "?", false},            // the euro sign: no two-byte GBK code
-      {"N\xF0\x9F\x98\x80" "1", "N?1", false},  // U+1F600
+      {"\xC3\xA9", "\xA8\xA6", true},  // é
+      {"\xE2\x82\xAC", "?", false},    // the euro sign: no two-byte GBK code
+      {"N\xF0\x9F\x98\x80"
+       "1",
+       "N?1", false},  // U+1F600
       // After a byte-order mark, bytes outside a character: the byte that
       // breaks one begins the next.
       {"\xE8\x85N1", "?N1", false},
@@ -183,7 +193,8 @@ TEST(SourceEncoding, ConvertsTheWayThePlatformReadsGbkBack) {
     }
     std::string gbk;
     const bool whole = utf8ToGbk(utf8, gbk);
-    const bool mattersForNames = (code >= 0x4E00 && code <= 0x9FA5) || (code >= 0xFF01 && code <= 0xFF5E) ||
+    const bool mattersForNames = (code >= 0x4E00 && code <= 0x9FA5) ||
+                                 (code >= 0xFF01 && code <= 0xFF5E) ||
                                  (code >= 0x3001 && code <= 0x3011 && code != 0x3004);
     if (mattersForNames) {
       EXPECT_TRUE(whole) << std::hex << code;

@@ -19,8 +19,10 @@ std::size_t lineStartAtOrAfter(std::string_view text, std::size_t offset) {
 TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std::size_t>& cuts,
                                     SourceLineReport* lines) {
   std::vector<std::size_t> starts = {0};
-  for (std::size_t cut : cuts) starts.push_back(std::max(starts.back(), lineStartAtOrAfter(text, cut)));
-  std::vector<SourcePiece> pieces = makeSourcePieces(std::vector<std::uint64_t>(starts.begin(), starts.end()));
+  for (std::size_t cut : cuts)
+    starts.push_back(std::max(starts.back(), lineStartAtOrAfter(text, cut)));
+  std::vector<SourcePiece> pieces =
+      makeSourcePieces(std::vector<std::uint64_t>(starts.begin(), starts.end()));
   for (std::size_t p = 0; p < starts.size(); ++p) {
     const std::size_t end = p + 1 < starts.size() ? starts[p + 1] : text.size();
     feedSourceBytes(pieces[p].state, text.data() + starts[p], end - starts[p]);

@@ -25,11 +25,13 @@ namespace {
 // starts at the file's first byte holds it, also where an empty piece comes
 // before it.
 TEST(SourcePieces, AMarkAtTheFileStartCountsInWhicheverPieceHoldsIt) {
-  const std::string source = "\xEF\xBB\xBFTDN[1].Name = \"\xE8\x85\xB9\";\nTDN[2].Name = \"\xF8\";\n";
+  const std::string source =
+      "\xEF\xBB\xBFTDN[1].Name = \"\xE8\x85\xB9\";\nTDN[2].Name = \"\xF8\";\n";
   SourceLineReport whole;
   readTendonTableFromText(source, &whole);
   ASSERT_TRUE(whole.utf8);
-  for (const std::vector<std::size_t>& cuts : std::vector<std::vector<std::size_t>>{{0}, {0, 0}, {1}}) {
+  for (const std::vector<std::size_t>& cuts :
+       std::vector<std::vector<std::size_t>>{{0}, {0, 0}, {1}}) {
     SourceLineReport lines;
     const TendonTable table = readTendonTableInPieces(source, cuts, &lines);
     EXPECT_TRUE(lines.utf8) << cuts.size();
@@ -43,8 +45,8 @@ TEST(SourcePieces, PiecesThatSplitATendonMergeToTheWholeTable) {
   // pieces (the later wins); a Name line late in a later piece.
   const std::string source =
       "TDN[1].Name = \"A1\";\nTDN[2].Name = \"B2\";\nTDN[2].SK = 1\n"  // piece 1
-      "TDN[2].SK = 2\nTDN[2].VGeo[3].X = 3\n"                   // piece 2 repeats TDN[2].
-      "other = 1\n"                                              // piece 3: no TDN line
+      "TDN[2].SK = 2\nTDN[2].VGeo[3].X = 3\n"                          // piece 2 repeats TDN[2].
+      "other = 1\n"                                                    // piece 3: no TDN line
       "TDN[2].VGeo[1].Y = 4\nTDN[3].nS = 5\nTDN[2].Name = \"C2\";\n";  // piece 4
   const std::size_t second = source.find("TDN[2].SK = 2");
   const std::size_t third = source.find("other");
@@ -62,7 +64,8 @@ TEST(SourcePieces, PointsSplitAtEveryLineMergeToTheWholeTable) {
   std::string source = "TDN[1].Name = \"A\";\n";
   for (int i = 1; i <= 12; ++i) {
     for (const char* axis : {"X", "Y", "Z"}) {
-      source += "TDN[1].VGeo[" + std::to_string(i) + "]." + axis + " = " + std::to_string(i) + axis[0] + "\n";
+      source += "TDN[1].VGeo[" + std::to_string(i) + "]." + axis + " = " + std::to_string(i) +
+                axis[0] + "\n";
     }
   }
   source += "TDN[1].VGeo[3].Y = 7.5\nTDN[1].VGeo[2].Y = 8.5\nTDN[1].VGeo[20].Z = 9.5\n";
@@ -71,13 +74,15 @@ TEST(SourcePieces, PointsSplitAtEveryLineMergeToTheWholeTable) {
   // (points 1 to 3 in order leave room for 4 in the later piece's record).
   std::string counted = "TDN[1].VGeo[4].X = 5\n";
   for (int i = 1; i <= 3; ++i) {
-    for (const char* axis : {"X", "Y", "Z"}) counted += "TDN[1].VGeo[" + std::to_string(i) + "]." + axis + " = 1\n";
+    for (const char* axis : {"X", "Y", "Z"})
+      counted += "TDN[1].VGeo[" + std::to_string(i) + "]." + axis + " = 1\n";
   }
   EXPECT_EQ(tableDifference(readTendonTableInPieces(counted, {counted.find("TDN[1].VGeo[1]")}),
                             readTendonTableFromText(counted)),
             "");
   const TendonTable whole = readTendonTableFromText(source);
-  for (std::size_t cut = source.find('\n') + 1; cut < source.size(); cut = source.find('\n', cut) + 1) {
+  for (std::size_t cut = source.find('\n') + 1; cut < source.size();
+       cut = source.find('\n', cut) + 1) {
     for (std::size_t second = cut; second < source.size(); second = source.find('\n', second) + 1) {
       ASSERT_EQ(tableDifference(readTendonTableInPieces(source, {cut, second}), whole), "")
           << "cut at " << cut << " and " << second;
@@ -167,7 +172,8 @@ void expectReadInPiecesAsWhole(const fs::path& path, const std::string& source, 
   SourceLineReport lines;
   PlatformFile file = openForReading(path.string());
   bool tooManyPoints = true;
-  ASSERT_TRUE(readSourceTableInPieces(file, source.size(), pieces, threads, 4096, table, lines, &tooManyPoints));
+  ASSERT_TRUE(readSourceTableInPieces(file, source.size(), pieces, threads, 4096, table, lines,
+                                      &tooManyPoints));
   EXPECT_FALSE(tooManyPoints);
   EXPECT_EQ(tableDifference(table, whole), "");
   EXPECT_EQ(lineReportDifference(lines, wholeLines), "");
@@ -179,13 +185,16 @@ TEST(SourcePieces, ALargeFileReadInPiecesOnThreadsGivesTheSameTable) {
   std::mt19937_64 random(5);
   for (int n = 1; n <= 40; ++n) {
     const std::string p = "TDN[" + std::to_string(n) + "].";
-    source += p + "Name = \"" + std::to_string(n) + "\";\r\n" + p + "SK = " + std::to_string(n) + ".5\r\n";
+    source += p + "Name = \"" + std::to_string(n) + "\";\r\n" + p + "SK = " + std::to_string(n) +
+              ".5\r\n";
     for (int i = 1; i <= 300; ++i) {
-      source += p + "VGeo[" + std::to_string(i) + "].X = " + std::to_string(random() % 100000) + "e-3\r\n";
+      source += p + "VGeo[" + std::to_string(i) + "].X = " + std::to_string(random() % 100000) +
+                "e-3\r\n";
     }
     if (n % 7 == 0) source += "TDN[1].nS = " + std::to_string(n) + "\r\n";  // tendon 1 again
   }
-  const std::pair<std::size_t, std::size_t> piecesAndThreads[] = {{2, 2}, {3, 3}, {4, 2}, {7, 3}, {12, 12}};
+  const std::pair<std::size_t, std::size_t> piecesAndThreads[] = {
+      {2, 2}, {3, 3}, {4, 2}, {7, 3}, {12, 12}};
   for (const auto& [pieces, threads] : piecesAndThreads) {
     SCOPED_TRACE(std::to_string(pieces) + " pieces, " + std::to_string(threads) + " threads");
     expectReadInPiecesAsWhole(folder.path() / "model.dbs", source, pieces, threads);
@@ -196,9 +205,11 @@ TEST(SourcePieces, ALargeFileReadInPiecesOnThreadsGivesTheSameTable) {
 // points need, however few lines set them.
 TEST(SourcePieces, SparsePointsOfManyTendonsMergeToTheWholeTable) {
   std::string source;
-  for (int n = 1; n <= 12; ++n) source += "TDN[" + std::to_string(n) + "].VGeo[980].X = " + std::to_string(n) + "\n";
+  for (int n = 1; n <= 12; ++n)
+    source += "TDN[" + std::to_string(n) + "].VGeo[980].X = " + std::to_string(n) + "\n";
   const std::size_t cut = source.size() / 3;
-  EXPECT_EQ(tableDifference(readTendonTableInPieces(source, {cut}), readTendonTableFromText(source)), "");
+  EXPECT_EQ(
+      tableDifference(readTendonTableInPieces(source, {cut}), readTendonTableFromText(source)), "");
 }
 
 // Points listed by index and then by tendon would make every piece hold
@@ -208,7 +219,8 @@ TEST(SourcePieces, PointsSpreadOverTheSourceAreReadByOneReader) {
   ScopedTempDir folder;
   const fs::path path = folder.path() / "model.dbs";
   std::string source;
-  for (int n = 1; n <= 60; ++n) source += "TDN[" + std::to_string(n) + "].Name = xT" + std::to_string(n) + "yy\r\n";
+  for (int n = 1; n <= 60; ++n)
+    source += "TDN[" + std::to_string(n) + "].Name = xT" + std::to_string(n) + "yy\r\n";
   for (int i = 1; i <= 300; ++i) {
     for (int n = 1; n <= 60; ++n) {
       const std::string g = "TDN[" + std::to_string(n) + "].VGeo[" + std::to_string(i) + "].";
@@ -220,7 +232,8 @@ TEST(SourcePieces, PointsSpreadOverTheSourceAreReadByOneReader) {
   SourceLineReport lines;
   bool tooManyPoints = false;
   PlatformFile file = openForReading(path.string());
-  EXPECT_FALSE(readSourceTableInPieces(file, source.size(), 8, 4, 4096, table, lines, &tooManyPoints));
+  EXPECT_FALSE(
+      readSourceTableInPieces(file, source.size(), 8, 4, 4096, table, lines, &tooManyPoints));
   EXPECT_TRUE(tooManyPoints);
   SourceLineReport wholeLines;
   const TendonTable whole = readTendonTableFromText(source, &wholeLines);

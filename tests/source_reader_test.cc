@@ -81,15 +81,15 @@ TEST(SourceReader, EveryKeySetsItsField) {
 }
 
 TEST(SourceReader, NumberedNamesCountTendonChangesInFileOrder) {
-  const TendonTable inOrder = read(
-      "TDN[1].Name = \"A1\";\nTDN[2].Name = \"B2\";\nTDN[3].Name = \"C3\";\n");
+  const TendonTable inOrder =
+      read("TDN[1].Name = \"A1\";\nTDN[2].Name = \"B2\";\nTDN[3].Name = \"C3\";\n");
   ASSERT_EQ(inOrder.size(), 3u);
   EXPECT_EQ(inOrder[0].numberedName, "1-A1");
   EXPECT_EQ(inOrder[1].numberedName, "2-B2");
   EXPECT_EQ(inOrder[2].numberedName, "3-C3");
 
-  const TendonTable shuffled = read(
-      "TDN[2].Name = \"B2\";\nTDN[1].Name = \"A1\";\nTDN[3].Name = \"C3\";\n");
+  const TendonTable shuffled =
+      read("TDN[2].Name = \"B2\";\nTDN[1].Name = \"A1\";\nTDN[3].Name = \"C3\";\n");
   ASSERT_EQ(shuffled.size(), 3u);
   EXPECT_EQ(shuffled[0].numberedName, "2-A1");
   EXPECT_EQ(shuffled[1].numberedName, "1-B2");
@@ -111,8 +111,8 @@ TEST(SourceReader, TheChangeCounterGoesPast32Bits) {
 TEST(SourceReader, TableLengthIsTheHighestTendonNumberNamed) {
   // A tendon whose lines stand in two runs is still one tendon, and its
   // second run counts as a further change in the numbered name.
-  const TendonTable twoRuns = read(
-      "TDN[1].SK = 1\nTDN[2].SK = 2\nTDN[1].Name = \"A\";\nTDN[1].nW = 3\n");
+  const TendonTable twoRuns =
+      read("TDN[1].SK = 1\nTDN[2].SK = 2\nTDN[1].Name = \"A\";\nTDN[1].nW = 3\n");
   ASSERT_EQ(twoRuns.size(), 2u);
   EXPECT_EQ(twoRuns[0].numberedName, "3-A");
   EXPECT_EQ(twoRuns[0].SK, 1.0);
@@ -137,8 +137,8 @@ TEST(SourceReader, TableLengthIsTheHighestTendonNumberNamed) {
 }
 
 TEST(SourceReader, TendonZeroCountsAsAChangeButSetsNothing) {
-  const TendonTable table = read(
-      "TDN[1].Name = \"A\";\nTDN[0].SK = 9\nTDN[0].Name = \"Z\";\nTDN[2].Name = \"B\";\n");
+  const TendonTable table =
+      read("TDN[1].Name = \"A\";\nTDN[0].SK = 9\nTDN[0].Name = \"Z\";\nTDN[2].Name = \"B\";\n");
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[0].numberedName, "1-A");
   EXPECT_EQ(table[0].SK, 0.0);
@@ -147,8 +147,7 @@ TEST(SourceReader, TendonZeroCountsAsAChangeButSetsNothing) {
 }
 
 TEST(SourceReader, OnlyTheExactPrefixTextIsCompared) {
-  const TendonTable table = read(
-      "TDN[1].SK = 1\nTDN[01].Name = \"A\";\nTDN[001].nW = 4\n");
+  const TendonTable table = read("TDN[1].SK = 1\nTDN[01].Name = \"A\";\nTDN[001].nW = 4\n");
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(table[0].numberedName, "2-A");
   EXPECT_EQ(table[0].SK, 1.0);
@@ -171,8 +170,8 @@ TEST(SourceReader, LinesOutsideTheGrammarChangeNothing) {
 }
 
 TEST(SourceReader, MissingValuesReadAsZero) {
-  const TendonTable table = read(
-      "TDN[1].SK = 5\nTDN[1].SK\nTDN[1].nW = 2\nTDN[1].nW =\nTDN[1].Name\n");
+  const TendonTable table =
+      read("TDN[1].SK = 5\nTDN[1].SK\nTDN[1].nW = 2\nTDN[1].nW =\nTDN[1].Name\n");
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(table[0].SK, 0.0);
   EXPECT_EQ(table[0].nW, 0);
@@ -186,8 +185,13 @@ TEST(SourceReader, NameValuesLoseOneByteBeforeAndTwoAfter) {
     const char* name;
   };
   const NameCase cases[] = {
-      {"\"N1-01\";", "N1-01"}, {"abcdef", "bcd"}, {"abc", ""}, {"ab", "b"}, {"a", ""},
-      {"\"\xB8\xD6\xCA\xF8\";", "\xB8\xD6\xCA\xF8"}, {"\"two words\";", "t"},
+      {"\"N1-01\";", "N1-01"},
+      {"abcdef", "bcd"},
+      {"abc", ""},
+      {"ab", "b"},
+      {"a", ""},
+      {"\"\xB8\xD6\xCA\xF8\";", "\xB8\xD6\xCA\xF8"},
+      {"\"two words\";", "t"},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.value);
@@ -253,10 +257,10 @@ TEST(SourceReader, PointRoomFollowsThePointsNamed) {
   };
   struct Case {
     const char* what;
-    int firstPoints;       // of tendon 1, with X, Y and Z
+    int firstPoints;        // of tendon 1, with X, Y and Z
     const char* laterAxes;  // of tendons 2 to 999
     int laterPoints;
-    std::size_t mostRoom;   // of tendons 3 to 999
+    std::size_t mostRoom;  // of tendons 3 to 999
   };
   const Case cases[] = {
       {"many small tendons", 3, "XYZ", 3, 16},
@@ -266,7 +270,8 @@ TEST(SourceReader, PointRoomFollowsThePointsNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string source = pointLines(1, c.firstPoints, "XYZ");
-    for (int t = 2; t <= kHighestTendonNumber; ++t) source += pointLines(t, c.laterPoints, c.laterAxes);
+    for (int t = 2; t <= kHighestTendonNumber; ++t)
+      source += pointLines(t, c.laterPoints, c.laterAxes);
     const TendonTable table = readTendonTableFromText(source);
     ASSERT_EQ(table.size(), static_cast<std::size_t>(kHighestTendonNumber));
     // Tendon 2 may take the room of tendon 1; the rest follow their own.
@@ -290,11 +295,15 @@ TEST(SourceReader, ShortGeometryKeysTakeTheirIndexToTheEnd) {
 
 TEST(SourceReader, LongLinesAreReadWholeAndZeroBytesEndALine) {
   const std::string padding(5000, ' ');
-  const TendonTable table = read(
-      "TDN[1].SK = 5" + padding + "\n"
-      "TDN[1].Name = \"" + std::string(3000, 'n') + "\";\n"
-      "TDN[1].nW = 3" + std::string(1, '\0') + "9\n"
-      "TDN[2].nS = 4");
+  const TendonTable table = read("TDN[1].SK = 5" + padding +
+                                 "\n"
+                                 "TDN[1].Name = \"" +
+                                 std::string(3000, 'n') +
+                                 "\";\n"
+                                 "TDN[1].nW = 3" +
+                                 std::string(1, '\0') +
+                                 "9\n"
+                                 "TDN[2].nS = 4");
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[0].SK, 5.0);
   EXPECT_EQ(table[0].Name, std::string(3000, 'n'));
@@ -311,8 +320,9 @@ TEST(SourceReader, LinesSplitAcrossInputBlocksReadTheSame) {
       "TDN[1].VGeo[1].X = 12.5\r\nTDN[2].nW = 12\r\n\r\n"
       "  \t TDN[2].K \t\v\f  =\r\r 0.25 trailing words 99\r\n"
       "TDN[2].M\t:\t15-7;x y\n"
-      "TDN[2].MU = 0.5" + std::string(1, '\0') + "9\n" +
-      std::string(1, '\0') + "TDN[3].SK = 7\n"
+      "TDN[2].MU = 0.5" +
+      std::string(1, '\0') + "9\n" + std::string(1, '\0') +
+      "TDN[3].SK = 7\n"
       "TDN[2].Name = \"two words\";\n"
       "TDN[2].VGeo[3].Y = -1e-3";
   const TendonTable whole = read(text);

@@ -51,8 +51,8 @@ TEST(TendonBlock, FreshRecordGetsOnlyTheConstants) {
   Block block(kTendonBlockSize);
   const BlockExtent extent = encodeTendonBlock(TendonRecord{}, 1, block.data());
   const std::pair<std::size_t, double> nonZero[] = {
-      {848, 2.0}, {856, 1.0}, {864, 1.95e8}, {904, 1.0}, {936, 1.0},
-      {968, 2.0}, {976, 9.0}, {1064, 1860.0},
+      {848, 2.0}, {856, 1.0}, {864, 1.95e8}, {904, 1.0},
+      {936, 1.0}, {968, 2.0}, {976, 9.0},    {1064, 1860.0},
   };
   for (std::size_t offset = 0; offset < kTendonBlockSize; offset += 8) {
     double expected = 0.0;
@@ -74,7 +74,7 @@ TEST(TendonBlock, TensioningModeComesFromBothFlagsAndHalvesTheSlip) {
     double slipSlot;
   };
   const ModeCase cases[] = {
-      {false, false, 7, 2.0, 7.0}, {false, true, 7, 2.0, 7.0}, {true, false, 7, 1.0, 7.0},
+      {false, false, 7, 2.0, 7.0}, {false, true, 7, 2.0, 7.0},  {true, false, 7, 1.0, 7.0},
       {true, true, 7, 3.0, 3.0},   {true, true, -7, 3.0, -3.0}, {true, true, 6, 3.0, 3.0},
   };
   for (const ModeCase& c : cases) {

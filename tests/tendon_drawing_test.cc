@@ -220,7 +220,8 @@ TEST(TendonDrawing, ALineKeepsWhatTheDrawingCanShowAndNoMore) {
   cases[2].points = cases[1].points;
   cases[2].points[300].y += 0.05;  // 5 cm, a few pixels at this scale
   // In line with its ends, but beyond them: only the segment is near.
-  for (double x : {0.0, 20.0, 40.0, 60.0, 50.0, 40.0}) cases[3].points.push_back(sourcePoint(x, -0.5, 0));
+  for (double x : {0.0, 20.0, 40.0, 60.0, 50.0, 40.0})
+    cases[3].points.push_back(sourcePoint(x, -0.5, 0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<InspectedTendon> tendons = {tendonOf(1, c.points)};
@@ -254,7 +255,8 @@ std::vector<TendonPoint> noisePoints(int count, std::uint64_t seed) {
     return static_cast<double>(state >> 11) / 9007199254740992.0;
   };
   std::vector<TendonPoint> points;
-  for (int i = 0; i < count; ++i) points.push_back(sourcePoint(60 * unit(), -2 * unit(), 2 * unit() - 1));
+  for (int i = 0; i < count; ++i)
+    points.push_back(sourcePoint(60 * unit(), -2 * unit(), 2 * unit() - 1));
   return points;
 }
 
@@ -380,11 +382,13 @@ TEST(HtmlReport, TheFirstPartSaysWhatTheReportIsAboutAndNoTitleBreaksTheStyle) {
   ASSERT_NE(styleEnd, std::string::npos);
   EXPECT_EQ(html.find("<script>alert"), std::string::npos);
   // The running title stands in the page's style as one CSS string.
-  EXPECT_NE(html.find("@top-left { content: \"Tendon conversion report  A \\22 \\3C /style>\\3C script>"),
-            std::string::npos);
+  EXPECT_NE(
+      html.find("@top-left { content: \"Tendon conversion report  A \\22 \\3C /style>\\3C script>"),
+      std::string::npos);
   EXPECT_EQ(occurrences(html, "</style>"), 1u);
-  for (const char* text : {"Project folder", "/bridge", "Source file", "model.dbs", "tendon-inspect ",
-                           "2026-01-01 00:00", "Prepared by", "Checked by", "Approved by", "counter(pages)"}) {
+  for (const char* text :
+       {"Project folder", "/bridge", "Source file", "model.dbs", "tendon-inspect ",
+        "2026-01-01 00:00", "Prepared by", "Checked by", "Approved by", "counter(pages)"}) {
     EXPECT_NE(html.find(text), std::string::npos) << text;
   }
   EXPECT_LT(html.find("Approved by"), html.find("id=\"findings\""));
@@ -418,11 +422,13 @@ TEST(HtmlReport, ThePageGrowsWithItsDrawingsNotWithItsPoints) {
     for (int n : {1, c.tendons}) {
       const std::string id = "tendon-" + std::to_string(n);
       EXPECT_NE(html.find("<a href=\"#" + id + "\">"), std::string::npos) << id;
-      EXPECT_NE(html.find("<details class=\"tendon\" id=\"" + id + "\" data-tendon=\"" + std::to_string(n) + "\""),
+      EXPECT_NE(html.find("<details class=\"tendon\" id=\"" + id + "\" data-tendon=\"" +
+                          std::to_string(n) + "\""),
                 std::string::npos)
           << id;
     }
-    EXPECT_EQ(occurrences(html, "<table class=\"points\">"), points <= 200000 ? static_cast<std::size_t>(c.tendons) : 0u);
+    EXPECT_EQ(occurrences(html, "<table class=\"points\">"),
+              points <= 200000 ? static_cast<std::size_t>(c.tendons) : 0u);
   }
 }
 

@@ -12,8 +12,8 @@ namespace {
 constexpr double kStress = 1395, kFriction = 0.17, kWobble = 0.0015;
 constexpr double kForce = 1395.0 * 139 * 12 / 1000, kArea = 12.0 * 139 / 1e6, kModulus = 1.95e8;
 
-TendonFigures figuresOf(const std::vector<TendonPoint>& points, double mode, double friction = kFriction,
-                        double wobble = kWobble) {
+TendonFigures figuresOf(const std::vector<TendonPoint>& points, double mode,
+                        double friction = kFriction, double wobble = kWobble) {
   return tendonFigures(points, mode, kStress, friction, wobble, kForce, kArea, kModulus);
 }
 
@@ -48,7 +48,8 @@ TEST(TendonFigures, ParabolaTurnsThroughTheDifferenceOfItsEndSlopes) {
   // y = -0.01 x (20 - x) at x = 0, 5, ..., 20: slopes -0.15, -0.05, 0.05,
   // 0.15 between the points, so the bends add up to 2 atan 0.15, and by
   // symmetry half of it lies within each half.
-  const std::vector<TendonPoint> parabola = {{0, 0, 0}, {5, -0.75, 0}, {10, -1, 0}, {15, -0.75, 0}, {20, 0, 0}};
+  const std::vector<TendonPoint> parabola = {
+      {0, 0, 0}, {5, -0.75, 0}, {10, -1, 0}, {15, -0.75, 0}, {20, 0, 0}};
   const double length = 2 * (std::sqrt(25 + 0.75 * 0.75) + std::sqrt(25 + 0.25 * 0.25));
   const double theta = 2 * std::atan(0.15);
   for (double mode : {1.0, 2.0}) {
@@ -83,7 +84,8 @@ TEST(TendonFigures, TheHalvesOfASymmetricTendonShareItsMiddleBend) {
   // The sample's web tendon: the middle point's distance from either end
   // is a sum of other segments, which rounds differently.
   std::vector<TendonPoint> points;
-  const double y[] = {0, -0.2781, -0.529, -0.7281, -0.856, -0.9, -0.856, -0.7281, -0.529, -0.2781, 0};
+  const double y[] = {0,      -0.2781, -0.529, -0.7281, -0.856, -0.9,
+                      -0.856, -0.7281, -0.529, -0.2781, 0};
   for (int i = 0; i < 11; ++i) points.push_back({7.0 * i, y[i], -0.25});
   const TendonFigures f = figuresOf(points, 3);
   EXPECT_NEAR(f.left.angle, f.angle / 2, 1e-12);
@@ -141,7 +143,8 @@ TEST(TendonFigures, NoFiguresWithoutTwoFinitePointsOrAJackingEnd) {
   EXPECT_FALSE(odd.tensioned);
   EXPECT_FALSE(odd.left.jacked || odd.right.jacked);
   // No area (nW 0): no elongation, rather than an infinity.
-  const TendonFigures bare = tendonFigures({{0, 0, 0}, {5, 0, 0}}, 1, kStress, kFriction, kWobble, 0, 0, kModulus);
+  const TendonFigures bare =
+      tendonFigures({{0, 0, 0}, {5, 0, 0}}, 1, kStress, kFriction, kWobble, 0, 0, kModulus);
   EXPECT_TRUE(std::isnan(bare.left.elongation));
 }
 

@@ -16,8 +16,7 @@ ScopedTempDir::ScopedTempDir(bool enter, const fs::path& parent) : entered_(ente
   std::mt19937_64 random(seed() ^ static_cast<std::uint64_t>(
                                       std::chrono::steady_clock::now().time_since_epoch().count()));
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path candidate =
-        base / ("tendon-test-" + std::to_string(random()));
+    const fs::path candidate = base / ("tendon-test-" + std::to_string(random()));
     if (fs::create_directory(candidate)) {
       path_ = candidate;
       break;
@@ -60,7 +59,6 @@ std::uint64_t bitsOf(double value) {
   std::memcpy(&bits, &value, sizeof bits);
   return bits;
 }
-
 
 void ExpectedBytes::putBytes(std::uint64_t offset, const std::string& bytes) {
   file_.write(offset, bytes.data(), bytes.size());

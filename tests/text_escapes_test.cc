@@ -17,7 +17,7 @@ TEST(TextEscapes, TextsForXmlAreValidUtf8WithoutWhatXmlCannotHold) {
       {"tab\tline\nend", "tab\tline\nend"},
       {"esc\x1b[8m cr\r", "esc?[8m cr?"},
       {std::string("nul\0", 4), "nul?"},
-      {"del\x7F", "del\x7F"},                                           // XML allows DEL
+      {"del\x7F", "del\x7F"},                                          // XML allows DEL
       {"\xB8\xD6", "\xEF\xBF\xBD\xEF\xBF\xBD"},                        // GBK bytes, not UTF-8
       {"\xE9\x92\xA2", "\xE9\x92\xA2"},                                // 钢
       {"\xEF\xBF\xBE \xEF\xBF\xBF \xEF\xBF\xBD", "? ? \xEF\xBF\xBD"},  // non-characters
@@ -35,7 +35,8 @@ TEST(TextEscapes, JsonStringsEscapeQuotesBackslashesAndControls) {
       {"empty", "", "\"\""},
       {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
       {"named escapes", "\n\r\t", "\"\\n\\r\\t\""},
-      {"other controls in hex", std::string("\x01\x1F", 2) + std::string(1, '\0'), "\"\\u0001\\u001f\\u0000\""},
+      {"other controls in hex", std::string("\x01\x1F", 2) + std::string(1, '\0'),
+       "\"\\u0001\\u001f\\u0000\""},
       {"DEL and slash as they are", "\x7F/", "\"\x7F/\""},
       {"a Chinese name", "钢束", "\"钢束\""},
       {"not UTF-8", "\xC0\xAF", "\"" + kReplacement + kReplacement + "\""},

@@ -27,12 +27,16 @@ TEST(WideText, TypedCharactersTheCodePageLacksBecomeZeroBytesNotLookAlikes) {
       {"plain", L"D:\\work\\a b\r\n", "D:\\work\\a b\r\n"},
       {"Chinese", L"D:\\\u6865\\\u6865", "D:\\\xC7\xC5\\\xC7\xC5"},
       {"a typed question mark", L"a?b", "a?b"},
-      {"soft hyphen, best fit '-'", L"a\u00ADb", "a\0\xC2\xAD" "b"s},
+      {"soft hyphen, best fit '-'", L"a\u00ADb",
+       "a\0\xC2\xAD"
+       "b"s},
       {"superscript two, best fit '2'", L"\u00B2", "\0\xC2\xB2"s},
       // One character the code page lacks costs only its own place.
       {"among characters that convert", L"\u6865\u00B2x\u6865", "\xC7\xC5\0\xC2\xB2x\xC7\xC5"s},
       // A surrogate pair is one character, so one zero byte.
-      {"outside the BMP", L"a\U00020000b", "a\0\xF0\xA0\x80\x80" "b"s},
+      {"outside the BMP", L"a\U00020000b",
+       "a\0\xF0\xA0\x80\x80"
+       "b"s},
       {"a lone first half", L"a\xD840", "a\0\xEF\xBF\xBD"s},
       {"a lone second half", L"\xDC00z", "\0\xEF\xBF\xBDz"s},
   };
@@ -58,7 +62,9 @@ TEST(WideText, AFolderTypedWithACharacterTheCodePageLacksNamesNoOtherFolder) {
   EXPECT_EQ(found.whyNone, SourceNotFound::kUnmappable);
   EXPECT_EQ(found.notInCodePage, "\xC2\xAD");
   // Shown to the engineer as typed.
-  EXPECT_EQ(narrowTextToUtf8("\xC7\xC5\\a" + typed.substr(typed.size() - 4)), "桥\\a\xC2\xAD" "b");
+  EXPECT_EQ(narrowTextToUtf8("\xC7\xC5\\a" + typed.substr(typed.size() - 4)),
+            "桥\\a\xC2\xAD"
+            "b");
 }
 
 }  // namespace

@@ -180,11 +180,14 @@ bool putInPlace(Outputs& outputs, ExportResult& result) {
     outputs.inPlace[f] = PlatformFile();
     const Replacement replaced = replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f]);
     if (!replaced.done) {
-      result.faults[f] = {failureKindOf(causeOfSystemError(replaced.systemError)), replaced.systemError};
+      result.faults[f] = {failureKindOf(causeOfSystemError(replaced.systemError)),
+                          replaced.systemError};
       fail(result, f, OutputProblem::kReplace);
       anyFailed = true;
     } else {
-      moved[f] = replaced.oldKept ? Moved::kOldKept : hadOld ? Moved::kOverOld : Moved::kIntoNothing;
+      moved[f] = replaced.oldKept ? Moved::kOldKept
+                 : hadOld         ? Moved::kOverOld
+                                  : Moved::kIntoNothing;
     }
   }
   bool back[kOutputFileCount] = {};

@@ -13,15 +13,15 @@
 // Why an output failed.
 enum class OutputProblem {
   kNone,
-  kOpen,          // it could not be opened (held, read-only, no regular file, ...)
-  kIsSource,      // it is another name of the source file
-  kIsOtherSource, // ... of another source file of the folder
-  kIsOtherOutput, // ... of another output
-  kHasOtherName,  // it is written in place and has another name elsewhere
-  kInUse,         // another conversion of the folder is writing it
-  kBesideBlocked, // the new file beside it could not be made
-  kWrite,         // a write, its growth or its close failed
-  kReplace,       // it was written but could not be put in place
+  kOpen,           // it could not be opened (held, read-only, no regular file, ...)
+  kIsSource,       // it is another name of the source file
+  kIsOtherSource,  // ... of another source file of the folder
+  kIsOtherOutput,  // ... of another output
+  kHasOtherName,   // it is written in place and has another name elsewhere
+  kInUse,          // another conversion of the folder is writing it
+  kBesideBlocked,  // the new file beside it could not be made
+  kWrite,          // a write, its growth or its close failed
+  kReplace,        // it was written but could not be put in place
 };
 
 struct ExportResult {

@@ -29,7 +29,9 @@ class ScriptWriter {
 inline constexpr std::size_t kScriptWriteSize = 1 << 16;
 
 // Adds the line of `record` to the script file.
-inline void writeScriptLine(ScriptWriter& script, const TendonRecord& record) { script.add(record); }
+inline void writeScriptLine(ScriptWriter& script, const TendonRecord& record) {
+  script.add(record);
+}
 
 // Writes whatever lines are still pending.
 inline void flushScriptLines(ScriptWriter& script) { script.flush(); }
