@@ -688,8 +688,9 @@ TEST(Inspect, NoChineseTextOfTheInspectorHoldsAnAsciiMark) {
   for (const bool preview : {true, false}) {
     const AuditResult result = auditFolder(converted.path(), chinese, true, preview);
     ASSERT_GT(result.findings.count(FindingKind::kNotice), 10u) << allFindings(result);
-    if (!preview)
+    if (!preview) {
       ASSERT_GT(result.findings.count(FindingKind::kDamaged), 2u) << allFindings(result);
+    }
     std::ostringstream report, page, table;
     printAuditReport(result, chinese, report);
     writeHtmlReport(result, converted.path(), "2026-12-31 23:00", chinese, page);
