@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/tendon_table.h"
-#include "readback/inspection.h"
+#include "readback/checked_files.h"
 
 // The checks of a tendon's name slots in TextRec.dat and of its script line.
 namespace inspection_detail {

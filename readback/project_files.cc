@@ -14,7 +14,7 @@
 #include "format/slot_coding.h"
 #include "format/tendon_block_coding.h"
 #include "platform/gbk_text.h"
-#include "readback/inspection.h"
+#include "readback/checked_files.h"
 #include "readback/name_script_checks.h"
 #include "readback/written_slots.h"
 

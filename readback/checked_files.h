@@ -1,5 +1,5 @@
-#ifndef TENDON_READBACK_INSPECTION_H_
-#define TENDON_READBACK_INSPECTION_H_
+#ifndef TENDON_READBACK_CHECKED_FILES_H_
+#define TENDON_READBACK_CHECKED_FILES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -68,4 +68,4 @@ struct Inspection {
 
 }  // namespace inspection_detail
 
-#endif  // TENDON_READBACK_INSPECTION_H_
+#endif  // TENDON_READBACK_CHECKED_FILES_H_

@@ -1,5 +1,5 @@
-#ifndef TENDON_READBACK_INSPECT_ARGUMENTS_H_
-#define TENDON_READBACK_INSPECT_ARGUMENTS_H_
+#ifndef TENDON_READBACK_COMMAND_LINE_H_
+#define TENDON_READBACK_COMMAND_LINE_H_
 
 #include <string>
 #include <vector>
@@ -37,4 +37,4 @@ struct InspectArguments {
 InspectArguments parseInspectArguments(const std::vector<std::string>& arguments,
                                        const Language& userLanguage, bool ownWindow);
 
-#endif  // TENDON_READBACK_INSPECT_ARGUMENTS_H_
+#endif  // TENDON_READBACK_COMMAND_LINE_H_

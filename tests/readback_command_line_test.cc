@@ -1,11 +1,11 @@
 // What tendon-inspect's command line asks for: a table of argument lists,
 // under Wine too, where a window of the program's own is what a drop gives.
-#include "readback/inspect_arguments.h"
-
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "readback/command_line.h"
 
 namespace {
 

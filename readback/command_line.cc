@@ -1,4 +1,4 @@
-#include "readback/inspect_arguments.h"
+#include "readback/command_line.h"
 
 #include "model/program_options.h"
 #include "platform/console_io.h"

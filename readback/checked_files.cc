@@ -1,4 +1,4 @@
-#include "readback/inspection.h"
+#include "readback/checked_files.h"
 
 #include <cmath>
 
