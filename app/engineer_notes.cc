@@ -183,11 +183,16 @@ std::string failedOutputCause(const ExportResult& result, int f) {
   const std::string& detail = result.detail[f];
   switch (result.problem[f]) {
     case OutputProblem::kIsSource:
-      return "与源文件 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写源文件";
+      return "与源文件 " + shown(detail) +
+             " 是同一个文件（硬链接）：写入它会改写源文件；请删除这个输出文件（源文件不受影响）后重"
+             "新转换";
     case OutputProblem::kIsOtherSource:
-      return "与 " + shown(detail) + " 是同一个文件（硬链接）：写入它会改写该 .dbs 文件";
+      return "与 " + shown(detail) +
+             " 是同一个文件（硬链接）：写入它会改写该 .dbs 文件；请删除这个输出文件（该 .dbs "
+             "文件不受影响）后重新转换";
     case OutputProblem::kIsOtherOutput:
-      return "与 " + detail + " 是同一个文件（硬链接）：两个输出文件不能是同一个文件";
+      return "与 " + detail +
+             " 是同一个文件（硬链接）：两个输出文件不能是同一个文件；请删除其中一个后重新转换";
     case OutputProblem::kHasOtherName:
       return "在别处还有另一个名字（硬链接，例如带链接复制的项目或备份）：写入它会同时改写那个文件"
              "；"

@@ -130,10 +130,19 @@ TEST_F(HostileFolders, AnOutputThatIsAHardLinkToTheSourceIsRefusedWithItsReason)
     std::string reason;
   };
   const LinkCase cases[] = {
-      {"prestress2.dat", "model.dbs", {0}, "prestress2.dat：与源文件 model.dbs 是同一个文件"},
+      {"prestress2.dat",
+       "model.dbs",
+       {0},
+       "prestress2.dat：与源文件 model.dbs "
+       "是同一个文件（硬链接）：写入它会改写源文件；请删除这个输出文件（源文件不受影响）后重新转"
+       "换"},
       {"TextRec.dat", "model.dbs", {2}, "TextRec.dat：与源文件 model.dbs 是同一个文件"},
       {"prestress.dat", "a.dbs", {1}, "prestress.dat：与 a.dbs 是同一个文件"},
-      {"prestress.dat", "prestress2.dat", {0, 1}, "prestress2.dat：与 prestress.dat 是同一个文件"},
+      {"prestress.dat",
+       "prestress2.dat",
+       {0, 1},
+       "prestress2.dat：与 prestress.dat "
+       "是同一个文件（硬链接）：两个输出文件不能是同一个文件；请删除其中一个后重新转换"},
       // Another project's name table, as a copy made with links leaves it.
       {"TextRec.dat", "../another/TextRec.dat", {2}, "TextRec.dat：在别处还有另一个名字（硬链接"},
   };
