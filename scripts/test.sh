@@ -89,8 +89,13 @@ run_fuzzer() {
   "build/sanitize/fuzz/$name" -fork="$workers" -max_total_time="$seconds" -timeout=30 \
     -rss_limit_mb=1536 -artifact_prefix="$findings/$name-" "${flags[@]}" "build/fuzz-corpus/$name" \
     "${seeds[@]}" > "$log" 2>&1 || status=$?
-  local found
-  found="$(find "$findings" -maxdepth 1 -type f -name "$name-*" -newer "$start")"
+  local found slow
+  # An input slower than libFuzzer's report threshold (10 s) on a busy
+  # machine breaks nothing: the bound is -timeout, whose inputs are kept as
+  # timeout- findings. Slow ones are kept for a look, not failed on.
+  found="$(find "$findings" -maxdepth 1 -type f -name "$name-*" ! -name "$name-slow-unit-*" -newer "$start")"
+  slow="$(find "$findings" -maxdepth 1 -type f -name "$name-slow-unit-*" -newer "$start")"
+  if [ -n "$slow" ]; then echo "$name: inputs slower than 10 s (within the 30 s bound), kept: $slow"; fi
   if [ "$status" -ne 0 ] || [ -n "$found" ]; then
     tail -n 40 "$log"
     echo "$name: a finding (exit status $status), kept in $findings:"
