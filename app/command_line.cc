@@ -101,7 +101,7 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
 }
 
 std::string helpText(const Language& language) {
-  if (language.chinese) {
+  if (language.id == LanguageId::kChinese) {
     return "用法：tendon-convert [--] [文件夹...]\n"
            "  不带参数：逐个输入 KORVANTE 项目文件夹，把其中 .dbs 文件的钢束转换进去，输入 q "
            "退出。\n"

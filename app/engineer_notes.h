@@ -19,7 +19,7 @@
 // The one place the converter picks the language of what it says beside the
 // dialogue. Chinese only, whatever the system speaks: the users are Chinese
 // engineers and the notes are read beside the Chinese dialogue.
-inline constexpr Language kNotesLanguage{true};
+inline constexpr Language kNotesLanguage = kChinese;
 
 // Lines the conversion of the source `found` lost: how many, the first
 // few, and how to see all.

@@ -31,14 +31,14 @@ int run(int argc, char** argv) {
     case CommandLine::kDialogue:
       break;
     case CommandLine::kHelp:
-      print(std::cout, helpText(Language{userPrefersChinese()}));
+      print(std::cout, helpText((userPrefersChinese() ? kChinese : kEnglish)));
       return outputWritten(0, "说明");
     case CommandLine::kVersion:
-      print(std::cout, versionText(Language{userPrefersChinese()}));
+      print(std::cout, versionText((userPrefersChinese() ? kChinese : kEnglish)));
       return outputWritten(0, "版本");
     case CommandLine::kUnknownOption:
-      print(std::cerr, notUnderstoodText(line, Language{userPrefersChinese()}) +
-                           helpText(Language{userPrefersChinese()}));
+      print(std::cerr, notUnderstoodText(line, (userPrefersChinese() ? kChinese : kEnglish)) +
+                           helpText((userPrefersChinese() ? kChinese : kEnglish)));
       holdOwnWindowOpen(std::cerr, closeWindowText(kNotesLanguage));
       return kBadArguments;
     case CommandLine::kFolders: {

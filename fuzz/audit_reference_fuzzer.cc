@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const SourceLineReport reference = referenceLineReport(source, table);
   std::uint64_t hash = 1469598103934665603ull;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
-  const Language language{(hash & 1) != 0};
+  const Language language = (hash & 1) != 0 ? kChinese : kEnglish;
 
   resetMemoryFiles();
   putMemoryFile("model.dbs", source);

@@ -201,7 +201,7 @@ std::vector<Edit> readEdits(EditReader& in, Options& options) {
         break;
       case kOptions: {
         const std::uint8_t bits = in.byte();
-        options.language.chinese = (bits & 1) != 0;
+        options.language = (bits & 1) != 0 ? kChinese : kEnglish;
         options.preview = (bits & 2) != 0;
         options.keepPoints = (bits & 4) == 0;
         options.folder = kFolders[(bits >> 3) & 3];

@@ -12,7 +12,7 @@ Language chosenLanguage(const std::vector<std::string>& arguments, const Languag
   Language chosen = userLanguage;
   for (std::size_t i = 0; i + 1 < arguments.size() && arguments[i] != "--"; ++i) {
     if (arguments[i] == "--lang" && (arguments[i + 1] == "zh" || arguments[i + 1] == "en")) {
-      chosen.chinese = arguments[i + 1] == "zh";
+      chosen = arguments[i + 1] == "zh" ? kChinese : kEnglish;
     }
   }
   return chosen;

@@ -21,7 +21,7 @@ namespace {
 
 std::string reasonFor(const UnreadableFile& file, const Language& say) {
   // The system's own words are English: Chinese gets words of our own.
-  if (say.chinese) return fileFaultText({file.failure, file.systemError});
+  if (say.id == LanguageId::kChinese) return fileFaultText({file.failure, file.systemError});
   std::string reason;
   switch (file.failure) {
     case FileFailure::kMissing:
@@ -113,7 +113,8 @@ std::string unlistableFolderError(const std::string& folderShown, const FoundSou
                                   const Language& say) {
   std::string text = say.say("cannot list the folder {folder}", "无法列出文件夹“{folder}”的内容",
                              {{"folder", folderShown}});
-  const std::string reason = say.chinese ? fileFaultText(found.listFault) : found.systemReason;
+  const std::string reason =
+      say.id == LanguageId::kChinese ? fileFaultText(found.listFault) : found.systemReason;
   if (!reason.empty()) text += say.say(" (", "（") + reason + say.say(")", "）");
   return text;
 }

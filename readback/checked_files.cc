@@ -14,7 +14,7 @@ std::string slotNumber(std::size_t offset) {
 
 // What an attribute slot is called in the report's language.
 std::string slotLabel(const AttributeSlot& slot, const Language& say) {
-  if (!say.chinese) return slot.label;
+  if (say.id != LanguageId::kChinese) return slot.label;
   struct Named {
     std::size_t offset;
     const char* chinese;

@@ -269,7 +269,7 @@ std::string figureCell(double v, int decimals) {
 std::string modeCell(double mode, const Language& say) {
   const std::string words = tensioningModeWords(mode, say);
   const std::string code = shortestText(mode);
-  if (say.chinese) return "<td>" + html(words + "（" + code + "）") + "</td>";
+  if (say.id == LanguageId::kChinese) return "<td>" + html(words + "（" + code + "）") + "</td>";
   return "<td>" + html((words.empty() ? "" : words + " ") + "(" + code + ")") + "</td>";
 }
 

@@ -170,8 +170,8 @@ int gravest(int a, int b) {
 
 int run(int argc, char** argv) {
   const bool ownWindow = waitBeforeClosing(consoleProcessCount());
-  InspectArguments options = parseInspectArguments(commandLineArguments(argc, argv),
-                                                   Language{userPrefersChinese()}, ownWindow);
+  InspectArguments options = parseInspectArguments(
+      commandLineArguments(argc, argv), (userPrefersChinese() ? kChinese : kEnglish), ownWindow);
   const Language& language = options.language;
   switch (options.kind) {
     case InspectArguments::kHelp:

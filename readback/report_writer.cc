@@ -99,7 +99,7 @@ std::string projectFileName(const std::string& reportName, const std::string& fo
 // Why `file` failed: the system's words are English, so Chinese gets
 // words of our own.
 std::string causeIn(const Language& language, const PlatformFile& file) {
-  return language.chinese ? fileFaultText(faultOf(file)) : systemErrorText(file);
+  return language.id == LanguageId::kChinese ? fileFaultText(faultOf(file)) : systemErrorText(file);
 }
 
 // Opens every report before any is written, so that a name that is one of

@@ -94,7 +94,7 @@ std::string kindHeading(FindingKind kind, const Language& say) {
 
 std::string findingPlace(const Finding& f, const Language& say) {
   std::string where = visibleControlBytesInLine(f.file);
-  if (say.chinese) {
+  if (say.id == LanguageId::kChinese) {
     // As the converter names a line: "model.dbs 第 5 行（钢束 1）："
     if (f.line > 0) where += (where.empty() ? "第 " : " 第 ") + std::to_string(f.line) + " 行";
     if (f.tendon > 0) {

@@ -266,7 +266,7 @@ TEST(CommandLine, ArgumentsSayWhatIsAsked) {
     EXPECT_EQ(line.kind, CommandLine::kUnknownOption) << c.argument;
     EXPECT_EQ(line.unknownOption, c.argument);
     EXPECT_EQ(line.questionNotAlone, c.question) << c.argument;
-    EXPECT_NE(notUnderstoodText(line, Language{true}).find(c.argument), std::string::npos);
+    EXPECT_NE(notUnderstoodText(line, kChinese).find(c.argument), std::string::npos);
   }
 }
 

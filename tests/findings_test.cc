@@ -10,8 +10,8 @@ namespace {
 
 TEST(Findings, MessagesFillTheirNamedPlacesInEitherLanguage) {
   const MessagePlaces places = {{"file", "prestress.dat"}, {"count", "3"}};
-  const Language english{false};
-  const Language chinese{true};
+  const Language english = kEnglish;
+  const Language chinese = kChinese;
   EXPECT_EQ(english.say("{file} holds {count} tendons", "{file} 中有 {count} 根钢束", places),
             "prestress.dat holds 3 tendons");
   EXPECT_EQ(chinese.say("{file} holds {count} tendons", "{count} 根钢束在 {file} 中", places),
@@ -34,8 +34,8 @@ TEST(Findings, TablesShowValuesWithoutTheNoiseOfTheirLastBit) {
 }
 
 TEST(Findings, TextsFromFilesAreCutToAScreenAndAtACharacter) {
-  const Language english{false};
-  const Language chinese{true};
+  const Language english = kEnglish;
+  const Language chinese = kChinese;
   const std::string hundred(100, 'a');
   EXPECT_EQ(shownText(hundred, english), hundred);
   EXPECT_EQ(shownText(hundred + "bc", english), hundred + "… (102 bytes)");
@@ -57,7 +57,7 @@ TEST(Findings, TextsFromFilesAreCutToAScreenAndAtACharacter) {
 // converter has no such character): the lead stands alone and the byte
 // after it begins the next character, which the cut must not go through.
 TEST(Findings, AShownStartReadsAsTheWholeText) {
-  const Language english{false};
+  const Language english = kEnglish;
   for (const std::string middle : {"\xD6\xD0", "\xAA\xD6\xD0", "a\xAA\xD6\xD0", "\x81\"\xD6\xD0"}) {
     const std::string text = std::string(98, 'a') + middle + std::string(10, 'b');
     const std::string shown = shownText(text, english);

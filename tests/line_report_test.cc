@@ -52,16 +52,15 @@ void expectLine(const LineCase& c) {
   const std::string source = kBase + c.line + "\n";
   const SourceLineReport lines = linesOf(source);
   if (c.why == LineLoss::kNone) {
-    EXPECT_EQ(lines.lostCount, 0) << (lines.lost.empty()
-                                          ? ""
-                                          : lostLineText(lines.lost[0], Language{false}));
+    EXPECT_EQ(lines.lostCount, 0) << (lines.lost.empty() ? ""
+                                                         : lostLineText(lines.lost[0], kEnglish));
   } else {
     ASSERT_EQ(lines.lostCount, 1);
     ASSERT_EQ(lines.lost.size(), 1u);
-    EXPECT_EQ(lines.lost[0].why, c.why) << lostLineText(lines.lost[0], Language{false});
+    EXPECT_EQ(lines.lost[0].why, c.why) << lostLineText(lines.lost[0], kEnglish);
     EXPECT_EQ(lines.lost[0].line, 3);
-    EXPECT_FALSE(lostLineText(lines.lost[0], Language{false}).empty());
-    EXPECT_FALSE(lostLineText(lines.lost[0], Language{true}).empty());
+    EXPECT_FALSE(lostLineText(lines.lost[0], kEnglish).empty());
+    EXPECT_FALSE(lostLineText(lines.lost[0], kChinese).empty());
   }
   if (c.notCarried == nullptr) {
     EXPECT_TRUE(lines.notCarried.empty()) << lines.notCarried[0].key;
@@ -423,7 +422,7 @@ TEST(LineReport, ALongRunOfZeroBytesIsALostStretch) {
       EXPECT_EQ(lost.line, c.runs[i].line);
       EXPECT_EQ(lost.zeroRunOffset, c.runs[i].offset);
       EXPECT_EQ(lost.zeroRunLength, c.runs[i].length);
-      EXPECT_NE(lostLineText(lost, Language{true}).find(std::to_string(c.runs[i].length)),
+      EXPECT_NE(lostLineText(lost, kChinese).find(std::to_string(c.runs[i].length)),
                 std::string::npos);
     }
     for (std::size_t block : {1u, 7u, 64u, 4096u}) {
@@ -620,7 +619,7 @@ TEST(LineReport, LinesPassedOverAreToldInPlainChinese) {
     SourceLineReport lines;
     readTendonTableFromText(std::string(c.line) + "\n", &lines);
     ASSERT_EQ(lines.lost.size(), 1u);
-    EXPECT_EQ(lostLineText(lines.lost[0], Language{true}), c.text);
+    EXPECT_EQ(lostLineText(lines.lost[0], kChinese), c.text);
   }
 }
 
@@ -632,7 +631,7 @@ namespace {
 std::string lostTextOf(const std::string& source) {
   const SourceLineReport lines = linesOf(source);
   if (lines.lost.size() != 1 || lines.lost[0].line != 3) return "not one lost line 3";
-  return lostLineText(lines.lost[0], Language{false});
+  return lostLineText(lines.lost[0], kEnglish);
 }
 
 }  // namespace
@@ -646,7 +645,7 @@ TEST(LineReport, ASignedPointIndexIsCarried) {
     const std::string source = points + line + "\n";
     SourceLineReport lines;
     readTendonTableFromText(source, &lines);
-    EXPECT_EQ(lines.lostCount, 0) << lostLineText(lines.lost[0], Language{false});
+    EXPECT_EQ(lines.lostCount, 0) << lostLineText(lines.lost[0], kEnglish);
     EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source)), "");
   }
   EXPECT_EQ(readTendonTableFromText(points + "TDN[1].VGeo[+2].Y = 7\n")[0].points[1].y, 7.0);
@@ -714,11 +713,11 @@ TEST(LineReport, LongKeysAlikeInTheirStartAreToldApart) {
   SourceLineReport pieces;
   readTendonTableInPieces(source, {source.size() / 2, source.size() * 3 / 4}, &pieces);
   EXPECT_EQ(lineReportDifference(pieces, lines), "");
-  const std::string told = notCarriedText(lines.notCarried[0], Language{false});
+  const std::string told = notCarriedText(lines.notCarried[0], kEnglish);
   EXPECT_NE(told.find("\"" + start + "…\" (63 bytes)"), std::string::npos) << told;
-  EXPECT_NE(notCarriedText(lines.notCarried[0], Language{true}).find("（共 63 字节）"),
+  EXPECT_NE(notCarriedText(lines.notCarried[0], kChinese).find("（共 63 字节）"),
             std::string::npos);
-  EXPECT_EQ(notCarriedText(lines.notCarried[2], Language{false}).find("…"), std::string::npos);
+  EXPECT_EQ(notCarriedText(lines.notCarried[2], kEnglish).find("…"), std::string::npos);
   // A lost line's key too.
   const std::string glued = "SK=" + std::string(70, '1');
   const std::string lost = lostTextOf(kBase + "TDN[1]." + glued + "\n");
@@ -739,8 +738,8 @@ void expectHidingLines(const LineCase (&cases)[N], const char* english, const ch
   const SourceLineReport lines = linesOf(kBase + cases[0].line + "\n");
   ASSERT_EQ(lines.lost.size(), 1u);
   EXPECT_EQ(lines.lost[0].tendon, 0);
-  EXPECT_NE(lostLineText(lines.lost[0], Language{false}).find(english), std::string::npos);
-  EXPECT_NE(lostLineText(lines.lost[0], Language{true}).find(chinese), std::string::npos);
+  EXPECT_NE(lostLineText(lines.lost[0], kEnglish).find(english), std::string::npos);
+  EXPECT_NE(lostLineText(lines.lost[0], kChinese).find(chinese), std::string::npos);
 }
 
 // A carriage return inside any line, with a tendon line after it, is a

@@ -109,8 +109,8 @@ TEST(PointLine, ALineOfTheShapeReadsAsTheGeneralWayReadsIt) {
       EXPECT_EQ(fastLines.lost[i].why, generalLines.lost[i].why);
       EXPECT_EQ(fastLines.lost[i].tendon, generalLines.lost[i].tendon);
       EXPECT_EQ(fastLines.lost[i].token, generalLines.lost[i].token);
-      EXPECT_EQ(lostLineText(fastLines.lost[i], Language{false}),
-                lostLineText(generalLines.lost[i], Language{false}));
+      EXPECT_EQ(lostLineText(fastLines.lost[i], kEnglish),
+                lostLineText(generalLines.lost[i], kEnglish));
     }
     EXPECT_EQ(fastLines.notCarried.size(), generalLines.notCarried.size());
   }

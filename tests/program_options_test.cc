@@ -43,7 +43,9 @@ TEST(ProgramOptions, TheLastLanguageGivenBeforeTheEndOfOptionsWins) {
       {{"x", "--lang", "en", "--"}, true, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(chosenLanguage(c.arguments, Language{c.userChinese}).chinese, c.chinese)
+    EXPECT_EQ(
+        chosenLanguage(c.arguments, c.userChinese ? kChinese : kEnglish).id == LanguageId::kChinese,
+        c.chinese)
         << ::testing::PrintToString(c.arguments);
   }
 }

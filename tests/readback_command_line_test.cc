@@ -31,14 +31,13 @@ TEST(InspectArguments, FoldersDroppedOntoItsOwnWindowAreEachInspected) {
       {{}, true, InspectArguments::kMistake, false, 0},
   };
   for (const Case& c : cases) {
-    const InspectArguments parsed =
-        parseInspectArguments(c.arguments, Language{false}, c.ownWindow);
+    const InspectArguments parsed = parseInspectArguments(c.arguments, kEnglish, c.ownWindow);
     SCOPED_TRACE(c.arguments.size());
     EXPECT_EQ(parsed.kind, c.kind) << parsed.mistake;
     EXPECT_EQ(parsed.dropped, c.dropped);
     EXPECT_EQ(parsed.folders.size(), c.folders);
   }
-  EXPECT_EQ(parseInspectArguments({}, Language{true}, true).mistake, "");
+  EXPECT_EQ(parseInspectArguments({}, kChinese, true).mistake, "");
 }
 
 TEST(InspectArguments, AMistakeNamesItsArgumentInTheReportsLanguage) {
@@ -65,19 +64,18 @@ TEST(InspectArguments, AMistakeNamesItsArgumentInTheReportsLanguage) {
       {{"--", "--lang", "zh"}, false, "one folder at a time: zh is a second"},
   };
   for (const Case& c : cases) {
-    const InspectArguments parsed = parseInspectArguments(c.arguments, Language{c.chinese}, false);
+    const InspectArguments parsed =
+        parseInspectArguments(c.arguments, c.chinese ? kChinese : kEnglish, false);
     EXPECT_EQ(parsed.kind, InspectArguments::kMistake) << c.mistake;
     EXPECT_EQ(parsed.mistake, c.mistake);
   }
   // Questions alone, with the language beside them.
-  EXPECT_EQ(parseInspectArguments({"--lang", "en", "--help"}, Language{true}, false).kind,
+  EXPECT_EQ(parseInspectArguments({"--lang", "en", "--help"}, kChinese, false).kind,
             InspectArguments::kHelp);
-  EXPECT_EQ(parseInspectArguments({"/?"}, Language{true}, true).kind, InspectArguments::kHelp);
-  EXPECT_EQ(parseInspectArguments({"--version"}, Language{true}, true).kind,
-            InspectArguments::kVersion);
+  EXPECT_EQ(parseInspectArguments({"/?"}, kChinese, true).kind, InspectArguments::kHelp);
+  EXPECT_EQ(parseInspectArguments({"--version"}, kChinese, true).kind, InspectArguments::kVersion);
   // After "--", an argument that looks like an option is a folder.
-  const InspectArguments ended =
-      parseInspectArguments({"--json", "--", "--help"}, Language{false}, false);
+  const InspectArguments ended = parseInspectArguments({"--json", "--", "--help"}, kEnglish, false);
   EXPECT_EQ(ended.kind, InspectArguments::kInspect);
   EXPECT_EQ(ended.folders, Arguments{"--help"});
   EXPECT_TRUE(ended.json);

@@ -930,8 +930,7 @@ TEST_F(InspectProgram, AReportFileHoldsExactlyWhatItsWriterGives) {
   }
   const fs::path folder = project("large", source);
   std::ostringstream expected;
-  writeTendonCsv(auditFolder(folder.string(), Language{false}, true).project, Language{false},
-                 expected);
+  writeTendonCsv(auditFolder(folder.string(), kEnglish, true).project, kEnglish, expected);
   ASSERT_GT(expected.str().size(), 3u * (64u << 10));
   const fs::path csv = root_.path() / "t.csv";
   EXPECT_EQ(inspect(folder, "--lang en --csv '" + csv.string() + "'").status, 0);

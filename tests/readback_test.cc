@@ -47,8 +47,6 @@ struct ConvertedFolder {
   fs::path file(const char* name) const { return folder.path() / fs::u8path(name); }
 };
 
-const Language kEnglish{false};
-
 AuditResult audit(const ConvertedFolder& converted) {
   return auditFolder(converted.path(), kEnglish, true);
 }
@@ -549,7 +547,7 @@ TEST(Inspect, EngineeringNoticesTellWhereTheBridgeDiffersInBothLanguages) {
                 "notice [model.dbs:0 t2] engineering: tendon 1 has the same name \"N\""),
             std::string::npos)
       << allFindings(english);
-  const AuditResult chinese = auditFolder(converted.path(), Language{true}, true);
+  const AuditResult chinese = auditFolder(converted.path(), kChinese, true);
   EXPECT_EQ(chinese.status, kAuditAgrees);
   EXPECT_NE(
       allFindings(chinese).find("工程提示：源文件的 A 为 0.0018 m2，与写入的面积 0.001668 m2"),
@@ -575,7 +573,7 @@ TEST(Inspect, NamesAlikeInTheNameTableAreTheSameName) {
 // Chinese reports use Chinese punctuation, one bracket at a time.
 TEST(Inspect, AChineseReportSpeaksChinesePunctuation) {
   const ConvertedFolder converted(std::string(kSource) + "TDN[1].Sk = 1\n");
-  const Language chinese{true};
+  const Language chinese = kChinese;
   const AuditResult preview = auditFolder(converted.path(), chinese, false, true);
   const std::uint64_t notices = preview.findings.count(FindingKind::kNotice);
   ASSERT_GT(notices, 0u);
@@ -684,7 +682,7 @@ TEST(Inspect, NoChineseTextOfTheInspectorHoldsAnAsciiMark) {
   std::string script = readFileBytes(converted.file("砼智能化钢束脚本.txt"));
   script.replace(0, 1, "9");
   writeFileBytes(converted.file("砼智能化钢束脚本.txt"), script + "tail");
-  const Language chinese{true};
+  const Language chinese = kChinese;
   for (const bool preview : {true, false}) {
     const AuditResult result = auditFolder(converted.path(), chinese, true, preview);
     ASSERT_GT(result.findings.count(FindingKind::kNotice), 10u) << allFindings(result);
@@ -716,7 +714,7 @@ TEST(Inspect, NoChineseTextOfTheInspectorHoldsAnAsciiMark) {
 TEST(Inspect, AFolderWithACharacterTheCodePageLacksIsToBeRenamed) {
   const ConvertedFolder converted(kSource);
   const std::string typed = converted.path() + std::string(1, '\0') + "\xC3\x9F";
-  const AuditResult result = auditFolder(typed, Language{true}, true);
+  const AuditResult result = auditFolder(typed, kChinese, true);
   EXPECT_EQ(result.status, kAuditUnreadable);
   const bool named = fs::path::preferred_separator == '\\';
   EXPECT_NE(result.error.find(std::string("的路径中有系统代码页无法表示的字符") +

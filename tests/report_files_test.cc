@@ -52,7 +52,7 @@ AuditResult auditOf(ScopedTempDir& folder) {
   fs::current_path(folder.path());
   exportTendons(readTendonTableFromText(kSource));
   fs::current_path(previous);
-  return auditFolder(folder.path().string(), Language{false}, true);
+  return auditFolder(folder.path().string(), kEnglish, true);
 }
 
 // RFC 4180: fields separated by commas, quoted fields with doubled quotes,
@@ -95,7 +95,7 @@ TEST(ReportFiles, TheCsvReadsBackToTheSourcesCoordinatesExactly) {
   ScopedTempDir folder;
   const AuditResult audit = auditOf(folder);
   std::ostringstream out;
-  writeTendonCsv(audit.project, Language{false}, out);
+  writeTendonCsv(audit.project, kEnglish, out);
   const std::string csv = out.str();
   ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");  // for Excel
   const auto records = parseCsv(csv.substr(3));
@@ -153,7 +153,7 @@ TEST(ReportFiles, ANonFiniteValueIsATextCellThatNoSpreadsheetRunsAsAFormula) {
   t.points = {{-inf, nan, inf}, {-0.25, 0.5, -1e-300}};
   project.tendons.push_back(t);
   std::ostringstream out;
-  writeTendonCsv(project, Language{false}, out);
+  writeTendonCsv(project, kEnglish, out);
   const auto records = parseCsv(out.str().substr(3));
   ASSERT_EQ(records.size(), 3u);
   const std::vector<std::string> point1(records[1].begin() + 3, records[1].begin() + 6);
@@ -183,7 +183,7 @@ TEST(ReportFiles, AScriptsStrandsAreANumberOnlyAsTheConverterWritesThem) {
     t.scriptStrands = c.strands;
     project.tendons.push_back(t);
     std::ostringstream out;
-    writeTendonCsv(project, Language{false}, out);
+    writeTendonCsv(project, kEnglish, out);
     const auto records = parseCsv(out.str().substr(3));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1][7], c.cell) << c.strands;
@@ -198,7 +198,7 @@ TEST(ReportFiles, ControlBytesOfANameReachTheCsvAsTheConsoleShowsThem) {
   t.points = {{1, 2, 3}};
   project.tendons.push_back(t);
   std::ostringstream out;
-  writeTendonCsv(project, Language{false}, out);
+  writeTendonCsv(project, kEnglish, out);
   const auto records = parseCsv(out.str().substr(3));
   ASSERT_EQ(records.size(), 2u);
   // The name is a text constant, ="…", with its quotes doubled.
@@ -226,7 +226,7 @@ TEST(ReportFiles, ANameThatLooksLikeAFormulaStaysText) {
     project.tendons.push_back(t);
   }
   std::ostringstream out;
-  writeTendonCsv(project, Language{false}, out);
+  writeTendonCsv(project, kEnglish, out);
   const auto records = parseCsv(out.str().substr(3));
   ASSERT_EQ(records.size(), 1 + project.tendons.size());
   for (std::size_t i = 0; i < project.tendons.size(); ++i) {
@@ -245,7 +245,7 @@ TEST(ReportFiles, ANameIsATextConstantUpToTheLongestOneASpreadsheetHolds) {
     project.tendons.push_back(t);
   }
   std::ostringstream out;
-  writeTendonCsv(project, Language{false}, out);
+  writeTendonCsv(project, kEnglish, out);
   const auto records = parseCsv(out.str().substr(3));
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1][1], "=\"" + std::string(250, '1') + "\"");
@@ -284,7 +284,7 @@ TEST(ReportFiles, TheHtmlTableShowsEachFigureToItsPlacesAndADashWhereThereIsNone
   setAttribute(endless, kTensioningModeOffset, 1);
   setAttribute(endless, kForceOffset, std::numeric_limits<double>::infinity());
   std::ostringstream out;
-  writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", Language{false}, out);
+  writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", kEnglish, out);
   const std::vector<std::string> first = tableCells(out.str(), 1);
   ASSERT_GE(first.size(), kFigureColumns + 1);
   const TendonFigures f = tendonFigures(both);
@@ -436,7 +436,7 @@ TEST(ReportFiles, TheSvgDrawsEachTendonAtTheDrawingsResolution) {
   const AuditResult audit = auditOf(folder);
   const InspectedProject& project = audit.project;
   std::ostringstream svg;
-  writeTendonSvg(project, "bridge <1> & co", Language{false}, svg);
+  writeTendonSvg(project, "bridge <1> & co", kEnglish, svg);
   const std::string text = svg.str();
   xmlDoc* document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "tendons.svg",
                                    nullptr, XML_PARSE_NONET);
@@ -502,7 +502,7 @@ TEST(ReportFiles, TheHtmlPageLeadsFromEachRowToItsDrawingsAndHoversExactValues) 
   const AuditResult audit = auditOf(folder);
   const InspectedProject& project = audit.project;
   std::ostringstream out;
-  writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", Language{false}, out);
+  writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", kEnglish, out);
   const std::string page = out.str();
   EXPECT_EQ(utf8Problem(page), "");
   htmlDocPtr document =
@@ -607,11 +607,11 @@ TEST(ReportFiles, HostileCoordinatesGiveDrawingsThatEndWithOrWithoutTheSource) {
       EXPECT_EQ(marked > 0, std::strstr(c.points, "1234.5678") != nullptr);
       writeFileBytes(folder.path() / "prestress.dat", data);
       if (!withSource) fs::remove(folder.path() / "model.dbs");
-      const AuditResult audit = auditFolder(folder.path().string(), Language{false}, true);
+      const AuditResult audit = auditFolder(folder.path().string(), kEnglish, true);
       ASSERT_EQ(audit.project.tendons.size(), 2u);
       std::ostringstream svg, html;
-      writeTendonSvg(audit.project, "hostile", Language{false}, svg);
-      writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", Language{false}, html);
+      writeTendonSvg(audit.project, "hostile", kEnglish, svg);
+      writeHtmlReport(audit, folder.path().string(), "2026-01-01 00:00", kEnglish, html);
       const std::string text = svg.str();
       EXPECT_LT(text.size(), 64u * 1024);
       EXPECT_LT(html.str().size(), 128u * 1024);

@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr bool kOnWindows = fs::path::preferred_separator == '\\';
-const Language kEnglish{false};
 
 std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;

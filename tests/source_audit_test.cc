@@ -14,8 +14,6 @@
 
 namespace {
 
-const Language kEnglish{false};
-
 Findings auditOf(const std::string& source, std::size_t block) {
   Findings findings;
   SourceAudit audit("model.dbs", kEnglish, findings);

@@ -144,7 +144,7 @@ TEST(SourceEncoding, ANameNotQuotedIsToldInTheCharactersWritten) {
   EXPECT_EQ(lines.lost[0].why, LineLoss::kNameForm);
   EXPECT_EQ(table[0].Name, kNameGbk.substr(0, kNameGbk.size() - 1));
   EXPECT_EQ(
-      lostLineText(lines.lost[0], Language{false}),
+      lostLineText(lines.lost[0], kEnglish),
       "Name: \"\"腹板束N1\"\" is not written as \"name\";, so the name stored is \"腹板束N\"");
 }
 

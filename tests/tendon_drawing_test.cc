@@ -21,7 +21,6 @@
 
 namespace {
 
-const Language kEnglish{false};
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kLargest = std::numeric_limits<double>::max();
