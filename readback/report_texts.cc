@@ -2,6 +2,25 @@
 
 #include "platform/file_cause.h"
 
+namespace {
+
+// The page's coordinates and the CSV's columns head y alike.
+std::string sourceYHeader(const Language& say) {
+  return say.say("y (m, as the source gives it)", "y（m，按源文件方向）");
+}
+
+std::string englishModeCell(const std::string& words, const std::string& code) {
+  return (words.empty() ? "" : words + " ") + "(" + code + ")";
+}
+
+std::string chineseModeCell(const std::string& words, const std::string& code) {
+  return words + "（" + code + "）";
+}
+
+std::string ourFaultWords(const PlatformFile& file) { return fileFaultText(faultOf(file)); }
+
+}  // namespace
+
 ReportPageLabels reportPageLabels(const Language& say) {
   ReportPageLabels l;
   l.title = say.say("Tendon conversion report", "钢束检查报告");
@@ -39,7 +58,7 @@ ReportPageLabels reportPageLabels(const Language& say) {
       say.say("The coordinates are in the CSV (--csv): the page would be too large.",
               "点数太多，页面容纳不下坐标表：坐标见 CSV（--csv）。");
   l.point = say.say("Point", "点");
-  l.sourceY = say.say("y (m, as the source gives it)", "y（m，按源文件方向）");
+  l.sourceY = sourceYHeader(say);
   l.drawings = say.say("Drawings", "钢束图");
   l.drawingsExplained = say.say(
       "y is drawn as the source gives it (a sagging tendon sags); prestress.dat stores y × −1. "
@@ -125,18 +144,6 @@ std::string figuresExplained(const Language& say) {
       "DL，两端张拉时减半（向零取整）。");
 }
 
-namespace {
-
-std::string englishModeCell(const std::string& words, const std::string& code) {
-  return (words.empty() ? "" : words + " ") + "(" + code + ")";
-}
-
-std::string chineseModeCell(const std::string& words, const std::string& code) {
-  return words + "（" + code + "）";
-}
-
-}  // namespace
-
 std::string modeCellText(const std::string& words, const std::string& code, const Language& say) {
   return say.say(&englishModeCell, &chineseModeCell)(words, code);
 }
@@ -184,7 +191,7 @@ std::vector<std::string> csvHeaders(const Language& say) {
           say.say("name", "名称"),
           say.say("point", "点"),
           "x (m)",
-          say.say("y (m, as the source gives it)", "y（m，按源文件方向）"),
+          sourceYHeader(say),
           "z (m)",
           say.say("strands nW", "钢绞线根数 nW"),
           say.say("script nS", "脚本 nS"),
@@ -280,12 +287,6 @@ std::string somethingStandsThereText(const Language& say) {
 std::string folderOrFifoText(const Language& say) {
   return say.say("a folder, or a FIFO that no program reads", "文件夹，或没有程序读取的管道");
 }
-
-namespace {
-
-std::string ourFaultWords(const PlatformFile& file) { return fileFaultText(faultOf(file)); }
-
-}  // namespace
 
 std::string fileCauseText(const PlatformFile& file, const Language& say) {
   return say.say(&systemErrorText, &ourFaultWords)(file);
