@@ -69,6 +69,11 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
       "TDN[1].Name = \"two words\";\nTDN[2].nS = 1\nTDN[1].nS = 2\nTDN[999].nS = 3",
       "TDN[5].SK" + std::string(5000, ' ') + "=" + std::string(3000, '\t') + "12.5 tail\n" +
           "TDN[5].Name " + std::string(9000, 'n') + " " + std::string(7000, 'v') + "\r\n",
+      // A text value no output holds, about the bytes its record keeps, in
+      // lines held whole and held as their tokens.
+      "TDN[1].M = " + std::string(4000, 'm') + "\nTDN[2].M = " + std::string(4095, 'm') +
+          "\nTDN[3].M = " + std::string(4096, 'm') + "\nTDN[4].M = " + std::string(4097, 'm') +
+          "\nTDN[5].M" + std::string(5000, ' ') + "= " + std::string(5000, 'm') + " tail\r\n",
       // Four digits are no prefix, however many of them are zeros.
       "TDN[0001].VGeo[1].X = 5\nTDN[0001].SK = 5\nTDN[0002].VGeo[12].Y = 1\nTDN[2].VGeo[1].X = 2\n"
       "TDN[01].VGeo[0001].X = 3\nTDN[001].VGeo[980].X = 4\nTDN[1].VGeo[981].X = 5\n",
