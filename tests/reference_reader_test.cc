@@ -29,10 +29,10 @@ void expectReadAsTheReference(const std::string& source, std::mt19937_64& random
   SourceReaderState state;
   for (std::size_t at = 0; at < source.size();) {
     const std::size_t piece = std::min<std::size_t>(1 + random() % 64, source.size() - at);
-    feedSourceBytes(state, source.data() + at, piece);
+    state.feed(source.data() + at, piece);
     at += piece;
   }
-  EXPECT_EQ(tableDifference(finishSourceReading(state), reference), "") << "in pieces";
+  EXPECT_EQ(tableDifference(state.finish(), reference), "") << "in pieces";
   // Read as separate pieces of whole lines and merged, as large files are.
   std::vector<std::size_t> cuts;
   const std::size_t pieces = 1 + random() % 6;
@@ -211,15 +211,19 @@ TEST(ReferenceReader, LongNumberTokensReadAsTheWholeToken) {
                                "\nTDN[1].bLT = " + token + "\nTDN[1].bRT = " + token +
                                " x\nTDN[1].SK = " + token;
     // In blocks, as a file is read: each long line is then held in part.
-    SourceReaderState state;
-    for (std::size_t at = 0; at < source.size(); at += 1000) {
-      feedSourceBytes(state, source.data() + at, std::min<std::size_t>(1000, source.size() - at));
-    }
-    const TendonTable table = finishSourceReading(state);
-    decideLinesBeyondX(state.beyondX, table, 0, state.lineReport);
+    TendonTable table;
+    SourceLineReport lines;
+    readWholeSource(
+        [&](SourceReaderState& reader) {
+          for (std::size_t at = 0; at < source.size(); at += 1000) {
+            reader.feed(source.data() + at, std::min<std::size_t>(1000, source.size() - at));
+          }
+          return true;
+        },
+        table, &lines);
     const TendonTable reference = referenceReadTendons(source);
     EXPECT_EQ(tableDifference(table, reference), "");
-    EXPECT_EQ(lineVerdictDifference(state.lineReport, referenceLineReport(source, reference)), "");
+    EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source, reference)), "");
     expectReadAsTheReference(source, random);
   }
 }
