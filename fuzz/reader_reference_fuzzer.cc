@@ -61,25 +61,17 @@ Reading readInShape(const std::string& source, Shape shape, std::uint64_t random
   switch (shape) {
     case Shape::kFedInPieces: {
       reading.how = "fed in pieces";
-      SourceReaderState state;
-      for (std::size_t at = 0; at < source.size();) {
-        const std::size_t piece = std::min<std::size_t>(1 + next() % 97, source.size() - at);
-        feedSourceBytes(state, source.data() + at, piece);
-        at += piece;
-      }
-      reading.table = finishSourceReading(state);
-      reading.lines = std::move(state.lineReport);
-      decideLinesBeyondX(state.beyondX, reading.table, 0, reading.lines);
-      if (lineReportOverflowed(state)) {
-        readLineReportAgain(reading.table, reading.lines, [&](SourceReaderState& again) {
-          for (std::size_t at = 0; at < source.size();) {
-            const std::size_t piece = std::min<std::size_t>(1 + next() % 97, source.size() - at);
-            feedSourceBytes(again, source.data() + at, piece);
-            at += piece;
-          }
-          return true;
-        });
-      }
+      // Fed in other pieces again when the report is read again.
+      readWholeSource(
+          [&](SourceReaderState& reader) {
+            for (std::size_t at = 0; at < source.size();) {
+              const std::size_t piece = std::min<std::size_t>(1 + next() % 97, source.size() - at);
+              reader.feed(source.data() + at, piece);
+              at += piece;
+            }
+            return true;
+          },
+          reading.table, &reading.lines);
       return reading;
     }
     case Shape::kMergedPieces: {

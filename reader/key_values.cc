@@ -63,9 +63,11 @@ LineLoss readKeyValue(const SourceKey& key, TendonRecord& record, std::int64_t s
       readNameLine(record, sequenceNumber, token);
       if (token.empty()) return LineLoss::kNoValue;
       return isQuotedName(token) ? LineLoss::kNone : LineLoss::kNameForm;
-    case SourceValueKind::kText:
-      (record.*key.textMember).assign(token.data(), token.size());
+    case SourceValueKind::kText: {
+      const std::string_view held = token.substr(0, kHeldTextBytes);
+      (record.*key.textMember).assign(held.data(), held.size());
       return LineLoss::kNone;
+    }
     case SourceValueKind::kInteger:
       return readIntegerValue(token, record.*key.integerMember);
     case SourceValueKind::kFlag: {

@@ -47,21 +47,13 @@ bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& l
     }
     if (!tooManyPoints) return false;
   }
-  SourceReaderState state;
   // Left uninitialised: a small file touches only the pages it fills.
   const std::unique_ptr<char[]> block(new char[blockSize]);
   const auto feed = [&](SourceReaderState& into) {
-    return readRangeInBlocks(
-        file, 0, UINT64_MAX, block.get(), blockSize,
-        [&](const char* data, std::size_t size) { feedSourceBytes(into, data, size); });
+    return readRangeInBlocks(file, 0, UINT64_MAX, block.get(), blockSize,
+                             [&](const char* data, std::size_t size) { into.feed(data, size); });
   };
-  if (!feed(state)) return false;
-  TendonTable finished = finishSourceReading(state);
-  lines = std::move(state.lineReport);
-  decideLinesBeyondX(state.beyondX, finished, 0, lines);
-  if (lineReportOverflowed(state) && !readLineReportAgain(finished, lines, feed)) return false;
-  table = std::move(finished);
-  return true;
+  return readWholeSource(feed, table, &lines);
 }
 
 NoTendonReason explainNoTendon(PlatformFile& file, std::int64_t tendonLines) {

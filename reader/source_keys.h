@@ -1,6 +1,7 @@
 #ifndef TENDON_READER_SOURCE_KEYS_H_
 #define TENDON_READER_SOURCE_KEYS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,11 +36,15 @@ enum SourceField {
 // How a key's value token is read.
 enum class SourceValueKind {
   kName,     // text, cut: one byte before the name and two after it dropped
-  kText,     // text as it stands
+  kText,     // text as it stands, its first kHeldTextBytes only
   kInteger,  // [sign] decimal digits, 32 bits, saturated
   kDouble,   // decimal floating point, correctly rounded
   kFlag,     // an integer: 1 is set, anything else clear
 };
+
+// The bytes of a text value (kText) the record keeps: no output holds one,
+// so that a value of any length costs no more memory than these.
+inline constexpr std::size_t kHeldTextBytes = 4096;
 
 struct SourceKey {
   std::string_view text;  // matched whole, byte for byte, case included

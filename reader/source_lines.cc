@@ -1,6 +1,6 @@
 #include "reader/source_lines.h"
 
-#include <optional>
+#include <cstdint>
 
 #include "platform/ascii_text.h"
 #include "reader/line_report.h"
@@ -76,26 +76,36 @@ void noteFirstTokenByte(PendingSourceLine& line, char c) {
   line.recent[2] = c;
 }
 
-// How the key of a line whose first token is `first` reads its value: a
-// point's key or a key of the table, of a tendon that has a place, as a
-// number or as text held whole; any other line shows at most the first
-// bytes of its value token (none).
-std::optional<HeldNumberKind> valueKind(std::string_view first) {
+// How the key of a line whose first token is `first` reads its value: as
+// a number (a point's key or a key of the table, of a tendon that has a
+// place), held in bounded memory whatever its length; as a name, held
+// whole (the script carries it); as other text, its first kHeldTextBytes,
+// all the record keeps. Any other line shows at most the first bytes of
+// its value token.
+struct ValueHeld {
+  HeldNumberKind number = HeldNumberKind::kNone;
+  std::size_t mostBytes = kShownTokenBytes;
+};
+ValueHeld valueHeld(std::string_view first) {
   const TendonPrefixMatch prefix = findTendonPrefix(first);
-  if (!prefix.found || prefix.tendonNumber == 0) return std::nullopt;
+  if (!prefix.found || prefix.tendonNumber == 0) return {};
   const std::string_view key = first.substr(prefix.position + prefix.length);
-  if (isPointKey(key)) return HeldNumberKind::kDouble;
+  constexpr std::size_t kAll = SIZE_MAX;
+  if (isPointKey(key)) return {HeldNumberKind::kDouble, kAll};
   const SourceKey* row = findSourceKey(key);
-  if (row == nullptr) return std::nullopt;
+  if (row == nullptr) return {};
   switch (row->kind) {
     case SourceValueKind::kInteger:
     case SourceValueKind::kFlag:
-      return HeldNumberKind::kInteger;
+      return {HeldNumberKind::kInteger, kAll};
     case SourceValueKind::kDouble:
-      return HeldNumberKind::kDouble;
-    default:
-      return HeldNumberKind::kNone;
+      return {HeldNumberKind::kDouble, kAll};
+    case SourceValueKind::kText:
+      return {HeldNumberKind::kNone, kHeldTextBytes};
+    case SourceValueKind::kName:
+      return {HeldNumberKind::kNone, kAll};
   }
+  return {};
 }
 
 // Whether byte `c` of the token being read, which `starts` it, goes into
@@ -126,14 +136,13 @@ bool keepsTokenByte(PendingSourceLine& line, char c, bool starts) {
     return false;
   }
   if (line.tokens == 2 && starts && !line.notTendon) {
-    const std::optional<HeldNumberKind> kind =
-        valueKind(std::string_view(line.text).substr(0, line.text.find(' ')));
-    line.valueCut = !kind;
-    if (kind) line.number.kind = *kind;
+    const ValueHeld held = valueHeld(std::string_view(line.text).substr(0, line.text.find(' ')));
+    line.number.kind = held.number;
+    line.valueMostBytes = held.mostBytes;
   }
   if (line.tokens == 2 && line.number.kind != HeldNumberKind::kNone)
     return keepsNumberByte(line.number, c);
-  return !(line.tokens == 2 && line.valueCut && ++line.valueTokenBytes > kShownTokenBytes);
+  return !(line.tokens == 2 && ++line.valueTokenBytes > line.valueMostBytes);
 }
 
 // Adds bytes of a line held as its tokens. Neither a run of whitespace nor

@@ -84,8 +84,9 @@ struct PendingSourceLine {
   std::string prefix;
   std::size_t secondTokenBytes = 0;
   // The same for the value token of a TDN line whose key reads no value
-  // (a key the reader does not know, tendon 0): its first bytes.
-  bool valueCut = false;
+  // (a key the reader does not know, tendon 0): its first bytes; and of a
+  // text value no output holds (M): the bytes its record keeps.
+  std::size_t valueMostBytes = SIZE_MAX;
   std::size_t valueTokenBytes = 0;
   // The value token of a key that reads a number, past its first
   // kHeldNumberBytes: only what can change the number read and where it

@@ -68,7 +68,7 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
   std::int64_t lineOffset = 0;
   std::uint64_t byteOffset = 0;
   for (SourcePiece& piece : pieces) {
-    SourceLineReport& report = piece.state.lineReport;
+    SourceLineReport& report = piece.state.lineReport();
     merged.tendonLines += report.tendonLines;
     merged.lostCount += report.lostCount;
     for (LostLine& lost : report.lost) {
@@ -98,8 +98,8 @@ void mergeLineReports(std::vector<SourcePiece>& pieces, const TendonTable& table
   merged.lines = lineOffset;
   lineOffset = 0;
   for (SourcePiece& piece : pieces) {
-    decideLinesBeyondX(piece.state.beyondX, table, lineOffset, merged);
-    lineOffset += piece.state.lineReport.lines;
+    piece.state.decideLinesBeyondX(table, lineOffset, merged);
+    lineOffset += piece.state.lineReport().lines;
   }
 }
 
@@ -135,8 +135,8 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
   std::vector<TendonTable> parts;
   int highest = 0;
   for (SourcePiece& piece : pieces) {
-    parts.push_back(finishSourceReading(piece.state));
-    highest = std::max(highest, piece.state.highestTendonNumber);
+    parts.push_back(piece.state.finish());
+    highest = std::max(highest, piece.state.tendonRun().highestTendonNumber);
   }
   TendonTable table(static_cast<std::size_t>(highest));
   std::vector<bool> touched(static_cast<std::size_t>(highest), false);
@@ -148,7 +148,7 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
   int lastNumber = 0;
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const SourcePiece& piece = pieces[p];
-    const SourceChangeLog& changes = *piece.state.changes;
+    const SourceChangeLog& changes = piece.state.changes();
     // The piece's first TDN line is a change only when its prefix differs
     // from the one the pieces before ended with.
     const bool continues = havePrefix && changes.sawPrefix &&
@@ -157,13 +157,13 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
     const std::int64_t offset = changesBefore - (continues ? 1 : 0);
     TendonTable& part = parts[p];
     // The piece's table and log count from its first entry.
-    mergeSourceEncoding(encoding, piece.state.encoding);
+    mergeSourceEncoding(encoding, piece.state.encoding());
     mergePieceRecords(part, changes, offset, table, touched, fieldsGiven);
-    changesBefore = offset + piece.state.sequenceNumber;
+    changesBefore = offset + piece.state.tendonRun().sequenceNumber;
     if (changes.sawPrefix) {
       havePrefix = true;
-      lastDigits = piece.state.lastPrefixDigits;
-      lastNumber = piece.state.lastPrefixNumber;
+      lastDigits = piece.state.tendonRun().lastPrefixDigits;
+      lastNumber = piece.state.tendonRun().lastPrefixNumber;
     }
     part = TendonTable();
   }
@@ -171,7 +171,7 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
   if (utf8) convertNamesToGbk(table);
   if (lines != nullptr) {
     if (utf8) {
-      for (SourcePiece& piece : pieces) takeNamesNotGbk(piece.state, piece.state.lineReport);
+      for (SourcePiece& piece : pieces) piece.state.takeNamesNotGbk();
     }
     mergeLineReports(pieces, table, *lines);
     lines->utf8 = utf8;
@@ -179,7 +179,7 @@ TendonTable mergeSourcePieces(std::vector<SourcePiece>& pieces, SourceLineReport
   }
   if (overflowed != nullptr) {
     *overflowed = std::any_of(pieces.begin(), pieces.end(), [](const SourcePiece& piece) {
-      return lineReportOverflowed(piece.state);
+      return piece.state.lineReportOverflowed();
     });
   }
   pieces.clear();
@@ -234,12 +234,12 @@ std::uint64_t mostPiecesPoints(std::size_t pieces) {
 bool readPiece(PlatformFile& file, std::uint64_t begin, std::uint64_t end, char* block,
                std::size_t blockSize, SourcePiece& piece) {
   for (std::uint64_t at = begin; at < end;) {
-    if (piece.state.changes->outgrown) return false;
+    if (piece.state.outgrown()) return false;
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, end - at));
     const std::ptrdiff_t got = readAtOffset(file, at, block, want);
     if (got < 0) return false;
     if (got == 0) break;
-    feedSourceBytes(piece.state, block, static_cast<std::size_t>(got));
+    piece.state.feed(block, static_cast<std::size_t>(got));
     at += static_cast<std::uint64_t>(got);
   }
   return true;
@@ -336,9 +336,8 @@ bool mergeReadPieces(PlatformFile& file, std::vector<SourcePiece>& read, std::si
     // here.
     const std::unique_ptr<char[]> block(new char[blockSize]);
     const bool reread = readLineReportAgain(merged, lines, [&](SourceReaderState& again) {
-      return readRangeInBlocks(
-          file, 0, UINT64_MAX, block.get(), blockSize,
-          [&](const char* data, std::size_t got) { feedSourceBytes(again, data, got); });
+      return readRangeInBlocks(file, 0, UINT64_MAX, block.get(), blockSize,
+                               [&](const char* data, std::size_t got) { again.feed(data, got); });
     });
     if (!reread) return false;
   }
@@ -357,16 +356,12 @@ bool readSourceTableInPieces(PlatformFile& file, std::uint64_t size, std::size_t
   holdForTest("pieces");
   std::vector<SourcePiece> read = makeSourcePieces(starts);
   std::atomic<std::uint64_t> room{0};
-  for (SourcePiece& piece : read) {
-    piece.state.changes->piecesRoom = &room;
-    piece.state.changes->mostPiecesRoom = mostPiecesPoints(pieces);
-  }
+  for (SourcePiece& piece : read) piece.state.shareRoom(&room, mostPiecesPoints(pieces));
   PieceReading reading(file, starts, blockSize, read);
   const bool allRead = readPiecesOnThreads(reading, threads);
   if (tooManyPoints != nullptr) {
-    *tooManyPoints = std::any_of(read.begin(), read.end(), [](const SourcePiece& piece) {
-      return piece.state.changes->outgrown;
-    });
+    *tooManyPoints = std::any_of(read.begin(), read.end(),
+                                 [](const SourcePiece& piece) { return piece.state.outgrown(); });
   }
   return allRead && mergeReadPieces(file, read, blockSize, table, lines);
 }

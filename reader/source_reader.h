@@ -13,6 +13,7 @@
 
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
+#include "reader/line_notes.h"
 #include "reader/line_report.h"
 #include "reader/source_encoding.h"
 #include "reader/source_keys.h"
@@ -108,29 +109,23 @@ struct SourceChangeLog {
   }
 };
 
-// What the reader knows while it goes through one source file, or one
-// piece of it.
-class SourceReaderState {
- public:
-  SourceReaderState() = default;
-  // The reader of one piece of a large source (reader/source_pieces.h): its
-  // table starts empty and holds only the tendons its lines name, from the
-  // log's firstEntry on, and it logs what each line sets.
-  static SourceReaderState forPiece() {
-    return SourceReaderState(TendonTable(), SourceChangeLog());
-  }
-  // For a reader whose bytes begin after the start of the file: a
-  // byte-order mark there is text.
-  void startAfterFileStart() {
-    lines_.atFileStart = false;
-    encoding.fromFileStart = false;
-  }
-  // A byte-order mark began the file: known before its first line is read.
-  bool byteOrderMark() const { return lines_.byteOrderMark; }
-
+// The table a reader builds, and a piece's reader's log of what each line
+// set.
+struct SourceTableBuild {
   // Grows to the highest tendon the lines name, so that a project of few
   // tendons touches the memory of few.
   TendonTable table;
+  // Held only by a piece's reader: what each line set, for the merge.
+  std::optional<SourceChangeLog> changes;
+  // The point count of the last tendon the lines left, the room a tendon's
+  // first points are made with.
+  std::size_t likelyPoints = 0;
+  // The entry of the table's first record.
+  std::size_t firstEntry() const { return changes ? changes->firstEntry : 0; }
+};
+
+// Where the reader stands among the runs of tendon lines.
+struct SourceTendonRun {
   // The tendon prefix of the latest TDN line, held as its digits' count and
   // value: "TDN[" digits "]." is the same text exactly when both agree (so
   // TDN[1]. and TDN[01]. differ). A count of 0 means no TDN line yet.
@@ -145,76 +140,126 @@ class SourceReaderState {
   std::int64_t sequenceNumber = 0;
   // Highest tendon number any TDN line named; the length of the result.
   int highestTendonNumber = 0;
-  // The point count of the last tendon the lines left, the room a tendon's
-  // first points are made with.
-  std::size_t likelyPoints = 0;
-  // Held only by a piece's reader: what each line set, for the merge.
-  std::optional<SourceChangeLog> changes;
-  // How each line was read: carried, not carried or lost.
-  SourceLineReport lineReport;
-  // The bytes fed so far: a piece's count from its own first byte.
-  std::uint64_t bytesFed() const { return lines_.bytesFed; }
-  LinesBeyondX beyondX;
-  // What the bytes tell of the source's encoding (reader/source_encoding.h).
-  SourceEncodingScan encoding;
-  // Name lines that hold a character GBK cannot hold, should the source be
-  // UTF-8: the first few, and all of them counted.
-  std::vector<LostLine> namesIfUtf8;
-  std::int64_t namesIfUtf8Count = 0;
-  // Set when the source is read again once its table is finished: the
-  // final point counts then decide each Y and Z line as it comes, so that
-  // only lines that are lost are kept, the first of them exactly.
-  const TendonTable* finishedTable = nullptr;
-
- private:
-  SourceReaderState(TendonTable initial, SourceChangeLog log)
-      : table(std::move(initial)), changes(std::move(log)) {}
-  friend void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);
-  friend TendonTable finishSourceReading(SourceReaderState& state);
-  SourceLineSplit lines_;
 };
 
-// Splits `size` bytes of source text into lines and processes every line
-// they complete; the unfinished rest waits in the state for the next call.
-void feedSourceBytes(SourceReaderState& state, const char* data, std::size_t size);
+struct SourceLineEffect;
 
-// Processes the last line when the input did not end with a line feed, and
-// returns the table cut to the highest tendon number named (a piece's
-// table, which begins at its log's firstEntry, as it stands). The state's
-// lines beyond their tendon's last X are then still to be decided
-// (decideLinesBeyondX), since a piece does not know the final point counts.
-TendonTable finishSourceReading(SourceReaderState& state);
+// The reader of one source file, or one piece of it: bytes in, the table
+// and how its lines were read out.
+class SourceReaderState {
+ public:
+  SourceReaderState() = default;
+  // The reader of one piece of a large source (reader/source_pieces.h): its
+  // table starts empty and holds only the tendons its lines name, from the
+  // log's firstEntry on, and it logs what each line sets.
+  static SourceReaderState forPiece();
+  // A piece's reader takes its room for points from `room`, which all
+  // pieces of the source share, at most `mostRoom` in all
+  // (SourceChangeLog::takeRoom); without it, room is never refused.
+  void shareRoom(std::atomic<std::uint64_t>* room, std::uint64_t mostRoom);
+  // The reader of a whole source read again once its table `finished` is
+  // (readLineReportAgain): the final point counts decide each Y and Z line
+  // as it comes, so that only lines that are lost are kept, the first of
+  // them exactly. `finished` must outlive the reader.
+  static SourceReaderState againstFinished(const TendonTable& finished);
+  // For a reader whose bytes begin after the start of the file: a
+  // byte-order mark there is text.
+  void startAfterFileStart();
+  // As after `changes` changes of prefix, as in a source of many GiB.
+  void countChangesFrom(std::int64_t changes) { run_.sequenceNumber = changes; }
 
-// Takes into `report`, in line order, the Name lines of `state` that hold a
-// character GBK cannot hold, for a source found to be UTF-8, and marks the
-// report so; the names its lost Name lines show become GBK, as the name
-// table's. finishSourceReading does it for a whole source's reader.
-void takeNamesNotGbk(SourceReaderState& state, SourceLineReport& report);
+  // Splits `size` bytes of source text into lines and processes every line
+  // they complete; the unfinished rest waits for the next call.
+  void feed(const char* data, std::size_t size);
+  // Processes the last line when the input did not end with a line feed,
+  // and returns the table cut to the highest tendon number named (a piece's
+  // table, which begins at its log's firstEntry, as it stands). The lines
+  // beyond their tendon's last X are then still to be decided
+  // (takeLineReport, decideLinesBeyondX), since a piece does not know the
+  // final point counts.
+  TendonTable finish();
 
-// Whether what `state` kept of its lines may leave out some that belong
-// among the first a report keeps: more Y and Z lines waited for their X
-// lines than a reader keeps, or a piece's reader met more keys not carried
-// than it keeps (the merge would count some of the lines of a key it keeps
-// among the others). Only a source made to crowd them out gets there: a
-// project's tendons have a few keys each, and their Y and Z lines follow
-// their X lines.
-inline bool lineReportOverflowed(const SourceReaderState& state) {
-  return state.beyondX.overflowed || (state.changes && state.lineReport.otherNotCarriedLines > 0);
-}
+  // A byte-order mark began the file: known before its first line is read.
+  bool byteOrderMark() const { return lines_.byteOrderMark; }
+  // The bytes fed so far: a piece's count from its own first byte.
+  std::uint64_t bytesFed() const { return lines_.bytesFed; }
+  // Whether what the reader kept of its lines may leave out some that
+  // belong among the first a report keeps: more Y and Z lines waited for
+  // their X lines than a reader keeps, or a piece's reader met more keys
+  // not carried than it keeps (the merge would count some of the lines of a
+  // key it keeps among the others). Only a source made to crowd them out
+  // gets there: a project's tendons have a few keys each, and their Y and Z
+  // lines follow their X lines.
+  bool lineReportOverflowed() const;
+  // How a whole source's lines were read, once finish() gave its `table`:
+  // the report moved out, its lines beyond their tendon's last X decided.
+  SourceLineReport takeLineReport(const TendonTable& table);
+
+  // What a piece's reader holds for the merge (reader/source_pieces.h).
+  SourceLineReport& lineReport() { return notes_.report; }
+  // Counts into `report` this reader's lines beyond their tendon's last X
+  // in the finished `table`, their line numbers moved on by `lineOffset`.
+  void decideLinesBeyondX(const TendonTable& table, std::int64_t lineOffset,
+                          SourceLineReport& report) const;
+  // Takes into its report, in line order, the Name lines that hold a
+  // character GBK cannot hold, for a source found to be UTF-8, and marks the
+  // report so; the names its lost Name lines show become GBK, as the name
+  // table's. finish() does it for a whole source's reader.
+  void takeNamesNotGbk();
+  const SourceChangeLog& changes() const { return *build_.changes; }
+  // A piece that outgrew its room is read for nothing (SourceChangeLog).
+  bool outgrown() const { return build_.changes && build_.changes->outgrown; }
+  const SourceTendonRun& tendonRun() const { return run_; }
+  const SourceEncodingScan& encoding() const { return encoding_; }
+
+ private:
+  void readLine(const HeldLine& held);
+  bool readPointLine(const HeldLine& held);
+  const char* readCarriedPointLine(const char* begin, const char* end);
+  std::int32_t enterTendonPrefix(std::size_t digitCount, int tendonNumber);
+  void classifyTendonLine(const HeldLine& line, int tendon, std::string_view key,
+                          const SourceLineEffect& effect, const TendonRecord& record);
+  void noteLineBeyondX(int tendon, int index, std::string_view key, std::string_view token,
+                       const HeldLine& line);
+
+  SourceLineSplit lines_;
+  // What the bytes tell of the source's encoding (reader/source_encoding.h).
+  SourceEncodingScan encoding_;
+  SourceTableBuild build_;
+  SourceTendonRun run_;
+  SourceLineNotes notes_;
+};
 
 // The report of how the lines of a whole source were read, once its table
-// `table` is finished, made by reading it again: `feed(state)` feeds the
+// `table` is finished, made by reading it again: `feed(reader)` feeds the
 // whole source into the reader it is given, in blocks of any size, and
 // returns false when a read fails (then so does this). For a report that
 // overflowed (lineReportOverflowed); costs a second reading.
 template <typename Feed>
 bool readLineReportAgain(const TendonTable& table, SourceLineReport& lines, Feed&& feed) {
-  SourceReaderState again;
-  again.finishedTable = &table;
+  SourceReaderState again = SourceReaderState::againstFinished(table);
   if (!feed(again)) return false;
-  finishSourceReading(again);
-  lines = std::move(again.lineReport);
-  decideLinesBeyondX(again.beyondX, table, 0, lines);
+  again.finish();
+  lines = again.takeLineReport(table);
+  return true;
+}
+
+// A whole source read by one reader: `feed(reader)` feeds all its bytes,
+// as for readLineReportAgain, which reads them again when the report
+// overflowed. Sets `table` and, when given, `lines`; false, leaving
+// `table` alone, when a read fails.
+template <typename Feed>
+bool readWholeSource(Feed&& feed, TendonTable& table, SourceLineReport* lines = nullptr) {
+  SourceReaderState reader;
+  if (!feed(reader)) return false;
+  TendonTable finished = reader.finish();
+  if (lines != nullptr) {
+    *lines = reader.takeLineReport(finished);
+    if (reader.lineReportOverflowed() && !readLineReportAgain(finished, *lines, feed)) {
+      return false;
+    }
+  }
+  table = std::move(finished);
   return true;
 }
 

@@ -380,6 +380,32 @@ TEST_F(HostileFolders, AnEndlessNumberTakesNoMemory) {
   if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
 }
 
+// A text value no output holds (M) is read to the bytes its record keeps:
+// however long, it costs no memory, and the run says and writes what it
+// does for a short one.
+TEST_F(HostileFolders, AnEndlessTextValueTakesNoMemoryAndIsToldAsAShortOne) {
+  const fs::path folder = makeFolder("text");
+  const auto convertWith = [&](const std::string& value, int megabytes) {
+    fs::remove_all(folder);
+    makeFolder("text");
+    {
+      std::ofstream out(folder / "model.dbs", std::ios::binary);
+      out << sampleProject().source << "TDN[2].M = " << value;
+      const std::string x(1u << 20, 'x');
+      for (int i = 0; i < megabytes; ++i) out << x;
+      out << "\r\nTDN[3].M = 15-7\r\n";
+    }
+    const RunResult result = run(folderText(folder) + "\n");
+    EXPECT_EQ(result.output, shown(converting(folder) + kFinished + kPrompt));
+    expectConverted(folder, sampleProject().table);
+    return result;
+  };
+  const RunResult once = convertWith("15-7", 0);
+  const RunResult endless = convertWith("", sanitized() ? 24 : 300);
+  EXPECT_EQ(endless.errors, once.errors);
+  if (!sanitized() && !onWindows()) EXPECT_LT(endless.peakKilobytes, 16 * 1024);
+}
+
 TEST_F(HostileFolders, EndlessConsoleInputTakesNoMemory) {
   const fs::path folder = makeProject("p");
   // One word of 64 MiB, one quoted text of 16 MiB, then a folder that works.

@@ -26,19 +26,16 @@ SourceLineReport linesOf(const std::string& source) {
 
 // The same source fed in blocks of `block` bytes, so that lines cross them.
 SourceLineReport linesInBlocks(const std::string& source, std::size_t block) {
-  SourceReaderState state;
-  for (std::size_t at = 0; at < source.size(); at += block) {
-    feedSourceBytes(state, source.data() + at, std::min(block, source.size() - at));
-  }
-  const TendonTable table = finishSourceReading(state);
-  SourceLineReport lines = std::move(state.lineReport);
-  decideLinesBeyondX(state.beyondX, table, 0, lines);
-  if (lineReportOverflowed(state)) {
-    readLineReportAgain(table, lines, [&](SourceReaderState& again) {
-      feedSourceBytes(again, source.data(), source.size());
-      return true;
-    });
-  }
+  TendonTable table;
+  SourceLineReport lines;
+  readWholeSource(
+      [&](SourceReaderState& reader) {
+        for (std::size_t at = 0; at < source.size(); at += block) {
+          reader.feed(source.data() + at, std::min(block, source.size() - at));
+        }
+        return true;
+      },
+      table, &lines);
   return lines;
 }
 

@@ -603,6 +603,38 @@ TEST_F(InspectProgram, AScriptOfMillionsOfEmptyLinesTakesLittleMemory) {
 #endif
 }
 
+// A text value no output holds (M) is read to the bytes its record keeps:
+// however long, the inspector tells it as a short one, in little memory.
+TEST_F(InspectProgram, AnEndlessTextValueIsToldAsAShortOneInLittleMemory) {
+  const fs::path folder = root_.path() / "text";
+  const auto inspectWith = [&](int megabytes) {
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    {
+      std::ofstream out(folder / "model.dbs", std::ios::binary);
+      out << kProject << "TDN[2].M = 15-7";
+      const std::string x(1u << 20, 'x');
+      for (int i = 0; i < megabytes; ++i) out << x;
+      out << "\nTDN[1].M = 15-7\n";
+    }
+    convert(folder);
+    return inspect(folder, "--lang en");
+  };
+  const Inspection once = inspectWith(0);
+  EXPECT_NE(once.output.find("\"M\" is read, but no output has a field for it (2 lines"),
+            std::string::npos)
+      << once.output;
+#ifdef TENDON_SANITIZED
+  const Inspection endless = inspectWith(24);
+#else
+  const Inspection endless = inspectWith(300);
+  EXPECT_LT(endless.peakKilobytes, 24 * 1024);
+#endif
+  EXPECT_EQ(endless.status, once.status);
+  EXPECT_EQ(endless.output, once.output);
+  EXPECT_EQ(endless.errors, once.errors);
+}
+
 TEST_F(InspectProgram, SpreadsheetCellsNeverRunAsFormulas) {
   const fs::path folder = project("formulas",
                                   "TDN[1].Name = \"=cmd|'/Ccalc'!A0\";\nTDN[1].VGeo[1].X = 1\n"

@@ -172,7 +172,8 @@ void readLine(ReaderState& state, std::string line) {
     r.Name = cutName(valueToken(line));
     r.numberedName = std::to_string(state.sequenceNumber) + "-" + r.Name;
   } else if (key == "M") {
-    r.M = valueToken(line);
+    // No output holds it: its record keeps its first 4096 bytes.
+    r.M = valueToken(line).substr(0, 4096);
   } else if (key == "nW") {
     r.nW = intValue(line);
   } else if (key == "nS") {

@@ -29,10 +29,10 @@ void expectReadAsTheReference(const std::string& source, std::mt19937_64& random
   SourceReaderState state;
   for (std::size_t at = 0; at < source.size();) {
     const std::size_t piece = std::min<std::size_t>(1 + random() % 64, source.size() - at);
-    feedSourceBytes(state, source.data() + at, piece);
+    state.feed(source.data() + at, piece);
     at += piece;
   }
-  EXPECT_EQ(tableDifference(finishSourceReading(state), reference), "") << "in pieces";
+  EXPECT_EQ(tableDifference(state.finish(), reference), "") << "in pieces";
   // Read as separate pieces of whole lines and merged, as large files are.
   std::vector<std::size_t> cuts;
   const std::size_t pieces = 1 + random() % 6;
@@ -69,6 +69,11 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
       "TDN[1].Name = \"two words\";\nTDN[2].nS = 1\nTDN[1].nS = 2\nTDN[999].nS = 3",
       "TDN[5].SK" + std::string(5000, ' ') + "=" + std::string(3000, '\t') + "12.5 tail\n" +
           "TDN[5].Name " + std::string(9000, 'n') + " " + std::string(7000, 'v') + "\r\n",
+      // A text value no output holds, about the bytes its record keeps, in
+      // lines held whole and held as their tokens.
+      "TDN[1].M = " + std::string(4000, 'm') + "\nTDN[2].M = " + std::string(4095, 'm') +
+          "\nTDN[3].M = " + std::string(4096, 'm') + "\nTDN[4].M = " + std::string(4097, 'm') +
+          "\nTDN[5].M" + std::string(5000, ' ') + "= " + std::string(5000, 'm') + " tail\r\n",
       // Four digits are no prefix, however many of them are zeros.
       "TDN[0001].VGeo[1].X = 5\nTDN[0001].SK = 5\nTDN[0002].VGeo[12].Y = 1\nTDN[2].VGeo[1].X = 2\n"
       "TDN[01].VGeo[0001].X = 3\nTDN[001].VGeo[980].X = 4\nTDN[1].VGeo[981].X = 5\n",
@@ -206,15 +211,19 @@ TEST(ReferenceReader, LongNumberTokensReadAsTheWholeToken) {
                                "\nTDN[1].bLT = " + token + "\nTDN[1].bRT = " + token +
                                " x\nTDN[1].SK = " + token;
     // In blocks, as a file is read: each long line is then held in part.
-    SourceReaderState state;
-    for (std::size_t at = 0; at < source.size(); at += 1000) {
-      feedSourceBytes(state, source.data() + at, std::min<std::size_t>(1000, source.size() - at));
-    }
-    const TendonTable table = finishSourceReading(state);
-    decideLinesBeyondX(state.beyondX, table, 0, state.lineReport);
+    TendonTable table;
+    SourceLineReport lines;
+    readWholeSource(
+        [&](SourceReaderState& reader) {
+          for (std::size_t at = 0; at < source.size(); at += 1000) {
+            reader.feed(source.data() + at, std::min<std::size_t>(1000, source.size() - at));
+          }
+          return true;
+        },
+        table, &lines);
     const TendonTable reference = referenceReadTendons(source);
     EXPECT_EQ(tableDifference(table, reference), "");
-    EXPECT_EQ(lineVerdictDifference(state.lineReport, referenceLineReport(source, reference)), "");
+    EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source, reference)), "");
     expectReadAsTheReference(source, random);
   }
 }

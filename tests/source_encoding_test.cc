@@ -37,9 +37,9 @@ SourceLineReport readEveryWay(const std::string& text, TendonTable& table) {
   SourceLineReport whole;
   table = readTendonTableFromText(text, &whole);
   SourceReaderState state;
-  for (char c : text) feedSourceBytes(state, &c, 1);
-  const TendonTable bytewise = finishSourceReading(state);
-  EXPECT_EQ(state.lineReport.utf8, whole.utf8);
+  for (char c : text) state.feed(&c, 1);
+  const TendonTable bytewise = state.finish();
+  EXPECT_EQ(state.takeLineReport(bytewise).utf8, whole.utf8);
   std::vector<std::size_t> cuts;
   for (std::size_t at = 1; at < text.size(); ++at) {
     if (text[at - 1] == '\n') cuts.push_back(at);

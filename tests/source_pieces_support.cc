@@ -25,13 +25,13 @@ TendonTable readTendonTableInPieces(std::string_view text, const std::vector<std
       makeSourcePieces(std::vector<std::uint64_t>(starts.begin(), starts.end()));
   for (std::size_t p = 0; p < starts.size(); ++p) {
     const std::size_t end = p + 1 < starts.size() ? starts[p + 1] : text.size();
-    feedSourceBytes(pieces[p].state, text.data() + starts[p], end - starts[p]);
+    pieces[p].state.feed(text.data() + starts[p], end - starts[p]);
   }
   bool overflowed = false;
   TendonTable table = mergeSourcePieces(pieces, lines, &overflowed);
   if (lines != nullptr && overflowed) {
     readLineReportAgain(table, *lines, [&](SourceReaderState& again) {
-      feedSourceBytes(again, text.data(), text.size());
+      again.feed(text.data(), text.size());
       return true;
     });
   }

@@ -151,7 +151,7 @@ TEST(SourcePieces, PiecesMovedOrCopiedWhileReadMergeToTheWholeTable) {
   std::string source;
   for (const std::string& text : texts) {
     pieces.emplace_back();
-    feedSourceBytes(pieces.back().state, text.data(), text.size());
+    pieces.back().state.feed(text.data(), text.size());
     source += text;
   }
   const TendonTable whole = readTendonTableFromText(source);

@@ -99,10 +99,10 @@ TEST(SourceReader, NumberedNamesCountTendonChangesInFileOrder) {
 TEST(SourceReader, TheChangeCounterGoesPast32Bits) {
   // As after 2^31 - 1 changes of prefix in a source of many GiB.
   SourceReaderState state;
-  state.sequenceNumber = 2147483647;
+  state.countChangesFrom(2147483647);
   const std::string text = "TDN[2].Name = \"BIG\";\nTDN[1].Name = \"NEXT\";\n";
-  feedSourceBytes(state, text.data(), text.size());
-  const TendonTable table = finishSourceReading(state);
+  state.feed(text.data(), text.size());
+  const TendonTable table = state.finish();
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[1].numberedName, "2147483648-BIG");
   EXPECT_EQ(table[0].numberedName, "2147483649-NEXT");
@@ -327,8 +327,8 @@ TEST(SourceReader, LinesSplitAcrossInputBlocksReadTheSame) {
       "TDN[2].VGeo[3].Y = -1e-3";
   const TendonTable whole = read(text);
   SourceReaderState state;
-  for (char c : text) feedSourceBytes(state, &c, 1);
-  const TendonTable bytewise = finishSourceReading(state);
+  for (char c : text) state.feed(&c, 1);
+  const TendonTable bytewise = state.finish();
   ASSERT_EQ(whole.size(), 2u);
   ASSERT_EQ(bytewise.size(), 2u);
   for (std::size_t i = 0; i < whole.size(); ++i) expectSameRecord(bytewise[i], whole[i]);
