@@ -15,6 +15,10 @@ enum class ArgumentKind { kFolder, kOptionsEnd, kHelp, kVersion, kOption };
 // What `argument` is; after "--" (`optionsEnded`) always a folder.
 ArgumentKind argumentKind(const std::string& argument, bool optionsEnded);
 
+// The language a --lang value names ("zh", "en"); false, and `language`
+// untouched, for any other value.
+bool languageNamed(const std::string& code, Language& language);
+
 // The language `--lang zh` or `--lang en` before "--" asks for (the last
 // given wins), else `userLanguage`; a --lang with any other value is left to
 // the program to call a mistake.

@@ -57,7 +57,8 @@ std::size_t takeOption(const std::vector<std::string>& arguments, std::size_t i,
     return hasValue ? i + 1 : i;
   }
   if (arg == "--lang") {
-    if (!hasValue || (arguments[i + 1] != "zh" && arguments[i + 1] != "en")) {
+    Language named;
+    if (!hasValue || !languageNamed(arguments[i + 1], named)) {
       mistake(parsed, InspectMistake::kLanguageValue, arg);
     }
     counts.languageArguments += 2;
