@@ -191,6 +191,8 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
   AuditResult result;
   const FoundSource found = findSourceFile(folder);
   if (found.whyNone == SourceNotFound::kCannotList) {
+    // The converter would not find its source there, so the outputs alone
+    // prove nothing.
     result.status = kAuditUnreadable;
     result.error = unlistableFolderText(say, found, narrowTextToUtf8(folder));
     return result;
