@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "model/language.h"
-
 // The program started with arguments: folders to convert one after another
 // without a prompt (a folder dropped onto the program arrives so), or a
 // question about the program. Without arguments it holds the dialogue.
@@ -31,18 +29,11 @@ struct CommandLine {
 // after which every argument is a folder; a question must stand alone.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// Which argument was not understood, and why (UTF-8, one line).
-std::string notUnderstoodText(const CommandLine& line, const Language& say);
-
 // Converts each folder as if it had been typed at the prompt, after the
 // banner and without prompting; a relative folder is taken from the
 // working directory the program started in, and an argument naming a .dbs
 // file stands for its folder. Returns the exit status.
 int convertFolders(const std::vector<std::string>& folders, std::ostream& output,
                    std::ostream& errors);
-
-// The texts of --help and --version (UTF-8).
-std::string helpText(const Language& language);
-std::string versionText(const Language& language);
 
 #endif  // TENDON_APP_COMMAND_LINE_H_

@@ -240,3 +240,10 @@ std::string startFolderLostNote(const std::string& folderText) {
 std::string cannotEnterNote(const std::string& folderText) {
   return "无法进入" + folderNamed(folderText) + "，没有转换\n";
 }
+
+std::string outputLostNote(CommandLine::Kind asked) {
+  const char* what = asked == CommandLine::kHelp      ? "说明"
+                     : asked == CommandLine::kVersion ? "版本"
+                                                      : "对话";
+  return std::string("无法写入标准输出：") + what + "没有完整送出\n";
+}

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/command_line.h"
 #include "model/language.h"
 #include "platform/file_cause.h"
 #include "platform/folder.h"
@@ -71,5 +72,9 @@ std::string failedOutputsNote(const ExportResult& result, const std::string& fol
 
 // The cause of an output's failure, in words for the engineer.
 std::string outputFaultText(const FileFault& fault);
+
+// That what was `asked` (the dialogue, or the answer to a question) did not
+// reach standard output whole.
+std::string outputLostNote(CommandLine::Kind asked);
 
 #endif  // TENDON_APP_ENGINEER_NOTES_H_

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/command_line_texts.h"
 #include "app/console_dialogue.h"
 #include "app/engineer_notes.h"
 #include "platform/console_io.h"
@@ -18,12 +19,14 @@ void print(std::ostream& out, const std::string& utf8) {
 
 // `status`, unless what was asked did not reach standard output (a full
 // disk, a closed pipe): a script that reads it was told nothing.
-int outputWritten(int status, const char* what = "对话") {
+int outputWritten(int status, CommandLine::Kind asked) {
   std::cout.flush();
   if (std::cout) return status;
-  print(std::cerr, std::string("无法写入标准输出：") + what + "没有完整送出\n");
+  print(std::cerr, outputLostNote(asked));
   return kSomeNotConverted;
 }
+
+Language userLanguage() { return userPrefersChinese() ? kChinese : kEnglish; }
 
 int run(int argc, char** argv) {
   const CommandLine line = parseCommandLine(commandLineArguments(argc, argv));
@@ -31,18 +34,18 @@ int run(int argc, char** argv) {
     case CommandLine::kDialogue:
       break;
     case CommandLine::kHelp:
-      print(std::cout, helpText((userPrefersChinese() ? kChinese : kEnglish)));
-      return outputWritten(0, "说明");
+      print(std::cout, helpText(userLanguage()));
+      return outputWritten(0, line.kind);
     case CommandLine::kVersion:
-      print(std::cout, versionText((userPrefersChinese() ? kChinese : kEnglish)));
-      return outputWritten(0, "版本");
+      print(std::cout, versionText(userLanguage()));
+      return outputWritten(0, line.kind);
     case CommandLine::kUnknownOption:
-      print(std::cerr, notUnderstoodText(line, (userPrefersChinese() ? kChinese : kEnglish)) +
-                           helpText((userPrefersChinese() ? kChinese : kEnglish)));
+      print(std::cerr, notUnderstoodText(line, userLanguage()) + helpText(userLanguage()));
       holdOwnWindowOpen(std::cerr, closeWindowText(kNotesLanguage));
       return kBadArguments;
     case CommandLine::kFolders: {
-      const int status = outputWritten(convertFolders(line.folders, std::cout, std::cerr));
+      const int status =
+          outputWritten(convertFolders(line.folders, std::cout, std::cerr), line.kind);
       holdOwnWindowOpen(std::cerr, closeWindowText(kNotesLanguage));
       return status;
     }
@@ -50,7 +53,8 @@ int run(int argc, char** argv) {
   // A console window is read as characters; redirected input as bytes.
   const std::unique_ptr<std::streambuf> console = consoleInputBuffer();
   return outputWritten(
-      runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout, std::cerr));
+      runConsoleDialogue(console != nullptr ? *console : *std::cin.rdbuf(), std::cout, std::cerr),
+      line.kind);
 }
 
 }  // namespace

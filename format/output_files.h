@@ -17,10 +17,9 @@ inline constexpr const char* kOutputFileNames[kOutputFileCount] = {
     "\xAC.txt",  // 砼智能化钢束脚本.txt
 };
 
-// The names under which a conversion writes each output beside the one in
-// place before it puts them there all at once; one of them that stands
-// before a conversion is left from a run cut short. The name table is
-// updated in place and has none.
+// Where a conversion writes each output beside the one in place before
+// moving them all in; one found before a conversion is left from a run cut
+// short. The name table is updated in place and has none.
 inline constexpr const char* kOutputReplacementNames[kOutputFileCount] = {
     "prestress2.dat.tendon-convert.tmp",
     "prestress.dat.tendon-convert.tmp",

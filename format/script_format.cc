@@ -11,9 +11,8 @@ std::string scriptLine(const TendonRecord& record) {
 
 namespace {
 
-// Where the last separator in `line` starts, found by its first byte: a
-// search that compares the whole separator at every byte makes a call at
-// each, and the field before it may be megabytes long.
+// Where the last separator starts, found by its first byte: comparing the
+// whole separator makes a call at each byte, and the name may be megabytes.
 std::size_t lastSeparator(std::string_view line) {
   const std::string_view mark = kScriptFieldSeparator;
   if (line.size() < mark.size()) return std::string_view::npos;

@@ -6,21 +6,22 @@
 
 #include "model/tendon_table.h"
 
-// One line of the tendon script file: numbered name, ",0,", nS in decimal,
-// CR LF. The name is written as its bytes stand, without quoting.
+// A script line: numbered name (its bytes as they stand, unquoted), ",0,",
+// nS in decimal, CR LF.
 inline constexpr std::string_view kScriptLineEnd = "\r\n";
 inline constexpr std::string_view kScriptFieldSeparator = ",0,";
 
 std::string scriptLine(const TendonRecord& record);
 
-// A script line (without its CR LF) taken apart. The numbered name may hold
-// commas, so the separator is looked for from the end.
+// A script line without its CR LF, taken apart. The name may hold commas, so
+// the separator is looked for from the end.
 struct ScriptLineFields {
   std::string_view numberedName;
   std::string_view strands;  // the nS field as written
 };
 
-// Returns false when `line` holds no ",0," at all.
+// Returns false, with the whole line as the name and no strands, when `line`
+// holds no ",0,".
 bool parseScriptLine(std::string_view line, ScriptLineFields& fields);
 
 #endif  // TENDON_FORMAT_SCRIPT_FORMAT_H_

@@ -7,14 +7,12 @@
 
 #include "model/byte_order.h"
 
-// A slot of a tendon data file: one IEEE-754 double, stored little-endian
-// whatever the host. Encoding and decoding stand side by side so that the
-// writer and every reader of the files share one definition.
+// A slot of a tendon data file: one IEEE-754 double, little-endian whatever
+// the host; one definition for the writer and every reader.
 inline constexpr std::size_t kSlotSize = 8;
 
-// One copy of the eight bytes on a little-endian host (the compiler turns
-// a loop of byte shifts into a slow sequence of them), swapped first on a
-// big-endian one.
+// One copy of the eight bytes (a loop of byte shifts compiles to a slow
+// sequence of them), swapped first on a big-endian host.
 inline void encodeSlot(char* at, double value) {
   static_assert(sizeof(std::uint64_t) == sizeof(double), "a slot is one double");
   std::uint64_t bits = 0;

@@ -8,15 +8,13 @@
 #include "format/tendon_data_layout.h"
 #include "model/tendon_table.h"
 
-// The bytes of a tendon block (format/tendon_data_layout.h), encoded and
-// decoded side by side, so that the writer, the inspector and every other
-// reader of the data files share one definition of each part. Each function
-// takes the start of a block and touches only the bytes its part covers.
+// A tendon block's bytes (format/tendon_data_layout.h), encoded beside
+// decoded: one definition for the writer and every reader. Each function
+// takes the start of a block and touches only the bytes of its part.
 //
-// The two data files hold different bytes of the same block, and three
-// geometry marks of "prestress.dat" lie among the attribute slots: each
-// file's bytes are built in a buffer of their own, by a function of their
-// own, so that neither can overwrite the other's.
+// Three geometry marks of "prestress.dat" lie among the attribute slots, so
+// each data file's bytes are built in a buffer of their own by a function of
+// their own, and neither can overwrite the other's.
 
 // The target's vertical axis points the other way: a geometry slot stores
 // the source's y times -1 (0.0 is stored as -0.0).
@@ -33,25 +31,22 @@ inline TendonPoint storedPoint(const TendonPoint& point) {
 // Attribute slot values, in the order of kAttributeSlots.
 using TendonAttributes = std::array<double, kAttributeSlotCount>;
 
-// The value of the slot at `offset` in `attributes`; 0 for an offset no
-// attribute slot has.
+// The value of the slot at `offset`; 0 for an offset no attribute slot has.
 double attributeIn(const TendonAttributes& attributes, std::size_t offset);
 
-// Fills the attribute extent of `block` (kAttributeDataExtent: what
-// "prestress2.dat" holds of it) with the attribute slots of `record`, and
-// zero in every other byte of the extent. `block` needs kAttributesEnd bytes.
+// Fills the attribute extent of `block` (kAttributeDataExtent, what
+// "prestress2.dat" holds) with `record`'s attribute slots, zero between.
+// `block` needs kAttributesEnd bytes.
 void encodeTendonAttributes(const TendonRecord& record, char* block);
 
 // The attribute slots the attribute extent of `block` holds.
 TendonAttributes decodeTendonAttributes(const char* block);
 
-// Fills what "prestress.dat" holds of block n for `record` (the extent
-// tendonDataExtent gives): the attribute extent, the geometry marks in it,
-// then at most kMaxTendonPoints points, missing ones zero. Returns that
-// extent. `block` needs the bytes up to the end of that extent
-// (kTendonBlockSize hold any tendon's); bytes between the slots are never
-// written, so a block of zeros reused from tendon to tendon keeps zero
-// there.
+// Fills what "prestress.dat" holds of block n (tendonDataExtent): the
+// attribute extent, the geometry marks, then at most kMaxTendonPoints points
+// (missing ones zero). Returns that extent; `block` needs bytes up to its end
+// (kTendonBlockSize hold any). Bytes between the slots are never written, so
+// a zeroed block reused from tendon to tendon stays zero there.
 BlockExtent encodeTendonBlock(const TendonRecord& record, int tendonNumber, char* block);
 
 // The geometry marks that vary from block to block, as stored.
@@ -64,7 +59,7 @@ struct GeometryMarks {
 GeometryMarks decodeGeometryMarks(const char* block);
 
 // Writes `stored` (see storedPoint) into the geometry slot at `at`. Inline:
-// the export places every point of every tendon with it.
+// it runs for every point.
 inline void encodeGeometrySlot(const TendonPoint& stored, char* at) {
   encodeSlot(at, stored.x);
   encodeSlot(at + kSlotSize, stored.y);

@@ -11,12 +11,11 @@
 // Layout of a tendon data file ("prestress.dat", "prestress2.dat"); see
 // docs/formats.md.
 //
-// The file is a sequence of slots (format/slot_coding.h); slot k (from 1) is
-// at byte 8(k-1). Slot 1 holds the tendon count. Tendon n (from 1) owns the
-// block of kTendonBlockSize bytes starting at byte kTendonBlockSize(n-1), so
-// block 1 shares its first slot with the count. Offsets below are counted
-// from the start of a block. Bytes never written are zero, and the file ends
-// with the last byte written.
+// Slots (format/slot_coding.h); slot k (from 1) at byte 8(k-1); slot 1 holds
+// the tendon count. Tendon n (from 1) owns the kTendonBlockSize bytes from
+// byte kTendonBlockSize(n-1), so block 1 shares its first slot with the
+// count. Offsets below count from a block's start. Bytes never written are
+// zero; the file ends with the last byte written.
 //
 // attribute slots (both files)     816 .. 1103
 // geometry marks ("prestress.dat") 800, 856, 904, 1040
@@ -51,8 +50,8 @@ inline constexpr std::size_t kRelaxationOffset = 1056;  // SR / 10
 inline constexpr std::size_t kStrengthOffset = 1064;
 inline constexpr std::size_t kLastAttributeOffset = 1096;
 
-// The extent of a block that attribute slots cover: "prestress2.dat" gets
-// exactly these bytes of each block.
+// What attribute slots cover: "prestress2.dat" gets exactly these bytes of
+// each block.
 inline constexpr std::size_t kAttributesBegin = kForceOffset;
 inline constexpr std::size_t kAttributesEnd = kLastAttributeOffset + kSlotSize;
 static_assert(kAttributesBegin < kGeometryMarkOffset && kTendonNumberOffset < kAttributesEnd &&
@@ -78,12 +77,11 @@ inline constexpr double kStrandArea = 139.0;
 // right), 3: both ends, each taking half of the anchor slip.
 int tensioningMode(const TendonRecord& record);
 
-// One attribute slot: where it is, what a reader calls it, and what it holds
-// for a record. The value functions round each product before the next
-// factor, in the order the target program computes it; regrouping would
-// move the last bit. A constant slot has no value function: it holds
-// `constant` whatever the tendon, so a reader knows what it must hold even
-// without the source.
+// One attribute slot: where, what a reader calls it, what it holds for a
+// record. Value functions round each product before the next factor, in the
+// target program's order; regrouping would move the last bit. A constant
+// slot has no value function and holds `constant` for any tendon, so a
+// reader knows it even without the source.
 struct AttributeSlot {
   std::size_t offset;
   const char* label;
@@ -114,14 +112,14 @@ int writtenPointCount(std::int32_t pointCount);
 // Byte offset of block n (from 1) in a tendon data file.
 std::uint64_t tendonBlockOffset(int tendonNumber);
 
-// Byte offset of geometry slot i (from 0) within a block. Inline: the
-// export places every point of every tendon with it.
+// Byte offset of geometry slot i (from 0) within a block. Inline: it runs
+// for every point.
 inline std::size_t geometrySlotOffset(int pointIndex) {
   return kGeometryBegin + static_cast<std::size_t>(pointIndex) * kGeometrySlotSize;
 }
 
-// End of the bytes of a block that "prestress.dat" holds, for a tendon with
-// `writtenPoints` points, counted from the start of the block.
+// End of what "prestress.dat" holds of a block with `writtenPoints` points,
+// from the block's start.
 std::size_t tendonDataBlockEnd(int writtenPoints);
 
 // A run of bytes of a block, [begin, end), counted from its start.
@@ -133,21 +131,21 @@ struct BlockExtent {
 // What "prestress2.dat" holds of every block: the attribute extent.
 inline constexpr BlockExtent kAttributeDataExtent{kAttributesBegin, kAttributesEnd};
 
-// What "prestress.dat" holds of a block whose tendon has `writtenPoints`
-// points: from the point count to the end of the last point.
+// What "prestress.dat" holds of a block with `writtenPoints` points: from
+// the point count to the end of the last point.
 inline BlockExtent tendonDataExtent(int writtenPoints) {
   return {kPointCountOffset, tendonDataBlockEnd(writtenPoints)};
 }
 
-// The slots of block n that the layout writes into a data file, in offset
-// order: the count slot (block 1 only), the attribute slots, and for
-// "prestress.dat" (`geometry`) the geometry marks and the first `points`
-// geometry slots. Every other byte of the block is zero in a file the
-// converter wrote.
+// The slots of block n written into a data file, in offset order: the count
+// slot (block 1 only), the attribute slots, and for "prestress.dat"
+// (`geometry`) the point count, geometry mark and tendon number and the first
+// `points` geometry slots. Every other byte is zero in a file the converter
+// wrote.
 std::vector<BlockExtent> writtenRanges(bool geometry, int n, int points);
 
-// File sizes the layout gives for `tendonCount` tendons, the last of which
-// has `lastWrittenPoints` points.
+// File sizes for `tendonCount` tendons, the last with `lastWrittenPoints`
+// points; one slot for none.
 std::uint64_t attributeDataFileSize(std::size_t tendonCount);
 std::uint64_t tendonDataFileSize(std::size_t tendonCount, int lastWrittenPoints);
 

@@ -3,10 +3,9 @@
 
 #include <cstdint>
 
-// The host's byte order, for the two that read eight bytes as one word: the
-// reader's scans of the source (reader/bit_tricks.h) and the slots of the
-// output files (format/slot_coding.h). Here because model/ is the one
-// folder both may include.
+// The host's byte order, for reading eight bytes as one word: the reader's
+// scans (reader/bit_tricks.h) and the output slots (format/slot_coding.h).
+// Here because model/ is the one folder both may include.
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
 inline constexpr bool kHostIsBigEndian = true;
 #else

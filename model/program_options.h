@@ -6,22 +6,22 @@
 
 #include "model/language.h"
 
-// How both programs read their command lines: an argument that begins with
-// "--" (or is -h or /?) is an option wherever it stands, until "--" itself,
-// after which every argument is a folder. Each program keeps its own
-// options and its own rule for a question given beside other arguments.
+// Both programs' command lines: an argument beginning "--" (or -h, /?) is an
+// option wherever it stands until "--", after which each is a folder. Each
+// program keeps its own options and its rule for a question beside other
+// arguments.
 enum class ArgumentKind { kFolder, kOptionsEnd, kHelp, kVersion, kOption };
 
 // What `argument` is; after "--" (`optionsEnded`) always a folder.
 ArgumentKind argumentKind(const std::string& argument, bool optionsEnded);
 
-// The language a --lang value names ("zh", "en"); false, and `language`
-// untouched, for any other value.
+// The language a --lang value ("zh", "en") names; false, `language`
+// untouched, for any other.
 bool languageNamed(const std::string& code, Language& language);
 
 // The language `--lang zh` or `--lang en` before "--" asks for (the last
-// given wins), else `userLanguage`; a --lang with any other value is left to
-// the program to call a mistake.
+// wins), else `userLanguage`; any other --lang value is the program's to
+// call a mistake.
 Language chosenLanguage(const std::vector<std::string>& arguments, const Language& userLanguage);
 
 #endif  // TENDON_MODEL_PROGRAM_OPTIONS_H_

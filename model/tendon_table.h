@@ -13,8 +13,8 @@ struct TendonPoint {
   double z = 0.0;
 };
 
-// One prestressing tendon. Fields are named after the source keys that fill
-// them; a default-constructed record is the "fresh" all-zero record.
+// One prestressing tendon, fields named after the source keys that fill
+// them; a default-constructed record is the "fresh" all-zero one.
 struct TendonRecord {
   std::string Name;
   std::string numberedName;
@@ -34,8 +34,8 @@ struct TendonRecord {
   double SR = 0.0;
   // Highest point index for which an X coordinate was read; 0 when none.
   std::int32_t pointCount = 0;
-  // Point index i (1-based) is entry i-1. The sequence only grows as far as
-  // the source names points; entries beyond its end read as zero points.
+  // Point index i (1-based) is entry i-1, only as far as the source names
+  // points; entries beyond read as zero points.
   std::vector<TendonPoint> points;
 };
 
@@ -47,9 +47,8 @@ inline constexpr int kHighestTendonNumber = 999;
 // Points a tendon block has room for.
 inline constexpr int kMaxTendonPoints = 980;
 
-// The point at 0-based entry `index` of `record`, a zero point when the
-// record's sequence does not reach it. Inline: the export asks for every
-// point of every tendon.
+// The point at 0-based entry `index`, a zero point beyond the record's
+// points. Inline: it runs for every point.
 inline TendonPoint tendonPointAt(const TendonRecord& record, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= record.points.size()) {
     return TendonPoint{};

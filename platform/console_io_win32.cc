@@ -60,9 +60,8 @@ class ConsoleInput : public std::streambuf {
         break;
       }
       atLineStart_ = text.back() == L'\n';
-      // A read may end between the two halves of a surrogate pair; the
-      // first waits for the second, so that the pair converts as the one
-      // character it is.
+      // A read may end inside a surrogate pair; the first half waits for the
+      // second, so the pair converts as one character.
       text.insert(0, heldBack_);
       heldBack_.clear();
       if (IS_HIGH_SURROGATE(text.back())) {

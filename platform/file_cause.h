@@ -26,29 +26,29 @@ enum class FileCause {
   kTooLarge,          // beyond the file-size limit
   kNameNotSpellable,  // a name the code page cannot hold
   kUnreachable,       // a network path that cannot be reached
-  kSizeUnknown,       // a file of the system (/proc) whose size its file system does not give
+  kSizeUnknown,       // a system file (/proc) whose file system gives no size
   kOutOfMemory,       // memory ran out while the file was read
   kOther,             // the system's own words, or its number
 };
 
-// The cause a platform error code (errno, GetLastError()) stands for;
-// kOther for those without words of our own.
+// The cause an errno or GetLastError() code stands for; kOther for those
+// without words of our own.
 FileCause causeOfSystemError(int systemError);
 
 // The kind of failure a cause is, for the platform's file functions.
 FileFailure failureKindOf(FileCause cause);
 
-// The cause of `fault`: what the program itself found (something other than
-// a regular file stands there) first, then the system's code, then the kind.
+// The cause of `fault`: what the program found (no regular file there) first,
+// then the system's code, then the kind.
 FileCause fileCauseOf(const FileFault& fault);
 
 // The system's own words for `systemError` in the user's language; "" where
 // the system has none in it (POSIX programs speak English in the C locale).
 std::string systemWordsInUserLanguage(int systemError);
 
-// Why `fault` happened, in Chinese (UTF-8), for a message that names the
-// file: our own words for the common causes, else the system's in the
-// user's language, else its number.
+// Why `fault` happened, in Chinese (UTF-8), for a message naming the file: our
+// words for common causes, else the system's in the user's language, else its
+// number.
 std::string fileFaultText(const FileFault& fault);
 
 #endif  // TENDON_PLATFORM_FILE_CAUSE_H_

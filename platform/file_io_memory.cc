@@ -32,8 +32,8 @@ struct MemoryFileSystem {
   FailurePlan plan;
 };
 
-// The files, and the lock that each function holds while it looks at them:
-// the pieces of a large source are read on several threads.
+// The files, and the lock each function holds while it looks at them: a
+// large source's pieces are read on several threads.
 struct MemoryFiles {
   std::mutex mutex;
   MemoryFileSystem system;
@@ -161,8 +161,8 @@ void resizeMemoryFile(const std::string& name, std::uint64_t size) {
     file.growTo(size);
     return;
   }
-  // Copied up to the cut a chunk at a time, leaving out the pages that read
-  // as zero bytes, so that holes stay holes.
+  // Copied up to the cut a chunk at a time, zero pages left out, so holes
+  // stay holes.
   MemoryFile cut;
   constexpr std::size_t kPage = SparseBytes::kPageSize;
   constexpr std::size_t kChunk = kPage * SparseBytes::kPagesPerChunk;

@@ -54,11 +54,9 @@ std::string systemErrorText(const PlatformFile& file) {
   return std::strerror(file.systemError());
 }
 
-// Whether the open file `fd` (a regular file, not yet read, non-blocking)
-// is one whose size its file system does not give: the files of the
-// system's own file systems (/proc, /sys and the like), which stand as
-// regular files of size 0 and may feed a reader without end (pagemap) or
-// wait for data (kmsg).
+// Whether the open `fd` (a regular file, unread, non-blocking) lies on a
+// file system that gives no sizes (/proc, /sys and the like): regular files of
+// size 0 that may feed a reader without end (pagemap) or wait (kmsg).
 bool sizeUnknown(int fd, const struct stat& status) {
   struct statfs system;
   if (::fstatfs(fd, &system) == 0) {
@@ -88,9 +86,9 @@ bool sizeUnknown(int fd, const struct stat& status) {
 }
 
 PlatformFile openForReading(const std::string& path) {
-  // Without waiting for a FIFO's writer, and only a regular file is kept:
-  // a FIFO or a device where a project file belongs would hang the reader
-  // or feed it without end.
+  // No wait for a FIFO's writer, and only a regular file is kept: a FIFO or
+  // device where a project file belongs would hang the reader or feed it
+  // without end.
   PlatformFile file = fromDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.failed()) return file;
   const int fd = static_cast<int>(file.handle());
@@ -171,8 +169,8 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
 
 PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
   created = false;
-  // O_EXCL makes the file only where nothing at all stands; one that
-  // appears between the two opens is opened as it stands on the next round.
+  // O_EXCL makes it only where nothing stands; one that appears between the
+  // two opens is opened on the next round.
   for (int round = 0;; ++round) {
     PlatformFile file = openOutput(name, O_WRONLY);
     if (!file.failed() || file.systemError() != ENOENT || round == 2) return file;
@@ -196,7 +194,7 @@ void cutOutput(PlatformFile& file, std::uint64_t size) {
 PlatformFile openOutputToReplace(const std::string& name) { return openOutput(name, O_WRONLY); }
 
 PlatformFile createReplacement(const std::string& name, PlatformFile* like) {
-  // Only a file of an earlier run that was cut short can stand there.
+  // Only a file of a run cut short can stand there.
   ::unlink(name.c_str());
   PlatformFile file = openOutput(name, O_WRONLY | O_CREAT | O_EXCL);
   if (file.failed() && file.systemError() == EEXIST) {
@@ -218,8 +216,8 @@ Replacement replaceOutput(const std::string& from, const std::string& to) {
   Replacement replaced;
 #ifdef RENAME_EXCHANGE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-    // An exchange takes whatever stands at `to`, a folder too, which a plain
-    // rename refuses: only a file that was the output is put aside.
+    // An exchange takes whatever stands at `to`, a folder too (a rename
+    // refuses): only the output's file is put aside.
     struct stat old;
     if (::lstat(from.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
       ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
@@ -297,8 +295,8 @@ void closeFile(PlatformFile& file) {
 FileIdentity identityOf(PlatformFile& file) {
   FileIdentity identity;
   struct stat info;
-  // Only a file on a disk can be written over: a terminal or a pipe that
-  // two reports name takes both.
+  // Only a file on a disk can be written over: a terminal or pipe that two
+  // reports name takes both.
   if (file.failed() || ::fstat(static_cast<int>(file.handle()), &info) != 0 ||
       !S_ISREG(info.st_mode)) {
     return identity;
@@ -311,9 +309,8 @@ FileIdentity identityOf(PlatformFile& file) {
 }
 
 PlatformFile openReport(const std::string& path) {
-  // Without a reader a FIFO's open fails at once (ENXIO) instead of
-  // blocking; the flag is cleared once it is open, so that a FIFO that is
-  // read is written as any pipe.
+  // Without a reader a FIFO's open fails at once (ENXIO), not blocking; the
+  // flag is cleared once open, so a FIFO that is read is written as a pipe.
   PlatformFile file = fromDescriptor(
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
   if (file.failed()) return file;

@@ -44,9 +44,8 @@ PlatformFile openWide(const std::wstring& name, DWORD access, DWORD disposition,
   return PlatformFile::adopt(reinterpret_cast<std::intptr_t>(handle));
 }
 
-// Whether the attributes of the open `file` hold one of `refused`; a
-// reparse point among them only when it stands for another name (a cloud
-// placeholder is the file itself).
+// Whether the open `file`'s attributes hold one of `refused`; a reparse
+// point only when it stands for another name (a cloud placeholder does not).
 bool hasRefusedAttribute(HANDLE file, DWORD attributes, DWORD refused) {
   const DWORD found = attributes & refused;
   if ((found & ~static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return true;
@@ -56,8 +55,8 @@ bool hasRefusedAttribute(HANDLE file, DWORD attributes, DWORD refused) {
          reparseTagIsNameSurrogate(tag.ReparseTag);
 }
 
-// `file` when it is a file on a disk that has none of `refused` among its
-// attributes; otherwise closed and failed as no regular file.
+// `file` when it is on a disk and has none of `refused`; otherwise closed and
+// failed as no regular file.
 PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
   if (file.failed()) return file;
   BY_HANDLE_FILE_INFORMATION info;
@@ -70,8 +69,8 @@ PlatformFile keptIfDiskFile(PlatformFile file, DWORD refused) {
   return file;
 }
 
-// A file is read only when it is on a disk: a device or a pipe where a
-// project file belongs would hang the reader or feed it without end.
+// Read only from a disk: a device or pipe where a project file belongs would
+// hang the reader or feed it without end.
 constexpr DWORD kNotReadable = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
 // Access is denied alike to a folder, a read-only file and a file of
@@ -92,8 +91,8 @@ PlatformFile refinedDenial(const std::wstring& name, PlatformFile file) {
   return refined;
 }
 
-// An output is opened on the reparse point itself, never through it, and
-// kept only when it is a file on a disk that stands for no other name.
+// Opened on the reparse point itself, never through it; kept only when on a
+// disk and standing for no other name.
 PlatformFile openOutput(const std::string& name, DWORD access, DWORD disposition,
                         bool* existed = nullptr) {
   std::wstring wide;
@@ -226,8 +225,8 @@ bool modificationTimeOf(PlatformFile& file, std::int64_t& nanoseconds) {
 }
 
 PlatformFile openOutputKeepingBytes(const std::string& name, bool& created) {
-  // OPEN_ALWAYS on the reparse point itself: a dangling link stands, so it
-  // is opened (and then refused) rather than made.
+  // On the reparse point itself, a dangling link is opened (and refused)
+  // rather than made.
   bool existed = true;
   PlatformFile file = openOutput(name, GENERIC_WRITE, OPEN_ALWAYS, &existed);
   created = !file.failed() && !existed;
@@ -245,14 +244,14 @@ void cutOutput(PlatformFile& file, std::uint64_t size) {
 }
 
 PlatformFile openOutputToReplace(const std::string& name) {
-  // With the right to delete it, so that a program that holds the file
-  // and forbids its replacement is met now, not once the new file waits.
+  // With the right to delete it: a program that forbids its replacement is
+  // met now, not once the new file waits.
   return openOutput(name, GENERIC_WRITE | DELETE, OPEN_EXISTING);
 }
 
 PlatformFile createReplacement(const std::string& name, PlatformFile*) {
-  // Only a file of an earlier run that was cut short can stand there; a
-  // new file gets the folder's permissions, as the old one did.
+  // Only a file of a run cut short can stand there; a new file gets the
+  // folder's permissions, as the old one did.
   removeCreatedOutput(name);
   PlatformFile file = openOutput(name, GENERIC_WRITE | DELETE, CREATE_NEW);
   if (file.failed() &&
@@ -294,9 +293,8 @@ void growOutput(PlatformFile& file, std::uint64_t size) {
 
 namespace {
 
-// The lock is one byte far beyond any name table's end, so that it keeps
-// out only another conversion, never a program reading or writing the
-// file's bytes.
+// One byte far beyond any name table's end: it keeps out only another
+// conversion, never a program using the file's bytes.
 constexpr std::uint64_t kLockOffset = 1ull << 62;
 
 }  // namespace
@@ -378,8 +376,7 @@ FileIdentity identityOf(PlatformFile& file) {
 }
 
 PlatformFile openReport(const std::string& path) {
-  // A named pipe without its server fails the open at once: nothing here
-  // can wait.
+  // A named pipe without its server fails the open at once: no wait.
   return openNarrow(path, GENERIC_WRITE, OPEN_ALWAYS);
 }
 
@@ -391,8 +388,7 @@ PlatformFile openReportAsOutput(const std::string& path) {
     return refused;
   }
   PlatformFile file = openWide(wide, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
-  // A folder refuses to be opened for writing as "access denied": say what
-  // stands there instead.
+  // A folder refuses writing as "access denied": say what stands there.
   std::wstring full;
   if (file.failed() && file.systemError() == ERROR_ACCESS_DENIED && apiPath(wide, full)) {
     const DWORD attributes = GetFileAttributesW(full.c_str());
@@ -406,8 +402,8 @@ PlatformFile openReportAsOutput(const std::string& path) {
 }
 
 bool isStandardOutput(PlatformFile& file) {
-  // A file on a disk is known by its volume and index; a console or a pipe
-  // by nothing a handle tells, so only a file is told apart.
+  // Only a file on a disk is known, by volume and index; a handle tells
+  // nothing of a console or a pipe.
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   BY_HANDLE_FILE_INFORMATION report;
   BY_HANDLE_FILE_INFORMATION standard;

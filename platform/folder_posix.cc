@@ -48,9 +48,9 @@ std::string joinPath(const std::string& folder, std::string_view name) {
   return path;
 }
 
-// The kind comes from the listing where it can; only links, and file
-// systems that do not report kinds, need a look at the entry itself (by its
-// name within the open folder, so that no path limit applies).
+// The kind comes from the listing where it can; only links, and file systems
+// that report no kinds, need a look at the entry (by name within the open
+// folder, so no path limit applies).
 bool isRegularEntry(DIR* folder, const char* name, unsigned char type) {
   if (type == DT_REG) return true;
   if (type != DT_LNK && type != DT_UNKNOWN) return false;
@@ -181,8 +181,8 @@ FoundSource findSourceFile(const std::string& folderText) {
 }
 
 std::string sourceOpenPath(const std::string&, const FoundSource& found) {
-  // Relative to the folder once it is the working directory, so that no
-  // path limit applies however deep the folder lies.
+  // Relative to the folder once it is the working directory: no path limit
+  // however deep it lies.
   return found.entryName;
 }
 

@@ -16,8 +16,8 @@ namespace {
 constexpr wchar_t kSourceExtension[] = L".dbs";
 constexpr std::size_t kSourceExtensionLength = 4;
 
-// The folder text as a wide folder path: both separators become '\', on
-// wide characters, so the trail byte 0x5C of a GBK character is untouched.
+// Both separators become '\', on wide characters, so a GBK trail byte 0x5C
+// is untouched.
 bool folderPathOf(const std::string& folderText, std::wstring& folder) {
   if (!ansiToWide(folderText, folder)) return false;
   for (wchar_t& c : folder) {
@@ -69,8 +69,8 @@ bool isRegularEntry(const std::wstring& apiFolder, const std::wstring& name, DWO
   return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
-// A name the code page cannot spell is still shown, with '?' for what it
-// lacks; opening it then fails and is reported as an unreadable file.
+// A name the code page cannot spell is shown with '?' for what it lacks; its
+// open then fails and is reported as an unreadable file.
 std::string shownAnsi(const std::wstring& wide) { return wideToAnsiStandingIn(wide, '?'); }
 
 // A name in another letter case, whose kind is looked at only when no
@@ -83,8 +83,7 @@ struct ListedName {
 // The longest path the system takes, in UTF-16 units.
 constexpr std::size_t kLongestWidePath = 32767;
 
-// In English, as the file errors are given, without the line end and the
-// final full stop.
+// In English, as file errors are, without line end and final full stop.
 std::string systemWords(DWORD error) {
   char* text = nullptr;
   const DWORD length = FormatMessageA(
@@ -155,8 +154,8 @@ void explainUnlisted(const std::wstring& apiFolder, DWORD listError, FoundSource
       cannotList(listError, found);
     }
   } else {
-    // Typed in other letters, the name is still the file's: its folder's
-    // scan then decides on the file's own name.
+    // Typed in other letter cases the name is still the file's: the folder's
+    // scan decides on its own name.
     found.whyNone = hasSourceExtensionInAnyCase(apiFolder) ? SourceNotFound::kIsSourceFile
                                                            : SourceNotFound::kIsFile;
   }
@@ -261,8 +260,7 @@ std::string sourceOpenPath(const std::string& folderText, const FoundSource& fou
   std::string result;
   if (!ansiToWide(found.shownPath, wide) || !fullPath(wide, full)) return std::string();
   // Where the code page cannot spell the folder above (the program started
-  // in one such), the name opens the same file once the folder is the
-  // working directory.
+  // in one), the name opens the file once the folder is the working one.
   return wideToAnsi(full, result) ? result : found.entryName;
 }
 
@@ -274,9 +272,9 @@ bool changeWorkingDirectory(const std::string& folderText) {
 
 namespace {
 
-// `fileText` as characters without the separators that end it, and where
-// its last separator stands (npos when none). On characters, so that the
-// trail byte 0x5C of a GBK character is never taken for a separator.
+// `fileText` as characters without its trailing separators, and where its
+// last separator stands (npos when none). On characters, so a GBK trail byte
+// 0x5C is never taken for one.
 bool lastSeparatorOf(const std::string& fileText, std::wstring& text, std::size_t& cut) {
   if (!ansiToWide(fileText, text)) return false;
   while (text.size() > 1 && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
@@ -341,8 +339,7 @@ bool sameFolder(const std::string& a, const std::string& b) {
          first.nFileIndexLow == second.nFileIndexLow;
 }
 
-// The wide characters themselves, byte for byte: no code page can lose
-// one of them.
+// The wide characters byte for byte: no code page can lose one.
 std::string keptWorkingFolder() {
   const DWORD needed = GetCurrentDirectoryW(0, nullptr);
   if (needed == 0) return std::string();
@@ -383,8 +380,8 @@ FolderEntry folderEntryOf(const std::string& fileText) {
   if (!lastSeparatorOf(fileText, text, cut))
     return {folderOfFile(fileText), narrowTextToUtf8(fileNameOf(fileText))};
   (void)cut;
-  // The separator may be the colon of a stream ("TextRec.dat:s"): the file
-  // is the name before it, whose folder ends at the last real separator.
+  // The separator may be a stream's colon ("TextRec.dat:s"): the file is the
+  // name before it, its folder ending at the last real separator.
   std::size_t slash = text.find_last_of(L"\\/");
   if (slash == std::wstring::npos && text.size() >= 2 && text[1] == L':') slash = 1;
   std::wstring name = slash == std::wstring::npos ? text : text.substr(slash + 1);

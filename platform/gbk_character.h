@@ -3,8 +3,8 @@
 
 #include <string>
 
-// Converts one two-byte GBK character at a time to UTF-8, with the
-// platform's converter held open for as long as the value lives.
+// Converts two-byte GBK characters to UTF-8 one at a time, the platform's
+// converter held open while the value lives.
 class GbkCharacterConverter {
  public:
   GbkCharacterConverter();

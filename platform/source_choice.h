@@ -7,11 +7,10 @@
 #include <utility>
 #include <vector>
 
-// Which of a folder's source files a conversion reads, whatever lists them:
-// the greatest name in code-unit order (bytes here, UTF-16 units on
-// Windows), so that the choice never hangs on the order of the listing. Of
-// the others only the least few are kept, with their count, so that a
-// folder of any number of source files costs a few names.
+// Which of a folder's source files a conversion reads: the greatest name in
+// code-unit order (bytes, UTF-16 units on Windows), whatever the listing's
+// order. Of the others only the least few are kept, with their count, so any
+// number of source files costs a few names.
 template <typename Name>
 class SourceChoice {
  public:

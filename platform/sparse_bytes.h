@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-// The bytes of a file that may have holes, for tests and fuzzers: only the
-// pages that were written are held (holes read as zero bytes), in chunks of
-// many pages, so that a file of 80 MB with a few hundred bytes written per
-// block costs little and needs few allocations (none of them so large that
-// the allocator hands it back to the system at once).
+// A file's bytes with holes, for tests and fuzzers: only written pages are
+// held (holes read as zeros), in chunks of many pages, so an 80 MB file with a
+// few hundred bytes per block costs little and needs few allocations (none so
+// large that the allocator hands it back to the system at once).
 class SparseBytes {
  public:
   static constexpr std::size_t kPageSize = 256;

@@ -27,9 +27,8 @@ bool ansiHoldsEveryCharacter() {
   return codePage == CP_UTF8 || codePage == 54936;
 }
 
-// `count` wide characters in the ANSI code page, exactly: false when the code
-// page lacks one of them. No best-fit mapping: a character the code page
-// lacks must not turn into a look-alike that names another file.
+// `count` wide characters in the ANSI code page, exactly: false when it lacks
+// one. No best-fit mapping: a look-alike could name another file.
 bool toAnsiExactly(const wchar_t* wide, int count, std::string& text) {
   const bool everyCharacter = ansiHoldsEveryCharacter();
   const DWORD flags = everyCharacter ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
@@ -70,11 +69,10 @@ std::string wideToUtf8(const std::wstring& wide) {
 
 namespace {
 
-// Goes through `wide` a character at a time, a surrogate pair being one
-// character (the used-default flag does not say which character lacked a
-// place), handing each to `take(start, length, converted)`, where
-// `converted` is false when the code page lacks it. Stops when take
-// returns false.
+// Hands each character of `wide` (a surrogate pair is one) to `take(start,
+// length, converted)`, `converted` false when the code page lacks it (the
+// used-default flag does not say which one did). Stops when take returns
+// false.
 template <typename Take>
 void eachCharacterInAnsi(const std::wstring& wide, Take&& take) {
   std::string one;

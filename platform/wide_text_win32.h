@@ -3,9 +3,9 @@
 
 #include <string>
 
-// Conversions between the system's ANSI code page (GBK on our users'
-// machines), UTF-8 and the wide paths that the Win32 API takes. Each returns
-// false when the text does not convert exactly.
+// Between the ANSI code page (GBK on our users' machines), UTF-8 and the
+// Win32 API's wide text. Each returns false when the text does not convert
+// exactly.
 bool ansiToWide(const std::string& text, std::wstring& wide);
 bool wideToAnsi(const std::wstring& wide, std::string& text);
 bool utf8ToWide(const std::string& text, std::wstring& wide);
@@ -17,31 +17,27 @@ std::string wideToUtf8(const std::wstring& wide);
 // "" when it holds them all.
 std::string firstCharacterNotInAnsi(const std::wstring& wide);
 
-// `wide` in the ANSI code page with each character the code page lacks (a
-// lone surrogate too) replaced by `standIn`, never by a look-alike; every
-// other character converts exactly, whatever stands next to it.
+// `wide` in the ANSI code page, each character it lacks (a lone surrogate
+// too) as `standIn`, never a look-alike; every other converts exactly.
 std::string wideToAnsiStandingIn(const std::wstring& wide, char standIn);
 
-// Typed console characters as the bytes the program reads. A character the
-// code page lacks becomes a zero byte followed by the character in UTF-8:
-// the word stays one word, and names no folder, rather than the folder of a
-// look-alike ("a-b" for a soft hyphen between a and b), and a message can
-// still say which character it was.
+// Typed console characters as the bytes the program reads. One the code page
+// lacks becomes a zero byte and the character in UTF-8: the word names no
+// folder rather than a look-alike's ("a-b" for a soft hyphen), and a message
+// can still say which character it was.
 std::string consoleCharactersToNarrow(const std::wstring& typed);
 
-// The character (UTF-8) that consoleCharactersToNarrow kept after the zero
-// byte at `zero` of `narrow`, "" when none follows it: how many bytes of
-// `narrow` it takes there.
+// How many bytes after the zero byte at `zero` of `narrow` hold the UTF-8
+// character consoleCharactersToNarrow kept there; 0 for none.
 std::size_t characterAfterZero(const std::string& narrow, std::size_t zero);
 
-// `path` made absolute against the working directory (and, for a drive
-// alone such as D:, against that drive's current folder), with '\' as
-// separator and "." and ".." resolved. Returns false when it cannot be.
+// `path` made absolute (a drive alone such as D: against that drive's
+// current folder), '\' as separator, "." and ".." resolved. Returns false
+// when it cannot be.
 bool fullPath(const std::wstring& path, std::wstring& full);
 
-// The form of `path` to hand to the file API: made absolute against the
-// working directory, and given the \\?\ prefix so that no MAX_PATH limit
-// applies. Returns false when the path cannot be resolved.
+// `path` for the file API: absolute, with the \\?\ prefix so no MAX_PATH
+// limit applies. Returns false when it cannot be resolved.
 bool apiPath(const std::wstring& path, std::wstring& result);
 
 #endif  // TENDON_PLATFORM_WIDE_TEXT_WIN32_H_

@@ -9,11 +9,13 @@
 #include "format/slot_coding.h"
 #include "format/tendon_data_layout.h"
 #include "platform/file_io.h"
+#include "readback/engineering_texts.h"
 #include "readback/findings.h"
 #include "readback/project_files.h"
 
-// What the checks of a project's files share: the files' names, the slot
-// words of the messages, a piece of a file and the findings they add to.
+// What the checks of a project's files share: the files' names, the slots'
+// numbers and names (engineering_texts.h) in the messages, a piece of a
+// file and the findings they add to.
 namespace inspection_detail {
 
 inline const std::string kData = kOutputFileNames[kTendonDataFile];
@@ -23,7 +25,6 @@ inline const std::string kScript = kOutputFileNames[kScriptFile];
 
 std::string number(std::int64_t n);
 std::string slotNumber(std::size_t offset);
-std::string slotLabel(const AttributeSlot& slot, const Language& say);
 
 // A piece of a file read into memory, with the reads that ran past its end
 // remembered, so that each shortfall is blamed on the file that is short.

@@ -10,6 +10,7 @@
 
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
+#include "readback/report_texts.h"
 #include "readback/tendon_drawing.h"
 #include "readback/tendon_figures.h"
 #include "readback/tendon_report.h"
@@ -138,65 +139,55 @@ std::string cssString(const std::string& utf8) {
 
 // The printed page: its running title at the head, its number and the
 // count at the foot.
-std::string pageStyle(const std::string& runningTitle, const Language& say) {
+std::string pageStyle(const std::string& runningTitle, const ReportPageLabels& labels) {
   return "@page { size: landscape; margin: 14mm 12mm 14mm 12mm;\n"
          "  @top-left { content: " +
          cssString(runningTitle) +
          "; font-size: 9px; color: #555; }\n"
          "  @bottom-right { content: " +
-         say.say("\"Page \" counter(page) \" of \" counter(pages)",
-                 "\"第 \" counter(page) \" 页，共 \" counter(pages) \" 页\"") +
-         "; font-size: 9px; color: #555; } }\n";
+         labels.pageNumberCss + "; font-size: 9px; color: #555; } }\n";
 }
 
 // What the report is about, who made it with what and when, and the
 // lines a firm's review signs.
 void writeCover(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
-                const Language& say, std::string& out) {
-  out += "<div class=\"cover\">\n<h1>" + html(say.say("Tendon conversion report", "钢束检查报告"));
+                const ReportPageLabels& labels, const Language& say, std::string& out) {
+  out += "<div class=\"cover\">\n<h1>" + html(labels.title);
   if (!audit.projectTitle.empty())
     out += "<span class=\"project\">" + html(audit.projectTitle) + "</span>";
   out += "</h1>\n<table class=\"summary\">\n";
   const auto row = [&](const std::string& label, const std::string& value) {
     out += "<tr><td>" + html(label) + "</td><td>" + value + "</td></tr>\n";
   };
-  row(say.say("Project", "项目"),
-      html(audit.projectTitle.empty() ? say.say("(the source names none)", "（源文件未给出）")
-                                      : audit.projectTitle));
-  row(say.say("Project folder", "项目文件夹"), html(narrowTextToUtf8(fullFolderText(folder))));
-  row(say.say("Source file", "源文件"),
-      audit.sourceName.empty() ? html(say.say("none (outputs checked against each other only)",
-                                              "无（仅检查输出文件之间是否一致）"))
-                               : html(audit.sourceName));
-  row(say.say("Tendons", "钢束数"), std::to_string(audit.project.tendons.size()));
-  row(say.say("Verdict", "结论"),
-      "<span class=\"verdict-" + std::to_string(audit.status) + "\">" +
-          html(audit.error.empty() ? auditVerdict(audit, say) : audit.error) + "</span>");
-  row(say.say("Exit status", "退出状态"),
-      std::to_string(audit.status) + " <span class=\"explain\">" +
-          html(say.say("(0 agrees, 1 damaged or mismatch, 2 cannot be read, 3 source lines lost)",
-                       "（0 一致，1 损坏或不符，2 无法读取，3 有源数据行丢失）")) +
-          "</span>");
-  row(say.say("Made by", "生成程序"), html(std::string("tendon-inspect ") + TENDON_VERSION));
-  row(say.say("Made", "生成时间"), html(madeAt));
+  row(labels.project,
+      html(audit.projectTitle.empty() ? labels.noProjectTitle : audit.projectTitle));
+  row(labels.projectFolder, html(narrowTextToUtf8(fullFolderText(folder))));
+  row(labels.sourceFile, html(audit.sourceName.empty() ? labels.noSource : audit.sourceName));
+  row(labels.tendonCount, std::to_string(audit.project.tendons.size()));
+  row(labels.verdict, "<span class=\"verdict-" + std::to_string(audit.status) + "\">" +
+                          html(audit.error.empty() ? auditVerdict(audit, say) : audit.error) +
+                          "</span>");
+  row(labels.exitStatus, std::to_string(audit.status) + " <span class=\"explain\">" +
+                             html(labels.exitStatusMeaning) + "</span>");
+  row(labels.madeBy, html(std::string("tendon-inspect ") + TENDON_VERSION));
+  row(labels.madeAt, html(madeAt));
   out += "</table>\n<table class=\"signoff\">\n";
   const std::string line = "<span class=\"line\"></span>";
-  for (const std::string& role : {say.say("Prepared by", "编制"), say.say("Checked by", "校核"),
-                                  say.say("Approved by", "审核")}) {
-    out += "<tr><td>" + html(role) + "</td><td>" + line + "</td><td>" +
-           html(say.say("Date", "日期")) + "</td><td>" + line + "</td></tr>\n";
+  for (const std::string& role : labels.signers) {
+    out += "<tr><td>" + html(role) + "</td><td>" + line + "</td><td>" + html(labels.date) +
+           "</td><td>" + line + "</td></tr>\n";
   }
   out += "</table>\n</div>\n<nav class=\"contents\"><a href=\"#findings\">" +
-         html(say.say("Findings", "检查结果")) + "</a><a href=\"#tendons\">" +
-         html(say.say("Tendon table", "钢束表")) + "</a><a href=\"#overview\">" +
-         html(say.say("All tendons' drawings", "全部钢束图")) + "</a><a href=\"#each\">" +
-         html(say.say("Each tendon", "各钢束")) + "</a></nav>\n";
+         html(labels.findings) + "</a><a href=\"#tendons\">" + html(labels.tendonTable) +
+         "</a><a href=\"#overview\">" + html(labels.allDrawings) + "</a><a href=\"#each\">" +
+         html(labels.eachTendon) + "</a></nav>\n";
 }
 
-void writeFindings(const AuditResult& audit, const Language& say, std::string& out) {
-  out += "<h2 id=\"findings\">" + html(say.say("Findings", "检查结果")) + "</h2>\n";
+void writeFindings(const AuditResult& audit, const ReportPageLabels& labels, const Language& say,
+                   std::string& out) {
+  out += "<h2 id=\"findings\">" + html(labels.findings) + "</h2>\n";
   if (audit.findings.total() == 0) {
-    out += "<p>" + html(say.say("None.", "无。")) + "</p>\n";
+    out += "<p>" + html(labels.noFindings) + "</p>\n";
     return;
   }
   for (int k = 0; k < kFindingKinds; ++k) {
@@ -204,16 +195,14 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
     const std::uint64_t count = audit.findings.count(kind);
     if (count == 0) continue;
     out += "<h3 class=\"kind-" + std::string(findingKindName(kind)) + "\">" +
-           html(kindHeading(kind, say)) + say.say(": ", "：") + std::to_string(count) + "</h3>\n";
+           html(findingCountHeading(kindHeading(kind, say), count, say)) + "</h3>\n";
     std::uint64_t shown = 0;
     for (const Finding& f : audit.findings.kept()) {
       if (f.kind != kind) continue;
       // Past a screenful the rest is folded, so that the drawings stay near.
       if (shown++ == kUnfoldedFindings) {
         out += "<details class=\"more\"><summary>" +
-               html(say.say("{more} more", "其余 {more} 条",
-                            {{"more", std::to_string(count - kUnfoldedFindings)}})) +
-               "</summary>\n";
+               html(foldedFindingsText(count - kUnfoldedFindings, say)) + "</summary>\n";
       }
       out += "<div class=\"finding " + std::string(findingKindName(kind)) +
              "\"><span class=\"where\">" + html(findingPlace(f, say)) + "</span>" + html(f.text) +
@@ -222,10 +211,7 @@ void writeFindings(const AuditResult& audit, const Language& say, std::string& o
     }
     if (shown > kUnfoldedFindings) out += "</details>\n";
     if (count > shown) {
-      out += "<p class=\"explain\">" +
-             html(say.say("... and {more} more (see --json for counts)", "…… 另有 {more} 条",
-                          {{"more", std::to_string(count - shown)}})) +
-             "</p>\n";
+      out += "<p class=\"explain\">" + html(uncountedFindingsText(count - shown, say)) + "</p>\n";
     }
   }
 }
@@ -267,32 +253,8 @@ std::string figureCell(double v, int decimals) {
 
 // The mode in words beside its code.
 std::string modeCell(double mode, const Language& say) {
-  const std::string words = tensioningModeWords(mode, say);
-  const std::string code = shortestText(mode);
-  if (say.id == LanguageId::kChinese) return "<td>" + html(words + "（" + code + "）") + "</td>";
-  return "<td>" + html((words.empty() ? "" : words + " ") + "(" + code + ")") + "</td>";
-}
-
-// The attributes' headers; `brief` without the formulas, for a tendon's
-// own section under the table that has them.
-std::vector<std::string> attributeHeaders(const Language& say, bool brief) {
-  return {
-      say.say("Points", "点数"),
-      say.say("Strands nW", "钢绞线根数 nW"),
-      say.say("Control stress SK (MPa)", "张拉控制应力 SK（MPa）"),
-      brief ? say.say("Force P (kN)", "张拉力 P（kN）")
-            : say.say("Force P (kN) = SK × 139 mm² × nW / 1000",
-                      "张拉力 P（kN）= SK × 139 mm² × nW / 1000"),
-      brief ? say.say("Area Ap (m²)", "面积 Ap（m²）")
-            : say.say("Area Ap (m²) = nW × 139 mm²", "面积 Ap（m²）= nW × 139 mm²"),
-      say.say("Tensioning (mode)", "张拉方式（代码）"),
-      brief ? say.say("Anchor slip DL (mm), as written", "锚具回缩量 DL（mm，写入值）")
-            : say.say("Anchor slip DL (mm), as written; halved for both ends",
-                      "锚具回缩量 DL（mm）：写入值，两端张拉时减半"),
-      say.say("Friction MU", "摩擦系数 MU"),
-      say.say("Wobble K (1/m)", "管道偏差系数 K（1/m）"),
-      brief ? "SR/10" : say.say("SR/10: relaxation SR divided by 10", "SR/10：松弛率 SR 除以 10"),
-      say.say("Script nS", "脚本 nS")};
+  return "<td>" + html(modeCellText(tensioningModeWords(mode, say), shortestText(mode), say)) +
+         "</td>";
 }
 
 std::string attributeCells(const InspectedTendon& t, const Language& say) {
@@ -322,42 +284,14 @@ std::string tableRow(const InspectedTendon& t, const TendonFigures& f, const Lan
          attributeCells(t, say) + figureCells(f) + "</tr>\n";
 }
 
-std::string figuresExplained(const Language& say) {
-  return say.say(
-      "L: the length along the 3-D polyline through the stored points. θ: the sum of the angles "
-      "between "
-      "consecutive segments (3-D). Friction loss σl1 = σcon (1 − e^−(μθ + kx)) with σcon = SK, μ = "
-      "MU, "
-      "k = K, x and θ taken from the jacking end the mode gives (both ends: each half from its own "
-      "end, "
-      "so the far end is mid-length, and the larger half's loss is shown); the force left there is "
-      "P e^−(μθ + kx). ΔL = P̄ L / (Ap Ep) over the length from that end, P̄ = P (1 − e^−(kx + μθ)) "
-      "/ "
-      "(kx + μθ) (P̄ = P without friction), Ap the area and Ep the modulus the block holds "
-      "(1.95×10⁸ kN/m²). DL is the slot as written: the source's DL, halved (toward zero) for both "
-      "ends.",
-      "L：沿各存储点的空间折线长度。θ：相邻线段间空间夹角之和。摩阻损失 σl1 = σcon [1 − e^−(μθ + "
-      "kx)]，"
-      "σcon 为张拉控制应力 SK，μ 为摩擦系数 MU，k 为管道偏差系数 K，x 与 θ "
-      "从张拉方式所定的张拉端算起（两端张拉时，两半各从本端算起，"
-      "远端即跨中，取两半中较大的损失）；该处的剩余张拉力为 P e^−(μθ + kx)。理论伸长量 ΔL = P̄ L / "
-      "(Ap Ep)，"
-      "L 为从该张拉端算起的长度，平均张拉力 P̄ = P [1 − e^−(kx + μθ)] / (kx + μθ)（无摩阻时 P̄ = "
-      "P），"
-      "Ap 为写入的面积，Ep 为该钢束数据块中的弹性模量（1.95×10⁸ kN/m²）。DL 为写入值：源文件的 "
-      "DL，两端张拉时减半（向零取整）。");
-}
-
 void writeTable(const AuditResult& audit, const std::vector<TendonFigures>& figures,
-                const Language& say, std::string& out) {
-  std::vector<std::string> headers = {say.say("No.", "序号"), say.say("Name", "名称")};
-  for (const std::string& h : attributeHeaders(say, false)) headers.push_back(h);
+                const ReportPageLabels& labels, const Language& say, std::string& out) {
+  std::vector<std::string> headers = {labels.number, labels.name};
+  for (const std::string& h : attributeHeaders(false, say)) headers.push_back(h);
   for (const std::string& h : figureHeaders(say)) headers.push_back(h);
   const std::string head = "<thead>" + headerRow(headers) + "</thead>\n";
-  out +=
-      "<h2 id=\"tendons\">" + html(say.say("Tendons", "钢束")) + "</h2>\n<p class=\"explain\">" +
-      html(say.say("A tendon's number leads to its section.", "点击序号可查看该钢束的详细内容。")) +
-      " " + html(figuresExplained(say)) + "</p>\n";
+  out += "<h2 id=\"tendons\">" + html(labels.tendons) + "</h2>\n<p class=\"explain\">" +
+         html(labels.numberLeads) + " " + html(figuresExplained(say)) + "</p>\n";
   const std::vector<InspectedTendon>& tendons = audit.project.tendons;
   for (std::size_t first = 0; first < tendons.size(); first += kTendonsPerPart) {
     out += "<div class=\"part rows\"><table class=\"tendons\">\n" + head + "<tbody>\n";
@@ -370,26 +304,20 @@ void writeTable(const AuditResult& audit, const std::vector<TendonFigures>& figu
 // A tendon's section: its row of the table with units, its figures, its
 // coordinates (folded on the screen) and its drawings.
 std::string tendonFacts(const InspectedTendon& t, const TendonFigures& f, bool tabled,
-                        const Language& say) {
-  std::string out = "<table class=\"facts\"><thead>" + headerRow(attributeHeaders(say, true)) +
+                        const ReportPageLabels& labels, const Language& say) {
+  std::string out = "<table class=\"facts\"><thead>" + headerRow(attributeHeaders(true, say)) +
                     "</thead><tbody><tr>" + attributeCells(t, say) +
                     "</tr></tbody></table>\n<table class=\"facts\"><thead>" +
                     headerRow(figureHeaders(say)) + "</thead><tbody><tr>" + figureCells(f) +
                     "</tr></tbody></table>\n";
   if (t.points.empty()) return out;
   if (!tabled) {
-    return out + "<p class=\"explain\">" +
-           html(say.say("The coordinates are in the CSV (--csv): the page would be too large.",
-                        "点数太多，页面容纳不下坐标表：坐标见 CSV（--csv）。")) +
-           "</p>\n";
+    return out + "<p class=\"explain\">" + html(labels.coordinatesInCsv) + "</p>\n";
   }
   out += "<details class=\"points\"><summary>" +
-         html(say.say("Coordinates ({count} points)", "坐标（{count} 个点）",
-                      {{"count", std::to_string(t.points.size())}})) +
+         html(coordinatesSummaryText(t.points.size(), say)) +
          "</summary>\n<table class=\"points\"><thead>" +
-         headerRow({say.say("Point", "点"), "x (m)",
-                    say.say("y (m, as the source gives it)", "y（m，按源文件方向）"), "z (m)"}) +
-         "</thead><tbody>\n";
+         headerRow({labels.point, "x (m)", labels.sourceY, "z (m)"}) + "</thead><tbody>\n";
   for (std::size_t i = 0; i < t.points.size(); ++i) {
     const TendonPoint& p = t.points[i];
     // The cells' ends are implied: a thousand points a tendon add up.
@@ -435,88 +363,72 @@ std::string singleViewStyle(const ViewScale& elevation, const ViewScale& plan,
 
 // The drawings' heading and what they show; `hover` when the single
 // elevations carry each point's values.
-void writeDrawingsIntro(std::size_t points, bool hover, const Language& say, std::string& out) {
-  out +=
-      "<div class=\"part overview\" id=\"overview\">\n<h2>" + html(say.say("Drawings", "钢束图")) +
-      "</h2>\n<p class=\"explain\">" +
-      html(say.say(
-          "y is drawn as the source gives it (a sagging tendon sags); prestress.dat stores y × −1. "
-          "Units m. Lines are drawn to the drawing's resolution; exact values are in the table and "
-          "the CSV (--csv).",
-          "y 按源文件方向绘制（下垂的钢束向下）；prestress.dat 中存为 y × −1。单位 m。"
-          "线条按图的分辨率绘制；精确数值见表格和 CSV（--csv）。")) +
-      " " +
-      html(hover ? say.say("Hover a point of a tendon's elevation for its exact values.",
-                           "鼠标悬停在单根钢束立面图的点上可看精确数值。")
-                 : say.say(
-                       "The {points} points are too many for the page to carry each one's values: "
-                       "they are in the CSV.",
-                       "共 {points} 个点，页面无法逐点附带数值：见 CSV。",
-                       {{"points", std::to_string(points)}})) +
-      "</p>\n";
+void writeDrawingsIntro(std::size_t points, bool hover, const ReportPageLabels& labels,
+                        const Language& say, std::string& out) {
+  out += "<div class=\"part overview\" id=\"overview\">\n<h2>" + html(labels.drawings) +
+         "</h2>\n<p class=\"explain\">" + html(labels.drawingsExplained) + " " +
+         html(hover ? labels.hoverHint : tooManyPointsText(points, say)) + "</p>\n";
 }
 
 // All tendons in one elevation and one plan.
 void writeOverview(const std::vector<const InspectedTendon*>& all, const ViewScale& elevation,
-                   const ViewScale& plan, const DrawingOptions& overview, const Language& say,
-                   std::string& out) {
-  if (all.size() > 1) {
-    out +=
-        "<p class=\"explain\">" +
-        html(say.say(
-            "Numbers stand where there is room; hover a line for its tendon and click it for the "
-            "tendon's section, or follow a number in the table.",
-            "编号仅标在有空位处；鼠标悬停在线上可看是哪根钢束，点击可转到该钢束，或点击表格中的序号"
-            "。")) +
-        "</p>\n";
-  }
-  out += "<h3>" + html(say.say("All tendons: elevation", "全部钢束：立面")) + "</h3>\n" +
+                   const ViewScale& plan, const DrawingOptions& overview,
+                   const ReportPageLabels& labels, const Language& say, std::string& out) {
+  if (all.size() > 1) out += "<p class=\"explain\">" + html(labels.overviewHint) + "</p>\n";
+  out += "<h3>" + html(labels.allElevation) + "</h3>\n" +
          drawTendons(all, TendonView::kElevation, elevation, overview, say) + "<h3>" +
-         html(say.say("All tendons: plan", "全部钢束：平面")) + "</h3>\n" +
+         html(labels.allPlan) + "</h3>\n" +
          drawTendons(all, TendonView::kPlan, plan, overview, say);
 }
+
+// How each tendon's section is drawn: on the page's scales, with its
+// coordinates tabled unless the points are too many.
+struct SectionDrawing {
+  const ViewScale& elevation;
+  const ViewScale& plan;
+  DrawingOptions single;
+  bool tabled = true;
+};
 
 // One tendon's section: its facts, its elevation and its plan, folded
 // unless the project is small.
 void writeTendonSection(const InspectedTendon& t, const TendonFigures& figures, std::size_t tendons,
-                        bool tabled, const ViewScale& elevation, const ViewScale& plan,
-                        const DrawingOptions& single, const Language& say, std::string& out) {
+                        const SectionDrawing& drawing, const ReportPageLabels& labels,
+                        const Language& say, std::string& out) {
   out += "<details class=\"tendon\" id=\"" + drawingsId(t.number) + "\" data-tendon=\"" +
          std::to_string(t.number) + "\"" + (tendons <= 10 ? " open" : "") + "><summary>" +
-         html(say.say("Tendon {n}", "钢束 {n}", {{"n", std::to_string(t.number)}})) + "  " +
-         html(gbkToUtf8(t.name)) +
-         say.say(" ({count} points)", "（{count} 个点）",
-                 {{"count", std::to_string(t.points.size())}}) +
-         "</summary>\n" + tendonFacts(t, figures, tabled, say) + "<div class=\"drawings\">\n" +
-         drawTendons({&t}, TendonView::kElevation, elevation, single, say) +
-         drawTendons({&t}, TendonView::kPlan, plan, single, say) + "</div>\n</details>\n";
+         html(tendonSummaryText(t.number, gbkToUtf8(t.name), t.points.size(), say)) +
+         "</summary>\n" + tendonFacts(t, figures, drawing.tabled, labels, say) +
+         "<div class=\"drawings\">\n" +
+         drawTendons({&t}, TendonView::kElevation, drawing.elevation, drawing.single, say) +
+         drawTendons({&t}, TendonView::kPlan, drawing.plan, drawing.single, say) +
+         "</div>\n</details>\n";
 }
 
 void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& figures,
-                   const ViewScale& elevation, const ViewScale& plan, const Language& say,
-                   std::ostream& page, std::string& out) {
+                   const ViewScale& elevation, const ViewScale& plan,
+                   const ReportPageLabels& labels, const Language& say, std::ostream& page,
+                   std::string& out) {
   const InspectedProject& project = audit.project;
   std::size_t points = 0;
   for (const InspectedTendon& t : project.tendons) points += t.points.size();
   const bool hover = points <= kMostHoverPoints;
-  writeDrawingsIntro(points, hover, say, out);
+  writeDrawingsIntro(points, hover, labels, say, out);
   std::vector<const InspectedTendon*> all;
   for (const InspectedTendon& t : project.tendons) all.push_back(&t);
   DrawingOptions overview;
   overview.labelsWhereRoom = true;
   overview.mostLineVertices = lineVertexShare(all.size());
-  writeOverview(all, elevation, plan, overview, say, out);
-  out += "</div>\n<h3 class=\"each\" id=\"each\">" + html(say.say("Each tendon", "各钢束")) +
-         "</h3>\n";
-  const bool tabled = points <= kMostTabledPoints;
-  DrawingOptions single;
-  single.pointTitles = hover;
-  single.names = true;
-  single.frame = false;
-  single.mostLineVertices = overview.mostLineVertices;
+  writeOverview(all, elevation, plan, overview, labels, say, out);
+  out += "</div>\n<h3 class=\"each\" id=\"each\">" + html(labels.eachTendon) + "</h3>\n";
+  SectionDrawing drawing{elevation, plan, DrawingOptions(), points <= kMostTabledPoints};
+  drawing.single.pointTitles = hover;
+  drawing.single.names = true;
+  drawing.single.frame = false;
+  drawing.single.mostLineVertices = overview.mostLineVertices;
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (i % kTendonsPerPart == 0) out += "<div class=\"part views\">\n";
-    writeTendonSection(*all[i], figures[i], all.size(), tabled, elevation, plan, single, say, out);
+    writeTendonSection(*all[i], figures[i], all.size(), drawing, labels, say, out);
     if (i % kTendonsPerPart == kTendonsPerPart - 1 || i + 1 == all.size()) out += "</div>\n";
     // Written out tendon by tendon: the page of a large project is large.
     page << out;
@@ -528,26 +440,25 @@ void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& f
 
 void writeHtmlReport(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
                      const Language& say, std::ostream& page) {
+  const ReportPageLabels labels = reportPageLabels(say);
   // One scale for all views of a kind, so that they compare at a glance.
   const ViewScale elevation = viewScaleOf(audit.project.tendons, TendonView::kElevation);
   const ViewScale plan = viewScaleOf(audit.project.tendons, TendonView::kPlan);
   const std::string runningTitle =
-      say.say("Tendon conversion report", "钢束检查报告") +
-      (audit.projectTitle.empty() ? std::string() : "  " + audit.projectTitle) + "  " +
-      audit.sourceName;
-  std::string out = "<!DOCTYPE html>\n<html lang=\"" + say.say("en", "zh-CN") +
+      labels.title + (audit.projectTitle.empty() ? std::string() : "  " + audit.projectTitle) +
+      "  " + audit.sourceName;
+  std::string out = "<!DOCTYPE html>\n<html lang=\"" + labels.languageTag +
                     "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                    html(say.say("Tendon conversion report: {folder}", "钢束检查报告：{folder}",
-                                 {{"folder", narrowTextToUtf8(folder)}})) +
-                    "</title>\n<style>" + kStyle + pageStyle(runningTitle, say) +
+                    html(reportPageTitle(narrowTextToUtf8(folder), say)) + "</title>\n<style>" +
+                    kStyle + pageStyle(runningTitle, labels) +
                     singleViewStyle(elevation, plan, say) + "</style>\n</head>\n<body>\n";
   std::vector<TendonFigures> figures;
   figures.reserve(audit.project.tendons.size());
   for (const InspectedTendon& t : audit.project.tendons) figures.push_back(tendonFigures(t));
-  writeCover(audit, folder, madeAt, say, out);
-  writeFindings(audit, say, out);
-  writeTable(audit, figures, say, out);
-  writeDrawings(audit, figures, elevation, plan, say, page, out);
+  writeCover(audit, folder, madeAt, labels, say, out);
+  writeFindings(audit, labels, say, out);
+  writeTable(audit, figures, labels, say, out);
+  writeDrawings(audit, figures, elevation, plan, labels, say, page, out);
   out += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
   page << out;
 }

@@ -115,10 +115,6 @@ std::vector<std::string> tendonTableHeadings(const Language& say) {
           "nS"};
 }
 
-std::string kindCountText(const Language& say, FindingKind kind, std::uint64_t count) {
-  return kindHeading(kind, say) + say.say(": ", "：") + std::to_string(count);
-}
-
 std::string moreFindingsText(const Language& say, std::uint64_t more) {
   return say.say("... and {more} more", "…… 另有 {more} 条", {{"more", std::to_string(more)}});
 }

@@ -37,10 +37,9 @@ std::string cannotWriteReportText(const Language& say);
 std::string outOfMemoryText(const Language& say, const std::string& folder);
 
 // The console report: the table's headings (number, name, point count,
-// force, area, tensioning mode, then the slots' own names), a kind's
-// heading with its count, and the line for the findings not shown.
+// force, area, tensioning mode, then the slots' own names), and the line
+// for the findings not shown.
 std::vector<std::string> tendonTableHeadings(const Language& say);
-std::string kindCountText(const Language& say, FindingKind kind, std::uint64_t count);
 std::string moreFindingsText(const Language& say, std::uint64_t more);
 
 // The heading of a kind of findings, saying what the kind means.

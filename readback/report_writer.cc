@@ -9,6 +9,7 @@
 #include "platform/console_io.h"
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
+#include "readback/report_texts.h"
 
 namespace {
 
@@ -96,21 +97,14 @@ std::string projectFileName(const std::string& reportName, const std::string& fo
   return projectName && sameFolder(entry.folder, folder) ? name : std::string();
 }
 
-// Why `file` failed: the system's words are English, so Chinese gets
-// words of our own.
-std::string causeIn(const Language& language, const PlatformFile& file) {
-  return language.id == LanguageId::kChinese ? fileFaultText(faultOf(file)) : systemErrorText(file);
-}
-
 // Opens every report before any is written, so that a name that is one of
 // the folder's files, or names the same file as another report, is refused
 // with nothing written over. False (and a message) for each refused.
-bool openReports(std::vector<Report>& reports, const std::string& folder, const Language& language,
+bool openReports(std::vector<Report>& reports, const std::string& folder, const Language& say,
                  std::ostream& errors) {
   bool opened = true;
-  const auto refuse = [&](Report& report, const std::string& why) {
-    print(errors, language.say("cannot write ", "无法写入 ") +
-                      visibleControlBytesInLine(narrowTextToUtf8(report.name)) + why + "\n");
+  const auto refuse = [&](Report& report, const std::string& text) {
+    print(errors, text + "\n");
     closeFile(report.file);
     report.file = PlatformFile();
     opened = false;
@@ -118,37 +112,32 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
   const auto ownFiles = projectFiles(folder);
   for (std::size_t r = 0; r < reports.size(); ++r) {
     Report& report = reports[r];
+    const std::string shown = visibleControlBytesInLine(narrowTextToUtf8(report.name));
     // A new file of the folder by one of the names the converter takes
     // would become the source or an output of the next conversion.
     if (const std::string name = projectFileName(report.name, folder); !name.empty()) {
-      refuse(report, language.say(": {file} is a name of the folder's own files",
-                                  "：{file} 是转换程序在该文件夹中使用的文件名", {{"file", name}}));
+      refuse(report, reportOwnNameText(shown, name, say));
       continue;
     }
     report.file = report.asOutput ? openReportAsOutput(report.name) : openReport(report.name);
     if (report.file.failed()) {
       const bool notFile = report.file.failure() == FileFailure::kNotRegularFile;
-      const std::string reason =
-          notFile && report.asOutput ? language.say("a link, a folder or a device stands there",
-                                                    "该位置已有链接、文件夹或设备")
-          : notFile                  ? language.say("a folder, or a FIFO that no program reads",
-                                                    "文件夹，或没有程序读取的管道")
-                                     : causeIn(language, report.file);
-      refuse(report, language.say(" (", "（") + reason + language.say(")", "）"));
+      const std::string reason = notFile && report.asOutput ? somethingStandsThereText(say)
+                                 : notFile                  ? folderOrFifoText(say)
+                                                            : fileCauseText(report.file, say);
+      refuse(report, reportRefusedText(shown, reason, say));
       continue;
     }
     report.identity = identityOf(report.file);
     for (const auto& own : ownFiles) {
       if (report.identity.sameAs(own.second)) {
-        refuse(report, language.say(": it is {file} of the folder inspected",
-                                    "：它是被检查文件夹中的 {file}", {{"file", own.first}}));
+        refuse(report, reportIsProjectFileText(shown, own.first, say));
         break;
       }
     }
     for (std::size_t before = 0; before < r && !report.file.failed(); ++before) {
       if (report.identity.sameAs(reports[before].identity)) {
-        refuse(report, language.say(": it is the same file as {file}", "：它与 {file} 是同一个文件",
-                                    {{"file", narrowTextToUtf8(reports[before].name)}}));
+        refuse(report, reportSameFileText(shown, narrowTextToUtf8(reports[before].name), say));
       }
     }
   }
@@ -157,7 +146,7 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
 
 // Writes a report that openReports kept; false (and a message) when it
 // cannot be written.
-bool writeReport(Report& report, const Language& language, bool quiet, std::ostream& output,
+bool writeReport(Report& report, const Language& say, bool quiet, std::ostream& output,
                  std::ostream& errors) {
   const std::string shown = visibleControlBytesInLine(narrowTextToUtf8(report.name));
   emptyReport(report.file);
@@ -167,14 +156,10 @@ bool writeReport(Report& report, const Language& language, bool quiet, std::ostr
   const bool written = buffer.finish() && out;
   closeFile(report.file);
   if (!written || report.file.failed()) {
-    const std::string reason = causeIn(language, report.file);
-    print(errors,
-          language.say("cannot write ", "无法写入 ") + shown +
-              (reason.empty() ? "" : language.say(" (", "（") + reason + language.say(")", "）")) +
-              "\n");
+    print(errors, reportNotWrittenText(shown, fileCauseText(report.file, say), say) + "\n");
     return false;
   }
-  if (!quiet) print(output, language.say("written: ", "已写入：") + shown + "\n");
+  if (!quiet) print(output, reportWrittenText(shown, say) + "\n");
   return true;
 }
 

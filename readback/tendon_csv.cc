@@ -7,6 +7,7 @@
 #include "format/tendon_block_coding.h"
 #include "platform/ascii_text.h"
 #include "platform/gbk_text.h"
+#include "readback/report_texts.h"
 #include "readback/tendon_figures.h"
 #include "readback/text_escapes.h"
 
@@ -39,28 +40,8 @@ std::string figureCells(const TendonFigures& f) {
 }
 
 std::string header(const Language& say) {
-  const std::vector<std::string> cells = {
-      say.say("tendon", "钢束"),
-      say.say("name", "名称"),
-      say.say("point", "点"),
-      "x (m)",
-      say.say("y (m, as the source gives it)", "y（m，按源文件方向）"),
-      "z (m)",
-      say.say("strands nW", "钢绞线根数 nW"),
-      say.say("script nS", "脚本 nS"),
-      say.say("control stress SK (MPa)", "张拉控制应力 SK（MPa）"),
-      say.say("friction MU", "摩擦系数 MU"),
-      say.say("wobble K (1/m)", "管道偏差系数 K（1/m）"),
-      say.say("anchor slip DL (mm), as written: halved for both ends",
-              "锚具回缩量 DL（mm）：写入值，两端张拉时减半"),
-      say.say("relaxation SR/10", "松弛率 SR/10"),
-      say.say("tensioning mode (1 left, 2 right, 3 both ends)",
-              "张拉方式代码（1 左端，2 右端，3 两端）"),
-      say.say("tensioning", "张拉方式"),
-      say.say("force P (kN)", "张拉力 P（kN）"),
-      say.say("area Ap (m²)", "面积 Ap（m²）")};
   std::string out;
-  for (const std::string& cell : cells) out += (out.empty() ? "" : ",") + csvQuoted(cell);
+  for (const std::string& cell : csvHeaders(say)) out += (out.empty() ? "" : ",") + csvQuoted(cell);
   for (const std::string& cell : figureHeaders(say)) out += "," + csvQuoted(cell);
   return out + "\r\n";
 }

@@ -9,6 +9,7 @@
 
 #include "format/tendon_block_coding.h"
 #include "platform/gbk_text.h"
+#include "readback/report_texts.h"
 #include "readback/text_escapes.h"
 
 namespace {
@@ -206,20 +207,10 @@ std::string frameOf(const ViewScale& s, TendonView view, const Language& say) {
          "\" text-anchor=\"end\">x (m)</text>\n";
   out += "<text class=\"axis\" x=\"" + number(kLeftMargin - 56) + "\" y=\"" +
          number(kTopMargin - 10) + "\">" + (elevation ? "y (m)" : "z (m)") + "</text>\n";
-  const MessagePlaces factor = {{"factor", number(s.exaggeration)}};
   // Values far beyond a project's (a damaged file) can span so unevenly
   // that no double tells the factor.
   const bool toScale = s.exaggeration > 0 && std::isfinite(s.exaggeration);
-  std::string note;
-  if (!toScale) {
-    note = elevation ? say.say("elevation, not to scale", "立面，未按比例")
-                     : say.say("plan, not to scale", "平面，未按比例");
-  } else {
-    note = elevation ? say.say("elevation, vertical scale ×{factor}",
-                               "立面，竖向比例放大 {factor} 倍", factor)
-                     : say.say("plan, transverse scale ×{factor}", "平面，横向比例放大 {factor} 倍",
-                               factor);
-  }
+  const std::string note = viewNoteText(view, toScale, number(s.exaggeration), say);
   out += "<text class=\"note\" x=\"" + pixels(right) + "\" y=\"" + number(kTopMargin - 10) +
          "\" text-anchor=\"end\">" + xmlEscaped(note) + "</text>\n";
   return out;
@@ -391,13 +382,8 @@ void appendPointTitles(std::string& out, const InspectedTendon& t, const ViewSca
     const TendonPoint& p = t.points[i];
     if (!drawable(p, TendonView::kElevation)) continue;
     const double y = sourceY(p.y);
-    const std::string title = say.say("tendon {n}, point {point}: x = {x}, y = {y}, z = {z}",
-                                      "钢束 {n}，点 {point}：x = {x}，y = {y}，z = {z}",
-                                      {{"n", std::to_string(t.number)},
-                                       {"point", std::to_string(i + 1)},
-                                       {"x", number(p.x)},
-                                       {"y", number(y)},
-                                       {"z", number(p.z)}});
+    const std::string title =
+        pointTitleText(t.number, i + 1, number(p.x), number(y), number(p.z), say);
     out += "<circle class=\"point\" cx=\"" + pixels(s.screenX(p.x)) + "\" cy=\"" +
            pixels(s.screenY(y)) + "\" r=\"2.5\"><title>" + title + "</title></circle>\n";
   }
@@ -512,13 +498,8 @@ void writeTendonSvg(const InspectedProject& project, const std::string& title, c
          "stroke-opacity: 0.8; }\n</style>\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       << "<text class=\"title\" x=\"20\" y=\"28\">"
-      << say.say("{title} \xE2\x80\x94 {count} tendons", "{title} \xE2\x80\x94 {count} 根钢束",
-                 {{"title", xmlEscaped(title)}, {"count", std::to_string(project.tendons.size())}})
-      << "</text>\n"
-      << "<text class=\"note\" x=\"20\" y=\"46\">"
-      << xmlEscaped(say.say(
-             "y as the source gives it (prestress.dat stores y × −1); all views on one scale",
-             "y 按源文件方向绘制（prestress.dat 中存为 y × −1）；所有视图比例相同"))
+      << drawingTitleText(xmlEscaped(title), project.tendons.size(), say) << "</text>\n"
+      << "<text class=\"note\" x=\"20\" y=\"46\">" << xmlEscaped(drawingNoteText(say))
       << "</text>\n";
   double top = kTitleHeight;
   const auto place = [&](const std::string& view, const ViewScale& s) {

@@ -96,25 +96,6 @@ std::array<double, kFigureColumns> figureColumns(const TendonFigures& f) {
           tensioned(f.forceFar), elongation(f.left),    elongation(f.right)};
 }
 
-std::vector<std::string> figureHeaders(const Language& say) {
-  return {say.say("length L (m)", "长度 L（m）"),
-          say.say("angle θ (rad)", "总转角 θ（rad）"),
-          say.say("angle θ (°)", "总转角 θ（°）"),
-          say.say("σl1 at mid-length (MPa)", "跨中 σl1（MPa）"),
-          say.say("force at mid-length (kN)", "跨中剩余力（kN）"),
-          say.say("σl1 at the far end (MPa)", "远端 σl1（MPa）"),
-          say.say("force at the far end (kN)", "远端剩余力（kN）"),
-          say.say("elongation ΔL, left end (mm)", "左端伸长量 ΔL（mm）"),
-          say.say("elongation ΔL, right end (mm)", "右端伸长量 ΔL（mm）")};
-}
-
-std::string tensioningModeWords(double mode, const Language& say) {
-  if (mode == 1) return say.say("left end", "左端张拉");
-  if (mode == 2) return say.say("right end", "右端张拉");
-  if (mode == 3) return say.say("both ends", "两端张拉");
-  return std::string();
-}
-
 double degrees(double radians) { return radians * (180 / 3.14159265358979323846); }
 
 TendonFigures tendonFigures(const std::vector<TendonPoint>& points, double mode,

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "model/tendon_table.h"
@@ -52,14 +51,9 @@ TendonFigures tendonFigures(const InspectedTendon& tendon);
 // The figures as a table's columns, in this order: length L (m), angle θ
 // (rad, °), σl1 and force at mid-length (MPa, kN), at the far end (MPa,
 // kN), elongation ΔL at the left and the right end (mm); NaN where there is
-// none. Their headers, with units, in the report's language.
+// none. Their headers are report_texts.h's figureHeaders.
 constexpr std::size_t kFigureColumns = 9;
 std::array<double, kFigureColumns> figureColumns(const TendonFigures& figures);
-std::vector<std::string> figureHeaders(const Language& language);
-
-// The jacking ends a tensioning mode names, in words ("" for a mode no
-// conversion writes).
-std::string tensioningModeWords(double mode, const Language& language);
 
 // Radians as degrees.
 double degrees(double radians);

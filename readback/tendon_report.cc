@@ -8,6 +8,7 @@
 #include "platform/gbk_text.h"
 #include "readback/console_width.h"
 #include "readback/inspector_texts.h"
+#include "readback/report_texts.h"
 #include "readback/tendon_figures.h"
 
 namespace {
@@ -70,7 +71,7 @@ void printAuditReport(const AuditResult& audit, const Language& say, std::ostrea
     const FindingKind kind = static_cast<FindingKind>(k);
     const std::uint64_t count = audit.findings.count(kind);
     if (count == 0) continue;
-    out << '\n' << kindCountText(say, kind, count) << '\n';
+    out << '\n' << findingCountHeading(kindHeading(kind, say), count, say) << '\n';
     std::size_t shown = 0;
     for (const Finding& f : audit.findings.kept()) {
       if (f.kind != kind) continue;

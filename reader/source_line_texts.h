@@ -10,13 +10,12 @@
 // (UTF-8): the converter and the inspector tell it in the same words.
 
 // Why a line is lost, in a few words.
-std::string lostLineText(const LostLine& lost, const Language& language);
+std::string lostLineText(const LostLine& lost, const Language& say);
 
 // A key no output has a place for, with its count of lines.
-std::string notCarriedText(const NotCarriedKey& key, const Language& language);
+std::string notCarriedText(const NotCarriedKey& key, const Language& say);
 
 // Why the source `sourceName` (UTF-8) gives no tendon.
-std::string noTendonText(NoTendonReason reason, const Language& language,
-                         const std::string& sourceName);
+std::string noTendonText(NoTendonReason reason, const Language& say, const std::string& sourceName);
 
 #endif  // TENDON_READER_SOURCE_LINE_TEXTS_H_

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_line_texts.h"
 #include "platform/process.h"
 #include "tests/program_run.h"
 #include "tests/shell_run.h"
@@ -220,17 +221,24 @@ TEST_F(CommandLineRun, AStandardOutputThatCannotBeWrittenIsAFailure) {
     SCOPED_TRACE(output);
     EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {folder.string()}, output, errors),
               kSomeNotConverted);
-    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos)
+    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出：对话没有完整送出\n"), std::string::npos)
         << readFileBytes(errors);
     fs::remove(folder / "prestress.dat");
   }
-  // The dialogue too ends with the failure, and so does an answer.
-  EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {}, "/dev/full", errors), kSomeNotConverted);
-  for (const char* question : {"--help", "--version"}) {
-    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, {question}, "/dev/full", errors),
-              kSomeNotConverted)
-        << question;
-    EXPECT_NE(readFileBytes(errors).find("无法写入标准输出"), std::string::npos) << question;
+  // The dialogue too ends with the failure, and so does an answer, each
+  // named for what was lost.
+  struct Asked {
+    std::vector<std::string> arguments;
+    const char* note;
+  };
+  const Asked asked[] = {{{}, "无法写入标准输出：对话没有完整送出\n"},
+                         {{"--help"}, "无法写入标准输出：说明没有完整送出\n"},
+                         {{"--version"}, "无法写入标准输出：版本没有完整送出\n"}};
+  for (const Asked& a : asked) {
+    SCOPED_TRACE(a.note);
+    EXPECT_EQ(runWithDefaultSignals(TENDON_CONVERT_PATH, a.arguments, "/dev/full", errors),
+              kSomeNotConverted);
+    EXPECT_NE(readFileBytes(errors).find(a.note), std::string::npos) << readFileBytes(errors);
   }
 }
 

@@ -3,6 +3,7 @@
 // never written through what stands at its name. Under Wine too.
 #include "readback/report_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gbk_text.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -114,6 +116,79 @@ TEST(ReportWriter, AFoldersOwnPageIsWrittenOnlyAsARegularFileOrANewOne) {
   EXPECT_NE(errors.find("a link, a folder or a device stands there"), std::string::npos) << errors;
   EXPECT_EQ(readFileBytes(other), "another project's file");
   EXPECT_TRUE(fs::is_symlink(folder / "report.html"));
+}
+
+// Each line is one sentence in its language, its punctuation the
+// language's own ("：" and "（）" in Chinese, ": " and " ()" in English).
+TEST(ReportWriter, WhatIsSaidOfAReportIsOneSentenceInEitherLanguage) {
+  ScopedTempDir scratch;
+  const fs::path folder = scratch.path();
+  writeFileBytes(folder / "model.dbs", "TDN[1].VGeo[1].X = 1\n");
+  fs::create_directory(folder / "taken.html");
+  const std::string own = (folder / "prestress.dat").string();
+  const std::string taken = (folder / "taken.html").string();
+  const std::string page = (folder / "report.html").string();
+  struct Case {
+    std::string name;
+    const Language& language;
+    std::string errors, output;
+  };
+  // The lines as UTF-8, the names in them as shown.
+  const std::string o = narrowTextToUtf8(own), t = narrowTextToUtf8(taken);
+  const std::string p = narrowTextToUtf8(page);
+  const Case cases[] = {
+      {own, kEnglish, "cannot write " + o + ": prestress.dat is a name of the folder's own files\n",
+       ""},
+      {own, kChinese, "无法写入 " + o + "：prestress.dat 是转换程序在该文件夹中使用的文件名\n", ""},
+      {taken, kEnglish, "cannot write " + t + " (a link, a folder or a device stands there)\n", ""},
+      {taken, kChinese, "无法写入 " + t + "（该位置已有链接、文件夹或设备）\n", ""},
+      {page, kEnglish, "", "written: " + p + "\n"},
+      {page, kChinese, "", "已写入：" + p + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Report> reports;
+    reports.emplace_back(c.name, [](std::ostream& out) { out << "page"; });
+    reports.back().asOutput = true;
+    std::ostringstream output;
+    std::ostringstream errors;
+    ReportFiles files(std::move(reports));
+    files.open(folder.string(), c.language, errors);
+    files.write(c.language, false, output, errors);
+    // Written in the console's encoding, which on Windows is the code page.
+    EXPECT_EQ(narrowTextToUtf8(errors.str()), c.errors);
+    EXPECT_EQ(narrowTextToUtf8(output.str()), c.output);
+  }
+}
+
+// Why a report cannot be made: in English the system's own words, in
+// Chinese ours (the system's are English).
+TEST(ReportWriter, TheCauseOfAFailedReportIsInTheReportsLanguage) {
+  ScopedTempDir scratch;
+  const fs::path folder = scratch.path();
+  const std::string report = (folder / "none" / "report.html").string();
+  struct Case {
+    const Language& language;
+    std::string opens;  // before the cause
+    bool letters;       // whether the cause is in Latin letters
+  };
+  const std::string shown = narrowTextToUtf8(report);
+  const Case cases[] = {{kEnglish, "cannot write " + shown + " (", true},
+                        {kChinese, "无法写入 " + shown + "（", false}};
+  for (const Case& c : cases) {
+    std::vector<Report> reports;
+    reports.emplace_back(report, [](std::ostream& out) { out << "page"; });
+    std::ostringstream errors;
+    ReportFiles files(std::move(reports));
+    EXPECT_FALSE(files.open(folder.string(), c.language, errors));
+    const std::string text = narrowTextToUtf8(errors.str());
+    ASSERT_EQ(text.rfind(c.opens, 0), 0u) << text;
+    const std::string cause = text.substr(c.opens.size());
+    const bool letters = std::any_of(cause.begin(), cause.end(), [](char ch) {
+      return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    });
+    EXPECT_EQ(letters, c.letters) << text;
+  }
 }
 
 }  // namespace

@@ -28,9 +28,8 @@ void failWith(ExportResult& result, int f, OutputProblem problem, const Platform
   fail(result, f, problem, systemErrorText(file));
 }
 
-// The outputs of one export: the name table, updated in place, and for the
-// others the file in place (opened to be checked, never written) and the
-// new file that takes its place.
+// The name table is updated in place; each other output has its file in place
+// (opened to be checked, never written) and the new file that replaces it.
 struct Outputs {
   PlatformFile inPlace[kOutputFileCount];
   PlatformFile replacement[kOutputFileCount];
@@ -38,9 +37,8 @@ struct Outputs {
   std::uint64_t nameTableSize = 0;
 };
 
-// Refuses each output that is another name of a file it must not write over:
-// the source, another output, or (looked for only when an output has
-// several names, as a hard link gives it) another source file of the folder.
+// Refuses each output that is another name of the source, of another output,
+// or (looked for only when an output has several names) of another source.
 void refuseOtherNames(Outputs& outputs, const SourceFiles& sources, ExportResult& result) {
   FileIdentity identities[kOutputFileCount];
   bool severalNames = false;
@@ -66,9 +64,8 @@ void refuseOtherNames(Outputs& outputs, const SourceFiles& sources, ExportResult
       if (identities[f].sameAs(identity)) fail(result, f, OutputProblem::kIsOtherSource, name);
     }
   }
-  // The name table is written in place: through another name (a project
-  // copied with links, a backup) it would change that file too. The others
-  // are replaced, which parts them from their other names.
+  // Written in place, the name table would change its other names' file too
+  // (a project copied with links); replacing parts the others from theirs.
   if (identities[kNameTableFile].names > 1) {
     fail(result, kNameTableFile, OutputProblem::kHasOtherName);
   }
@@ -84,10 +81,8 @@ void removeNameTableWeMade(PlatformFile& nameTable) {
   if (!removed) removeCreatedOutput(kOutputFileNames[kNameTableFile]);
 }
 
-// Every output is opened, checked and locked before anything is written, so
-// that one that cannot be (held by another program, a folder in its place,
-// another name of the source) leaves the project as it was. Returns false,
-// with the files that this run made removed again, when any failed.
+// Opens, checks and locks every output before anything is written. Returns
+// false when any failed, with the files this run made removed again.
 bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& result) {
   for (int f = 0; f < kOutputFileCount; ++f) {
     PlatformFile& file = outputs.inPlace[f];
@@ -118,8 +113,7 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
   }
   if (!anyOutputFailed(result)) return true;
   for (int f = 0; f < kOutputFileCount; ++f) {
-    // One that cannot be removed stays behind; nothing better is left to do
-    // with it, and the next run removes a replacement.
+    // One that cannot be removed stays; the next run removes it.
     if (isReplaced(f) && !outputs.replacement[f].failed()) {
       closeFile(outputs.replacement[f]);
       removeCreatedOutput(kOutputReplacementNames[f]);
@@ -131,8 +125,8 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
   return false;
 }
 
-// The two runs of name slots never meet (format/name_table_layout.h), so
-// each run goes out in one write.
+// Each of the two runs of name slots (format/name_table_layout.h) goes out in
+// one write.
 void writeNameSlots(PlatformFile& nameTable, const TendonTable& table) {
   if (table.empty()) return;
   std::vector<char> slots(table.size() * kNameSlotSize);
@@ -165,10 +159,9 @@ void keepEarlierOutputs(Outputs& outputs, ExportResult& result) {
 }
 
 // Puts the new files in place. When one cannot be (a folder where only a
-// file's owner may replace it), those put in place already are put back,
-// and false is returned: every output is then as it was, each new file
-// beside it. Where the system could not keep an old file to put back, the
-// files that stay the earlier conversion's are failed instead.
+// file's owner may replace it), those moved are put back and false returned:
+// every output as it was. Where an old file could not be kept to put back,
+// the outputs left from the earlier conversion are failed instead.
 bool putInPlace(Outputs& outputs, ExportResult& result) {
   enum class Moved { kNot, kOldKept, kIntoNothing, kOverOld };
   Moved moved[kOutputFileCount] = {};
@@ -235,9 +228,9 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
   writeTendonCount(attributeData, table.size());
   writeTendonCount(data, table.size());
   flushScriptLines(script);
-  // The name table grows now, before anything is put in place, so that its
-  // names, which go in last, need no more room; a growth that fails is
-  // undone with the rest, without failing the file that undoes it.
+  // Grown before anything is put in place, so its names, written last, need
+  // no more room; a failed growth is undone with the rest without failing
+  // the handle that undoes it.
   PlatformFile growing = PlatformFile::borrow(nameTable);
   growOutput(growing, nameTableSizeFor(table.size()));
   PlatformFile* const written[kOutputFileCount] = {&attributeData, &data, &growing, &script.file};
@@ -257,8 +250,8 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
     return result;
   }
   writeNameSlots(nameTable, table);
-  // Only now, as the names should follow the data files as soon as can be
-  // and removing the earlier files may take a while; still under the lock.
+  // After the names, which should follow the data files soon; removing may
+  // take a while. Still under the lock.
   removeWhatStandsBeside();
   closeFile(nameTable);
   if (nameTable.failed()) {

@@ -25,44 +25,40 @@ enum class OutputProblem {
 };
 
 struct ExportResult {
-  // Set for each file that failed, and why.
+  // Per output: did it fail, and why.
   std::array<bool, kOutputFileCount> failed{};
   std::array<OutputProblem, kOutputFileCount> problem{};
-  // For kIs...: the other file's name (UTF-8 for an output, the narrow code
-  // page for a source file); for a failed open or write, the system's words.
+  // kIs...: the other file's name (UTF-8 for an output, narrow code page for
+  // a source); a failed open or write: the system's words.
   std::array<std::string, kOutputFileCount> detail;
-  // For a failed open or write, its cause as the file keeps it.
+  // A failed open or write: its cause as the file keeps it.
   std::array<FileFault, kOutputFileCount> faults{};
-  // An output was refused at its open (`failed` then names exactly those):
-  // nothing was written, and the folder is as it was.
+  // An output was refused at its open (`failed` names exactly those):
+  // nothing was written; the folder is as it was.
   bool nothingWritten = false;
-  // A write failed once all were open: every output was still written as
-  // far as it could be beside the one in place, and then none was put in
-  // place; the folder is as it was.
+  // A write failed once all were open: none was put in place; the folder is
+  // as it was.
   bool earlierKept = false;
 };
 
 bool anyOutputFailed(const ExportResult& result);
 
-// The files of the folder that a conversion must never write: the source,
-// as its open file tells it, and the folder's other source files by their
-// names in the working directory (narrow code page).
+// Files a conversion must never write: the source (by its open file) and the
+// folder's other sources (by name in the working directory, narrow code page).
 struct SourceFiles {
   FileIdentity source;
   std::string sourceName;
   std::vector<std::string> otherNames;
 };
 
-// Writes `table` into the four output files of the working directory, or
-// none of them when any cannot be opened or is another name of a source
-// file or of another output. The data files and the script are written
-// beside those in place and put in their places only when all four were
-// written whole, the name table's new names last, so that a failed write
-// leaves every output as it was and a conversion cut short leaves each
-// output old or new, never part of one. The tendon blocks are written on
-// `blockWriters` threads, or on as many as suit the table when 0
-// (blockWritersFor); the bytes are the same on any number. The result tells
-// which failed.
+// Writes `table` into the four outputs of the working directory, or none when
+// any cannot be opened or is another name of a source or of another output.
+// The data files and script are written beside those in place and moved in
+// only when all four were written whole, the name table's names last: a
+// failed write leaves every output as it was; a run cut short leaves each old
+// or new, never part of one. `blockWriters` threads write the blocks (0: as
+// suits the table); the bytes are the same on any number. Throws only when
+// memory runs out; the result says which output failed and why.
 ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources = SourceFiles(),
                            unsigned blockWriters = 0);
 

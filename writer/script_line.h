@@ -8,10 +8,9 @@
 #include "model/tendon_table.h"
 #include "platform/file_io.h"
 
-// The script file's lines (format/script_format.h) on their way out:
-// gathered and written in large pieces rather than one system call per
-// tendon. The writer owns the file; the lines go to it only through here,
-// each after those written before.
+// The script's lines (format/script_format.h), gathered and written in large
+// pieces rather than one system call per tendon, each after the ones before.
+// A failed write is kept in `file`.
 class ScriptWriter {
  public:
   PlatformFile file;
@@ -28,7 +27,7 @@ class ScriptWriter {
 // How many bytes of lines are gathered before they go out.
 inline constexpr std::size_t kScriptWriteSize = 1 << 16;
 
-// Adds the line of `record` to the script file.
+// Adds the line of `record`.
 inline void writeScriptLine(ScriptWriter& script, const TendonRecord& record) {
   script.add(record);
 }

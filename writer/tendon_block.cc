@@ -11,13 +11,11 @@
 
 namespace {
 
-// The bytes tendon blocks are built in, reused from tendon to tendon: one
-// for each data file, so that what one file gets never passes through the
-// other's bytes. The one of "prestress.dat" holds the blocks gathered for
-// one write, each at its distance from the first block's start, and grows,
-// zeros and all, only as far as they reach, so that a project of short
-// tendons never touches the memory of a whole block; the room for a whole
-// gathering is taken once, when a second block joins the first.
+// Reused from tendon to tendon, one per data file so neither file's bytes
+// pass through the other's. "prestress.dat"'s holds the blocks of one write,
+// each at its distance from the first's start, and grows only as far as they
+// reach (short tendons never touch a whole block's memory); the room for a
+// whole gathering is taken once, when a second block joins.
 struct BlockBuffers {
   std::vector<char> data;
   std::vector<char> attributeData = std::vector<char>(kAttributesEnd);
@@ -72,8 +70,7 @@ void writeTendonCount(PlatformFile& file, std::size_t count) {
 unsigned blockWritersFor(std::size_t tendons) {
   const std::size_t runs = tendons / kLeastTendonsPerBlockWriter;
   if (runs < 2) return 1;
-  // The cores are asked for only when the table could use them: the
-  // system answers from a file of its own.
+  // The cores are asked for only when of use: the system answers from a file.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   return static_cast<unsigned>(std::min<std::size_t>({runs, cores, kMostBlockWriters}));
 }
@@ -85,8 +82,8 @@ void writeTendonBlocks(const TendonTable& table, unsigned writers, PlatformFile&
     writeTendonRun(table, 0, table.size(), attributeData, data);
     return;
   }
-  // Each run writes through values of its own of the two files, so that its
-  // failures are its own until every thread has ended.
+  // Each run writes through handles of its own, so its failures stay its own
+  // until every thread has ended.
   struct Run {
     PlatformFile attributeData;
     PlatformFile data;
