@@ -8,12 +8,16 @@ ArgumentKind argumentKind(const std::string& argument, bool optionsEnded) {
   return argument.rfind("--", 0) == 0 ? ArgumentKind::kOption : ArgumentKind::kFolder;
 }
 
+bool languageNamed(const std::string& code, Language& language) {
+  if (code != "zh" && code != "en") return false;
+  language = code == "zh" ? kChinese : kEnglish;
+  return true;
+}
+
 Language chosenLanguage(const std::vector<std::string>& arguments, const Language& userLanguage) {
   Language chosen = userLanguage;
   for (std::size_t i = 0; i + 1 < arguments.size() && arguments[i] != "--"; ++i) {
-    if (arguments[i] == "--lang" && (arguments[i + 1] == "zh" || arguments[i + 1] == "en")) {
-      chosen = arguments[i + 1] == "zh" ? kChinese : kEnglish;
-    }
+    if (arguments[i] == "--lang") languageNamed(arguments[i + 1], chosen);
   }
   return chosen;
 }

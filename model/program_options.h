@@ -15,6 +15,10 @@ enum class ArgumentKind { kFolder, kOptionsEnd, kHelp, kVersion, kOption };
 // What `argument` is; after "--" (`optionsEnded`) always a folder.
 ArgumentKind argumentKind(const std::string& argument, bool optionsEnded);
 
+// The language a --lang value ("zh", "en") names; false, `language`
+// untouched, for any other.
+bool languageNamed(const std::string& code, Language& language);
+
 // The language `--lang zh` or `--lang en` before "--" asks for (the last
 // wins), else `userLanguage`; any other --lang value is the program's to
 // call a mistake.

@@ -9,6 +9,7 @@
 #include "format/name_table_layout.h"
 #include "platform/folder.h"
 #include "platform/gbk_text.h"
+#include "readback/audit_texts.h"
 #include "readback/engineering_notices.h"
 #include "readback/project_title.h"
 #include "readback/source_audit.h"
@@ -20,33 +21,7 @@
 namespace {
 
 std::string reasonFor(const UnreadableFile& file, const Language& say) {
-  // The system's own words are English: Chinese gets words of our own.
-  if (say.id == LanguageId::kChinese) return fileFaultText({file.failure, file.systemError});
-  std::string reason;
-  switch (file.failure) {
-    case FileFailure::kMissing:
-      reason = "missing";
-      break;
-    case FileFailure::kDenied:
-      reason = "no permission to read it, or another program holds it";
-      break;
-    case FileFailure::kNotRegularFile:
-      reason = "not a regular file (a FIFO, a device or a folder stands there)";
-      break;
-    case FileFailure::kSizeUnknown:
-      reason =
-          "not a file on a disk: its file system gives no size for it (a file of the system, as "
-          "under /proc)";
-      break;
-    case FileFailure::kOutOfMemory:
-      reason = "memory ran out while it was read";
-      break;
-    default:
-      reason = "unreadable";
-      break;
-  }
-  if (!file.reason.empty()) reason += " (" + file.reason + ")";
-  return reason;
+  return unreadableReasonText(say, {file.failure, file.systemError}, file.reason);
 }
 
 int statusOf(const Findings& findings) {
@@ -60,110 +35,33 @@ int statusOf(const Findings& findings) {
 
 namespace {
 
-// The names in `names` (narrow code page), shown one after another.
-std::string nameList(const std::vector<std::string>& names, const Language& say) {
-  std::string list;
-  for (const std::string& name : names) {
-    if (!list.empty()) list += say.say(", ", "、");
-    list += narrowTextToUtf8(name);
-  }
-  return list;
-}
-
-// Why the folder text gave no source, where that says more than "no .dbs
-// file"; "" where it does not.
-std::string whyNoSource(const std::string& folderShown, const FoundSource& found,
-                        const Language& say) {
-  const MessagePlaces places = {{"folder", folderShown}};
-  switch (found.whyNone) {
-    case SourceNotFound::kNoSuchFolder:
-      return say.say("nothing to inspect: there is no folder {folder}",
-                     "没有可检查的内容：找不到文件夹“{folder}”", places);
-    case SourceNotFound::kUnreachable:
-      return say.say(
-          "nothing to inspect: the network path of the folder {folder} cannot be reached",
-          "没有可检查的内容：无法连接文件夹“{folder}”所在的网络路径", places);
-    case SourceNotFound::kIsFile:
-      return say.say("nothing to inspect: {folder} is a file, not a folder",
-                     "没有可检查的内容：“{folder}”是一个文件，不是文件夹", places);
-    case SourceNotFound::kIsSourceFile:
-      return say.say(
-          "nothing to inspect: {folder} is the .dbs file itself; give the folder that holds it",
-          "没有可检查的内容：“{folder}”是 .dbs 文件本身，请给出它所在的文件夹", places);
-    case SourceNotFound::kUnmappable:
-      return say.say(
-          "nothing to inspect: the folder text {folder} holds characters the system's code page "
-          "cannot spell",
-          "没有可检查的内容：文件夹“{folder}”的路径中有系统代码页无法表示的字符{character}"
-          "：请把该文件夹改名，"
-          "去掉这个字符",
-          {{"folder", folderShown}, {"character", characterNamed(found.notInCodePage)}});
-    case SourceNotFound::kTooLong:
-      return say.say(
-          "nothing to inspect: the folder text {folder} is longer than any path the system takes",
-          "没有可检查的内容：文件夹“{folder}”的路径太长，系统不能接受", places);
-    default:
-      return std::string();
-  }
-}
-
-// The folder exists but cannot be listed: the converter would not find
-// its source there, so the outputs alone prove nothing.
-std::string unlistableFolderError(const std::string& folderShown, const FoundSource& found,
-                                  const Language& say) {
-  std::string text = say.say("cannot list the folder {folder}", "无法列出文件夹“{folder}”的内容",
-                             {{"folder", folderShown}});
-  const std::string reason =
-      say.id == LanguageId::kChinese ? fileFaultText(found.listFault) : found.systemReason;
-  if (!reason.empty()) text += say.say(" (", "（") + reason + say.say(")", "）");
-  return text;
-}
-
-// The folder holds only sources whose extension is written in other
-// letters, which the converter does not take.
-std::string otherCaseText(const FoundSource& found, const Language& say) {
-  return say.say(
-      "the folder holds no .dbs file, only {names}: the converter takes the extension only in "
-      "lower "
-      "case",
-      "文件夹中没有 .dbs 文件，只有 {names}：转换程序只接受小写的扩展名 .dbs",
-      {{"names", nameList(found.otherCaseNames, say)}});
+// The names in `names` (narrow code page), as they are shown.
+std::vector<std::string> shownNames(const std::vector<std::string>& names) {
+  std::vector<std::string> shown;
+  for (const std::string& name : names) shown.push_back(narrowTextToUtf8(name));
+  return shown;
 }
 
 // Why the folder's outputs cannot be inspected, once opening them failed.
 std::string unreadableProjectError(const std::string& folder, const FoundSource& found,
                                    const UnreadableFile& unreadable, const Language& say) {
   const std::string folderShown = narrowTextToUtf8(folder);
-  const std::string why = whyNoSource(folderShown, found, say);
+  const std::string why = noSourceText(say, found, folderShown);
   if (!why.empty()) return why;
   bool anyOutput = false;
   for (int f = 0; f < kOutputFileCount; ++f) {
     anyOutput = anyOutput || !openInFolderForReading(folder, kOutputFileNames[f]).failed();
   }
   if (anyOutput || unreadable.failure != FileFailure::kMissing) {
-    return say.say("cannot read {file} in {folder}: {reason}",
-                   "无法读取 {file}（位于 {folder}）：{reason}",
-                   {{"file", unreadable.name},
-                    {"folder", folderShown},
-                    {"reason", reasonFor(unreadable, say)}});
+    return cannotReadOutputText(say, unreadable.name, folderShown, reasonFor(unreadable, say));
   }
   if (found.whyNone == SourceNotFound::kOtherCaseOnly) {
-    return say.say("nothing to inspect: {folder} holds none of the four output files; ",
-                   "没有可检查的内容：“{folder}”中没有四个输出文件中的任何一个；",
-                   {{"folder", folderShown}}) +
-           otherCaseText(found, say);
+    return noOutputsOtherCaseText(say, folderShown, shownNames(found.otherCaseNames));
   }
   if (found.shownPath.empty()) {
-    return say.say("nothing to inspect: {folder} holds no .dbs file and no output files",
-                   "没有可检查的内容：“{folder}”中既没有 .dbs 文件，也没有输出文件",
-                   {{"folder", folderShown}});
+    return noSourceNoOutputsText(say, folderShown);
   }
-  return say.say(
-      "the folder has not been converted yet: {folder} holds {source} but none of the four output "
-      "files (tendon-inspect --preview {folder} checks the source before converting)",
-      "该文件夹尚未转换：“{folder}”中有 {source}，但没有四个输出文件中的任何一个"
-      "（tendon-inspect --preview {folder} 可在转换前检查源文件）",
-      {{"folder", folderShown}, {"source", narrowTextToUtf8(found.entryName)}});
+  return notConvertedYetText(say, folderShown, narrowTextToUtf8(found.entryName));
 }
 
 // What the folder around the source tells: other sources passed over,
@@ -173,24 +71,15 @@ void noteSourceSurroundings(const FoundSource& found, const std::string& sourceN
                             Findings& findings) {
   for (const std::string& other : found.passedOver) {
     findings.add(
-        {FindingKind::kNotice, narrowTextToUtf8(other), 0, 0,
-         say.say("another .dbs file, passed over: the converter takes the greatest name, {source}",
-                 "已略过：转换程序只取文件名排在最后的 .dbs 文件 {source}",
-                 {{"source", sourceName}}),
-         ""});
+        {FindingKind::kNotice, narrowTextToUtf8(other), 0, 0, passedOverText(say, sourceName), ""});
   }
   if (found.passedOverCount > found.passedOver.size()) {
-    const std::string more = std::to_string(found.passedOverCount - found.passedOver.size());
     findings.add({FindingKind::kNotice, "", 0, 0,
-                  say.say("{count} more .dbs files, passed over",
-                          "另有 {count} 个 .dbs 文件也已略过", {{"count", more}}),
-                  ""});
+                  morePassedOverText(say, found.passedOverCount - found.passedOver.size()), ""});
   }
   if (timed && files.modified[kTendonDataFile] < sourceTime) {
-    findings.add({FindingKind::kNotice, kOutputFileNames[kTendonDataFile], 0, 0,
-                  say.say("the outputs are older than the source: it was changed after converting",
-                          "输出文件比源文件旧：源文件在转换后被修改过"),
-                  ""});
+    findings.add(
+        {FindingKind::kNotice, kOutputFileNames[kTendonDataFile], 0, 0, outputsOlderText(say), ""});
   }
 }
 
@@ -201,11 +90,8 @@ void sourceUnreadable(const std::string& folder, const PlatformFile& source, con
   const UnreadableFile file{result.sourceName, source.failure(), systemErrorText(source),
                             source.systemError()};
   result.status = kAuditUnreadable;
-  result.error = say.say("cannot read the source file {file} in {folder}: {reason}",
-                         "无法读取源文件 {file}（位于 {folder}）：{reason}",
-                         {{"file", result.sourceName},
-                          {"folder", narrowTextToUtf8(folder)},
-                          {"reason", reasonFor(file, say)}});
+  result.error =
+      cannotReadSourceText(say, result.sourceName, narrowTextToUtf8(folder), reasonFor(file, say));
 }
 
 // Reads the source exactly as the converter reads it and, at the same time
@@ -294,12 +180,7 @@ bool previewSource(const std::string& folder, const FoundSource& found, const La
   result.projectTitle = projectTitleOf(source);
   result.project = previewProject(table, keepPoints);
   noteSourceSurroundings(found, result.sourceName, false, 0, ProjectFiles(), say, result.findings);
-  result.findings.add(
-      {FindingKind::kNotice, "", 0, 0,
-       say.say("preview: the source alone, as a conversion would carry it; no output "
-               "file was read",
-               "预览：只检查源文件（按转换程序的方式读取），未读取输出文件"),
-       ""});
+  result.findings.add({FindingKind::kNotice, "", 0, 0, previewNoticeText(say), ""});
   return true;
 }
 
@@ -310,21 +191,20 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
   AuditResult result;
   const FoundSource found = findSourceFile(folder);
   if (found.whyNone == SourceNotFound::kCannotList) {
+    // The converter would not find its source there, so the outputs alone
+    // prove nothing.
     result.status = kAuditUnreadable;
-    result.error = unlistableFolderError(narrowTextToUtf8(folder), found, say);
+    result.error = unlistableFolderText(say, found, narrowTextToUtf8(folder));
     return result;
   }
   if (preview) {
     if (found.shownPath.empty()) {
       result.status = kAuditUnreadable;
-      result.error = whyNoSource(narrowTextToUtf8(folder), found, say);
+      result.error = noSourceText(say, found, narrowTextToUtf8(folder));
       if (found.whyNone == SourceNotFound::kOtherCaseOnly) {
-        result.error =
-            say.say("nothing to preview: ", "没有可预览的内容：") + otherCaseText(found, say);
+        result.error = nothingToPreviewOtherCaseText(say, shownNames(found.otherCaseNames));
       } else if (result.error.empty()) {
-        result.error = say.say("nothing to preview: {folder} holds no .dbs file",
-                               "没有可预览的内容：“{folder}”中没有 .dbs 文件",
-                               {{"folder", narrowTextToUtf8(folder)}});
+        result.error = nothingToPreviewText(say, narrowTextToUtf8(folder));
       }
       return result;
     }
@@ -345,10 +225,8 @@ AuditResult auditFolder(const std::string& folder, const Language& say, bool kee
   } else {
     const std::string noSource =
         found.whyNone == SourceNotFound::kOtherCaseOnly
-            ? otherCaseText(found, say) +
-                  say.say("; only the outputs are checked", "；只检查输出文件")
-            : say.say("the folder holds no .dbs file: only the outputs are checked",
-                      "文件夹中没有 .dbs 文件：只检查输出文件");
+            ? outputsOnlyOtherCaseText(say, shownNames(found.otherCaseNames))
+            : outputsOnlyText(say);
     result.findings.add({FindingKind::kNotice, "", 0, 0, noSource, ""});
     InspectOptions options;
     options.keepPoints = keepPoints;

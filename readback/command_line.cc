@@ -3,6 +3,7 @@
 #include "model/program_options.h"
 #include "platform/console_io.h"
 #include "platform/gbk_text.h"
+#include "readback/inspector_texts.h"
 
 namespace {
 
@@ -12,15 +13,106 @@ std::string shownArgument(const std::string& argument) {
 }
 
 // The first mistake found; later ones are not looked for.
-void mistake(InspectArguments& parsed, const std::string& english, const std::string& chinese,
-             const std::string& argument) {
+void mistake(InspectArguments& parsed, InspectMistake which, const std::string& argument) {
   if (parsed.kind == InspectArguments::kMistake) return;
   parsed.kind = InspectArguments::kMistake;
-  parsed.mistake = parsed.language.say(english, chinese, {{"argument", shownArgument(argument)}});
+  parsed.mistake = inspectMistakeText(parsed.language, which, shownArgument(argument));
 }
 
 bool isQuestion(ArgumentKind kind) {
   return kind == ArgumentKind::kHelp || kind == ArgumentKind::kVersion;
+}
+
+// What the options counted, for the checks once all are read.
+struct OptionCounts {
+  bool anyOption = false;
+  std::size_t questions = 0;
+  std::size_t languageArguments = 0;
+};
+
+// The file a report option names, from the argument after it ("" when
+// there is none).
+void takeReportFile(InspectArguments& parsed, const std::string& option, const std::string& value,
+                    std::string& file) {
+  if (value.empty() || value[0] == '-') {
+    mistake(parsed, InspectMistake::kNeedsFileName, option);
+  } else if (!file.empty()) {
+    mistake(parsed, InspectMistake::kGivenTwice, option);
+  }
+  file = value;
+}
+
+// Takes the option arguments[i] (of `kind`, no folder and no "--"), with
+// its value; returns the index of the last argument it took.
+std::size_t takeOption(const std::vector<std::string>& arguments, std::size_t i, ArgumentKind kind,
+                       InspectArguments& parsed, OptionCounts& counts) {
+  const std::string& arg = arguments[i];
+  const bool hasValue = i + 1 < arguments.size();
+  std::string* file = arg == "--svg"    ? &parsed.svgFile
+                      : arg == "--html" ? &parsed.htmlFile
+                      : arg == "--csv"  ? &parsed.csvFile
+                                        : nullptr;
+  if (file != nullptr) {
+    takeReportFile(parsed, arg, hasValue ? arguments[i + 1] : std::string(), *file);
+    return hasValue ? i + 1 : i;
+  }
+  if (arg == "--lang") {
+    Language named;
+    if (!hasValue || !languageNamed(arguments[i + 1], named)) {
+      mistake(parsed, InspectMistake::kLanguageValue, arg);
+    }
+    counts.languageArguments += 2;
+    return hasValue ? i + 1 : i;
+  }
+  if (arg == "--json") {
+    parsed.json = true;
+  } else if (arg == "--preview") {
+    parsed.preview = true;
+  } else if (isQuestion(kind)) {
+    ++counts.questions;
+    parsed.kind = parsed.kind == InspectArguments::kMistake ? parsed.kind
+                  : kind == ArgumentKind::kVersion          ? InspectArguments::kVersion
+                                                            : InspectArguments::kHelp;
+  } else {
+    mistake(parsed, InspectMistake::kUnknownOption, arg);
+  }
+  return i;
+}
+
+// Beside a folder or another option, a question would silently inspect
+// nothing.
+void checkQuestionAlone(const std::vector<std::string>& arguments, const OptionCounts& counts,
+                        InspectArguments& parsed) {
+  if (counts.questions + counts.languageArguments >= arguments.size()) return;
+  for (const std::string& arg : arguments) {
+    if (isQuestion(argumentKind(arg, false))) {
+      mistake(parsed, InspectMistake::kNotAlone, arg);
+      return;
+    }
+  }
+}
+
+// Two reports given one name would be lost.
+void checkReportNames(InspectArguments& parsed) {
+  for (const std::string* report : {&parsed.svgFile, &parsed.htmlFile, &parsed.csvFile}) {
+    for (const std::string* other : {&parsed.svgFile, &parsed.htmlFile, &parsed.csvFile}) {
+      if (report < other && !report->empty() && *report == *other) {
+        mistake(parsed, InspectMistake::kSameReportName, *report);
+      }
+    }
+  }
+}
+
+// One folder, or the folders of a drop.
+void checkFolders(const std::vector<std::string>& arguments, bool dropped,
+                  InspectArguments& parsed) {
+  parsed.dropped = dropped;
+  if (parsed.folders.empty()) {
+    parsed.kind = InspectArguments::kMistake;
+    if (!arguments.empty()) parsed.mistake = noFolderGivenText(parsed.language);
+  } else if (parsed.folders.size() > 1 && !parsed.dropped) {
+    mistake(parsed, InspectMistake::kSecondFolder, parsed.folders[1]);
+  }
 }
 
 }  // namespace
@@ -31,87 +123,26 @@ InspectArguments parseInspectArguments(const std::vector<std::string>& arguments
   // The language first, so that every mistake is told in it.
   parsed.language = chosenLanguage(arguments, userLanguage);
   bool optionsEnded = false;
-  bool anyOption = false;
-  std::size_t questions = 0;
-  std::size_t languageArguments = 0;
+  OptionCounts counts;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    const ArgumentKind kind = argumentKind(arg, optionsEnded);
+    const ArgumentKind kind = argumentKind(arguments[i], optionsEnded);
     if (kind == ArgumentKind::kFolder) {
-      parsed.folders.push_back(arg);
+      parsed.folders.push_back(arguments[i]);
       continue;
     }
-    anyOption = true;
-    const bool hasValue = i + 1 < arguments.size();
-    std::string* file = arg == "--svg"    ? &parsed.svgFile
-                        : arg == "--html" ? &parsed.htmlFile
-                        : arg == "--csv"  ? &parsed.csvFile
-                                          : nullptr;
+    counts.anyOption = true;
     if (kind == ArgumentKind::kOptionsEnd) {
       optionsEnded = true;
-    } else if (file != nullptr) {
-      const std::string value = hasValue ? arguments[i + 1] : std::string();
-      if (value.empty() || value[0] == '-') {
-        mistake(
-            parsed,
-            "{argument} needs a file name after it (a name that begins with - is written ./-name)",
-            "{argument} 后面要有文件名（以 - 开头的文件名写作 ./-名称）", arg);
-      } else if (!file->empty()) {
-        mistake(parsed, "{argument} is given twice", "{argument} 给出了两次", arg);
-      }
-      *file = value;
-      if (hasValue) ++i;
-    } else if (arg == "--lang") {
-      if (!hasValue || (arguments[i + 1] != "zh" && arguments[i + 1] != "en")) {
-        mistake(parsed, "{argument} takes zh or en", "{argument} 后面要有 zh 或 en", arg);
-      }
-      if (hasValue) ++i;
-      languageArguments += 2;
-    } else if (arg == "--json") {
-      parsed.json = true;
-    } else if (arg == "--preview") {
-      parsed.preview = true;
-    } else if (isQuestion(kind)) {
-      ++questions;
-      parsed.kind = parsed.kind == InspectArguments::kMistake ? parsed.kind
-                    : kind == ArgumentKind::kVersion          ? InspectArguments::kVersion
-                                                              : InspectArguments::kHelp;
     } else {
-      mistake(parsed, "unknown option: {argument}", "未知的选项：{argument}", arg);
+      i = takeOption(arguments, i, kind, parsed, counts);
     }
   }
   if (parsed.kind == InspectArguments::kMistake) return parsed;
-  if (questions > 0) {
-    // Beside a folder or another option, a question would silently inspect
-    // nothing.
-    if (questions + languageArguments < arguments.size()) {
-      for (const std::string& arg : arguments) {
-        if (isQuestion(argumentKind(arg, false))) {
-          mistake(parsed, "{argument} is asked alone: nothing was inspected",
-                  "{argument} 要单独给出：没有检查任何内容", arg);
-          break;
-        }
-      }
-    }
+  if (counts.questions > 0) {
+    checkQuestionAlone(arguments, counts, parsed);
     return parsed;
   }
-  // Two reports given one name would be lost.
-  for (const std::string* report : {&parsed.svgFile, &parsed.htmlFile, &parsed.csvFile}) {
-    for (const std::string* other : {&parsed.svgFile, &parsed.htmlFile, &parsed.csvFile}) {
-      if (report < other && !report->empty() && *report == *other) {
-        mistake(parsed, "two reports are named {argument}", "两个报告都命名为 {argument}", *report);
-      }
-    }
-  }
-  parsed.dropped = ownWindow && !anyOption && !parsed.folders.empty();
-  if (parsed.folders.empty()) {
-    parsed.kind = InspectArguments::kMistake;
-    if (!arguments.empty()) {
-      parsed.mistake = parsed.language.say("no folder given", "没有给出文件夹");
-    }
-  } else if (parsed.folders.size() > 1 && !parsed.dropped) {
-    mistake(parsed, "one folder at a time: {argument} is a second",
-            "一次只检查一个文件夹：{argument} 是第二个", parsed.folders[1]);
-  }
+  checkReportNames(parsed);
+  checkFolders(arguments, ownWindow && !counts.anyOption && !parsed.folders.empty(), parsed);
   return parsed;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/gbk_text.h"
+#include "readback/audit_texts.h"
 
 const char* findingKindName(FindingKind kind) {
   switch (kind) {
@@ -72,8 +73,7 @@ std::string shownText(const std::string& gbk, const Language& say) {
   constexpr std::size_t kShownBytes = 100;
   if (gbk.size() <= kShownBytes) return gbkToUtf8(gbk);
   const std::size_t end = gbkCharacterCut(gbk, kShownBytes);
-  return say.say("{start}… ({size} bytes)", "{start}…（共 {size} 字节）",
-                 {{"start", gbkToUtf8(gbk.substr(0, end))}, {"size", std::to_string(gbk.size())}});
+  return cutTextShownText(say, gbkToUtf8(gbk.substr(0, end)), gbk.size());
 }
 
 std::string cutText(const std::string& utf8, std::size_t mostBytes) {

@@ -24,60 +24,13 @@
 #include "readback/audit_json.h"
 #include "readback/command_line.h"
 #include "readback/html_report.h"
+#include "readback/inspector_texts.h"
 #include "readback/report_writer.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"
 #include "readback/tendon_report.h"
 
 namespace {
-
-std::string usageLine(const Language& say) {
-  return say.say(
-      "usage: tendon-inspect FOLDER [--preview] [--json] [--lang zh|en] [--svg FILE] [--html FILE] "
-      "[--csv FILE]\n",
-      "用法：tendon-inspect 文件夹 [--preview] [--json] [--lang zh|en] [--svg 文件] [--html 文件] "
-      "[--csv 文件]\n");
-}
-
-// What --help answers, on standard output: a question answered is no error.
-std::string helpText(const Language& say) {
-  return usageLine(say) +
-         say.say(
-             "  Audits a converted project folder: reads its .dbs file as the converter does, "
-             "reads the\n"
-             "  four outputs back and tells what agrees, what does not, and which source lines "
-             "were lost.\n"
-             "  --preview    the source alone, before converting\n"
-             "  --json       the report as JSON (UTF-8)\n"
-             "  --lang zh|en the report's language\n"
-             "  --html FILE  a page with the findings, the table and the drawings\n"
-             "  --csv FILE   every point of every tendon, for a spreadsheet\n"
-             "  --svg FILE   the drawings\n"
-             "  --help (-h), --version\n"
-             "  --           every argument after it is a folder (for a folder that begins with "
-             "-)\n"
-             "  Folders dropped onto the program: each is inspected and gets its page "
-             "钢束检查报告.html.\n"
-             "Exit status: 0 the outputs agree; 1 damaged or mismatch; 2 a file cannot be read or "
-             "written,\n"
-             "  nothing to inspect, or a wrong command line; 3 the outputs are faithful, but some "
-             "source\n"
-             "  line is lost.\n",
-             "  检查已转换的项目文件夹：按转换程序的方式读取其中的 .dbs 文件，读回四个输出文件，\n"
-             "  说明哪些一致、哪些不一致，以及哪些源数据行丢失。\n"
-             "  --preview    转换前只检查源文件\n"
-             "  --json       以 JSON（UTF-8）给出报告\n"
-             "  --lang zh|en 报告的语言\n"
-             "  --html 文件  含检查结果、钢束表和钢束图的网页\n"
-             "  --csv 文件   所有钢束的所有点，供电子表格使用\n"
-             "  --svg 文件   钢束图\n"
-             "  --help（-h），--version\n"
-             "  --           其后的参数都是文件夹（用于以 - 开头的文件夹）\n"
-             "  把文件夹拖到程序图标上：逐个检查，每个文件夹得到网页 钢束检查报告.html。\n"
-             "退出状态：0 输出文件一致；1 有损坏或不符；2 "
-             "有文件无法读取或写入、没有可检查的内容，\n"
-             "  或命令行有误；3 输出文件与转换结果一致，但有源数据行丢失。\n");
-}
 
 // The report page a folder dropped onto the program gets, named so that it
 // is plainly a report.
@@ -151,8 +104,7 @@ int inspect(const InspectArguments& options, const std::string& folder) {
   // A report that did not reach its reader (a full disk, a closed output)
   // is no verdict.
   if (!console) {
-    print(std::cerr,
-          language.say("cannot write the report to standard output\n", "无法把报告写到标准输出\n"));
+    print(std::cerr, cannotWriteReportText(language));
     return kAuditUnreadable;
   }
   if (!readable) return audit.status;
@@ -175,19 +127,15 @@ int run(int argc, char** argv) {
   const Language& language = options.language;
   switch (options.kind) {
     case InspectArguments::kHelp:
-      print(std::cout, helpText(language));
+      print(std::cout, inspectHelpText(language));
       return std::cout ? 0 : kAuditUnreadable;
     case InspectArguments::kVersion:
-      print(std::cout, language.say("tendon-inspect version ", "tendon-inspect 版本 ") +
-                           TENDON_VERSION + "\n");
+      print(std::cout, inspectVersionText(language, TENDON_VERSION));
       return std::cout ? 0 : kAuditUnreadable;
     case InspectArguments::kMistake:
       // Started without arguments (a double-click): what the program does.
-      print(std::cerr, options.mistake.empty()
-                           ? helpText(language)
-                           : options.mistake + "\n" + usageLine(language) +
-                                 language.say("tendon-inspect --help tells more\n",
-                                              "tendon-inspect --help 显示说明\n"));
+      print(std::cerr, options.mistake.empty() ? inspectHelpText(language)
+                                               : commandLineMistakeText(language, options.mistake));
       holdOwnWindowOpen(std::cerr, closeWindowText(language));
       return kAuditUnreadable;
     case InspectArguments::kInspect:
@@ -208,9 +156,7 @@ int run(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
       // No verdict for this folder; the next one has the memory again.
       print(std::cerr,
-            language.say("out of memory: {folder} was not inspected\n",
-                         "内存不足：未能检查 {folder}\n",
-                         {{"folder", visibleControlBytesInLine(narrowTextToUtf8(folder))}}));
+            outOfMemoryText(language, visibleControlBytesInLine(narrowTextToUtf8(folder))));
       status = gravest(status, kAuditUnreadable);
     }
   }

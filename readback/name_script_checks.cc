@@ -9,6 +9,7 @@
 #include "format/script_format.h"
 #include "platform/ascii_text.h"
 #include "platform/gbk_text.h"
+#include "readback/output_check_texts.h"
 
 namespace inspection_detail {
 
@@ -64,9 +65,7 @@ bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
                 const TendonRecord* source, bool& slotsAgree) {
   const std::size_t at = kNameSlotSize * static_cast<std::size_t>(t.number - 1);
   if (at + kNameSlotSize > slots.second.bytes.size()) {
-    in.damaged(kNames, t.number,
-               in.say.say("ends before the name slots of tendon {n}",
-                          "文件在钢束 {n} 的名称槽之前结束", {{"n", number(t.number)}}));
+    in.damaged(kNames, t.number, endsBeforeNameSlotsText(in.say, number(t.number)));
     return false;
   }
   const char* const slot = slots.first.bytes.data() + at;
@@ -74,27 +73,21 @@ bool checkNames(Inspection& in, const NameSlots& slots, InspectedTendon& t,
   // A name shorter than its slot is filled with zero bytes.
   for (std::size_t k = t.name.size(); k < kNameSlotSize; ++k) {
     if (slot[k] == '\0') continue;
-    in.damaged(kNames, t.number,
-               in.say.say("the first name slot holds bytes after its name's end",
-                          "第一个名称槽在名称之后还有非零字节"));
+    in.damaged(kNames, t.number, bytesAfterNameText(in.say));
     break;
   }
   slotsAgree =
       slots.first.bytes.compare(at, kNameSlotSize, slots.second.bytes, at, kNameSlotSize) == 0;
   if (!slotsAgree) {
-    in.damaged(
-        kNames, t.number,
-        in.say.say("the second name slot differs from the first", "第二个名称槽与第一个不同"));
+    in.damaged(kNames, t.number, nameSlotsDifferText(in.say));
   }
   if (source != nullptr) {
     char expected[kNameSlotSize];
     encodeNameSlot(source->Name, expected);
     if (decodeNameSlot(expected) != t.name) {
       in.mismatch(kNames, t.number,
-                  in.say.say("name: the source gives \"{source}\", TextRec.dat holds \"{held}\"",
-                             "名称：源文件为“{source}”，TextRec.dat 存有“{held}”",
-                             {{"source", gbkToUtf8(std::string(decodeNameSlot(expected)))},
-                              {"held", gbkToUtf8(t.name)}}));
+                  nameAgainstSourceText(in.say, gbkToUtf8(std::string(decodeNameSlot(expected))),
+                                        gbkToUtf8(t.name)));
     }
   }
   return true;
@@ -106,7 +99,7 @@ ScriptLines splitScript(const std::string& script, Inspection& in) {
   while (at < script.size()) {
     std::size_t end = script.find(kScriptLineEnd, at);
     if (end == std::string::npos) {
-      in.damaged(kScript, 0, in.say.say("the last line has no CR LF", "最后一行没有以 CR LF 结尾"));
+      in.damaged(kScript, 0, noLastLineEndText(in.say));
       end = script.size();
     }
     if (lines.kept.size() < kMostScriptLinesKept) lines.kept.push_back(script.substr(at, end - at));
@@ -128,16 +121,11 @@ void checkScript(Inspection& in, const std::string& line, bool named, bool slots
                                 source != nullptr ? converted.size() - kScriptLineEnd.size() : 0);
   ScriptLineFields fields;
   if (!parseScriptLine(line, fields)) {
-    in.damaged(kScript, t.number,
-               say.say("line {n} is not name,0,nS", "第 {n} 行不是“名称,0,nS”的格式",
-                       {{"n", number(t.number)}}));
+    in.damaged(kScript, t.number, notAScriptLineText(say, number(t.number)));
   } else if (!isWrittenStrandCount(fields.strands)) {
-    in.damaged(
-        kScript, t.number,
-        say.say(
-            "line {n}: nS \"{strands}\" is no 32-bit whole number as a conversion writes it",
-            "第 {n} 行：nS 为“{strands}”，不是转换程序会写的 32 位整数",
-            {{"n", number(t.number)}, {"strands", shownText(std::string(fields.strands), say)}}));
+    in.damaged(kScript, t.number,
+               strandCountNotWrittenText(say, number(t.number),
+                                         shownText(std::string(fields.strands), say)));
   }
   t.hasScriptLine = true;
   t.scriptName = std::string(fields.numberedName);
@@ -146,9 +134,7 @@ void checkScript(Inspection& in, const std::string& line, bool named, bool slots
   std::string_view name;
   if (!nameOfNumberedName(fields.numberedName, name)) {
     in.damaged(kScript, t.number,
-               say.say("line {n} does not start with a sequence number and '-': \"{line}\"",
-                       "第 {n} 行不以序号和“-”开头：“{line}”",
-                       {{"n", number(t.number)}, {"line", shownText(t.scriptName, say)}}));
+               noSequenceNumberText(say, number(t.number), shownText(t.scriptName, say)));
   } else if (named) {
     // The name slot holds what the slot keeps of the script's name. Where
     // they differ, the file that is wrong is the one that disagrees with
@@ -160,19 +146,14 @@ void checkScript(Inspection& in, const std::string& line, bool named, bool slots
     const bool blameable = source != nullptr || slotsAgree;
     if (decodeNameSlot(expected) != t.name && blameable) {
       in.damaged(scriptAsConverted ? kNames : kScript, t.number,
-                 say.say("script line names \"{script}\", the name slot holds \"{slot}\"",
-                         "脚本行名称为“{script}”，名称槽存有“{slot}”",
-                         {{"script", shownText(t.scriptName, say)}, {"slot", gbkToUtf8(t.name)}}));
+                 scriptNameAgainstSlotText(say, shownText(t.scriptName, say), gbkToUtf8(t.name)));
     }
   }
   if (source != nullptr) {
     if (wanted != line) {
       in.mismatch(
           kScript, t.number,
-          say.say(
-              "a conversion of the source writes \"{expected}\", the script holds \"{held}\"",
-              "按源文件转换应写入“{expected}”，脚本中为“{held}”",
-              {{"expected", shownText(std::string(wanted), say)}, {"held", shownText(line, say)}}));
+          scriptAgainstSourceText(say, shownText(std::string(wanted), say), shownText(line, say)));
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/gbk_text.h"
 #include "readback/checked_files.h"
 #include "readback/name_script_checks.h"
+#include "readback/output_check_texts.h"
 #include "readback/written_slots.h"
 
 namespace {
@@ -34,10 +35,8 @@ int checkHeader(Inspection& in, InspectedProject& project) {
   project.headerCount = data.slot(kTendonCountOffset);
   const double count2 = attributeData.slot(kTendonCountOffset);
   const Language& say = in.say;
-  if (!data.complete)
-    in.damaged(kData, 0, say.say("shorter than its header slot", "文件比首槽还短"));
-  if (!attributeData.complete)
-    in.damaged(kAttributeData, 0, say.say("shorter than its header slot", "文件比首槽还短"));
+  if (!data.complete) in.damaged(kData, 0, shorterThanHeaderText(say));
+  if (!attributeData.complete) in.damaged(kAttributeData, 0, shorterThanHeaderText(say));
   if (!data.complete) return -1;
   if (attributeData.complete && !sameSlotBits(count2, project.headerCount)) {
     // The count that is no tendon count, or that the source does not give,
@@ -48,16 +47,12 @@ int checkHeader(Inspection& in, InspectedProject& project) {
                                                 count2 == static_cast<double>(source->size()));
     in.damaged(
         firstWrong ? kData : kAttributeData, 0,
-        say.say("header count {count2} differs from prestress.dat's {count}",
-                "首槽钢束数 {count2} 与 prestress.dat 的 {count} 不同",
-                {{"count2", shortestText(count2)}, {"count", shortestText(project.headerCount)}}));
+        headerCountsDifferText(say, shortestText(count2), shortestText(project.headerCount)));
   }
   if (!isTendonCount(project.headerCount)) {
-    in.damaged(kData, 0,
-               say.say("header count {count} is not a tendon count (0 to {most})",
-                       "首槽钢束数 {count} 不是有效的钢束数（应为 0 至 {most} 的整数）",
-                       {{"count", shortestText(project.headerCount)},
-                        {"most", number(kHighestTendonNumber)}}));
+    in.damaged(
+        kData, 0,
+        notATendonCountText(say, shortestText(project.headerCount), number(kHighestTendonNumber)));
     return -1;
   }
   return static_cast<int>(project.headerCount);
@@ -65,9 +60,7 @@ int checkHeader(Inspection& in, InspectedProject& project) {
 
 // A data file that ends before the attribute extent of tendon n is whole.
 void endsInsideAttributes(Inspection& in, const std::string& file, int n) {
-  in.damaged(file, n,
-             in.say.say("ends inside the attributes of tendon {n}", "文件在钢束 {n} 的属性中途结束",
-                        {{"n", number(n)}}));
+  in.damaged(file, n, endsInsideAttributesText(in.say, number(n)));
 }
 
 // Reads tendon n's point count and attribute slots out of its block of
@@ -84,10 +77,8 @@ bool readAttributes(Inspection& in, FilePiece& data, InspectedTendon& t) {
   }
   if (marks.tendonNumber != t.number) {
     in.damaged(kData, t.number,
-               in.say.say("slot {slot} (tendon number): holds {value}",
-                          "槽 {slot}（钢束号）：存有 {value}",
-                          {{"slot", slotNumber(kTendonNumberOffset)},
-                           {"value", shortestText(marks.tendonNumber)}}));
+               tendonNumberSlotText(in.say, slotNumber(kTendonNumberOffset),
+                                    shortestText(marks.tendonNumber)));
   }
   return true;
 }
@@ -112,14 +103,9 @@ void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, do
     std::optional<double> unused;
     const bool firstWrong = known ? sameSlotBits(second, expected)
                                   : !firstHolds && canBeWritten(a, second, slots, unused);
-    in.damaged(
-        firstWrong ? kData : kAttributeData, n,
-        say.say("slot {slot} ({label}): prestress2.dat holds {second}, prestress.dat {first}",
-                "槽 {slot}（{label}）：prestress2.dat 存有 {second}，prestress.dat 存有 {first}",
-                {{"slot", slotNumber(a.offset)},
-                 {"label", slotLabel(a, say)},
-                 {"second", shortestText(second)},
-                 {"first", shortestText(first)}}));
+    in.damaged(firstWrong ? kData : kAttributeData, n,
+               slotCopiesDifferText(say, slotNumber(a.offset), slotLabel(a, say),
+                                    shortestText(second), shortestText(first)));
     if (firstWrong || firstHolds) return;
   }
   if (firstHolds) return;
@@ -127,27 +113,14 @@ void checkAttributeSlot(Inspection& in, const AttributeSlot& a, double first, do
     // Both files may have been changed alike: what no conversion writes
     // is damage all the same.
     in.damaged(kData, n,
-               follows
-                   ? say.say("slot {slot} ({label}): holds {value} where the tendon's other "
-                             "slots give {expected}",
-                             "槽 {slot}（{label}）：存有 {value}，按该钢束的其他槽应为 {expected}",
-                             {{"slot", slotNumber(a.offset)},
-                              {"label", slotLabel(a, say)},
-                              {"value", shortestText(first)},
-                              {"expected", shortestText(*follows)}})
-                   : say.say("slot {slot} ({label}): holds {value}, which no conversion writes",
-                             "槽 {slot}（{label}）：存有 {value}，任何转换都不会写入此值",
-                             {{"slot", slotNumber(a.offset)},
-                              {"label", slotLabel(a, say)},
-                              {"value", shortestText(first)}}));
+               follows ? slotAgainstOtherSlotsText(say, slotNumber(a.offset), slotLabel(a, say),
+                                                   shortestText(first), shortestText(*follows))
+                       : slotNeverWrittenText(say, slotNumber(a.offset), slotLabel(a, say),
+                                              shortestText(first)));
     return;
   }
-  const std::string text =
-      say.say("{label}: a conversion of the source writes {expected}, prestress.dat holds {held}",
-              "{label}：按源文件转换应写入 {expected}，prestress.dat 存有 {held}",
-              {{"label", slotLabel(a, say)},
-               {"expected", shortestText(expected)},
-               {"held", shortestText(first)}});
+  const std::string text = attributeAgainstSourceText(say, slotLabel(a, say),
+                                                      shortestText(expected), shortestText(first));
   // A constant of the layout that does not hold is damage, whatever the
   // source says.
   if (isConstantSlot(a)) {
@@ -170,11 +143,8 @@ void checkFiniteAttributes(Inspection& in, const InspectedTendon& t, const Tendo
                               : nonFiniteWritten(a, t.attributes[i], slots);
     if (std::isfinite(t.attributes[i]) || faithful) continue;
     in.damaged(kData, t.number,
-               in.say.say("slot {slot} ({label}): not a finite number ({value})",
-                          "槽 {slot}（{label}）：不是有限数（{value}）",
-                          {{"slot", slotNumber(a.offset)},
-                           {"label", slotLabel(a, in.say)},
-                           {"value", shortestText(t.attributes[i])}}));
+               slotNotFiniteText(in.say, slotNumber(a.offset), slotLabel(a, in.say),
+                                 shortestText(t.attributes[i])));
   }
 }
 
@@ -214,14 +184,9 @@ void checkPoint(Inspection& in, int n, int i, const TendonPoint& stored, const T
   };
   for (const Coordinate& c : coordinates) {
     if (sameSlotBits(c.expected, c.stored)) continue;
-    in.mismatch(
-        kData, n,
-        in.say.say("point {point} {axis}: the source gives {source}, prestress.dat holds {held}",
-                   "点 {point} {axis}：源文件为 {source}，prestress.dat 存有 {held}",
-                   {{"point", number(i + 1)},
-                    {"axis", c.axis},
-                    {"source", shortestText(c.givenShown)},
-                    {"held", shortestText(c.storedShown)}}));
+    in.mismatch(kData, n,
+                pointAgainstSourceText(in.say, number(i + 1), c.axis, shortestText(c.givenShown),
+                                       shortestText(c.storedShown)));
   }
 }
 
@@ -231,21 +196,15 @@ bool checkPointCount(Inspection& in, const InspectedTendon& t, const TendonRecor
   const Language& say = in.say;
   const bool wholeCount = t.pointCount >= 0 && t.pointCount == std::floor(t.pointCount);
   if (!wholeCount || t.pointCount > kMaxTendonPoints) {
-    in.damaged(
-        kData, t.number,
-        say.say("slot {slot} (point count): {count} points do not fit the {most} a block holds",
-                "槽 {slot}（点数）：{count} 个点超出一个块能容纳的 {most} 个点",
-                {{"slot", slotNumber(kPointCountOffset)},
-                 {"count", shortestText(t.pointCount)},
-                 {"most", number(kMaxTendonPoints)}}));
+    in.damaged(kData, t.number,
+               pointCountTooLargeText(say, slotNumber(kPointCountOffset),
+                                      shortestText(t.pointCount), number(kMaxTendonPoints)));
     return false;
   }
   if (source != nullptr && t.pointCount != source->pointCount) {
     in.mismatch(
         kData, t.number,
-        say.say("point count: the source gives {source}, prestress.dat holds {held}",
-                "点数：源文件为 {source}，prestress.dat 存有 {held}",
-                {{"source", number(source->pointCount)}, {"held", shortestText(t.pointCount)}}));
+        pointCountAgainstSourceText(say, number(source->pointCount), shortestText(t.pointCount)));
   }
   return true;
 }
@@ -265,9 +224,7 @@ void checkStoredPoint(Inspection& in, int n, int i, const TendonPoint& p,
       source == nullptr && !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
   if ((!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) && !faithful &&
       !writable) {
-    in.damaged(kData, n,
-               in.say.say("point {point}: not a finite coordinate", "点 {point}：坐标不是有限数",
-                          {{"point", number(i + 1)}}));
+    in.damaged(kData, n, pointNotFiniteText(in.say, number(i + 1)));
   }
   if (given) checkPoint(in, n, i, p, sourcePoint);
 }
@@ -296,10 +253,7 @@ void checkGeometry(Inspection& in, FilePiece& data, InspectedTendon& t, TendonRe
   for (int i = 0; i < count; ++i) {
     const char* const slot = data.at(block + geometrySlotOffset(i), kGeometryValuesSize);
     if (!data.complete) {
-      in.damaged(kData, t.number,
-                 in.say.say("ends inside point {point} of tendon {n}",
-                            "文件在钢束 {n} 的点 {point} 中途结束",
-                            {{"point", number(i + 1)}, {"n", number(t.number)}}));
+      in.damaged(kData, t.number, endsInsidePointText(in.say, number(i + 1), number(t.number)));
       break;
     }
     const TendonPoint p = decodeGeometrySlot(slot);
@@ -346,14 +300,9 @@ void checkUnwrittenBytes(Inspection& in, const std::string& file, const std::str
   }
   scan(block.size());
   if (count == 0) return;
-  in.damaged(
-      file, n,
-      in.say.say("{count} bytes of block {n} that the layout leaves zero are not, the first "
-                 "at byte {offset} of the block",
-                 "块 {n} 中有 {count} 个按格式应为 0 的字节不是 0，第一个在块内第 {offset} 字节",
-                 {{"count", number(static_cast<std::int64_t>(count))},
-                  {"n", number(n)},
-                  {"offset", number(static_cast<std::int64_t>(first))}}));
+  in.damaged(file, n,
+             unwrittenBytesText(in.say, number(static_cast<std::int64_t>(count)), number(n),
+                                number(static_cast<std::int64_t>(first))));
 }
 
 // The geometry mark the layout writes as 1.0 into every block of
@@ -363,13 +312,9 @@ void checkGeometryMark(Inspection& in, const FilePiece& data, int n) {
   if (data.bytes.size() < at + kSlotSize) return;
   const double mark = decodeSlot(data.bytes.data() + at);
   if (sameSlotBits(mark, kGeometryMarkValue)) return;
-  in.damaged(
-      kData, n,
-      in.say.say("slot {slot} (geometry mark): holds {value} where the layout writes {expected}",
-                 "槽 {slot}（几何标记）：存有 {value}，按格式应为 {expected}",
-                 {{"slot", slotNumber(at)},
-                  {"value", shortestText(mark)},
-                  {"expected", shortestText(kGeometryMarkValue)}}));
+  in.damaged(kData, n,
+             geometryMarkText(in.say, slotNumber(at), shortestText(mark),
+                              shortestText(kGeometryMarkValue)));
 }
 
 void checkSizes(Inspection& in, const InspectedProject& project, int tendons) {
@@ -377,23 +322,18 @@ void checkSizes(Inspection& in, const InspectedProject& project, int tendons) {
   const std::uint64_t size2 = attributeDataFileSize(count);
   const Language& say = in.say;
   if (in.files.sizes[kAttributeDataFile] != size2) {
-    in.damaged(
-        kAttributeData, 0,
-        say.say("{size} bytes where {tendons} tendons give {expected}",
-                "文件长 {size} 字节，{tendons} 根钢束应为 {expected} 字节",
-                {{"size", number(static_cast<std::int64_t>(in.files.sizes[kAttributeDataFile]))},
-                 {"tendons", number(tendons)},
-                 {"expected", number(static_cast<std::int64_t>(size2))}}));
+    in.damaged(kAttributeData, 0,
+               attributeFileSizeText(
+                   say, number(static_cast<std::int64_t>(in.files.sizes[kAttributeDataFile])),
+                   number(tendons), number(static_cast<std::int64_t>(size2))));
   }
   const int lastPoints = project.tendons.empty() ? 0 : project.tendons.back().storedPoints;
   const std::uint64_t size1 = tendonDataFileSize(count, lastPoints);
   if (in.files.sizes[kTendonDataFile] != size1) {
     in.damaged(
         kData, 0,
-        say.say("{size} bytes where the header count and the last tendon's points give {expected}",
-                "文件长 {size} 字节，按首槽钢束数和最后一根钢束的点数应为 {expected} 字节",
-                {{"size", number(static_cast<std::int64_t>(in.files.sizes[kTendonDataFile]))},
-                 {"expected", number(static_cast<std::int64_t>(size1))}}));
+        dataFileSizeText(say, number(static_cast<std::int64_t>(in.files.sizes[kTendonDataFile])),
+                         number(static_cast<std::int64_t>(size1))));
   }
 }
 
@@ -425,12 +365,9 @@ namespace {
 void checkTendonCount(Inspection& in, int tendons) {
   const TendonTable* source = in.options.source;
   if (source == nullptr || source->size() == static_cast<std::size_t>(tendons)) return;
-  in.mismatch(
-      kData, 0,
-      in.say.say("the outputs hold {tendons} tendons, a conversion of the source gives {expected}",
-                 "输出文件中有 {tendons} 根钢束，按源文件转换应有 {expected} 根",
-                 {{"tendons", number(tendons)},
-                  {"expected", number(static_cast<std::int64_t>(source->size()))}}));
+  in.mismatch(kData, 0,
+              tendonCountAgainstSourceText(in.say, number(tendons),
+                                           number(static_cast<std::int64_t>(source->size()))));
 }
 
 // The script's lines, as far as kMostScriptBytes reach, and their count
@@ -445,19 +382,14 @@ ScriptLines readScriptLines(Inspection& in, int tendons) {
   if (files.sizes[kScriptFile] > kMostScriptBytes) {
     in.damaged(
         kScript, 0,
-        language.say("{size} bytes, more than any project's script lines hold: only the first "
-                     "{most} are read",
-                     "文件长 {size} 字节，超过任何项目的脚本所能有的长度：只读取前 {most} 字节",
-                     {{"size", number(static_cast<std::int64_t>(files.sizes[kScriptFile]))},
-                      {"most", number(static_cast<std::int64_t>(kMostScriptBytes))}}));
+        scriptTooLongText(language, number(static_cast<std::int64_t>(files.sizes[kScriptFile])),
+                          number(static_cast<std::int64_t>(kMostScriptBytes))));
   }
   ScriptLines lines = splitScript(script, in);
   if (lines.count != static_cast<std::size_t>(tendons)) {
-    in.damaged(
-        kScript, 0,
-        language.say("{lines} lines for {tendons} tendons", "有 {lines} 行，而钢束有 {tendons} 根",
-                     {{"lines", number(static_cast<std::int64_t>(lines.count))},
-                      {"tendons", number(tendons)}}));
+    in.damaged(kScript, 0,
+               scriptLineCountText(language, number(static_cast<std::int64_t>(lines.count)),
+                                   number(tendons)));
   }
   return lines;
 }

@@ -10,6 +10,7 @@
 
 #include "format/name_table_layout.h"
 #include "platform/gbk_text.h"
+#include "readback/audit_texts.h"
 #include "reader/decimal_parse.h"
 #include "reader/point_line.h"
 #include "reader/source_encoding.h"
@@ -107,8 +108,7 @@ struct Audit {
     }
   }
   std::string quoted(std::string_view text) const {
-    return say.say("\"", "“") + gbkToUtf8(std::string(text.substr(0, kShownLineBytes))) +
-           say.say("\"", "”");
+    return quotedText(say, gbkToUtf8(std::string(text.substr(0, kShownLineBytes))));
   }
 };
 
@@ -136,20 +136,14 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
   constexpr std::size_t kDigitsThatAlwaysFit = 300;
   if (length == 0 || (!exponent && length <= kDigitsThatAlwaysFit)) return;
   const double value = parseDecimalDouble(token);
-  const MessagePlaces places = {{"key", shownText(std::string(key), say)},
-                                {"token", a.quoted(token)},
-                                {"value", shortestText(value)}};
+  const std::string keyShown = shownText(std::string(key), say);
   if (std::isinf(value)) {
-    a.rangeNotice(tendon,
-                  say.say("{key}: {token} is beyond the range of a double: written as {value}",
-                          "{key}：{token} 超出双精度范围：写为 {value}", places));
+    a.rangeNotice(tendon, beyondRangeText(say, keyShown, a.quoted(token), shortestText(value)));
   } else if (value == 0.0) {
     const std::string_view digits = token.substr(0, length);
     const std::size_t exponentAt = digits.find_first_of("eE");
     if (digits.substr(0, exponentAt).find_first_of("123456789") != std::string_view::npos) {
-      a.rangeNotice(tendon,
-                    say.say("{key}: {token} is below the range of a double: written as zero",
-                            "{key}：{token} 太接近 0，双精度数无法表示：写为 0", places));
+      a.rangeNotice(tendon, belowRangeText(say, keyShown, a.quoted(token)));
     }
   }
 }
@@ -161,18 +155,12 @@ void checkNameAs(Audit& a, int tendon, const std::string& name, bool utf8) {
   bool allGbk = true;
   gbkToUtf8(name, &allGbk);
   if (!allGbk && !utf8) {
-    a.nameNotice(
-        utf8, tendon,
-        say.say("the name holds bytes that are not GBK: {name}",
-                "名称中有不属于 GBK 编码的字节：{name}", {{"name", shownText(name, say)}}));
+    a.nameNotice(utf8, tendon, nameNotGbkText(say, shownText(name, say)));
   }
   const std::size_t kept = nameSlotLength(name);
   if (kept < name.size()) {
-    a.nameNotice(
-        utf8, tendon,
-        say.say("the name is cut to fit its 20-byte slot: \"{kept}\" of \"{name}\"",
-                "名称超过名称槽的 20 字节，截为“{kept}”（原为“{name}”）",
-                {{"kept", gbkToUtf8(name.substr(0, kept))}, {"name", shownText(name, say)}}));
+    a.nameNotice(utf8, tendon,
+                 nameCutText(say, gbkToUtf8(name.substr(0, kept)), shownText(name, say)));
   }
 }
 
@@ -187,10 +175,7 @@ void checkName(Audit& a, int tendon, std::string_view token) {
 template <typename LineNumber>
 void noteRepeat(Audit& a, int tendon, LineNumber& earlier, std::string_view key) {
   if (earlier != 0) {
-    a.notice(tendon, a.say.say("{key} is given twice: line {earlier} is overridden by this line",
-                               "{key} 出现两次：第 {earlier} 行被本行覆盖",
-                               {{"key", shownText(std::string(key), a.say)},
-                                {"earlier", std::to_string(earlier)}}));
+    a.notice(tendon, givenTwiceText(a.say, shownText(std::string(key), a.say), earlier));
   }
   constexpr std::int64_t kLargest = std::numeric_limits<LineNumber>::max();
   earlier = static_cast<LineNumber>(std::min(a.lineNumber, kLargest));
@@ -280,12 +265,7 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
   for (Finding& notice : a.nameNotices[lines.utf8]) a.findings.add(std::move(notice));
   a.findings.countOnly(FindingKind::kNotice, a.moreNameNotices[lines.utf8]);
   if (lines.utf8) {
-    a.findings.add(
-        {FindingKind::kNotice, a.file, 0, 0,
-         say.say("the source is UTF-8 text: its names are converted to GBK for the name table and "
-                 "the script, as the converter does",
-                 "源文件是 UTF-8 文本：名称按转换程序的做法转为 GBK 后写入名称表和脚本"),
-         ""});
+    a.findings.add({FindingKind::kNotice, a.file, 0, 0, utf8SourceText(say), ""});
   }
   for (const LostLine& lost : lines.lost) {
     a.findings.add({FindingKind::kLost, a.file, lost.line, lost.tendon, lostLineText(lost, say),
@@ -298,19 +278,14 @@ void reportLineReading(Audit& a, const SourceLineReport& lines) {
                     notCarriedText(key, say), ""});
   }
   if (lines.otherNotCarriedLines > 0) {
-    a.findings.add(
-        {FindingKind::kNotice, a.file, 0, 0,
-         say.say("not carried over: {count} more lines of other keys the outputs have no field for",
-                 "未转换：另有 {count} 行其他键，输出文件中没有它们的位置",
-                 {{"count", std::to_string(lines.otherNotCarriedLines)}}),
-         ""});
+    a.findings.add({FindingKind::kNotice, a.file, 0, 0,
+                    moreNotCarriedText(say, lines.otherNotCarriedLines), ""});
   }
 }
 
 // The points up to the tendon's last X that no X line names, the first ten
 // listed.
 void notePointsWithoutX(Audit& a, int n, const TendonTrace& trace, const TendonRecord& record) {
-  const Language& say = a.say;
   std::vector<int> gaps;
   std::size_t gapCount = 0;
   for (int p = 1; p <= record.pointCount; ++p) {
@@ -320,15 +295,7 @@ void notePointsWithoutX(Audit& a, int n, const TendonTrace& trace, const TendonR
       ++gapCount;
     }
   }
-  if (gapCount > 0) {
-    std::string list;
-    const std::string comma = say.say(", ", "、");
-    for (int p : gaps) list += (list.empty() ? "" : comma) + std::to_string(p);
-    if (gapCount > gaps.size()) list += comma + "…";
-    a.notice(n, say.say("{count} points have no X line ({list}): written as zeros",
-                        "{count} 个点没有 X 行（{list}）：X 写为 0",
-                        {{"count", std::to_string(gapCount)}, {"list", list}}));
-  }
+  if (gapCount > 0) a.notice(n, pointsWithoutXText(a.say, gapCount, gaps, gapCount > gaps.size()));
 }
 
 void noteTendons(Audit& a, const TendonTable& table) {
@@ -341,21 +308,13 @@ void noteTendons(Audit& a, const TendonTable& table) {
     const TendonTrace& trace = i + 1 < a.tendons.size() ? a.tendons[i + 1] : unnamed;
     const TendonRecord& record = table[i];
     if (trace.lines == 0) {
-      a.notice(n, say.say("no line names this tendon: it is written as an empty tendon",
-                          "源文件中没有该钢束的任何行：写为空钢束"));
+      a.notice(n, unnamedTendonText(say));
       continue;
     }
-    if (trace.keyLine[0] == 0)
-      a.notice(n, say.say("no Name line: the name is empty", "没有 Name 行：名称为空"));
-    if (record.pointCount == 0)
-      a.notice(n, say.say("no geometry: the tendon has no points", "没有几何数据：该钢束没有点"));
+    if (trace.keyLine[0] == 0) a.notice(n, noNameLineText(say));
+    if (record.pointCount == 0) a.notice(n, noGeometryText(say));
     if (trace.runs > 1) {
-      a.notice(n,
-               say.say("its lines stand in {runs} runs, so its numbered name carries the number of "
-                       "the run of its Name line ({name})",
-                       "该钢束的行分成 {runs} 段，带序号的名称按 Name 行所在的段编号（{name}）",
-                       {{"runs", std::to_string(trace.runs)},
-                        {"name", shownText(record.numberedName, say)}}));
+      a.notice(n, tendonRunsText(say, trace.runs, shownText(record.numberedName, say)));
     }
     notePointsWithoutX(a, n, trace, record);
   }
@@ -427,11 +386,8 @@ void SourceAudit::finish(const TendonTable& table, const SourceLineReport& lines
     a.lineNumber = 0;
     // The converter writes nothing for such a source, so whatever outputs
     // the folder holds are no conversion of it.
-    a.report(
-        FindingKind::kMismatch, 0,
-        a.say.say("the source gives no tendon, so the converter writes nothing for it: {reason}",
-                  "源文件中没有钢束，转换程序不会为它写入任何文件：{reason}",
-                  {{"reason",
-                    noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say, a.file)}}));
+    a.report(FindingKind::kMismatch, 0,
+             noTendonMismatchText(
+                 a.say, noTendonText(noTendonReasonOf(a.start, lines.tendonLines), a.say, a.file)));
   }
 }

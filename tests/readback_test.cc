@@ -588,6 +588,21 @@ TEST(Inspect, AChineseReportSpeaksChinesePunctuation) {
       << report.str();
 }
 
+// Why an output cannot be read: in English our words with the system's
+// after them, in Chinese our own words alone.
+TEST(Inspect, AnOutputThatCannotBeReadIsToldInTheReportsLanguage) {
+  const ConvertedFolder converted(kSource);
+  fs::remove(converted.file("TextRec.dat"));
+  const AuditResult english = auditFolder(converted.path(), kEnglish, false);
+  EXPECT_EQ(english.status, kAuditUnreadable);
+  EXPECT_EQ(
+      english.error.rfind("cannot read TextRec.dat in " + converted.path() + ": missing (", 0), 0u)
+      << english.error;
+  const AuditResult chinese = auditFolder(converted.path(), kChinese, false);
+  EXPECT_EQ(chinese.status, kAuditUnreadable);
+  EXPECT_EQ(chinese.error, "无法读取 TextRec.dat（位于 " + converted.path() + "）：文件不存在");
+}
+
 // The first ASCII ':' or ',' on a line that holds a Chinese character, or
 // an ASCII '(' after one or ')' before one, outside “quoted” material,
 // with the text around it; "" when there is none. A formula's bracket
