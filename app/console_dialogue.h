@@ -21,10 +21,10 @@ void writeBanner(std::ostream& output);
 // made visible; nothing when `note` is empty.
 void writeNote(std::ostream& output, std::ostream& errors, const std::string& note);
 
-// Converts the folder as if typed at the prompt: the dialogue's texts on
-// `output`, the notes on `errors`. With `givenSource` (a .dbs file named for
-// its folder), a scan that takes another file converts nothing: "未找到.dbs文件"
-// and a note naming the file taken.
+// Converts the folder as if typed at the prompt: the dialogue on `output`,
+// notes on `errors`. With `givenSource` (a .dbs file named for its folder),
+// a scan that takes another file converts nothing: "未找到.dbs文件" and a
+// note naming the file taken.
 FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder,
                             const std::string& givenSource = std::string());
 
@@ -32,10 +32,9 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
 // typed without quotes arrives so.
 class UnquotedPathWatch {
  public:
-  // Called before `folder` is converted, while the working directory is the
-  // one its text is taken from. Returns the folder that it and the texts
-  // before it on the line name together, blanks kept, when `folder` alone
-  // names none; "" otherwise.
+  // Call before converting `folder`, in the working directory its text is
+  // taken from. Returns the folder it and the line's texts before it name
+  // together (blanks kept) when it alone names none; "" otherwise.
   std::string completes(const FolderText& folder);
   // A text that is no word of a path (a source file given) parts the words
   // before it from those after.
@@ -46,9 +45,8 @@ class UnquotedPathWatch {
 };
 
 // The banner, then folder after folder until "q", the end of `input` or a
-// failed `output`; notes go to `errors`. The folder entered stays the
-// working directory for the next. Returns 0: the caller tells a failed
-// `output`.
+// failed `output` (returns 0: the caller tells it); notes on `errors`. The
+// folder entered stays the working directory.
 int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors);
 
 #endif  // TENDON_APP_CONSOLE_DIALOGUE_H_

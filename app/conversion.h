@@ -30,8 +30,7 @@ struct ConversionResult {
 // folder's other sources `otherSources` (names in the working directory).
 // The one place that knows both reader and writer. Exhausted memory while
 // reading is a failed read. `blockSize` is the reader's (tests make it
-// small); `read`, when given, receives the table as read, so that a judge
-// of the outputs need not read the source again.
+// small); `read`, when given, receives the table, for a judge of the outputs.
 ConversionResult convertSourceFile(const std::string& path,
                                    std::size_t blockSize = kSourceReadBlock,
                                    TendonTable* read = nullptr,

@@ -11,10 +11,9 @@
 #include "writer/export_driver.h"
 
 // Notes for standard error (a console shows it in the same window), beside
-// the dialogue that scripts read on standard output: UTF-8, each line ending
-// in a line feed, "" when there is nothing to say. One run may convert
-// several folders, so every note names its folder or file. `folderText` is
-// the folder as typed (narrow code page).
+// the dialogue scripts read on standard output: UTF-8, lines ending in a
+// line feed, "" when there is nothing to say. Each names its folder or file:
+// one run may convert several. `folderText` is as typed (narrow code page).
 
 // Chinese whatever the system speaks: the users are Chinese engineers, and
 // the notes are read beside the Chinese dialogue.
@@ -43,8 +42,8 @@ std::string notTheTakenSourceNote(const std::string& given, const FoundSource& f
 std::string notFoundNote(const FoundSource& found, const std::string& folderText,
                          bool folderTextTooLong);
 
-// That `joined`, typed as several folder texts naming nothing, names a
-// folder whole: quotes are needed.
+// That `joined`, typed as several texts naming nothing, is a folder:
+// quotes are needed.
 std::string blankInPathNote(const std::string& joined);
 
 // Why the source `found` could not be read.
@@ -54,9 +53,8 @@ std::string sourceUnreadableNote(const FoundSource& found, const FileFault& faul
 std::string noTendonNote(NoTendonReason reason, const FoundSource& found,
                          const std::string& folderText);
 
-// That `folderText` was not converted: the starting folder could no longer
-// be made the working directory, and a relative folder would have been
-// looked for elsewhere.
+// That `folderText` was not converted: the starting folder could not be
+// entered again, so a relative folder would be sought elsewhere.
 std::string startFolderLostNote(const std::string& folderText);
 
 // That the folder could not be made the working directory.

@@ -62,11 +62,9 @@ inline constexpr std::uint64_t kLargestExactInteger = 1ull << 53;
 inline constexpr int kMaxMantissaDigits = 19;
 
 // Reads the run of digits at `p` into `mantissa` (which may wrap: it is
-// used only for at most 19 digits); returns the end of the run. Two bytes at
-// a time, each tested on its own: runs are short (1 to 3 integer digits, 6
-// fraction digits), and eight at once cost the converter a tenth more
-// processor time on the largest project, the run's end waiting on the
-// word's arithmetic instead of being predicted.
+// used only for at most 19 digits); returns the run's end. Two bytes at a
+// time: runs are short, and eight at once cost the converter a tenth more
+// processor time, the run's end then waiting on the arithmetic.
 inline const char* readDigits(const char* p, const char* end, std::uint64_t& mantissa) {
   while (end - p >= 2) {
     const unsigned first = static_cast<unsigned char>(p[0] - '0');
@@ -112,12 +110,11 @@ inline DecimalDigits readSignedDigits(const char*& p, const char* end) {
 
 }  // namespace decimal_parse_detail
 
-// Reads a number of the shape nearly every project value has: [sign] digits
-// [. digits], at most 19 digits whose integer a double holds exactly, no
-// exponent mark after. One exactly rounded division (Clinger's fast path)
-// gives the value parseDecimalDouble gives. Returns where the number ends,
-// or null, `value` untouched, for any other text (parseDecimalDouble reads
-// it). Inline: the common point line reads its value without a call.
+// Reads the shape of nearly every project value, [sign] digits [. digits]
+// with at most 19 digits whose integer a double holds exactly and no
+// exponent, by one exactly rounded division (Clinger's fast path): the
+// value parseDecimalDouble gives. Returns the number's end, or null with
+// `value` untouched for any other text. Inline: the common point line.
 inline const char* parsePlainDecimal(const char* p, const char* end, double& value) {
   using namespace decimal_parse_detail;
   const DecimalDigits d = readSignedDigits(p, end);
@@ -131,10 +128,9 @@ inline const char* parsePlainDecimal(const char* p, const char* end, double& val
   return p;
 }
 
-// The length of the number at the start of `text` that parseDecimalDouble
-// reads, [sign] digits [. digits] [e [sign] digits] with a digit before the
-// exponent and the exponent only when it has digits; 0 when there is none.
-// `hasExponent`: whether it ends in an exponent.
+// The length of the number parseDecimalDouble reads at the start of
+// `text`, [sign] digits [. digits] [e [sign] digits], 0 when there is none;
+// an exponent without digits is not part of it. `hasExponent` says one is.
 std::size_t decimalNumberLength(std::string_view text, bool& hasExponent);
 
 // Reads the longest decimal number at the start of `text`, correctly
