@@ -14,11 +14,10 @@
 
 namespace {
 
-// A line of the dialogue, unflushed: output is flushed only before the
-// program waits or works at length (a folder read, a conversion, a note, the
-// next folder of a command line), since a script reading through a pipe is
+// A line of the dialogue, not flushed: output is flushed only before the
+// program waits or works at length, since a script reading through a pipe is
 // woken for each write; a console shows each text at once. The program's
-// texts and the file system's names may be in different encodings.
+// texts and the file system's names may differ in encoding.
 void writeLine(std::ostream& output, const std::string& text,
                ConsoleText kind = ConsoleText::kProgram) {
   writeConsoleText(output, text + "\n", kind);

@@ -114,7 +114,7 @@ inline DecimalDigits readSignedDigits(const char*& p, const char* end) {
 // with at most 19 digits whose integer a double holds exactly and no
 // exponent, by one exactly rounded division (Clinger's fast path): the
 // value parseDecimalDouble gives. Returns the number's end, or null with
-// `value` untouched for any other text. Inline: the common point line.
+// `value` untouched for any other text. Inline: it reads each point line.
 inline const char* parsePlainDecimal(const char* p, const char* end, double& value) {
   using namespace decimal_parse_detail;
   const DecimalDigits d = readSignedDigits(p, end);
