@@ -92,7 +92,7 @@ struct DecimalDigits {
   std::ptrdiff_t fractionDigits = 0;
 };
 
-// Reads them at `p`, moving `p` past them; none gives a digitCount of 0.
+// Reads them at `p`, moving `p` past them; digitCount 0 when there are none.
 inline DecimalDigits readSignedDigits(const char*& p, const char* end) {
   DecimalDigits digits;
   digits.negative = takeSign(p, end);
