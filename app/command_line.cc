@@ -42,8 +42,8 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
   // On screen while the first folder is sought.
   output.flush();
   int status = kAllConverted;
-  // Each relative folder is taken from where the program was started, as
-  // a command's arguments are, never from the folder converted before it.
+  // A relative folder is taken from where the program started, never from
+  // the folder converted before it.
   const std::string start = keptWorkingFolder();
   bool first = true;
   // An unquoted path with a blank arrives as several arguments.
@@ -58,8 +58,8 @@ int convertFolders(const std::vector<std::string>& folders, std::ostream& output
     FolderText folder;
     folder.tooLong = argument.size() > longestFolderText();
     folder.text = folder.tooLong ? std::string() : argument;
-    // A .dbs file dropped onto the program by mistake still converts the
-    // project it belongs to, if it is the file that project converts.
+    // A .dbs file dropped by mistake converts its project, if it is the
+    // file that project converts.
     std::string givenSource;
     if (!folder.tooLong && findSourceFile(argument).whyNone == SourceNotFound::kIsSourceFile) {
       folder.text = folderOfFile(argument);

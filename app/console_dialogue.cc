@@ -14,15 +14,10 @@
 
 namespace {
 
-// A line of the dialogue, written out when the program next waits or works
-// at length (before it reads a folder, before a conversion, before a note
-// on standard error, after each folder of a command line) rather than line
-// by line: a script that reads the dialogue through a pipe is woken for
-// each write (a conversion of a small project makes 3 writes instead of 8;
-// 1000 runs interleaved on one processor: 80 us sooner on a busy machine,
-// nothing measurable on an idle one). A console shows each text as it is
-// written. The program's own texts and the names from the file system may
-// be in different encodings.
+// A line of the dialogue, not flushed: output is flushed only before the
+// program waits or works at length, since a script reading through a pipe is
+// woken for each write; a console shows each text at once. The program's
+// texts and the file system's names may differ in encoding.
 void writeLine(std::ostream& output, const std::string& text,
                ConsoleText kind = ConsoleText::kProgram) {
   writeConsoleText(output, text + "\n", kind);
@@ -65,9 +60,9 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
   return result.lines.lostCount > 0 ? FolderOutcome::kConvertedWithLoss : FolderOutcome::kConverted;
 }
 
-// Whether the file `given` names is the one the scan took: the same file on
-// the disk (whatever its name's letters or links), or, where the system
-// does not tell, the same name.
+// Whether `given` is the file the scan took: the same file on the disk
+// (whatever its name's letters or links), or the same name where the system
+// cannot tell.
 bool isTakenSource(const std::string& given, const FoundSource& found) {
   PlatformFile givenFile = openForReading(given);
   PlatformFile takenFile = openForReading(found.shownPath);
@@ -113,7 +108,7 @@ FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const Fo
   writeLine(output, visibleNarrowTextInLine(found.shownPath), ConsoleText::kSystem);
   writeNote(output, errors, passedOverNote(found, folderText));
   // Resolved before the working directory moves, so that a relative folder
-  // text still names the file the user was shown.
+  // still names the file shown.
   const std::string sourcePath = sourceOpenPath(folderText, found);
   if (!changeWorkingDirectory(folderText)) {
     writeLine(output, kConsoleTexts.cannotEnter);

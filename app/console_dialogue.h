@@ -17,39 +17,36 @@ enum class FolderOutcome {
 // The empty line, the banner and the empty line the program starts with.
 void writeBanner(std::ostream& output);
 
-// A note for the engineer (UTF-8) on `errors`, after what `output` holds;
-// nothing when `note` is empty.
+// Writes `note` (UTF-8) on `errors` after flushing `output`, control bytes
+// made visible; nothing when `note` is empty.
 void writeNote(std::ostream& output, std::ostream& errors, const std::string& note);
 
-// Converts the folder as if it had been typed at the prompt: the same texts
-// on `output`, the notes on `errors`. With `givenSource` (a .dbs file named
-// for its folder), nothing is converted unless the folder's scan takes that
-// very file: "未找到.dbs文件", and a note names the file that would be taken.
+// Converts the folder as if typed at the prompt: the dialogue on `output`,
+// notes on `errors`. With `givenSource` (a .dbs file named for its folder),
+// a scan that takes another file converts nothing: "未找到.dbs文件" and a
+// note naming the file taken.
 FolderOutcome convertFolder(std::ostream& output, std::ostream& errors, const FolderText& folder,
                             const std::string& givenSource = std::string());
 
-// The folder texts of one line, typed without quotes, that name nothing:
-// a path with a blank arrives so, as several texts.
+// Unquoted folder texts of one line that name nothing: a path with a blank
+// typed without quotes arrives so.
 class UnquotedPathWatch {
  public:
-  // Called before `folder` is converted (the working directory is still the
-  // one its text is taken from). Returns the path that it, the texts before
-  // it on the line and the blanks between them name, when that is a folder
-  // and `folder` alone is none; "" otherwise.
+  // Call before converting `folder`, in the working directory its text is
+  // taken from. Returns the folder it and the line's texts before it name
+  // together (blanks kept) when it alone names none; "" otherwise.
   std::string completes(const FolderText& folder);
-  // A text that is no word of a path (a source file given): the words
-  // before it and after it are no one path.
+  // A text that is no word of a path (a source file given) parts the words
+  // before it from those after.
   void parts() { run_.clear(); }
 
  private:
   std::string run_;
 };
 
-// The whole dialogue: the banner, then folder after folder until "q" or the
-// end of `input`. Each folder's source project file is converted into that
-// folder, which stays the working directory afterwards; it ends too when
-// `output` fails. Returns the exit status, 0. What the engineer must also
-// know (lines lost, why nothing was found or written) goes to `errors`.
+// The banner, then folder after folder until "q", the end of `input` or a
+// failed `output` (returns 0: the caller tells it); notes on `errors`. The
+// folder entered stays the working directory.
 int runConsoleDialogue(std::streambuf& input, std::ostream& output, std::ostream& errors);
 
 #endif  // TENDON_APP_CONSOLE_DIALOGUE_H_

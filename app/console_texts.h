@@ -3,8 +3,9 @@
 
 #include "platform/console_encoding.h"
 
-// Every text the program shows, in the encoding its console reads. The
-// Windows console of our users is set to GBK; a Linux terminal reads UTF-8.
+// The dialogue's texts, in the encoding the console reads (our users'
+// Windows consoles are GBK, a Linux terminal UTF-8). Scripts read them byte
+// for byte: never change one.
 struct ConsoleTexts {
   const char* banner;
   const char* prompt;

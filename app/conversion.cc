@@ -21,8 +21,8 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
   try {
     read = readSourceTable(source, table, result.lines, blockSize);
   } catch (const std::bad_alloc&) {
-    // Whatever the reading held is released on the way here: the next
-    // folder has the memory again.
+    // What the reading held is released on the way here: the next folder
+    // has the memory again.
     result.sourceFault = {FileFailure::kOutOfMemory, 0};
     result.lines = SourceLineReport();
     return result;
@@ -33,16 +33,15 @@ ConversionResult convertSourceFile(const std::string& path, std::size_t blockSiz
   }
   result.sourceRead = true;
   if (table.empty()) {
-    // A source that gives no tendon (saved as UTF-16, lines ending in
-    // carriage returns alone, not the project file at all) would empty the
-    // project's tendons: nothing is written.
+    // A source with no tendon (UTF-16, lines ending in carriage returns
+    // alone, not the project file) would empty the project: nothing is
+    // written.
     result.noTendon = true;
     result.whyNoTendon = explainNoTendon(source, result.lines.tendonLines);
   } else {
     const SourceFiles sources{identityOf(source), fileNameOf(path), otherSources};
-    // The checks read every point, 1.4 ms on the largest project: beside
-    // the export, which only reads the table too, once there are enough
-    // points to pay for a thread.
+    // The checks read every point (1.4 ms on the largest project): beside
+    // the export, which only reads the table too, once a thread pays.
     constexpr std::size_t kPointsWorthAThread = 100000;
     std::size_t points = 0;
     for (const TendonRecord& record : table) points += static_cast<std::size_t>(record.pointCount);

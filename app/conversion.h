@@ -11,28 +11,26 @@
 #include "writer/export_driver.h"
 
 struct ConversionResult {
-  // False when the source file could not be read; nothing was exported,
-  // and `sourceFault` says why.
+  // False when the source could not be read: nothing exported, and
+  // `sourceFault` says why.
   bool sourceRead = false;
   FileFault sourceFault;
-  // The source gives no tendon: nothing was exported, and why.
+  // The source gives no tendon: nothing exported, and why.
   bool noTendon = false;
   NoTendonReason whyNoTendon = NoTendonReason::kNoTendonLine;
-  // How the source's lines were read.
   SourceLineReport lines;
-  // How many places the bridge written will differ from the source's
+  // How many places the bridge written differs from the source's
   // (reader/engineering_checks.h); the inspector tells each.
   std::size_t engineeringChecks = 0;
   ExportResult exported;
 };
 
-// One conversion: reads the source file at `path` (reader/) and, when it
-// could be read whole and gives at least one tendon, exports its tendons
-// into the working directory (writer/), never over the source itself or
-// the folder's other source files `otherSources` (names in the working
-// directory). The one place that knows both. `blockSize` is the reader's;
-// tests make it small. `read`, when given, receives the table as read, so
-// that a judge of the outputs need not read the source again.
+// Reads the source at `path` and, when it was read whole and gives a
+// tendon, exports into the working directory, never over the source or the
+// folder's other sources `otherSources` (names in the working directory).
+// The one place that knows both reader and writer. Exhausted memory while
+// reading is a failed read. `blockSize` is the reader's (tests make it
+// small); `read`, when given, receives the table, for a judge of the outputs.
 ConversionResult convertSourceFile(const std::string& path,
                                    std::size_t blockSize = kSourceReadBlock,
                                    TendonTable* read = nullptr,

@@ -21,9 +21,9 @@ std::string shown(const std::string& narrow) {
   return visibleControlBytesInLine(narrowTextToUtf8(narrow));
 }
 
-// A folder as a command argument that can be pasted back into cmd or
-// PowerShell: in double quotes where it holds a blank or a character either
-// takes for its own (桥&路 would run 路 as a command).
+// A folder as an argument to paste into cmd or PowerShell: quoted where it
+// holds a blank or a character either takes for its own (桥&路 would run 路
+// as a command).
 std::string asArgument(const std::string& folderText) {
   const std::string text = shown(folderText);
   if (text.find_first_of(" \t&()^%!,;='`{}@#<>|$") == std::string::npos && !text.empty())
@@ -34,7 +34,7 @@ std::string asArgument(const std::string& folderText) {
   return "\"" + text + std::string(trailing, '\\') + "\"";
 }
 
-// The folder as the inspector's argument: after --, where it would be taken
+// The folder as the inspector's argument: after -- where it would be taken
 // for an option.
 std::string asInspectedFolder(const std::string& folderText) {
   const std::string argument = asArgument(folderText);

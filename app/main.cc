@@ -17,8 +17,9 @@ void print(std::ostream& out, const std::string& utf8) {
   out.flush();
 }
 
-// `status`, unless what was asked did not reach standard output (a full
-// disk, a closed pipe): a script that reads it was told nothing.
+// `status`, or kSomeNotConverted with a note when what was asked did not
+// reach standard output (a full disk, a closed pipe): a script reading it
+// was told nothing.
 int outputWritten(int status, CommandLine::Kind asked) {
   std::cout.flush();
   if (std::cout) return status;
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const std::exception& failure) {
-    // Only exhausted memory gets here; the conversion is not finished.
+    // Memory exhausted outside the reading, or a checks thread that cannot
+    // start: the run ends unfinished.
     std::cerr << failure.what() << '\n';
     return 1;
   }

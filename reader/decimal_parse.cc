@@ -11,9 +11,9 @@ using namespace decimal_parse_detail;
 
 constexpr int kMaxExponentDigits = 3;
 
-// The longest number from `first` on as from_chars rounds it; only an
-// infinite or zero result is out of range, and strtod in the C locale tells
-// which, agreeing on every platform for these.
+// The longest number from `first` on, as from_chars rounds it. Out of range
+// it is infinite or zero, and strtod in the C locale tells which, alike on
+// every platform.
 double roundDecimal(const char* first, const char* last) {
   double magnitude = 0.0;
   const std::from_chars_result parsed =
@@ -36,8 +36,7 @@ double parseDecimalDouble(std::string_view text, std::size_t& length) {
     return plain;
   }
   length = 0;
-  // The digits are gathered as one integer while they are scanned; it is
-  // only used when there are few enough of them to fit.
+  // The digits as one integer, used only when few enough to fit.
   const DecimalDigits digits = readSignedDigits(p, end);
   const bool negative = digits.negative;
   const std::uint64_t mantissa = digits.mantissa;
@@ -70,7 +69,7 @@ double parseDecimalDouble(std::string_view text, std::size_t& length) {
     if (mantissa <= kLargestExactInteger && scale >= -kLargestExactPower &&
         scale <= kLargestExactPower) {
       // Both operands are exact, so one operation rounds correctly
-      // (Clinger's fast path); most coordinates of a project file take it.
+      // (Clinger's fast path).
       const double m = static_cast<double>(mantissa);
       const double magnitude =
           scale < 0 ? m / kExactPowersOfTen[-scale] : m * kExactPowersOfTen[scale];

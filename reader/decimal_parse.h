@@ -7,8 +7,8 @@
 #include <string_view>
 
 // Decimal numbers at the start of a text, as the source's values are read:
-// no locale, no hex, no inf or nan; reading stops at the first byte that
-// cannot continue the number.
+// no locale, no hex, no inf or nan; a number ends at the first byte that
+// cannot continue it.
 
 inline bool isDecimalDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -18,10 +18,9 @@ inline bool takeSign(const char*& p, const char* end) {
   return *p++ == '-';
 }
 
-// Reads [sign] digits at the start of `text` into `value`. Returns false when
-// `text` does not start with a digit or a sign and a digit, or when the
-// number does not fit in 32 bits; `value` is then the saturated limit (or 0
-// when there was no number). Inline: it reads every point index.
+// Reads [sign] digits at the start of `text` into `value`. False when there
+// is no number (`value` 0) or it does not fit in 32 bits (`value` the limit
+// it passed). Inline: it reads every point index.
 inline bool parseDecimalInt(std::string_view text, std::int32_t& value) {
   value = 0;
   const char* p = text.data();
@@ -63,12 +62,9 @@ inline constexpr std::uint64_t kLargestExactInteger = 1ull << 53;
 inline constexpr int kMaxMantissaDigits = 19;
 
 // Reads the run of digits at `p` into `mantissa` (which may wrap: it is
-// only used when there are at most 19 digits); returns the end of the run.
-// Two bytes at a time, each tested on its own: a project's runs are short
-// (one to three integer digits, six fraction digits), and reading eight
-// bytes at once measured slower, the whole converter on the largest
-// project taking about a tenth more processor time, since the end of the
-// run then waits for the arithmetic on the word instead of being foreseen.
+// used only for at most 19 digits); returns the run's end. Two bytes at a
+// time: runs are short, and eight at once cost the converter a tenth more
+// processor time, the run's end then waiting on the arithmetic.
 inline const char* readDigits(const char* p, const char* end, std::uint64_t& mantissa) {
   while (end - p >= 2) {
     const unsigned first = static_cast<unsigned char>(p[0] - '0');
@@ -96,7 +92,7 @@ struct DecimalDigits {
   std::ptrdiff_t fractionDigits = 0;
 };
 
-// Reads them at `p`, moving `p` past them.
+// Reads them at `p`, moving `p` past them; digitCount 0 when there are none.
 inline DecimalDigits readSignedDigits(const char*& p, const char* end) {
   DecimalDigits digits;
   digits.negative = takeSign(p, end);
@@ -114,13 +110,11 @@ inline DecimalDigits readSignedDigits(const char*& p, const char* end) {
 
 }  // namespace decimal_parse_detail
 
-// The number at `p` when it has the shape of nearly every value of a
-// project, [sign] digits [. digits], at most 19 digits that a double holds
-// exactly and no exponent mark after them: then it is one exactly rounded
-// division (Clinger's fast path), the value parseDecimalDouble gives, and
-// this returns where the number ends. Null for any other text, which
-// parseDecimalDouble reads. Inline, so that the reader's common point line
-// reads its value without a call.
+// Reads the shape of nearly every project value, [sign] digits [. digits]
+// with at most 19 digits whose integer a double holds exactly and no
+// exponent, by one exactly rounded division (Clinger's fast path): the
+// value parseDecimalDouble gives. Returns the number's end, or null with
+// `value` untouched for any other text. Inline: it reads each point line.
 inline const char* parsePlainDecimal(const char* p, const char* end, double& value) {
   using namespace decimal_parse_detail;
   const DecimalDigits d = readSignedDigits(p, end);
@@ -134,16 +128,14 @@ inline const char* parsePlainDecimal(const char* p, const char* end, double& val
   return p;
 }
 
-// The length of the decimal floating-point number at the start of `text`
-// that parseDecimalDouble reads: [sign] digits [. digits] [e [sign] digits],
-// with at least one digit before the exponent, and the exponent only when it
-// has digits. 0 when there is none. `hasExponent` tells whether it ends in
-// an exponent.
+// The length of the number parseDecimalDouble reads at the start of
+// `text`, [sign] digits [. digits] [e [sign] digits], 0 when there is none;
+// an exponent without digits is not part of it. `hasExponent` says one is.
 std::size_t decimalNumberLength(std::string_view text, bool& hasExponent);
 
-// Reads the longest decimal floating-point number at the start of `text`
-// (no inf, nan or hex). Returns 0.0 when there is none; `length` is how
-// many bytes the number took (0 when there is none).
+// Reads the longest decimal number at the start of `text`, correctly
+// rounded: beyond a double's range it is infinite, below it zero (signed).
+// Returns 0.0 when there is none; `length` is the bytes it took (0 then).
 double parseDecimalDouble(std::string_view text, std::size_t& length);
 
 inline double parseDecimalDouble(std::string_view text) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The strand the outputs' force and area assume, mm2; the two products
-// in the order the block's slots are computed, so that they are its values.
+// The strand area the outputs assume, mm2; the products in the order the
+// block's slots are computed, so that they are its values.
 constexpr double kStrandArea = 139.0;
 double areaWritten(const TendonRecord& r) {
   return (static_cast<double>(r.nW) * kStrandArea) / 1000000.0;

@@ -10,9 +10,9 @@
 #include "model/tendon_table.h"
 #include "reader/line_report.h"
 
-// Where the bridge the outputs describe will differ from the one the
-// source means, though every line was carried: what an engineer checks by
-// hand before trusting a conversion. None of them changes what is written.
+// Where the bridge written differs from the one the source means though
+// every line was carried: what an engineer checks by hand. None changes
+// what is written.
 enum class EngineeringCheckKind {
   kNoEndTensioned,  // bLT and bRT both 0 or missing: written as tensioned at the right end
   kNoLineFor,       // a tendon with points lacks a line for nW, SK, MU or K: written as 0
@@ -28,8 +28,8 @@ struct EngineeringCheck {
   std::vector<std::string> keys;  // kNoLineFor: the keys without a line
   int point = 0;                  // kXNotIncreasing: the first such point (from 1)
   int pointCount = 0;             // kXNotIncreasing: how many such points
-  double before = 0.0;            // kXNotIncreasing: the X of the point before; kAreaDiffers: A
-  double at = 0.0;                // kXNotIncreasing: the point's X; kAreaDiffers: the area written
+  double before = 0.0;            // kXNotIncreasing: the X of the point before; kAreaDiffers: A, m2
+  double at = 0.0;                // kXNotIncreasing: the point's X; kAreaDiffers: area written, m2
   double forceDifference = 0.0;   // kAreaDiffers: force by A less the force written, kN
 };
 
@@ -37,9 +37,9 @@ struct EngineeringCheck {
 // told: a strand of 140 mm2 against 139 is 0.7 %.
 inline constexpr double kAreaTolerance = 0.005;
 
-// The checks of every tendon of `table` that a line names, as the reader
-// gave it with `lines` (its fieldsGiven), in tendon order. Names are alike
-// when the bytes the name table keeps of them (`keptNameLength`) are.
+// The checks of every tendon that a line names, in tendon order, from the
+// table and `lines` (its fieldsGiven) the reader gave. Names are alike when
+// the bytes the name table keeps of them (`keptNameLength`) are.
 std::vector<EngineeringCheck> engineeringChecks(const TendonTable& table,
                                                 const SourceLineReport& lines,
                                                 std::size_t (*keptNameLength)(std::string_view));

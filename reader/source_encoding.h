@@ -9,11 +9,10 @@
 #include "model/tendon_table.h"
 
 // A source is UTF-8 when it begins with the byte-order mark EF BB BF, or
-// when it holds at least kUtf8Evidence bytes from 0x80 up and every one of
-// them belongs to a well-formed UTF-8 character (shortest form, no
-// surrogate, at most U+10FFFF). Any other source is bytes, GBK in practice.
-// Its names then go into the outputs converted to GBK, the one encoding of
-// the name table and the script.
+// holds at least kUtf8Evidence bytes from 0x80 up, each in a well-formed
+// UTF-8 character (shortest form, no surrogate, at most U+10FFFF); its names
+// are then written in GBK, the name table's and the script's one encoding.
+// Any other source is bytes, GBK in practice.
 inline constexpr std::uint64_t kUtf8Evidence = 8;
 
 // Where a UTF-8 character stands while its bytes come one at a time.
@@ -24,15 +23,15 @@ struct Utf8Step {
   std::uint32_t code = 0;
 };
 
-// Takes byte `c` into `step`: false when it breaks a well-formed character
-// (the step is then at rest again); `complete` says a character ended.
+// Takes byte `c` into `step`: false, the step at rest again, when it breaks
+// a well-formed character; `complete` says a character ended.
 bool takeUtf8Byte(Utf8Step& step, unsigned char c, bool& complete);
 
-// What the bytes of a source tell of its encoding, gathered as they are
-// read: a block at a time, or a piece of whole lines at a time.
+// What a source's bytes tell of its encoding, gathered a block or a piece
+// of whole lines at a time. The caller sets `byteOrderMark`.
 struct SourceEncodingScan {
-  // Whether the bytes begin at the start of the file, the one place where
-  // a byte-order mark counts.
+  // The bytes begin at the file's start, the one place a byte-order mark
+  // counts.
   bool fromFileStart = true;
   bool byteOrderMark = false;
   bool malformed = false;
@@ -40,8 +39,8 @@ struct SourceEncodingScan {
   Utf8Step step;
 };
 
-// Takes the bytes [data, data + size) into `scan`. Stops looking once the
-// answer cannot change, and goes over ASCII eight bytes at a time.
+// Takes the bytes [data, data + size) into `scan`; does nothing once the
+// answer cannot change (malformed, or a byte-order mark).
 void scanSourceEncoding(SourceEncodingScan& scan, const char* data, std::size_t size);
 
 // Whether the whole source that `scan` went over is UTF-8.
@@ -51,17 +50,18 @@ inline bool isUtf8Source(const SourceEncodingScan& scan) {
 }
 
 // Takes the scan of the next piece of whole lines into that of the pieces
-// before it; only the first piece can begin with the byte-order mark.
+// before it; only the first can hold the byte-order mark. A character cut
+// at the seam is malformed.
 void mergeSourceEncoding(SourceEncodingScan& whole, const SourceEncodingScan& piece);
 
-// `utf8` in GBK, each character GBK cannot hold, and each byte outside a
-// well-formed character, as '?'. Returns whether none had to be.
+// `utf8` in GBK, with '?' for each character GBK cannot hold and each byte
+// outside a well-formed character. Returns whether none had to be.
 bool utf8ToGbk(std::string_view utf8, std::string& gbk);
 
-// Whether utf8ToGbk takes `utf8` whole, without making it.
+// Whether utf8ToGbk would take `utf8` whole, without making it.
 bool fitsGbk(std::string_view utf8);
 
-// Every record's Name and numbered name converted to GBK (utf8ToGbk).
+// Every record's Name and numbered name converted to GBK, as utf8ToGbk.
 void convertNamesToGbk(TendonTable& table);
 
 #endif  // TENDON_READER_SOURCE_ENCODING_H_

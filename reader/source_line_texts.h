@@ -6,10 +6,10 @@
 #include "model/language.h"
 #include "reader/line_report.h"
 
-// What the reader's report says to an engineer, in English or Chinese
-// (UTF-8): the converter and the inspector tell it in the same words.
+// The reader's report in words, English or Chinese (UTF-8): the converter
+// and the inspector tell it alike.
 
-// Why a line is lost, in a few words.
+// Why a line is lost, in a few words; "" for LineLoss::kNone.
 std::string lostLineText(const LostLine& lost, const Language& say);
 
 // A key no output has a place for, with its count of lines.

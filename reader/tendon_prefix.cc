@@ -9,10 +9,10 @@ constexpr std::size_t kMaxDigits = 3;
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-// The digits and "]." that follow "TDN[" at `start` make a prefix.
+// Whether the digits and "]." after "TDN[" at `start` make a prefix; fills
+// `match` when they do.
 bool matchPrefixAt(std::string_view token, std::size_t start, TendonPrefixMatch& match) {
-  // The digits are never followed by another digit in a match, so the
-  // whole run of digits must be 1 to 3 long and then "].".
+  // "]." must follow the digits, so the whole run is 1 to 3 long.
   std::size_t at = start + kPrefixStart.size();
   int number = 0;
   std::size_t digits = 0;

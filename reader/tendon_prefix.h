@@ -14,8 +14,8 @@ struct TendonPrefixMatch {
   int tendonNumber = 0;
 };
 
-// The leftmost match of the ECMAScript pattern TDN\[(\d{1,3})\]\. in `token`.
-// Hand-written because the pattern runs once per source line.
+// The leftmost match of the ECMAScript pattern TDN\[(\d{1,3})\]\. in `token`,
+// `found` false when none. Hand-written: it runs once per source line.
 TendonPrefixMatch findTendonPrefix(std::string_view token);
 
 #endif  // TENDON_READER_TENDON_PREFIX_H_
