@@ -111,9 +111,8 @@ constexpr char kScript[] = R"(
 })();
 )";
 
-// The most points whose exact values the single-tendon drawings carry on
-// hover (about 130 bytes each); past them only the CSV has them, so that the
-// page stays small enough to open and to send.
+// Past this many points only the CSV has their exact values (on hover about
+// 130 bytes each), so that the page stays small enough to open and to send.
 constexpr std::size_t kMostHoverPoints = 25000;
 
 constexpr std::uint64_t kUnfoldedFindings = 20;
@@ -146,8 +145,8 @@ std::string pageStyle(const std::string& runningTitle, const ReportPageLabels& l
          labels.pageNumberCss + "; font-size: 9px; color: #555; } }\n";
 }
 
-// What the report is about, who made it with what and when, and the lines
-// a firm's review signs.
+// The cover: what the report is about, what made it and when, and the lines a
+// firm's review signs.
 void writeCover(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
                 const ReportPageLabels& labels, const Language& say, std::string& out) {
   out += "<div class=\"cover\">\n<h1>" + html(labels.title);
@@ -247,7 +246,6 @@ std::string figureCell(double v, int decimals) {
   return std::string("<td class=\"n\">") + text + "</td>";
 }
 
-// The mode in words beside its code.
 std::string modeCell(double mode, const Language& say) {
   return "<td>" + html(modeCellText(tensioningModeWords(mode, say), shortestText(mode), say)) +
          "</td>";
@@ -437,7 +435,6 @@ void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& f
 void writeHtmlReport(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
                      const Language& say, std::ostream& page) {
   const ReportPageLabels labels = reportPageLabels(say);
-  // One scale for all views of a kind, so that they compare at a glance.
   const ViewScale elevation = viewScaleOf(audit.project.tendons, TendonView::kElevation);
   const ViewScale plan = viewScaleOf(audit.project.tendons, TendonView::kPlan);
   const std::string runningTitle =

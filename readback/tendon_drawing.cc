@@ -25,11 +25,9 @@ constexpr double kTargetPlotHeight = 220;
 // near the limits of a double) gives way to the target height.
 constexpr double kLeastPlotHeight = 40;
 constexpr double kMostPlotHeight = 600;
-// The most ticks an axis gets, even where its step is below the spacing of
-// doubles at its values (adding it changes nothing).
+// The most ticks an axis gets, however fine its step against its values.
 constexpr int kMostTicks = 40;
-// The drawing's resolution (pixels): a point that moves its line by less
-// is left out.
+// The resolution: a point that moves its line by fewer pixels is left out.
 constexpr double kLineTolerance = 0.2;
 // The vertices a document's lines share alike (about 11 bytes each): a
 // tendon's shape takes a few dozen, so that only shapeless lines (a damaged
@@ -133,7 +131,7 @@ std::string pixels(double v) {
   return out == "-0" ? "0" : out;
 }
 
-// A tick's value with the decimals its step needs; in exponent form where
+// A tick's value with the decimals its step needs, in exponent form where
 // fixed notation would be long (a damaged file's values).
 std::string tickText(double value, double step) {
   if (std::abs(value) < step * 1e-6) value = 0;
@@ -151,10 +149,9 @@ std::string tickText(double value, double step) {
 
 double viewHeight(const ViewScale& s) { return kTopMargin + s.plotHeight + kBottomMargin; }
 
-// Ticks at round values from `low` on, placed by `place` (value to screen
-// position); one within a pixel of the last is left out. Counted, not
-// stepped (a step below the spacing of doubles would leave a stepped tick
-// where it is), and summed in halves so that none within the range
+// Ticks at round values from `low` on, placed by `place` (value to screen);
+// one within a pixel of the last is left out. Counted and summed in halves,
+// so that a step below the spacing of doubles still moves and none
 // overflows.
 template <typename Place, typename Draw>
 void appendTicks(double low, double high, double step, Place&& place, Draw&& draw) {
@@ -172,8 +169,7 @@ void appendTicks(double low, double high, double step, Place&& place, Draw&& dra
   }
 }
 
-// The plot's frame, grid, ticks, axis names, and the note that tells the
-// view and its exaggeration.
+// The plot's frame, grid, ticks, axis names, and the view's note.
 std::string frameOf(const ViewScale& s, TendonView view, const Language& say) {
   const double bottom = kTopMargin + s.plotHeight;
   const double right = kLeftMargin + s.plotWidth;
@@ -235,11 +231,9 @@ double squaredDistance(ScreenPoint p, ScreenPoint a, ScreenPoint b) {
   return ex * ex + ey * ey;
 }
 
-// The points that make a visible difference to the line (Douglas-Peucker:
-// kept when further than the tolerance from the segment between the points
-// kept around it), in order, at most `mostVertices` (the two ends at
-// least). The farthest go first, so that a line cut short loses what moves
-// it least.
+// The points that make a visible difference to the line (Douglas-Peucker),
+// in order, at most `mostVertices` but both ends. The farthest go first, so
+// that a line cut short loses what moves it least.
 std::vector<ScreenPoint> visibleLine(const std::vector<ScreenPoint>& points,
                                      std::size_t mostVertices) {
   if (points.size() <= 2) return points;
@@ -298,10 +292,10 @@ Box labelBox(double x, double y, const std::string& utf8) {
   return {x, y - 10, x + width, y + 2};
 }
 
-// Where a tendon's label goes: beside its lowest point in an elevation
-// (tendons mostly meet at their ends), below the line, and its end in a
-// plan, above it; where labels must not overlap, the first free place
-// inside the plot of a few along the tendon, either side. False when none.
+// Where a tendon's label goes: below its lowest point in an elevation
+// (tendons mostly meet at their ends), above its end in a plan; where labels
+// must not overlap, the first free place in the plot of a few along the
+// tendon. False when none is.
 bool placeLabel(const std::vector<ScreenPoint>& points, TendonView view, const ViewScale& s,
                 const std::string& label, bool whereRoom, std::vector<Box>& placed,
                 ScreenPoint& at) {
@@ -366,8 +360,8 @@ void appendTendonPath(std::string& out, std::string& labels, const InspectedTend
             xmlEscaped(label) + "</text>\n";
 }
 
-// A small circle per point of a tendon's elevation, titled with the tendon,
-// the point and its exact coordinates as the source gives them.
+// A small circle per point of a tendon's elevation, titled with its exact
+// coordinates.
 void appendPointTitles(std::string& out, const InspectedTendon& t, const ViewScale& s,
                        const Language& say) {
   for (std::size_t i = 0; i < t.points.size(); ++i) {
