@@ -13,9 +13,10 @@
 // - a CSV file that parses, without a cell a spreadsheet runs as a formula;
 // - an SVG document that is well-formed XML.
 // libFuzzer bounds each input's time and the process's memory
-// (scripts/test.sh). A source of more than kTendonsConverted tendons is not
-// converted (its folder holds only what the edits make): the audit's time
-// grows with the tendons, and more find nothing new.
+// (scripts/test.sh: -timeout, -rss_limit_mb). A source of more than
+// kTendonsConverted tendons is not converted (its folder holds only what the
+// edits make): the audit's time grows with the tendons, and more of them
+// find nothing new.
 //
 // The input is the source, then optionally kEditsMark and the edits, each
 // an operation byte (the kind in its low three bits, the file in the next

@@ -7,8 +7,8 @@
 // - as separate pieces of whole lines, merged in order;
 // - as a file (platform/file_io_memory.cc) in blocks of 1, 7, 64, 4096 bytes
 //   or the product's 64 KiB, by one reader;
-// - as a file read in pieces on threads, as a large source is, the size at
-//   which a source is cut made small enough to cut any input.
+// - as a file read in pieces on threads, as a large source is, the size
+//   past which a source is cut made small enough that any input is.
 // Replaying kept inputs (tests/CMakeLists.txt sets TENDON_FUZZ_EVERY_SHAPE)
 // reads every input in every shape. Each token is also read as a decimal
 // by the fast parser and by strtod, which must agree.

@@ -3,7 +3,7 @@
 // tests/expected_outputs builds from the formats' formulas, independently
 // of the writer. Before the run each output is missing, empty or of older
 // bytes; the source is read in blocks of a size the input chooses, so that
-// lines cross blocks.
+// lines cross blocks. After the run:
 // - every output that is not reported holds exactly its expected bytes;
 // - a failure planned for one output is reported for that file alone: at an
 //   open (or the making of a missing output or of the file written beside

@@ -220,8 +220,8 @@ std::string drawingsId(int tendon) { return "tendon-" + std::to_string(tendon); 
 // took most of a second) but skips parts off the screen: the rows go in parts
 // of their own, each a table with its own header, and so do the drawings.
 constexpr std::size_t kTendonsPerPart = 100;
-// The most points the tendons' sections table (about 40 bytes each); past
-// them only the CSV has them.
+// Past this many points the tendons' sections leave their coordinates to
+// the CSV (about 40 bytes each in a table).
 constexpr std::size_t kMostTabledPoints = 200000;
 
 std::string headerRow(const std::vector<std::string>& headers) {

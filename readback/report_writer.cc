@@ -82,8 +82,8 @@ std::string projectFileName(const std::string& reportName, const std::string& fo
   bool projectName = false;
   for (const char* output : kOutputFileNames)
     projectName = projectName || sameEntryName(name, output);
-  // The next conversion removes a file by one of these names as a run cut
-  // short's.
+  // The next conversion removes a file by one of these names, as left by a
+  // run cut short.
   for (const char* beside : kOutputReplacementNames) {
     projectName = projectName || (beside != nullptr && sameEntryName(name, beside));
   }

@@ -32,8 +32,7 @@ class ReportFiles {
   explicit ReportFiles(std::vector<Report> reports) : reports_(std::move(reports)) {}
   // Opens them all; says on `errors` which are refused and why; false when any is.
   bool open(const std::string& folder, const Language& language, std::ostream& errors);
-  // Whether one that is open is the standard output, which it then has to
-  // itself.
+  // Whether one that is open is the standard output, then that report's alone.
   bool takeStandardOutput();
   // Writes those open, each from its start; says on `output` what was
   // written (unless `quiet`) and on `errors` what was not and why. False

@@ -232,8 +232,8 @@ double squaredDistance(ScreenPoint p, ScreenPoint a, ScreenPoint b) {
 }
 
 // The points that make a visible difference to the line (Douglas-Peucker),
-// in order, at most `mostVertices` but both ends. The farthest go first, so
-// that a line cut short loses what moves it least.
+// in order, at most `mostVertices` (the two ends at least). The farthest go
+// first, so that a line cut short loses what moves it least.
 std::vector<ScreenPoint> visibleLine(const std::vector<ScreenPoint>& points,
                                      std::size_t mostVertices) {
   if (points.size() <= 2) return points;
