@@ -1,20 +1,17 @@
-// Arbitrary bytes as a source project file, its faithful conversion (the
-// reference reader's table, exported) in files held in memory, audited as
-// tendon-inspect audits the folder: the audit's verdict is held to the
-// reference reader's telling of the lines (tests/reference_reader.h),
-// which knows nothing of the reader or the audit:
-// - a source that gives tendons: the outputs are its faithful conversion,
-//   so the exit status is 3 when the reference finds a line lost and 0
-//   otherwise; the same for its preview, which a source of many tendons
-//   gets instead (reading back megabytes of outputs would take seconds
-//   under the sanitizers, and how the lines are told does not depend on
-//   it);
+// Arbitrary bytes as a source, its faithful conversion (the reference
+// reader's table exported) in files held in memory, audited as
+// tendon-inspect audits the folder; the verdict is held to the reference
+// reader's telling of the lines (tests/reference_reader.h), which knows
+// nothing of the reader or the audit:
+// - a source that gives tendons: the exit status is 3 when the reference
+//   finds a line lost, else 0; the same for the preview a source of many
+//   tendons gets instead (reading back megabytes of outputs takes seconds
+//   under the sanitizers, and the lines' telling does not depend on it);
 // - a source that gives none is not converted, and its preview is a
-//   mismatch (status 1); a table of the fast reader's own, by the audit's
-//   reading of the source, is a mismatch too;
+//   mismatch (status 1); so is a table of the fast reader's own;
 // - either way, the audit's lost lines are the reference's, line for line
-//   and tendon for tendon, with the same count; and each key no output
-//   holds is noted at its first line.
+//   and tendon for tendon, and each key no output holds is noted at its
+//   first line.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,10 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   resetMemoryFiles();
   putMemoryFile("model.dbs", source);
   const bool preview = table.empty() || table.size() > kTendonsAudited;
-  // The faithful conversion is the reference's table exported, so that the
-  // fast reader reads the source once, in the audit; where the fast reader
-  // reads a table of its own, the audit finds the outputs unlike it. A
-  // preview reads no output, and a source without tendons is not written.
+  // The reference's table exported, so that the fast reader reads the source
+  // once, in the audit, which finds the outputs unlike a table of its own.
+  // A preview reads no output; a source without tendons is not written.
   if (!preview) exportTendons(table);
   const AuditResult audit = auditFolder(".", language, false, preview);
   const int expected = table.empty()             ? kAuditDisagrees

@@ -1,9 +1,8 @@
-// The folder functions of platform/folder.h over the files held in memory
-// (platform/memory_files.h), for the fuzzers and their replays: a folder is
-// the names that begin with its text and a separator ("." and "" are the
-// names without one). The choice of the source is the product's: a name
-// ending in ".dbs" (case-sensitive), the greatest in byte order winning.
-// Linked in place of the real folder functions, never into the programs.
+// platform/folder.h over the files held in memory (platform/memory_files.h),
+// for the fuzzers and their replays, never the programs: a folder is the
+// names that begin with its text and a separator ("." and "" the names
+// without one). The source is chosen as the product chooses: a name ending
+// in ".dbs" (case-sensitive), the greatest in byte order.
 #include <string_view>
 
 #include "platform/folder.h"
@@ -35,8 +34,7 @@ std::string joinPath(const std::string& folder, std::string_view name) {
   return path;
 }
 
-// The part of a file's name that comes before the names of `folderText`'s
-// entries.
+// What the names of `folderText`'s entries begin with.
 std::string entryPrefix(const std::string& folderText) {
   if (folderText.empty() || folderText == ".") return std::string();
   return joinPath(folderText, "");

@@ -1,26 +1,22 @@
-// Arbitrary bytes as a project folder for tendon-inspect: a source, which
-// is converted into files held in memory (platform/file_io_memory.cc), and
-// then edits of the four outputs and of the source that the input's bytes
-// spell (bytes or doubles written anywhere, files cut, grown far, replaced
-// by other bytes, removed; another source beside it; planned failures of an
-// open or a read; the folder and the source named in GBK or with control
-// and markup characters). The folder then goes through the whole audit and
-// every report the inspector writes, as tendon-inspect writes them, and
-// must give:
+// Arbitrary bytes as a project folder for tendon-inspect: a source,
+// converted into files held in memory (platform/file_io_memory.cc), then
+// edits the input spells of the outputs and the source (bytes or doubles
+// written anywhere, files cut, grown far, replaced, removed; another source
+// beside it; a planned failure of an open or a read; folder and source
+// named in GBK or with control and markup characters). The folder's audit
+// and every report, written as tendon-inspect writes them, must give:
 // - an exit status of 0 to 3, with a message exactly when it is 2;
-// - a console report of UTF-8 without control characters, once written as
-//   tendon-inspect writes it (control bytes as visible escapes), and with
-//   no line of more than a few screens' width (a line of megabytes is as
-//   many megabytes again for every row of a table padded to it);
-// - a JSON document that a JSON parser reads (valid UTF-8);
-// - an HTML page of valid UTF-8;
+// - a console report fit for a terminal once its control bytes are made
+//   visible, with no line wider than a few screens (a table pads every row
+//   to its widest);
+// - JSON that a JSON parser reads; an HTML page of valid UTF-8;
 // - a CSV file that parses, without a cell a spreadsheet runs as a formula;
 // - an SVG document that is well-formed XML.
-// libFuzzer bounds the time of each input and the memory of the process
-// (scripts/test.sh: -timeout, -rss_limit_mb). A source that names more than
-// kTendonsConverted tendons is not converted (its folder holds only what
-// the edits make): the inspector's work grows with the tendons, seconds for
-// the largest under the sanitizers, and what it must survive needs no more.
+// libFuzzer bounds each input's time and the process's memory
+// (scripts/test.sh: -timeout, -rss_limit_mb). A source of more than
+// kTendonsConverted tendons is not converted (its folder holds only what the
+// edits make): the audit's time grows with the tendons, and more of them
+// find nothing new.
 //
 // The input is the source, then optionally kEditsMark and the edits, each
 // an operation byte (the kind in its low three bits, the file in the next
@@ -35,8 +31,9 @@
 //                  16 MiB), or with a fill other than zero, bytes up to 8 MiB
 //   options:       bits (1): language, preview, points kept, folder name,
 //                  source name
-// A change of this encoding changes what the kept inputs (fuzz/corpus/readback,
-// fuzz/regressions, fuzz/open-findings) do: they are made again with it.
+// A change of this encoding changes what the kept inputs do
+// (fuzz/corpus/readback, fuzz/regressions, fuzz/open-findings): make them
+// again with it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -81,12 +78,12 @@ void check(bool condition, const char* what, const std::string& detail) {
 }
 
 // A judge's verdict ("" when sound), worked out once: a report of the
-// largest project is tens of MB, and each copy of it counts against the
-// fuzzer's memory bound.
+// largest project is tens of MB, and each copy counts against the memory
+// bound.
 void holds(const std::string& problem, const char* what) { check(problem.empty(), what, problem); }
 
-// Folders and source names that the texts of the reports must survive: GBK
-// bytes (no UTF-8), an escape sequence, the characters of markup.
+// Folder and source names the reports' texts must survive: GBK bytes (no
+// UTF-8), an escape sequence, markup characters.
 const char* const kFolders[] = {".", "\xB8\xD6\xCA\xF8 \xCF\xEE\xC4\xBF", "a\x1B[8m&<\"'>",
                                 "q\xFF\xFE"};
 const char* const kSourceNames[] = {"model.dbs", "\xB8\xD6\xCA\xF8.dbs", "b\x1B[31m&<\"'>.dbs",
@@ -94,8 +91,8 @@ const char* const kSourceNames[] = {"model.dbs", "\xB8\xD6\xCA\xF8.dbs", "b\x1B[
 // Another source, passed over (a name before every other).
 const char kOtherSource[] = "0.dbs";
 
-// Doubles that have troubled readers of tendon files: the spacing of
-// doubles above 2^52, the ends of the range, the signs of zero, NaN.
+// Doubles that trouble readers of tendon files: the spacing above 2^52, the
+// ends of the range, the signs of zero, NaN.
 const double kTellingDoubles[] = {0.0,
                                   -0.0,
                                   1.0,
@@ -194,8 +191,8 @@ std::vector<Edit> readEdits(EditReader& in, Options& options) {
       case kGrowFar:
         edit.offset = in.number(5);
         edit.bytes.assign(1, static_cast<char>(in.byte()));
-        // A source is read to its end, however long: far enough that it is
-        // read in pieces, not a TiB of reading.
+        // A source is read to its end: far enough to be read in pieces, not a
+        // TiB of reading.
         if (edit.file >= kOutputFileCount) edit.offset %= kLargestSource;
         if (edit.bytes[0] != '\0') edit.offset %= kLargestFill;
         break;
@@ -275,9 +272,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   resetMemoryFiles();
   putMemoryFile(options.sourceName, source);
-  // The conversion's two steps, so that the source is read once for both
-  // the count of its tendons and the export (a source without tendons
-  // writes nothing, as convertSourceFile leaves it).
+  // The conversion's two steps, so that one reading of the source gives both
+  // its tendon count and the export (a source without tendons writes
+  // nothing, as convertSourceFile leaves it).
   TendonTable table;
   SourceLineReport lines;
   readSourceTable(options.sourceName, table, lines);

@@ -1,18 +1,17 @@
-// Arbitrary bytes as a source project file, read by the fast reader and by
-// the plain reference reader (tests/reference_reader.h): the tables must
-// agree field by field, doubles bit for bit, and the reports of how each
-// line was read must agree with the reference's telling of the lines. The
-// fast reader reads each input whole from memory, and once more in a shape
-// the input's bytes choose:
+// Arbitrary bytes as a source, read by the fast reader and by the plain
+// reference reader (tests/reference_reader.h): the tables must agree field
+// by field, doubles bit for bit, and each line's verdict must be the
+// reference's. The fast reader reads each input whole from memory, and once
+// more in a shape the input chooses:
 // - fed in pieces of sizes taken from the input;
 // - as separate pieces of whole lines, merged in order;
 // - as a file (platform/file_io_memory.cc) in blocks of 1, 7, 64, 4096 bytes
 //   or the product's 64 KiB, by one reader;
-// - as a file read in pieces on threads, as a large source is, the size at
-//   which a source is cut into pieces made small so that any input is.
-// Replaying kept inputs (tests/CMakeLists.txt sets TENDON_FUZZ_EVERY_SHAPE),
-// every input is read in every shape. Every token of the input is also read
-// as a decimal by the fast parser and by strtod, which must agree.
+// - as a file read in pieces on threads, as a large source is, the size
+//   past which a source is cut made small enough that any input is.
+// Replaying kept inputs (tests/CMakeLists.txt sets TENDON_FUZZ_EVERY_SHAPE)
+// reads every input in every shape. Each token is also read as a decimal
+// by the fast parser and by strtod, which must agree.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -88,8 +87,7 @@ Reading readInShape(const std::string& source, Shape shape, std::uint64_t random
       const std::size_t blockSize = blockSizes[next() % 5];
       const bool inPieces = shape == Shape::kFileInPieces;
       const unsigned threads = inPieces ? 2 + static_cast<unsigned>(next() % 3) : 1;
-      // Small enough that this input is cut into pieces, one thread for
-      // each few bytes.
+      // Small enough that this input is cut into pieces.
       const std::uint64_t smallestInPieces = inPieces ? 2 : kSmallestSourceInPieces;
       reading.how = std::string(inPieces ? "read as a file in pieces on " +
                                                std::to_string(threads) + " threads"

@@ -7,12 +7,11 @@
 
 namespace {
 
-// Far more than any screen is wide, and far less than the megabytes a line
-// read from a damaged file can hold.
+// Far wider than any screen, far shorter than a damaged file's line can be.
 constexpr std::size_t kLongestConsoleLine = 4096;
 
 // The code point of the UTF-8 character at `at`, moving `at` past it; -1
-// (and `at` past the first byte) when the bytes there are none.
+// (and `at` past the first byte) when the bytes there are no character.
 long nextCodePoint(const std::string& text, std::size_t& at) {
   const unsigned char lead = static_cast<unsigned char>(text[at++]);
   if (lead < 0x80) return lead;
@@ -50,9 +49,8 @@ std::string at(std::size_t offset, const char* what) {
   return std::string(what) + " at byte " + std::to_string(offset);
 }
 
-// Whether `cell` is a number a spreadsheet reads as one: the decimal of a
-// finite double. "-inf" and "-nan" are no numbers to it: it runs them as
-// formulas.
+// Whether a spreadsheet reads `cell` as a number: the decimal of a finite
+// double ("-inf" and "-nan" it runs as formulas).
 bool isNumber(const std::string& cell) {
   static const std::regex number("[-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?",
                                  std::regex::ECMAScript);
@@ -91,8 +89,8 @@ std::string consoleProblem(const std::string& text) {
 
 namespace {
 
-// A formula that is a text constant, ="…" with every quote inside doubled:
-// a spreadsheet shows it as that text and runs nothing.
+// A text constant, ="…" with every quote inside doubled: a spreadsheet
+// shows it as that text and runs nothing.
 bool isTextConstant(const std::string& cell) {
   if (cell.size() < 3 || cell.compare(0, 2, "=\"") != 0 || cell.back() != '"') return false;
   for (std::size_t i = 2; i + 1 < cell.size(); ++i) {

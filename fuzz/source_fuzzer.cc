@@ -1,22 +1,19 @@
-// Arbitrary bytes as a source project file, through the reader and the
-// export into files held in memory (platform/file_io_memory.cc), checked
-// after each run against the bytes that tests/expected_outputs builds from
-// the formats' formulas, independently of the writer:
-// - each output stands before the run as nothing, an empty file or a file
-//   of older bytes;
+// Arbitrary bytes as a source, through the reader and the export into files
+// held in memory (platform/file_io_memory.cc), checked against the bytes
+// tests/expected_outputs builds from the formats' formulas, independently
+// of the writer. Before the run each output is missing, empty or of older
+// bytes; the source is read in blocks of a size the input chooses, so that
+// lines cross blocks. After the run:
 // - every output that is not reported holds exactly its expected bytes;
-// - a failure planned for one output is reported for that file alone: when
-//   it is an open (or the making of a missing output or of the new file
-//   written beside it), nothing is written and every output is exactly as
-//   it was, one that did not exist still missing; when it is a write or a
-//   close before the new files are put in place (any of the data files or
-//   the script, the growth of the name table), every output is exactly as
-//   it was too; a write or close of the name table after that leaves every
-//   other file written in full; no file written beside an output is left;
+// - a failure planned for one output is reported for that file alone: at an
+//   open (or the making of a missing output or of the file written beside
+//   it), nothing is written and every output is as it was, a missing one
+//   still missing; at a write or close before the new files are put in
+//   place (a data file, the script, the name table's growth), every output
+//   is as it was too; at a later write or close of the name table, every
+//   other file is written in full; no file written beside an output is left;
 // - a source that gives no tendon is not exported: every output is as it
-//   was;
-// - the source is read in blocks of a size taken from the input, so that
-//   lines cross blocks.
+//   was.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -115,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The table the export must have written, as the conversion read it; the
-  // reference fuzzer judges the reader itself, in one reading shape an
-  // input, so the blocks this input was read in are held to the whole.
+  // reference fuzzer judges the reader in one shape an input, so these
+  // blocks are held to the whole.
   TendonTable table;
   const ConversionResult result = convertSourceFile(kSourceName, plan.blockSize, &table);
   check(result.sourceRead, "a readable source is read");
@@ -161,8 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(!memoryFileExists(name), "an output that did not exist is not left behind");
     }
   }
-  // Nothing of this run outlives it, so libFuzzer's leak check has nothing
-  // to look into.
+  // Nothing of this run outlives it, for libFuzzer's leak check.
   resetMemoryFiles();
   return 0;
 }

@@ -6,8 +6,6 @@ namespace inspection_detail {
 
 std::string number(std::int64_t n) { return std::to_string(n); }
 
-// The number a slot is known by in the messages: its place in the file's
-// sequence of slots, counted from 1 as docs/formats.md counts them.
 std::string slotNumber(std::size_t offset) {
   return number(static_cast<std::int64_t>(offset / kSlotSize + 1));
 }

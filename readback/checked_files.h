@@ -13,9 +13,8 @@
 #include "readback/findings.h"
 #include "readback/project_files.h"
 
-// What the checks of a project's files share: the files' names, the slots'
-// numbers and names (engineering_texts.h) in the messages, a piece of a
-// file and the findings they add to.
+// What the checks of a project's files share: the files' names, slot
+// numbers for the messages, a piece of a file, the findings they add to.
 namespace inspection_detail {
 
 inline const std::string kData = kOutputFileNames[kTendonDataFile];
@@ -24,19 +23,21 @@ inline const std::string kNames = kOutputFileNames[kNameTableFile];
 inline const std::string kScript = kOutputFileNames[kScriptFile];
 
 std::string number(std::int64_t n);
+// The number the messages give the slot at byte `offset`: its place in the
+// file's sequence of slots, from 1, as docs/formats.md counts them.
 std::string slotNumber(std::size_t offset);
 
-// A piece of a file read into memory, with the reads that ran past its end
-// remembered, so that each shortfall is blamed on the file that is short.
+// A piece of a file read into memory that remembers a read past its end, so
+// that each shortfall is blamed on the file that is short.
 struct FilePiece {
   std::string bytes;
   std::uint64_t start = 0;
   bool complete = true;
 
-  // The `size` bytes at file offset `offset` (not before `start`). Where the
-  // piece ends first, it is known incomplete, and what lies beyond its last
-  // whole slot reads as zero, as a slot that cannot be read does, so that a
-  // report still shows what the file holds.
+  // The `size` bytes at file offset `offset` (not before `start`). Past the
+  // piece's end it is marked incomplete, and all beyond its last whole slot
+  // reads as zero, as an unreadable slot does, so that a report still shows
+  // what the file holds. Moves the bytes: an earlier pointer is stale.
   const char* at(std::uint64_t offset, std::size_t size) {
     const std::size_t end = static_cast<std::size_t>(offset - start) + size;
     if (end > bytes.size()) {
@@ -49,10 +50,14 @@ struct FilePiece {
   double slot(std::uint64_t offset) { return decodeSlot(at(offset, kSlotSize)); }
 };
 
+// The `size` bytes at `offset`, fewer where the file ends; none where the
+// read fails (which marks `file` failed).
 FilePiece readPiece(PlatformFile& file, std::uint64_t offset, std::size_t size);
 
+// Whether `count` is a whole number from 0 to kHighestTendonNumber.
 bool isTendonCount(double count);
 
+// What a check works with, and the findings (tendon 0: none) it adds.
 struct Inspection {
   ProjectFiles& files;
   const InspectOptions& options;

@@ -6,7 +6,8 @@
 
 namespace {
 
-// The name as the name table holds it, which is where the two are alike.
+// The tendon's name as the name table holds it (cut to its slot); "" for a
+// tendon the table lacks.
 std::string nameOf(const TendonTable& table, int tendon) {
   const std::size_t entry = static_cast<std::size_t>(tendon - 1);
   if (entry >= table.size()) return std::string();

@@ -8,8 +8,8 @@
 #include "readback/findings.h"
 #include "reader/engineering_checks.h"
 
-// A notice for each check (reader/engineering_checks.h), blamed on the
-// source `file`; `table` gives the names. Notices never change the exit
+// Adds a notice per check (reader/engineering_checks.h), blamed on the
+// source `file`, naming tendons from `table`. Notices never change the exit
 // status: the outputs are what a conversion writes.
 void addEngineeringNotices(const std::vector<EngineeringCheck>& checks, const TendonTable& table,
                            const std::string& file, const Language& say, Findings& findings);

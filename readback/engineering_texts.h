@@ -7,9 +7,8 @@
 #include "model/language.h"
 #include "reader/engineering_checks.h"
 
-// The words the inspector's findings use for a tendon's engineering, in
-// each language (UTF-8): the attribute slots' names and the engineering
-// notices.
+// The findings' words for a tendon's engineering, in each language (UTF-8):
+// the attribute slots' names and the engineering notices.
 
 // What an attribute slot is called in the findings.
 std::string slotLabel(const AttributeSlot& slot, const Language& say);

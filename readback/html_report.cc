@@ -78,9 +78,8 @@ table.tendons { font-size: 12px; } .tendons th, .tendons td { padding: 3px 4px; 
 @media print { details::details-content { content-visibility: visible; display: block; } }
 )";
 
-// Opens the folded section that holds a link's target (the table's
-// numbers lead to each tendon's drawings), and every folded section while
-// the page prints. The page reads the same without it.
+// Opens the folded section that holds a link's target, and every folded
+// section while the page prints. The page reads the same without it.
 constexpr char kScript[] = R"(
 (function () {
   function openAround(id) {
@@ -112,17 +111,16 @@ constexpr char kScript[] = R"(
 })();
 )";
 
-// The points whose exact values the single-tendon drawings carry on hover
-// (about 130 bytes each); a project with more carries them in the CSV
-// only, so that its page stays small enough to open and to send.
+// Past this many points only the CSV has their exact values (on hover about
+// 130 bytes each), so that the page stays small enough to open and to send.
 constexpr std::size_t kMostHoverPoints = 25000;
 
 constexpr std::uint64_t kUnfoldedFindings = 20;
 
 std::string html(const std::string& utf8) { return xmlEscaped(utf8); }
 
-// `text` as a CSS string: quotes, backslashes, line ends and '<' escaped,
-// so that a project's name cannot end the string or the style.
+// `utf8` as a CSS string, escaped so that a project's name cannot end the
+// string or the style.
 std::string cssString(const std::string& utf8) {
   std::string out = "\"";
   for (unsigned char c : validUtf8(utf8)) {
@@ -137,8 +135,7 @@ std::string cssString(const std::string& utf8) {
   return out + "\"";
 }
 
-// The printed page: its running title at the head, its number and the
-// count at the foot.
+// The printed page: running title at the head, number and count at the foot.
 std::string pageStyle(const std::string& runningTitle, const ReportPageLabels& labels) {
   return "@page { size: landscape; margin: 14mm 12mm 14mm 12mm;\n"
          "  @top-left { content: " +
@@ -148,8 +145,8 @@ std::string pageStyle(const std::string& runningTitle, const ReportPageLabels& l
          labels.pageNumberCss + "; font-size: 9px; color: #555; } }\n";
 }
 
-// What the report is about, who made it with what and when, and the
-// lines a firm's review signs.
+// The cover: what the report is about, what made it and when, and the lines a
+// firm's review signs.
 void writeCover(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
                 const ReportPageLabels& labels, const Language& say, std::string& out) {
   out += "<div class=\"cover\">\n<h1>" + html(labels.title);
@@ -219,14 +216,12 @@ void writeFindings(const AuditResult& audit, const ReportPageLabels& labels, con
 // The link from a tendon's row to its section.
 std::string drawingsId(int tendon) { return "tendon-" + std::to_string(tendon); }
 
-// A browser lays out a long table whole before it shows any of it (999 rows
-// took most of a second), but skips a part of the page that is off the
-// screen: the table's rows go in parts of their own, each a table with its
-// own header (kept in view while its rows scroll by, repeated on every
-// printed page), and so do the tendons' drawings.
+// A browser lays out a long table whole before showing any of it (999 rows
+// took most of a second) but skips parts off the screen: the rows go in parts
+// of their own, each a table with its own header, and so do the drawings.
 constexpr std::size_t kTendonsPerPart = 100;
-// The coordinates the tendons' sections carry as tables (about 40 bytes
-// each); a project with more has them in the CSV only.
+// Past this many points the tendons' sections leave their coordinates to
+// the CSV (about 40 bytes each in a table).
 constexpr std::size_t kMostTabledPoints = 200000;
 
 std::string headerRow(const std::vector<std::string>& headers) {
@@ -251,7 +246,6 @@ std::string figureCell(double v, int decimals) {
   return std::string("<td class=\"n\">") + text + "</td>";
 }
 
-// The mode in words beside its code.
 std::string modeCell(double mode, const Language& say) {
   return "<td>" + html(modeCellText(tensioningModeWords(mode, say), shortestText(mode), say)) +
          "</td>";
@@ -268,7 +262,7 @@ std::string attributeCells(const InspectedTendon& t, const Language& say) {
          html(t.hasScriptLine ? cutText(t.scriptStrands, kWidestCellBytes) : "-") + "</td>";
 }
 
-// The figures to the places a reader needs.
+// The decimals a reader needs of each figure.
 constexpr int kFigureDecimals[kFigureColumns] = {3, 4, 2, 1, 1, 1, 1, 1, 1};
 
 std::string figureCells(const TendonFigures& f) {
@@ -301,8 +295,8 @@ void writeTable(const AuditResult& audit, const std::vector<TendonFigures>& figu
   }
 }
 
-// A tendon's section: its row of the table with units, its figures, its
-// coordinates (folded on the screen) and its drawings.
+// A tendon's facts: its row of the table, its figures and, when `tabled`,
+// its coordinates (folded).
 std::string tendonFacts(const InspectedTendon& t, const TendonFigures& f, bool tabled,
                         const ReportPageLabels& labels, const Language& say) {
   std::string out = "<table class=\"facts\"><thead>" + headerRow(attributeHeaders(true, say)) +
@@ -343,10 +337,10 @@ std::string dataUrl(const std::string& mediaType, const std::string& text) {
   return out;
 }
 
-// Every single view of a kind has the same frame: the page's style holds
-// it once as the views' background, so that a thousand views cost no
-// thousand copies of its grid and ticks (which a browser builds even for a
-// folded view). Printed too, as any drawing is.
+// Every single view of a kind has the same frame: the page's style holds it
+// once as their background, so that a thousand views cost no thousand
+// copies of its grid (which a browser builds even for a folded view). A
+// browser prints no background unless told to.
 std::string singleViewStyle(const ViewScale& elevation, const ViewScale& plan,
                             const Language& say) {
   std::string out;
@@ -381,8 +375,8 @@ void writeOverview(const std::vector<const InspectedTendon*>& all, const ViewSca
          drawTendons(all, TendonView::kPlan, plan, overview, say);
 }
 
-// How each tendon's section is drawn: on the page's scales, with its
-// coordinates tabled unless the points are too many.
+// How each tendon's section is drawn: on the page's scales, its coordinates
+// tabled unless the points are too many.
 struct SectionDrawing {
   const ViewScale& elevation;
   const ViewScale& plan;
@@ -441,7 +435,6 @@ void writeDrawings(const AuditResult& audit, const std::vector<TendonFigures>& f
 void writeHtmlReport(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
                      const Language& say, std::ostream& page) {
   const ReportPageLabels labels = reportPageLabels(say);
-  // One scale for all views of a kind, so that they compare at a glance.
   const ViewScale elevation = viewScaleOf(audit.project.tendons, TendonView::kElevation);
   const ViewScale plan = viewScaleOf(audit.project.tendons, TendonView::kPlan);
   const std::string runningTitle =

@@ -6,22 +6,16 @@
 
 #include "readback/audit.h"
 
-// The audit as one self-contained HTML page (UTF-8; styles and drawings
-// inline, nothing from outside), for an engineer to open, print or hand in:
-// a first part that says what it is about (project, folder, source,
-// program, date, verdict, a sign-off block), the findings grouped by kind
-// with their source lines, the tendon table with headers that explain
-// themselves and each tendon's figures (tendon_figures.h), each row's number
-// a link to the tendon's section, the drawings of all tendons, then each
-// tendon's section: its row, its figures, its coordinates and its
-// elevation and plan, folded when there are more than ten. Its size grows
-// with the drawings' resolution and the sections, not with the points past
-// 200,000 (whose coordinates are left to the CSV): the largest project's
-// page is a few MB, and within 20 MB even where its points have no shape (a
-// damaged file's). A small script opens the folded section a link leads to
-// and every folded section for printing; without it the page reads the
-// same. Printed (landscape, A4 or A3), every page has a running title and
-// its number, the table's header repeats, and each tendon starts a page.
+// The audit as one self-contained HTML page (UTF-8, styles and drawings
+// inline, nothing fetched): the cover (project, folder, source, program,
+// date, verdict, sign-off lines), the findings by kind, the tendon table
+// (each row's number links to its tendon's section), the drawings of all
+// tendons, then each tendon's section, folded past ten tendons. Past 200,000
+// points the coordinates are left to the CSV, so the page stays within
+// 20 MB even for a damaged file's points. The small script only unfolds
+// sections for links and printing. Printed (landscape, A4 or A3): a running
+// title and page number, the table's header repeated, a page per tendon.
+// Never fails itself: a failed write shows in `out`'s state.
 void writeHtmlReport(const AuditResult& audit, const std::string& folder, const std::string& madeAt,
                      const Language& language, std::ostream& out);
 

@@ -54,8 +54,8 @@ class ReportBuffer : public std::streambuf {
   std::uint64_t written_ = 0;
 };
 
-// The folder's own files: its sources and its four outputs, which a report
-// must never replace, whatever name the user gave it.
+// The folder's sources and four outputs, which a report must never replace,
+// whatever name it was given.
 std::vector<std::pair<std::string, FileIdentity>> projectFiles(const std::string& folder) {
   std::vector<std::pair<std::string, FileIdentity>> files;
   const auto add = [&](const std::string& name, PlatformFile file) {
@@ -72,18 +72,17 @@ std::vector<std::pair<std::string, FileIdentity>> projectFiles(const std::string
   return files;
 }
 
-// The name (UTF-8) of `reportName` when it names, in the inspected folder,
-// a file by a name the converter takes there, as the file system compares
-// names: a .dbs file (in any letters: harmless to refuse), one of the four
-// outputs or a name a conversion writes one under before putting it in
-// place. "" otherwise.
+// The name (UTF-8) of `reportName` when it names, in the inspected folder
+// and as the file system compares names, a file the converter takes there:
+// a .dbs file (in any letters: harmless to refuse), an output, or the name
+// an output is written under before it is put in place. "" otherwise.
 std::string projectFileName(const std::string& reportName, const std::string& folder) {
   const FolderEntry entry = folderEntryOf(reportName);
   const std::string& name = entry.name;
   bool projectName = false;
   for (const char* output : kOutputFileNames)
     projectName = projectName || sameEntryName(name, output);
-  // The next conversion removes a file by one of these names as left from a
+  // The next conversion removes a file by one of these names, as left by a
   // run cut short.
   for (const char* beside : kOutputReplacementNames) {
     projectName = projectName || (beside != nullptr && sameEntryName(name, beside));
@@ -97,9 +96,9 @@ std::string projectFileName(const std::string& reportName, const std::string& fo
   return projectName && sameFolder(entry.folder, folder) ? name : std::string();
 }
 
-// Opens every report before any is written, so that a name that is one of
-// the folder's files, or names the same file as another report, is refused
-// with nothing written over. False (and a message) for each refused.
+// Opens every report before any is written, so that one that is a file of
+// the folder or the same file as another is refused with nothing written
+// over. False (and a message on `errors` for each) when any is refused.
 bool openReports(std::vector<Report>& reports, const std::string& folder, const Language& say,
                  std::ostream& errors) {
   bool opened = true;
@@ -113,8 +112,8 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
   for (std::size_t r = 0; r < reports.size(); ++r) {
     Report& report = reports[r];
     const std::string shown = visibleControlBytesInLine(narrowTextToUtf8(report.name));
-    // A new file of the folder by one of the names the converter takes
-    // would become the source or an output of the next conversion.
+    // A new file by a name the converter takes would become the source or
+    // an output of the next conversion.
     if (const std::string name = projectFileName(report.name, folder); !name.empty()) {
       refuse(report, reportOwnNameText(shown, name, say));
       continue;
@@ -144,8 +143,8 @@ bool openReports(std::vector<Report>& reports, const std::string& folder, const 
   return opened;
 }
 
-// Writes a report that openReports kept; false (and a message) when it
-// cannot be written.
+// Writes a report that openReports kept; false (and a message on `errors`)
+// when it cannot be written.
 bool writeReport(Report& report, const Language& say, bool quiet, std::ostream& output,
                  std::ostream& errors) {
   const std::string shown = visibleControlBytesInLine(narrowTextToUtf8(report.name));

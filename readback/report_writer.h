@@ -10,33 +10,32 @@
 #include "platform/file_io.h"
 #include "readback/findings.h"
 
-// A file the user named for a report (narrow code page), and what goes
-// into it.
+// A file named for a report (narrow code page), and what goes into it.
 struct Report {
   Report(std::string reportName, std::function<void(std::ostream&)> writeReport)
       : name(std::move(reportName)), write(std::move(writeReport)) {}
   std::string name;
   std::function<void(std::ostream&)> write;
-  // Written into a folder the user did not name a file in (a dropped
-  // folder's page): opened as an output is, never through what stands there.
+  // Goes into a folder where the user named no file (a dropped folder's
+  // page): opened as an output is, never through what stands there.
   bool asOutput = false;
   PlatformFile file;
   FileIdentity identity;
 };
 
-// The reports asked for on the audit of `folder`: every one is opened
-// before any is written, and one is refused, with nothing written over,
-// when it is one of the folder's sources or outputs, the same file as
-// another report, or a FIFO that no program reads.
+// The reports asked of an audit, all opened before any is written. One is
+// refused, nothing written over, when it is (or is named as) a source or
+// output of the folder, is the same file as another report, or is a FIFO
+// that no program reads.
 class ReportFiles {
  public:
   explicit ReportFiles(std::vector<Report> reports) : reports_(std::move(reports)) {}
   // Opens them all; says on `errors` which are refused and why; false when any is.
   bool open(const std::string& folder, const Language& language, std::ostream& errors);
-  // Whether one that is open is the standard output, which is then its alone.
+  // Whether one that is open is the standard output, then that report's alone.
   bool takeStandardOutput();
   // Writes those open, each from its start; says on `output` what was
-  // written (unless `quiet`) and on `errors` what was not and why; false
+  // written (unless `quiet`) and on `errors` what was not and why. False
   // when any was not written or was refused.
   bool write(const Language& language, bool quiet, std::ostream& output, std::ostream& errors);
 

@@ -13,15 +13,14 @@
 
 namespace {
 
-// A number as a cell: the shortest text that reads back as it. A spreadsheet
-// reads no infinity or NaN as a number, and runs "-inf" as a formula, so
-// those are text cells like any other.
+// A number as the shortest text that reads back as it. A spreadsheet reads
+// no infinity or NaN as a number and runs "-inf" as a formula: those are text.
 std::string numberCell(double value) {
   return std::isfinite(value) ? shortestText(value) : csvField(shortestText(value));
 }
 
-// The nS field of a script line as a cell: a number when it is one (as the
-// converter writes it), text otherwise.
+// The nS field of a script line: a number when it is one (as the converter
+// writes it), text otherwise.
 std::string strandsCell(const std::string& strands) {
   if (strands.empty()) return strands;
   std::size_t at = strands.size() > 1 && strands[0] == '-' ? 1 : 0;
@@ -31,7 +30,7 @@ std::string strandsCell(const std::string& strands) {
   return digits ? strands : csvTextCell(strands);
 }
 
-// The figures as cells; empty where there is none.
+// The figures, empty where there is none.
 std::string figureCells(const TendonFigures& f) {
   std::string out;
   for (double value : figureColumns(f))

@@ -25,26 +25,20 @@ constexpr double kTargetPlotHeight = 220;
 // near the limits of a double) gives way to the target height.
 constexpr double kLeastPlotHeight = 40;
 constexpr double kMostPlotHeight = 600;
-// However fine a step is against its values (below the spacing of doubles
-// there, adding it changes nothing), an axis gets no more ticks than this.
+// The most ticks an axis gets, however fine its step against its values.
 constexpr int kMostTicks = 40;
-// The drawing's resolution, in pixels of the 960-pixel drawing: a point
-// that moves its line by less than this is left out. Positions are written
-// to a tenth of a pixel.
+// The resolution: a point that moves its line by fewer pixels is left out.
 constexpr double kLineTolerance = 0.2;
-// The vertices a document of drawings gives its lines (about 11 bytes
-// each), shared alike: a tendon's shape takes a few dozen at the
-// drawing's resolution, so that only lines of points without one (noise,
-// from a damaged file) are cut to their share, and the largest project's
-// page stays within 20 MB even so.
+// The vertices a document's lines share alike (about 11 bytes each): a
+// tendon's shape takes a few dozen, so that only shapeless lines (a damaged
+// file's noise) are cut, and the largest project's page stays within 20 MB.
 constexpr std::size_t kMostDocumentVertices = 1200000;
 // Past this many tendons a view's lines are drawn thin, so that a bundle
-// of them still shows its lines.
+// still shows each line.
 constexpr std::size_t kFewTendons = 10;
 constexpr double kLargestDouble = std::numeric_limits<double>::max();
 
-// The styles of the frame's elements, for a document of drawings and for
-// the frame as an image of its own.
+// The frame's styles, for a document of drawings and for frameImage.
 constexpr char kFrameStyle[] =
     "text { font-family: 'Noto Sans CJK SC', 'Microsoft YaHei', SimHei, sans-serif; fill: #222; "
     "font-size: 11px; }\n"
@@ -106,9 +100,9 @@ double roundFactorBelow(double wanted) {
   return best;
 }
 
-// The range widened to whole steps, about `ticks` of them. A range that
-// doubles at its size can hardly divide (a single value, or two values a
-// few spacings of doubles apart) first gets room around it.
+// The range widened to whole steps, about `ticks` of them; a range too
+// narrow to divide (one value, or two a few spacings of doubles apart)
+// first gets room around it.
 Axis axisFor(Range r, int ticks) {
   if (r.empty()) r.low = r.high = 0;
   const double magnitude = std::max(std::abs(r.low), std::abs(r.high));
@@ -128,8 +122,7 @@ Axis axisFor(Range r, int ticks) {
 
 std::string number(double v) { return shortestText(v); }
 
-// A position on the screen, to a tenth of a pixel, without a trailing
-// ".0".
+// A screen position to a tenth of a pixel, without a trailing ".0".
 std::string pixels(double v) {
   char text[32];
   const int length = std::snprintf(text, sizeof text, "%.1f", v);
@@ -138,9 +131,8 @@ std::string pixels(double v) {
   return out == "-0" ? "0" : out;
 }
 
-// A tick's value with the decimals its step needs; in exponent form where
-// fixed notation would be long (values far beyond a project's, from a
-// damaged file).
+// A tick's value with the decimals its step needs, in exponent form where
+// fixed notation would be long (a damaged file's values).
 std::string tickText(double value, double step) {
   if (std::abs(value) < step * 1e-6) value = 0;
   const int stepPower = static_cast<int>(std::floor(std::log10(step) + 1e-9));
@@ -157,11 +149,10 @@ std::string tickText(double value, double step) {
 
 double viewHeight(const ViewScale& s) { return kTopMargin + s.plotHeight + kBottomMargin; }
 
-// Ticks at round values from `low` on, each placed by `place` (a screen
-// position from a value); ticks that would fall on the one before are
-// left out. Counted, not stepped: a step below the spacing of doubles at
-// the ticks' values would leave a stepped tick where it is. Added up in
-// halves, so that no tick within the range overflows on the way.
+// Ticks at round values from `low` on, placed by `place` (value to screen);
+// one within a pixel of the last is left out. Counted and summed in halves,
+// so that a step below the spacing of doubles still moves and none
+// overflows.
 template <typename Place, typename Draw>
 void appendTicks(double low, double high, double step, Place&& place, Draw&& draw) {
   const double halfEnd = high / 2 + step / 2 * 1e-6;
@@ -178,8 +169,7 @@ void appendTicks(double low, double high, double step, Place&& place, Draw&& dra
   }
 }
 
-// The plot's frame, grid lines and ticks at round values, the axes' names
-// and the note that tells the view and its exaggeration.
+// The plot's frame, grid, ticks, axis names, and the view's note.
 std::string frameOf(const ViewScale& s, TendonView view, const Language& say) {
   const double bottom = kTopMargin + s.plotHeight;
   const double right = kLeftMargin + s.plotWidth;
@@ -241,19 +231,16 @@ double squaredDistance(ScreenPoint p, ScreenPoint a, ScreenPoint b) {
   return ex * ex + ey * ey;
 }
 
-// The points that make a visible difference to the line (Douglas and
-// Peucker: a point is kept when it stands further than the tolerance from
-// the segment between the points kept around it), in order, at most
-// `mostVertices` of them (the two ends at least). The farthest are taken
-// first, so that a line cut short leaves out what moves it least; a line
-// that is not cut keeps the same points in either order.
+// The points that make a visible difference to the line (Douglas-Peucker),
+// in order, at most `mostVertices` (the two ends at least). The farthest go
+// first, so that a line cut short loses what moves it least.
 std::vector<ScreenPoint> visibleLine(const std::vector<ScreenPoint>& points,
                                      std::size_t mostVertices) {
   if (points.size() <= 2) return points;
   std::vector<bool> keep(points.size(), false);
   keep.front() = keep.back() = true;
-  // A stretch between two kept points, and its point farthest from the
-  // segment between them.
+  // A stretch between two kept points, and its point farthest from their
+  // segment.
   struct Stretch {
     double squaredDistance;
     std::size_t first, farthest, last;
@@ -287,8 +274,8 @@ std::vector<ScreenPoint> visibleLine(const std::vector<ScreenPoint>& points,
   return line;
 }
 
-// A label's box on the screen, estimated from its characters (an ASCII
-// character about 6 pixels wide at the labels' size, any other 10).
+// A label's box on the screen, estimated: an ASCII character about 6
+// pixels wide at the labels' size, any other 10.
 struct Box {
   double left = 0, top = 0, right = 0, bottom = 0;
   bool meets(const Box& o) const {
@@ -305,11 +292,10 @@ Box labelBox(double x, double y, const std::string& utf8) {
   return {x, y - 10, x + width, y + 2};
 }
 
-// Where a tendon's label goes: beside its lowest point in an elevation
-// (tendons mostly meet at their ends) and its end in a plan, below the line
-// in an elevation and above it in a plan; where labels must not overlap,
-// the first of a few more places along the tendon, on either side of the
-// line, that is free and inside the plot. False when none is.
+// Where a tendon's label goes: below its lowest point in an elevation
+// (tendons mostly meet at their ends), above its end in a plan; where labels
+// must not overlap, the first free place in the plot of a few along the
+// tendon. False when none is.
 bool placeLabel(const std::vector<ScreenPoint>& points, TendonView view, const ViewScale& s,
                 const std::string& label, bool whereRoom, std::vector<Box>& placed,
                 ScreenPoint& at) {
@@ -352,8 +338,8 @@ bool placeLabel(const std::vector<ScreenPoint>& points, TendonView view, const V
   return false;
 }
 
-// One tendon as a path at the drawing's resolution, titled with its number
-// and name, and its label to `labels`, which go above every line.
+// One tendon as a path titled with its number and name; its label goes to
+// `labels`, drawn above every line.
 void appendTendonPath(std::string& out, std::string& labels, const InspectedTendon& t,
                       TendonView view, const ViewScale& s, const DrawingOptions& options,
                       std::vector<Box>& placed) {
@@ -374,8 +360,8 @@ void appendTendonPath(std::string& out, std::string& labels, const InspectedTend
             xmlEscaped(label) + "</text>\n";
 }
 
-// A small circle per point of a tendon's elevation, titled with the tendon,
-// the point and its coordinates exactly as the source gives them.
+// A small circle per point of a tendon's elevation, titled with its exact
+// coordinates.
 void appendPointTitles(std::string& out, const InspectedTendon& t, const ViewScale& s,
                        const Language& say) {
   for (std::size_t i = 0; i < t.points.size(); ++i) {
@@ -425,8 +411,8 @@ ViewScale viewScaleOf(const std::vector<InspectedTendon>& tendons, TendonView vi
   s.width = kDrawingWidth;
   s.plotWidth = s.width - kLeftMargin - kRightMargin;
   s.pixelsPerHalfU = s.plotWidth / halfSpan(s.uLow, s.uHigh);
-  // The height the view takes at 1:1, brought near the target by a round
-  // factor: up for a flat tendon, down for a steep one.
+  // The height at 1:1, brought near the target by a round factor: up for a
+  // flat tendon, down for a steep one.
   const double natural = halfSpan(s.vLow, s.vHigh) * s.pixelsPerHalfU;
   double factor = 1;
   if (!(natural >= kTargetPlotHeight && natural <= kMostPlotHeight)) {
@@ -479,8 +465,7 @@ void writeTendonSvg(const InspectedProject& project, const std::string& title, c
   DrawingOptions single;
   single.names = true;
   single.mostLineVertices = overview.mostLineVertices;
-  // The views stacked, each placed by its own offset: the overview's two,
-  // then each tendon's two.
+  // The views stacked: the overview's two, then each tendon's two.
   constexpr double kTitleHeight = 60;
   constexpr double kGap = 12;
   const double pair = viewHeight(elevation) + viewHeight(plan) + 2 * kGap;

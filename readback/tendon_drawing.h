@@ -10,25 +10,17 @@
 #include "readback/findings.h"
 #include "readback/project_files.h"
 
-// Drawings of stored tendons as SVG elements (UTF-8), one view each:
-// the elevation (x against y) or the plan (x against z). y is drawn the way
-// the source gives it, the stored y times -1, so a sagging tendon sags.
-// Axes carry ticks at round values, a light grid and units (m), and the
-// vertical exaggeration is written on the drawing. Each tendon is one path
-// in screen coordinates at the drawing's resolution (a tenth of a pixel,
-// points that would move the line by less than a fifth of a pixel left
-// out), labelled with its number; exact values are the CSV's, the table's
-// and the points' hover texts. Any coordinates give a drawing of bounded
-// size: values that are not finite are left out, ticks stop at a few
-// dozen however fine the step is against the values, and a line of points
-// with no shape at that resolution (a damaged file's) keeps no more than
-// its share of the document's vertices.
+// Drawings of stored tendons as SVG (UTF-8): the elevation (x against y as
+// the source gives it, so a sagging tendon sags) or the plan (x against z),
+// with round ticks, a grid, units (m) and the vertical exaggeration. Lines
+// are drawn to a fifth of a pixel; exact values are in the CSV, the table
+// and the hover texts. Any coordinates give a drawing of bounded size:
+// non-finite values are left out, ticks stop at a few dozen, and a
+// shapeless line (a damaged file's) keeps only its share of the vertices.
 enum class TendonView { kElevation, kPlan };
 
-// One scale for every view of a kind, so that the views compare at a
-// glance: the ranges widened to round tick steps, and where a coordinate
-// lands on the screen. Positions are taken from halves of the values, so
-// that no difference of two coordinates overflows.
+// One scale for every view of a kind, so that views compare at a glance.
+// Positions come from halves of the values, so that no difference overflows.
 struct ViewScale {
   double uLow = 0, uHigh = 1, uStep = 1;  // x, across
   double vLow = 0, vHigh = 1, vStep = 1;  // y or z, up
@@ -40,32 +32,29 @@ struct ViewScale {
   double screenY(double v) const;
 };
 
-// The scale that holds every finite point of `tendons` in `view`.
+// The scale that holds every finite point of `tendons` in `view`; with no
+// such point, -0.5 to 0.5 m on both axes.
 ViewScale viewScaleOf(const std::vector<InspectedTendon>& tendons, TendonView view);
 
 struct DrawingOptions {
-  // A small circle per point whose title tells tendon, point and x, y, z
-  // exactly (elevation only: the plan shows the same points).
+  // A small circle per point, titled with tendon, point and exact x, y, z
+  // (elevation only: the plan shows the same points).
   bool pointTitles = false;
   // Tendon names beside the numbers (the overview has no room for them).
   bool names = false;
-  // Labels only where they overlap no other label (an overview of many
-  // tendons); otherwise each tendon is labelled at its lowest point (an
-  // elevation) or its end (a plan).
+  // Labels only where they overlap no other (an overview of many tendons);
+  // otherwise at each tendon's lowest point (elevation) or its end (plan).
   bool labelsWhereRoom = false;
-  // The plot's frame, grid, ticks and axis texts; without them the view is
-  // drawn to stand in front of frameImage, which a page of many views of
-  // one scale holds once.
+  // The plot's frame, grid, ticks and axis texts; without them the view
+  // stands in front of frameImage, which a page of many views holds once.
   bool frame = true;
-  // The most vertices a line keeps; past them, those that move it most.
+  // The most vertices a line keeps: those that move it most.
   std::size_t mostLineVertices = std::numeric_limits<std::size_t>::max();
 };
 
-// What each line of a document of `tendons` tendons' drawings (the
-// overview's two views and each tendon's two) may keep: more than a
-// tendon's shape takes at the drawing's resolution, so that only points of
-// no shape (a damaged file's) are drawn cut, and such a document stays of
-// bounded size.
+// The most vertices (at least 2) a line may keep in a document of `tendons`
+// tendons' drawings, four lines a tendon: more than a real tendon's shape
+// takes, so that only a damaged file's shapeless lines are cut.
 std::size_t lineVertexShare(std::size_t tendons);
 
 // One view of `tendons` on `scale` as an <svg> element.
@@ -73,13 +62,13 @@ std::string drawTendons(const std::vector<const InspectedTendon*>& tendons, Tend
                         const ViewScale& scale, const DrawingOptions& options,
                         const Language& language);
 
-// The frame of every view of a kind on `scale` (the plot's frame, grid,
-// ticks, axis texts and exaggeration) as a whole SVG document with its
-// own styles, of the size of such a view.
+// The frame every view of a kind on `scale` shares (plot, grid, ticks, axis
+// texts), as a whole SVG document of such a view's size.
 std::string frameImage(const ViewScale& scale, TendonView view, const Language& language);
 
 // A whole SVG document: the overview of all tendons (elevation and plan),
-// then each tendon's elevation and plan, on the same scales.
+// then each tendon's two views, on the same scales. Never fails itself: a
+// failed write shows in `out`'s state.
 void writeTendonSvg(const InspectedProject& project, const std::string& title,
                     const Language& language, std::ostream& out);
 

@@ -23,8 +23,8 @@ double angleBetween(const Vector& a, const Vector& b) {
   return std::atan2(norm(cross), a.x * b.x + a.y * b.y + a.z * b.z);
 }
 
-// Along the tendon: where each bend stands (m from the first point) and
-// the angle it turns. A repeated point is no segment and turns nothing.
+// Where each bend stands (m from the first point) and the angle it turns.
+// A repeated point is no segment and turns nothing.
 struct Polyline {
   double length = 0;
   std::vector<double> bendAt, bendAngle;
@@ -49,10 +49,10 @@ Polyline polylineOf(const std::vector<TendonPoint>& points) {
   return line;
 }
 
-// The angle turned from the first point (or, `fromEnd`, the last) up to
-// `reach` metres along; a bend at `reach` (to rounding: the lengths from
-// either end are sums in other orders) counts half, so that the halves of a
-// tendon tensioned at both ends share it.
+// The angle turned from the first point (`fromEnd`: the last) up to `reach`
+// metres along; a bend at `reach` (to rounding: the lengths from either end
+// are sums in other orders) counts half, so that the halves of a tendon
+// tensioned at both ends share it.
 double angleWithin(const Polyline& line, double reach, bool fromEnd) {
   const double rounding = 1e-9 * line.length;
   double angle = 0;
