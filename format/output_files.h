@@ -13,8 +13,9 @@ enum OutputFileIndex {
 // File names in UTF-8, relative to the project folder.
 inline constexpr const char* kOutputFileNames[kOutputFileCount] = {
     "prestress2.dat", "prestress.dat", "TextRec.dat",
-    "\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C"
-    "\xAC.txt",  // 砼智能化钢束脚本.txt
+    // One literal in two pieces: the parentheses tell the compiler so.
+    ("\xE7\xA0\xBC\xE6\x99\xBA\xE8\x83\xBD\xE5\x8C\x96\xE9\x92\xA2\xE6\x9D\x9F\xE8\x84\x9A\xE6\x9C"
+     "\xAC.txt"),  // 砼智能化钢束脚本.txt
 };
 
 // Where a conversion writes each output beside the one in place before
