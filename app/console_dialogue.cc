@@ -55,7 +55,9 @@ FolderOutcome reportConversion(std::ostream& output, std::ostream& errors,
   }
   writeNote(output, errors, utf8SourceNote(result.lines));
   writeNote(output, errors, lostLinesNote(result.lines, folderText, found));
-  writeNote(output, errors, engineeringChecksNote(result.engineeringChecks, folderText));
+  writeNote(
+      output, errors,
+      engineeringChecksNote(result.engineeringChecks, result.engineeringChecksRan, folderText));
   if (failed) return FolderOutcome::kNotConverted;
   return result.lines.lostCount > 0 ? FolderOutcome::kConvertedWithLoss : FolderOutcome::kConverted;
 }

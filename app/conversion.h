@@ -22,6 +22,8 @@ struct ConversionResult {
   // How many places the bridge written differs from the source's
   // (reader/engineering_checks.h); the inspector tells each.
   std::size_t engineeringChecks = 0;
+  // False when memory ran out in the checks: the outputs are not affected.
+  bool engineeringChecksRan = true;
   ExportResult exported;
 };
 
@@ -29,7 +31,8 @@ struct ConversionResult {
 // tendon, exports into the working directory, never over the source or the
 // folder's other sources `otherSources` (names in the working directory).
 // The one place that knows both reader and writer. Exhausted memory while
-// reading is a failed read. `blockSize` is the reader's (tests make it
+// reading is a failed read; while writing, every output failed and each as
+// it was; in the checks, checks not made. `blockSize` is the reader's (tests make it
 // small); `read`, when given, receives the table, for a judge of the outputs.
 ConversionResult convertSourceFile(const std::string& path,
                                    std::size_t blockSize = kSourceReadBlock,

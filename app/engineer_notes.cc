@@ -79,7 +79,11 @@ std::string utf8SourceNote(const SourceLineReport& lines) {
   return "源文件是 UTF-8 编码：其中的钢束名称已转换为 GBK 写入\n";
 }
 
-std::string engineeringChecksNote(std::size_t checks, const std::string& folderText) {
+std::string engineeringChecksNote(std::size_t checks, bool ran, const std::string& folderText) {
+  if (!ran) {
+    return "内存不足，没有做工程检查（输出文件不受影响），运行 tendon-inspect " +
+           asArgument(folderText) + " 检查\n";
+  }
   if (checks == 0) return std::string();
   return "有 " + std::to_string(checks) +
          " 处工程提示（桥梁模型可能与源文件的意图不同），运行 tendon-inspect " +
@@ -208,6 +212,8 @@ std::string failedOutputCause(const ExportResult& result, int f) {
       return "已写好，但无法替换原来的文件" + (cause.empty() ? "" : "（" + cause + "）") +
              "：它仍是之前的转换结果";
     }
+    case OutputProblem::kOutOfMemory:
+      return "写入时内存不足，没有写完";
     case OutputProblem::kNone:
     case OutputProblem::kOpen:
     case OutputProblem::kWrite:

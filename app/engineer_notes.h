@@ -28,8 +28,8 @@ std::string lostLinesNote(const SourceLineReport& lines, const std::string& fold
 std::string utf8SourceNote(const SourceLineReport& lines);
 
 // How many places the bridge written differs from the source's, and how
-// to see them.
-std::string engineeringChecksNote(std::size_t checks, const std::string& folderText);
+// to see them; or, when the checks did not `ran` (memory ran out), that.
+std::string engineeringChecksNote(std::size_t checks, bool ran, const std::string& folderText);
 
 // Which of several source files was taken, and which were passed over.
 std::string passedOverNote(const FoundSource& found, const std::string& folderText);

@@ -155,6 +155,57 @@ TEST_F(Faults, ABlockThatCannotBeWrittenOnAnyThreadFailsTheConversion) {
   }
 }
 
+// Memory that runs out once the source is read (the outputs' writing, the
+// checks) or a checks thread that cannot start ends neither the dialogue nor
+// anything the folder held: writing fails every output and keeps the earlier
+// conversion; the checks, which are notes only, say they were not made; the
+// checks run after the export without a thread of their own.
+TEST_F(Faults, MemoryOrAThreadLackingAfterTheReadingCostsTheFolderNothing) {
+  std::string large;
+  for (int n = 1; n <= 103; ++n) {
+    const std::string p = "TDN[" + std::to_string(n) + "].";
+    large += p + "Name = \"" + std::to_string(n) + "\";\r\n";
+    for (int i = 1; i <= 980; ++i) large += p + "VGeo[" + std::to_string(i) + "].X = 1\r\n";
+  }
+  struct FailCase {
+    const char* point;
+    bool large;
+    bool converted;
+    const char* told;  // on standard error: the checks made, or not
+  };
+  const FailCase cases[] = {{"open", false, false, "写入时内存不足"},
+                            {"write", false, false, "写入时内存不足"},
+                            {"write", true, false, "写入时内存不足"},
+                            {"checks", false, true, "内存不足，没有做工程检查"},
+                            {"checks", true, true, "内存不足，没有做工程检查"},
+                            {"checks thread", true, true, "处工程提示"}};
+  int n = 0;
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(std::string(c.point) + (c.large ? ", large" : ""));
+    const fs::path folder = makeProject("lacking" + std::to_string(n++));
+    run(folderText(folder) + "\n");
+    const std::string source = c.large ? large : sampleProject().source + "TDN[4].nS = 5\r\n";
+    writeFileBytes(folder / "model.dbs", source);
+    const auto before = snapshot(folder);
+    RunOptions options;
+    options.failAt = c.point;
+    const RunResult result = run(folderText(folder) + "\n", options);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    if (c.converted) {
+      EXPECT_EQ(result.output, shown(converting(folder) + kFinished + kPrompt));
+      EXPECT_NE(snapshot(folder), before);
+      EXPECT_EQ(run(folderText(folder) + "\n").output,
+                shown(converting(folder) + kFinished + kPrompt));
+    } else {
+      EXPECT_EQ(result.output, shown(converting(folder) + failureReport({0, 1, 2, 3}) + kPrompt));
+      EXPECT_NE(result.errors.find(shown("之前的转换结果保持原样")), std::string::npos)
+          << result.errors;
+      EXPECT_EQ(snapshot(folder), before);
+    }
+    EXPECT_NE(result.errors.find(shown(c.told)), std::string::npos) << result.errors;
+  }
+}
+
 // A small file system of its own, unmounted when the test ends.
 class ScopedTmpfs {
  public:

@@ -102,12 +102,13 @@ RunResult runConverter(const fs::path& workingDirectory, const std::string& inpu
   if (options.withoutPermissionOverride && ::geteuid() == 0) {
     command += "setpriv --bounding-set=-dac_override,-dac_read_search ";
   }
-  const bool held = !options.holdAt.empty() || !options.endAt.empty();
+  const bool held = !options.holdAt.empty() || !options.endAt.empty() || !options.failAt.empty();
   if (!options.holdAt.empty()) {
     command += "env TENDON_HOLD_AT=" + options.holdAt +
                " TENDON_HOLD_FILE=" + quoted(folderText(options.holdFile)) + " ";
   }
   if (!options.endAt.empty()) command += "env TENDON_END_AT=" + options.endAt + " ";
+  if (!options.failAt.empty()) command += "env TENDON_FAIL_AT=" + quoted(options.failAt) + " ";
   if (onWindows()) {
     const fs::path exe = environmentText("TENDON_WINDOWS_EXE");
     command += quoted(environmentText("TENDON_WINE")) + " " +

@@ -67,11 +67,13 @@ struct RunOptions {
   // shows both: the run's output then holds them in the order written.
   bool errorsWithOutput = false;
   // The test build of the converter (platform/test_hold.h), held at the
-  // point `holdAt` (runHeld) or ended there at once, as a kill would end
-  // it, at the point `endAt`.
+  // point `holdAt` (runHeld), ended there at once, as a kill would end it,
+  // at the point `endAt`, or failing at `failAt` as exhausted memory (or,
+  // at a thread's point, a thread that cannot start) would.
   std::string holdAt;
   fs::path holdFile;
   std::string endAt;
+  std::string failAt;
   // As root, run still as root (whose Wine prefix it is) but without the
   // rights that pass over a file's permissions, so that they bite.
   bool withoutPermissionOverride = false;

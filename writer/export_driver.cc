@@ -1,5 +1,6 @@
 #include "writer/export_driver.h"
 
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,12 +128,17 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
 
 // Each of the two runs of name slots (format/name_table_layout.h) goes out in
 // one write.
-void writeNameSlots(PlatformFile& nameTable, const TendonTable& table) {
-  if (table.empty()) return;
+// Made before anything is put in place, so that no memory is wanted after.
+std::vector<char> encodeNameSlots(const TendonTable& table) {
   std::vector<char> slots(table.size() * kNameSlotSize);
   for (std::size_t i = 0; i < table.size(); ++i) {
     encodeNameSlot(table[i].Name, slots.data() + i * kNameSlotSize);
   }
+  return slots;
+}
+
+void writeNameSlots(PlatformFile& nameTable, const std::vector<char>& slots) {
+  if (slots.empty()) return;
   writeAtOffset(nameTable, secondNameSlotOffset(1), slots.data(), slots.size());
   writeAtOffset(nameTable, firstNameSlotOffset(1), slots.data(), slots.size());
 }
@@ -211,14 +217,15 @@ bool anyOutputFailed(const ExportResult& result) {
   return false;
 }
 
-ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
-                           unsigned blockWriters) {
-  ExportResult result;
-  Outputs outputs;
-  if (!openAllOutputs(outputs, sources, result)) return result;
+namespace {
+
+// Writes the data files and the script beside those in place and grows the
+// name table in place; false, with each failed output in `result`, when a
+// write, a growth or a close failed.
+bool writeBeside(const TendonTable& table, unsigned blockWriters, Outputs& outputs,
+                 ExportResult& result) {
   PlatformFile& attributeData = outputs.replacement[kAttributeDataFile];
   PlatformFile& data = outputs.replacement[kTendonDataFile];
-  PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
   ScriptWriter script;
   script.file = std::move(outputs.replacement[kScriptFile]);
 
@@ -231,7 +238,7 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
   // Grown before anything is put in place, so its names, written last, need
   // no more room; a failed growth is undone with the rest without failing
   // the handle that undoes it.
-  PlatformFile growing = PlatformFile::borrow(nameTable);
+  PlatformFile growing = PlatformFile::borrow(outputs.inPlace[kNameTableFile]);
   growOutput(growing, nameTableSizeFor(table.size()));
   PlatformFile* const written[kOutputFileCount] = {&attributeData, &data, &growing, &script.file};
   for (int f = 0; f < kOutputFileCount; ++f) {
@@ -239,7 +246,42 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
     if (isReplaced(f)) closeFile(*written[f]);
     if (written[f]->failed()) failWith(result, f, OutputProblem::kWrite, *written[f]);
   }
-  if (anyOutputFailed(result)) {
+  return !anyOutputFailed(result);
+}
+
+// Memory ran out while the outputs were written: every one failed, none put
+// in place.
+void failForMemory(Outputs& outputs, ExportResult& result) {
+  // Closed first: Windows removes no file that is open.
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (isReplaced(f)) outputs.replacement[f] = PlatformFile();
+  }
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    result.faults[f] = {FileFailure::kOutOfMemory, 0};
+    fail(result, f, OutputProblem::kOutOfMemory);
+  }
+  keepEarlierOutputs(outputs, result);
+}
+
+}  // namespace
+
+ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
+                           unsigned blockWriters) {
+  ExportResult result;
+  Outputs outputs;
+  holdForTest("open");
+  if (!openAllOutputs(outputs, sources, result)) return result;
+  bool written = false;
+  std::vector<char> names;
+  try {
+    holdForTest("write");
+    written = writeBeside(table, blockWriters, outputs, result);
+    if (written) names = encodeNameSlots(table);
+  } catch (const std::bad_alloc&) {
+    failForMemory(outputs, result);
+    return result;
+  }
+  if (!written) {
     keepEarlierOutputs(outputs, result);
     return result;
   }
@@ -249,7 +291,8 @@ ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources,
     keepEarlierOutputs(outputs, result);
     return result;
   }
-  writeNameSlots(nameTable, table);
+  PlatformFile& nameTable = outputs.inPlace[kNameTableFile];
+  writeNameSlots(nameTable, names);
   // After the names, which should follow the data files soon; removing may
   // take a while. Still under the lock.
   removeWhatStandsBeside();

@@ -22,6 +22,7 @@ enum class OutputProblem {
   kBesideBlocked,  // the new file beside it could not be made
   kWrite,          // a write, its growth or its close failed
   kReplace,        // it was written but could not be put in place
+  kOutOfMemory,    // memory ran out while the outputs were written
 };
 
 struct ExportResult {
@@ -57,8 +58,9 @@ struct SourceFiles {
 // only when all four were written whole, the name table's names last: a
 // failed write leaves every output as it was; a run cut short leaves each old
 // or new, never part of one. `blockWriters` threads write the blocks (0: as
-// suits the table); the bytes are the same on any number. Throws only when
-// memory runs out; the result says which output failed and why.
+// suits the table); the bytes are the same on any number. Memory that runs
+// out while writing fails every output and leaves each as it was (kOutOfMemory);
+// throws only when it runs out while they are opened.
 ExportResult exportTendons(const TendonTable& table, const SourceFiles& sources = SourceFiles(),
                            unsigned blockWriters = 0);
 
