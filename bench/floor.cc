@@ -112,6 +112,96 @@ void writeTendonBlocks(PlatformFile& attributeData, PlatformFile& data, int firs
   }
 }
 
+// What the generator wrote of the workload's conversion.
+struct Shape {
+  int tendons = 0;
+  int points = 0;
+  std::size_t scriptBytes = 0;
+};
+
+// The four outputs, opened as a conversion must: the files in place checked
+// and the name table locked, the data files and the script made beside
+// them. `outputs` holds what is written; `inPlace` the files it replaces.
+struct Outputs {
+  PlatformFile inPlace[kOutputFileCount];
+  PlatformFile outputs[kOutputFileCount];
+};
+
+void openOutputs(Outputs& opened) {
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    bool created = false;
+    if (kOutputReplacementNames[f] == nullptr) {
+      opened.inPlace[f] = openOutputKeepingBytes(kOutputFileNames[f], created);
+      lockOutputs(opened.inPlace[f]);
+      opened.outputs[f] = std::move(opened.inPlace[f]);
+    } else {
+      opened.inPlace[f] = openOutputToReplace(kOutputFileNames[f]);
+      identityOf(opened.inPlace[f]);
+      opened.outputs[f] = createReplacement(
+          kOutputReplacementNames[f], opened.inPlace[f].failed() ? nullptr : &opened.inPlace[f]);
+    }
+  }
+}
+
+// The tendon blocks of both data files, on one thread, or on one thread for
+// each run of whole tendons; false when a write failed.
+bool writeAllTendonBlocks(PlatformFile& attributeData, PlatformFile& data, const Shape& shape,
+                          unsigned cores, const std::vector<char>& bytes) {
+  const unsigned writers = shape.tendons < kLeastParallelTendons
+                               ? 1
+                               : std::min<unsigned>(cores, static_cast<unsigned>(shape.tendons));
+  std::atomic<bool> writeFailed{false};
+  onThreads(writers, [&](unsigned t) {
+    PlatformFile ownAttributes = PlatformFile::borrow(attributeData);
+    PlatformFile own = PlatformFile::borrow(data);
+    const int first = static_cast<int>(shape.tendons * static_cast<std::int64_t>(t) / writers) + 1;
+    const int last = static_cast<int>(shape.tendons * static_cast<std::int64_t>(t + 1) / writers);
+    writeTendonBlocks(ownAttributes, own, first, last, shape.points, bytes);
+    if (ownAttributes.failed() || own.failed()) writeFailed = true;
+  });
+  return !writeFailed;
+}
+
+// Closes the files written beside those in place and puts them in their
+// places; false when a close or a replacement failed.
+bool putInPlace(Outputs& opened) {
+  bool done = true;
+  for (int f = 0; f < kOutputFileCount; ++f) {
+    if (kOutputReplacementNames[f] == nullptr) continue;
+    closeFile(opened.outputs[f]);
+    opened.inPlace[f] = PlatformFile();
+    const Replacement replaced = replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f]);
+    done = done && !opened.outputs[f].failed() && replaced.done;
+    if (replaced.oldKept) removeCreatedOutput(kOutputReplacementNames[f]);
+  }
+  return done;
+}
+
+// Writes the outputs of the workload's conversion; false when anything
+// failed.
+bool writeOutputs(const Shape& shape, unsigned cores) {
+  Outputs opened;
+  openOutputs(opened);
+  PlatformFile& attributeData = opened.outputs[kAttributeDataFile];
+  PlatformFile& data = opened.outputs[kTendonDataFile];
+  PlatformFile& names = opened.outputs[kNameTableFile];
+  PlatformFile& script = opened.outputs[kScriptFile];
+
+  const std::vector<char> bytes(kMostGatheredBytes, 1);
+  bool done = writeAllTendonBlocks(attributeData, data, shape, cores, bytes);
+  writeAtOffset(attributeData, kTendonCountOffset, bytes.data(), kSlotSize);
+  writeAtOffset(data, kTendonCountOffset, bytes.data(), kSlotSize);
+  const std::vector<char> lines(shape.scriptBytes, 's');
+  writeAtOffset(script, 0, lines.data(), lines.size());
+  growOutput(names, nameTableSizeFor(static_cast<std::size_t>(shape.tendons)));
+  done = putInPlace(opened) && done;
+  const std::vector<char> slots(kNameSlotSize * static_cast<std::size_t>(shape.tendons), 'n');
+  writeAtOffset(names, secondNameSlotOffset(1), slots.data(), slots.size());
+  writeAtOffset(names, firstNameSlotOffset(1), slots.data(), slots.size());
+  closeFile(names);
+  return done && !names.failed();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,11 +211,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[argc - 1];
-  int tendons = 0;
-  int points = 0;
-  std::size_t scriptBytes = 0;
-  std::ifstream shape(folder + "/shape.txt");
-  if (!(shape >> tendons >> points >> scriptBytes)) {
+  Shape shape;
+  std::ifstream shapeFile(folder + "/shape.txt");
+  if (!(shapeFile >> shape.tendons >> shape.points >> shape.scriptBytes)) {
     std::cerr << "no shape.txt in " << folder << "\n";
     return 1;
   }
@@ -142,63 +230,10 @@ int main(int argc, char** argv) {
   bool readFailed = false;
   const std::size_t lineFeeds = readSource(source, cores, readFailed);
   closeFile(source);
-  failed = failed || readFailed;
-
   // As a conversion must: the files in place checked and the name table
   // locked, the data files and the script written beside them, the name
   // table grown, then the new files put in place and the names written.
-  PlatformFile inPlace[kOutputFileCount];
-  PlatformFile outputs[kOutputFileCount];
-  for (int f = 0; f < kOutputFileCount; ++f) {
-    bool created = false;
-    if (kOutputReplacementNames[f] == nullptr) {
-      inPlace[f] = openOutputKeepingBytes(kOutputFileNames[f], created);
-      lockOutputs(inPlace[f]);
-      outputs[f] = std::move(inPlace[f]);
-    } else {
-      inPlace[f] = openOutputToReplace(kOutputFileNames[f]);
-      identityOf(inPlace[f]);
-      outputs[f] = createReplacement(kOutputReplacementNames[f],
-                                     inPlace[f].failed() ? nullptr : &inPlace[f]);
-    }
-  }
-  PlatformFile& attributeData = outputs[kAttributeDataFile];
-  PlatformFile& data = outputs[kTendonDataFile];
-  PlatformFile& names = outputs[kNameTableFile];
-  PlatformFile& script = outputs[kScriptFile];
-
-  const std::vector<char> bytes(kMostGatheredBytes, 1);
-  const unsigned writers = tendons < kLeastParallelTendons
-                               ? 1
-                               : std::min<unsigned>(cores, static_cast<unsigned>(tendons));
-  std::atomic<bool> writeFailed{false};
-  onThreads(writers, [&](unsigned t) {
-    PlatformFile ownAttributes = PlatformFile::borrow(attributeData);
-    PlatformFile own = PlatformFile::borrow(data);
-    const int first = static_cast<int>(tendons * static_cast<std::int64_t>(t) / writers) + 1;
-    const int last = static_cast<int>(tendons * static_cast<std::int64_t>(t + 1) / writers);
-    writeTendonBlocks(ownAttributes, own, first, last, points, bytes);
-    if (ownAttributes.failed() || own.failed()) writeFailed = true;
-  });
-  failed = failed || writeFailed;
-  writeAtOffset(attributeData, kTendonCountOffset, bytes.data(), kSlotSize);
-  writeAtOffset(data, kTendonCountOffset, bytes.data(), kSlotSize);
-  const std::vector<char> lines(scriptBytes, 's');
-  writeAtOffset(script, 0, lines.data(), lines.size());
-  growOutput(names, nameTableSizeFor(static_cast<std::size_t>(tendons)));
-  for (int f = 0; f < kOutputFileCount; ++f) {
-    if (kOutputReplacementNames[f] == nullptr) continue;
-    closeFile(outputs[f]);
-    inPlace[f] = PlatformFile();
-    const Replacement replaced = replaceOutput(kOutputReplacementNames[f], kOutputFileNames[f]);
-    failed = failed || outputs[f].failed() || !replaced.done;
-    if (replaced.oldKept) removeCreatedOutput(kOutputReplacementNames[f]);
-  }
-  const std::vector<char> slots(kNameSlotSize * static_cast<std::size_t>(tendons), 'n');
-  writeAtOffset(names, secondNameSlotOffset(1), slots.data(), slots.size());
-  writeAtOffset(names, firstNameSlotOffset(1), slots.data(), slots.size());
-  closeFile(names);
-  failed = failed || names.failed();
+  failed = !writeOutputs(shape, cores) || failed || readFailed;
   std::printf("%zu\n", lineFeeds);
   return failed ? 1 : 0;
 }

@@ -3,7 +3,10 @@
 # scratch folder, and times the converter against the floor program, natively
 # and (with --wine) the Windows build under Wine; natively also the audit,
 # the report page (with its size) and, where Chromium is installed, the
-# page's first screen against the sample project's.
+# page's first screen against the sample project's. It prints the table
+# that README's Benchmark section shows, between the time and the machine's
+# load at its start and at its end (the times are only as quiet as the
+# machine).
 #   bash bench/run.sh [--wine] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +34,10 @@ for workload in typical large max interleaved; do
     echo "$generator_sum" > "$scratch/$workload/generator.sha256"
   fi
 done
+# The machine's load over the last minute, five and fifteen.
+machine() {
+  echo "$1: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+}
 echo "source sizes: $(du -h "$scratch/typical/model.dbs" | cut -f1) typical, $(du -h "$scratch/large/model.dbs" | cut -f1) large, $(du -h "$scratch/max/model.dbs" | cut -f1) max and interleaved"
 
 if [ "$wine_mode" -eq 0 ]; then
@@ -44,8 +51,10 @@ if [ "$wine_mode" -eq 0 ]; then
     build/bench/tendon-inspect "$scratch/sample" --html "$scratch/sample-report.html" > /dev/null
     browser=(--browser chromium "$scratch/sample-report.html")
   fi
+  machine start
   build/bench/bench/tendon-bench --inspect build/bench/tendon-inspect "${browser[@]}" \
     build/bench/tendon-convert build/bench/bench/tendon-floor "$scratch" "$runs" typical large max interleaved
+  machine end
   exit 0
 fi
 
@@ -54,5 +63,7 @@ cmake -S . -B build/bench-windows -DCMAKE_BUILD_TYPE=Release -DTENDON_BUILD_TEST
 cmake --build build/bench-windows -j "$jobs" > /dev/null
 source scripts/wine-env.sh
 start_wine "$root/build/wine-prefix-bench"
+machine start
 build/bench/bench/tendon-bench --wine "$wine" build/bench-windows/tendon-convert.exe \
   build/bench-windows/bench/tendon-floor.exe "$scratch" "$runs" typical large max interleaved
+machine end

@@ -194,129 +194,150 @@ class OnOneProcessor {
   bool held_ = false;
 };
 
-void benchmark(const Options& options, const std::string& workload, bool fresh) {
-  const fs::path folder = options.scratch / workload;
-  // Natively only: under Wine each program also talks to the Wine server,
-  // a process of its own.
-  std::optional<OnOneProcessor> pinned;
-  if (options.wine.empty() && fs::file_size(folder / "model.dbs") < kSmallestSourceInPieces) {
-    pinned.emplace();
-  }
-  const std::string folderText = options.wine.empty() ? folder.string() : windowsPath(folder);
-  std::vector<std::string> converter, floor, parallelFloor;
-  if (!options.wine.empty()) {
-    converter.push_back(options.wine);
-    floor.push_back(options.wine);
-    parallelFloor.push_back(options.wine);
-  }
-  converter.push_back(options.converter);
-  floor.push_back(options.floor);
-  floor.push_back(folderText);
-  parallelFloor.push_back(options.floor);
-  parallelFloor.push_back("--parallel");
-  parallelFloor.push_back(folderText);
-  const fs::path input = writeInput(options.scratch, "converter.in", folderText + "\nq\n");
-  const fs::path noInput = writeInput(options.scratch, "empty.in", "");
+// The command lines of one workload's programs, with the folder as each
+// program is told it (a Windows path under Wine).
+struct Commands {
+  std::string folderText;
+  std::vector<std::string> converter, floor, parallelFloor, inspector;
+};
 
-  std::vector<double> converterTimes, floorTimes, parallelTimes;
-  std::vector<long> converterPeaks, floorPeaks;
+Commands commandsFor(const Options& options, const fs::path& folder) {
+  Commands commands;
+  commands.folderText = options.wine.empty() ? folder.string() : windowsPath(folder);
+  for (std::vector<std::string>* command :
+       {&commands.converter, &commands.floor, &commands.parallelFloor, &commands.inspector}) {
+    if (!options.wine.empty()) command->push_back(options.wine);
+  }
+  commands.converter.push_back(options.converter);
+  commands.floor.push_back(options.floor);
+  commands.floor.push_back(commands.folderText);
+  commands.parallelFloor.push_back(options.floor);
+  commands.parallelFloor.push_back("--parallel");
+  commands.parallelFloor.push_back(commands.folderText);
+  commands.inspector.push_back(options.inspector);
+  commands.inspector.push_back(commands.folderText);
+  return commands;
+}
+
+// The times and peaks of the runs of one program.
+struct Runs {
+  std::vector<double> seconds;
+  std::vector<long> peaks;
+  void add(const Sample& sample) {
+    seconds.push_back(sample.seconds);
+    peaks.push_back(sample.peakKilobytes);
+  }
+  double medianMilliseconds() const { return median(seconds) * 1000; }
+  double peakMegabytes() const { return maximum(peaks) / 1024.0; }
+};
+
+// Times the converter and both floors on the workload in `folder`,
+// interleaved after a warm-up, and prints their row; returns the
+// converter's median in milliseconds.
+double timeConversions(const Options& options, const Commands& commands, const fs::path& folder,
+                       const std::string& workload, bool fresh, const fs::path& input,
+                       const fs::path& noInput) {
+  Runs converter, floor, parallel;
   int runs = options.runs;
   for (int run = -1; run < runs; ++run) {
     if (fresh) deleteOutputs(folder);
     std::string said;
-    const Sample c = runChild(converter, input, &said);
+    const Sample c = runChild(commands.converter, input, &said);
     if (!reportsSuccess(said)) {
       std::cerr << "the converter did not report a finished conversion of " << folder << "\n";
       std::exit(1);
     }
     if (fresh) deleteOutputs(folder);
-    const Sample f = runChild(floor, noInput);
+    const Sample f = runChild(commands.floor, noInput);
     if (fresh) deleteOutputs(folder);
-    const Sample p = runChild(parallelFloor, noInput);
+    const Sample p = runChild(commands.parallelFloor, noInput);
     if (run < 0) {
       // warm-up
       runs = runsFor(options.runs, c.seconds);
       continue;
     }
-    converterTimes.push_back(c.seconds);
-    floorTimes.push_back(f.seconds);
-    parallelTimes.push_back(p.seconds);
-    converterPeaks.push_back(c.peakKilobytes);
-    floorPeaks.push_back(f.peakKilobytes);
+    converter.add(c);
+    floor.add(f);
+    parallel.add(p);
   }
-  const double cm = median(converterTimes) * 1000;
-  const double fm = median(floorTimes) * 1000;
-  const double pfm = median(parallelTimes) * 1000;
+  const double cm = converter.medianMilliseconds();
+  const double fm = floor.medianMilliseconds();
+  const double pfm = parallel.medianMilliseconds();
   std::printf("%-8s %-6s %12.1f %10.1f %7.2f %10.1f %7.2f %14.1f %10.1f %6d\n", workload.c_str(),
-              fresh ? "fresh" : "rerun", cm, fm, cm / fm, pfm, cm / pfm,
-              maximum(converterPeaks) / 1024.0, maximum(floorPeaks) / 1024.0, runs);
+              fresh ? "fresh" : "rerun", cm, fm, cm / fm, pfm, cm / pfm, converter.peakMegabytes(),
+              floor.peakMegabytes(), runs);
   std::fflush(stdout);
-  // The inspector runs on two threads, and a browser in several processes.
-  pinned.reset();
-  if (!fresh || options.inspector.empty()) return;
+  return cm;
+}
 
-  // The audit of the converted folder: its time against the converter's.
-  std::vector<std::string> inspector;
-  if (!options.wine.empty()) inspector.push_back(options.wine);
-  inspector.push_back(options.inspector);
-  inspector.push_back(folderText);
-  runChild(converter, input);
-  std::vector<double> auditTimes;
-  std::vector<long> auditPeaks;
-  for (int run = -1; run < options.runs; ++run) {
+// The runs of `command` after a warm-up; each run first removes `fresh`,
+// when given.
+Runs timeRuns(const std::vector<std::string>& command, const fs::path& noInput, int runs,
+              const fs::path& fresh = fs::path()) {
+  Runs taken;
+  for (int run = -1; run < runs; ++run) {
+    if (!fresh.empty()) fs::remove(fresh);
     // The workloads carry keys the converter does not know: status 3.
-    const Sample a = runChild(inspector, noInput, nullptr, {0, 3});
-    if (run < 0) continue;
-    auditTimes.push_back(a.seconds);
-    auditPeaks.push_back(a.peakKilobytes);
+    const Sample sample = runChild(command, noInput, nullptr, {0, 3});
+    if (run >= 0) taken.add(sample);
   }
-  const double am = median(auditTimes) * 1000;
+  return taken;
+}
+
+// The audit of the converted folder, and the audit that writes the report
+// page, against the converter's `converterMs`; returns the page.
+fs::path timeInspector(const Options& options, Commands& commands, const std::string& workload,
+                       double converterMs, const fs::path& input, const fs::path& noInput) {
+  runChild(commands.converter, input);
+  const Runs audit = timeRuns(commands.inspector, noInput, options.runs);
+  const double am = audit.medianMilliseconds();
   std::printf("%-8s %-6s %12.1f %10s %7.2f %18s %14.1f\n", workload.c_str(), "audit", am, "(conv.)",
-              am / cm, "", maximum(auditPeaks) / 1024.0);
+              am / converterMs, "", audit.peakMegabytes());
   std::fflush(stdout);
 
-  // The audit that writes the report page, a fresh page each run (a page
-  // emptied at its open would be written out at its close).
+  // A fresh page each run (a page emptied at its open would be written out
+  // at its close).
   const fs::path page = options.scratch / (workload + "-report.html");
-  inspector.push_back("--html");
-  inspector.push_back(options.wine.empty() ? page.string() : windowsPath(page));
-  std::vector<double> reportTimes;
-  std::vector<long> reportPeaks;
-  for (int run = -1; run < options.runs; ++run) {
-    fs::remove(page);
-    const Sample r = runChild(inspector, noInput, nullptr, {0, 3});
-    if (run < 0) continue;
-    reportTimes.push_back(r.seconds);
-    reportPeaks.push_back(r.peakKilobytes);
-  }
-  const double rm = median(reportTimes) * 1000;
+  commands.inspector.push_back("--html");
+  commands.inspector.push_back(options.wine.empty() ? page.string() : windowsPath(page));
+  const Runs report = timeRuns(commands.inspector, noInput, options.runs, page);
+  const double rm = report.medianMilliseconds();
   std::printf("%-8s %-6s %12.1f %10s %7.2f %18s %14.1f %10s  page %.2f MB\n", workload.c_str(),
-              "report", rm, "(conv.)", rm / cm, "", maximum(reportPeaks) / 1024.0, "",
+              "report", rm, "(conv.)", rm / converterMs, "", report.peakMegabytes(), "",
               static_cast<double>(fs::file_size(page)) / 1e6);
   std::fflush(stdout);
-  if (options.browser.empty()) return;
+  return page;
+}
 
-  // The first screen of the page against the sample's, in one browser
-  // process each: a browser run takes about half a second, so fewer runs.
-  const auto browserRun = [&](const std::vector<std::string>& what, const fs::path& shown) {
-    std::vector<std::string> command = {
-        options.browser,     "--headless",
-        "--no-sandbox",      "--disable-gpu",
-        "--hide-scrollbars", "--user-data-dir=" + (options.scratch / "browser-profile").string()};
-    command.insert(command.end(), what.begin(), what.end());
-    command.push_back("file://" + shown.string());
-    return command;
-  };
+// A whole headless browser process that shows `shown` with the options
+// `what`.
+std::vector<std::string> browserCommand(const Options& options,
+                                        const std::vector<std::string>& what,
+                                        const fs::path& shown) {
+  std::vector<std::string> command = {
+      options.browser,     "--headless",
+      "--no-sandbox",      "--disable-gpu",
+      "--hide-scrollbars", "--user-data-dir=" + (options.scratch / "browser-profile").string()};
+  command.insert(command.end(), what.begin(), what.end());
+  command.push_back("file://" + shown.string());
+  return command;
+}
+
+// The first screen of the page against the sample's, in one browser
+// process each (a browser run takes about half a second, so fewer runs);
+// then the page printed once: a thousand tendons are thousands of pages.
+void timeBrowser(const Options& options, const std::string& workload, const fs::path& page,
+                 const fs::path& noInput) {
+  const fs::path screen = options.scratch / "screen.png";
   const auto screenshot = [&](const fs::path& shown) {
-    return browserRun(
-        {"--window-size=1100,1600", "--screenshot=" + (options.scratch / "screen.png").string()},
-        shown);
+    return browserCommand(options, {"--window-size=1100,1600", "--screenshot=" + screen.string()},
+                          shown);
   };
   std::vector<double> sampleTimes, pageTimes;
   for (int run = -1; run < std::min(options.runs, 7); ++run) {
-    fs::remove(options.scratch / "screen.png");
+    fs::remove(screen);
     const Sample s = runChild(screenshot(options.samplePage), noInput, nullptr, {0}, true);
-    fs::remove(options.scratch / "screen.png");
+    fs::remove(screen);
     const Sample p = runChild(screenshot(page), noInput, nullptr, {0}, true);
     if (run < 0) continue;
     sampleTimes.push_back(s.seconds);
@@ -329,16 +350,35 @@ void benchmark(const Options& options, const std::string& workload, bool fresh) 
       workload.c_str(), "screen", pm, sm, pm / sm);
   std::fflush(stdout);
 
-  // Printed once: a thousand tendons are thousands of pages.
   const fs::path pdf = options.scratch / (workload + "-report.pdf");
   fs::remove(pdf);
-  const Sample printed =
-      runChild(browserRun({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, page),
-               noInput, nullptr, {0}, true);
+  const Sample printed = runChild(
+      browserCommand(options, {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, page),
+      noInput, nullptr, {0}, true);
   std::printf("%-8s %-6s %12.1f %10s %7s   (printed by Chromium: a PDF of %.1f MB)\n",
               workload.c_str(), "print", printed.seconds * 1000, "", "",
               fs::exists(pdf) ? static_cast<double>(fs::file_size(pdf)) / 1e6 : 0.0);
   std::fflush(stdout);
+}
+
+void benchmark(const Options& options, const std::string& workload, bool fresh) {
+  const fs::path folder = options.scratch / workload;
+  // Natively only: under Wine each program also talks to the Wine server,
+  // a process of its own.
+  std::optional<OnOneProcessor> pinned;
+  if (options.wine.empty() && fs::file_size(folder / "model.dbs") < kSmallestSourceInPieces) {
+    pinned.emplace();
+  }
+  Commands commands = commandsFor(options, folder);
+  const fs::path input = writeInput(options.scratch, "converter.in", commands.folderText + "\nq\n");
+  const fs::path noInput = writeInput(options.scratch, "empty.in", "");
+  const double converterMs =
+      timeConversions(options, commands, folder, workload, fresh, input, noInput);
+  // The inspector runs on two threads, and a browser in several processes.
+  pinned.reset();
+  if (!fresh || options.inspector.empty()) return;
+  const fs::path page = timeInspector(options, commands, workload, converterMs, input, noInput);
+  if (!options.browser.empty()) timeBrowser(options, workload, page, noInput);
 }
 
 }  // namespace

@@ -33,8 +33,12 @@ bool readSourceTable(PlatformFile& file, TendonTable& table, SourceLineReport& l
     const std::size_t threads = std::min<std::uint64_t>(
         threadsHere, size / std::max<std::uint64_t>(smallestInPieces / 2, 1));
     // The points a thread keeps take about a quarter of the bytes it reads
-    // (24 bytes a point, from three lines of some 34 bytes).
-    reserveHeapForThreads(size / threads / 4);
+    // (24 bytes a point, from three lines of some 34 bytes); room for twice
+    // that, since a heap that outgrows its room grows a tendon at a time,
+    // each step holding up every thread's page faults (on the largest
+    // project 40 to 250 steps with room for a quarter, none with a half),
+    // and room never touched costs no memory.
+    reserveHeapForThreads(size / threads / 2);
     // A quarter of the block per piece, so that the threads together hold
     // no more read buffers than a few single readers: every byte a thread
     // touches stays with the process until it ends, and the largest
