@@ -335,6 +335,8 @@ TEST(LineReport, LongKeysAreToldAsWhenHeldWhole) {
         {"TDN[1].VGeo[x" + run('0', n) + "1].X = 2" + tail, LineLoss::kPointIndexNotNumber},
         {"TDN[1].VGeo[" + run('0', n) + "1]" + tail, LineLoss::kPointOutOfRange},
         {"TDN[1].VGeo[1]." + run('0', n) + "X = 2" + tail, LineLoss::kUnknownGeometry},
+        {"TDN[1].VGeo[" + run('0', n) + "1]xX = 2" + tail, LineLoss::kUnknownGeometry},
+        {"TDN[1].VGeo[" + run('0', n) + "1x.X = 2" + tail, LineLoss::kUnknownGeometry},
     };
     cases.insert(cases.end(), atLength.begin(), atLength.end());
   }

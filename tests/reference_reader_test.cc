@@ -66,7 +66,7 @@ std::string longKeyLines(std::size_t n) {
          "TDN[2].VGeo[" + run('0', n) + "4].Y = 1" + tail + "TDN[2].VGeo[" + run('0', n) +
          "2147483648].X = 1" + tail + "TDN[2].VGeo[" + run('0', n) + "].X = 1" + tail +
          "TDN[2].VGeo[1" + run('x', n) + "].Y = 4" + tail + "TDN[2].VGeo[2]." + run('0', n) +
-         "z = 3" + tail;
+         "z = 3" + tail + "TDN[2].VGeo[" + run('0', n) + "2]xX = 6" + tail;
 }
 
 TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
