@@ -124,14 +124,14 @@ std::string_view valueToken(std::string_view line, std::size_t firstEnd) {
   return leadingToken(lineValueTextAfter(line, firstEnd));
 }
 
-// A number beyond or below the range of a double is written as an infinity
-// or a zero: worth knowing, though the line is read as the converter reads
-// it. Whether the line is lost at all is the reader's to say.
 // A key as a notice shows it.
 std::string shownKey(const HeldKey& key, const Language& say) {
   return shownText(std::string(key.text), key.bytes(), say);
 }
 
+// A number beyond or below the range of a double is written as an infinity
+// or a zero: worth knowing, though the line is read as the converter reads
+// it. Whether the line is lost at all is the reader's to say.
 void checkDouble(Audit& a, int tendon, const HeldKey& key, std::string_view token) {
   const Language& say = a.say;
   bool exponent = false;

@@ -54,7 +54,8 @@ bool readPointIndex(const HeldKey& key, std::int32_t& index) {
   if (key.rest == nullptr) return parseDecimalInt(pointIndexText(key.text), index);
   // All zeros: one stands for them.
   const KeyRest& rest = *key.rest;
-  const bool onlyZeros = rest.indexDigits && (rest.index.empty() || !isDecimalDigit(rest.index.back()));
+  const bool onlyZeros =
+      rest.indexDigits && (rest.index.empty() || !isDecimalDigit(rest.index.back()));
   return parseDecimalInt(onlyZeros ? rest.index + '0' : rest.index, index);
 }
 

@@ -32,7 +32,7 @@ struct KeyRest {
   // first other byte, leading zeros dropped and no more of them than can
   // still change a 32-bit value.
   std::string index;
-  bool indexDigits = false;     // a digit follows the sign, if any
+  bool indexDigits = false;  // a digit follows the sign, if any
   bool indexDigitsEnded = false;
   bool indexOnlyDigits = true;  // nothing but digits follows the sign
 };

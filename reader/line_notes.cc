@@ -41,8 +41,7 @@ void noteNotCarried(SourceLineReport& report, int tendon, const HeldKey& key, bo
     ++report.otherNotCarriedLines;
     return;
   }
-  report.notCarried.push_back(
-      {std::string(start), bytes, hash, 1, report.lines, tendon, kept});
+  report.notCarried.push_back({std::string(start), bytes, hash, 1, report.lines, tendon, kept});
 }
 
 void noteTendonZero(SourceLineReport& report, const HeldLine& line, const HeldKey& key) {

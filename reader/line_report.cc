@@ -37,7 +37,6 @@ NoTendonReason noTendonReasonOf(std::string_view start, std::int64_t tendonLines
   return NoTendonReason::kNoTendonLine;
 }
 
-
 void takeNamesNotGbk(std::vector<LostLine>& names, std::int64_t count, SourceLineReport& report) {
   report.utf8 = true;
   // A Name not written "name"; shows its name as written and as stored,

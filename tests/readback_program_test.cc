@@ -670,8 +670,8 @@ TEST_F(InspectProgram, AnEndlessKeyIsToldAsAShortOneInLittleMemory) {
 #endif
   std::string output = once.output;
   const std::size_t bytes = (std::size_t{1} << 20) * megabytes;
-  for (const auto& [from, to] : {std::pair<std::string, std::size_t>{"1048585", bytes + 9},
-                                 {"1048577", bytes + 1}}) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::size_t>{"1048585", bytes + 9}, {"1048577", bytes + 1}}) {
     for (std::size_t at = output.find(from); at != std::string::npos; at = output.find(from, at))
       output.replace(at, from.size(), std::to_string(to));
   }

@@ -128,7 +128,8 @@ TEST(SourceAudit, KeysAndCoordinatesGivenTwice) {
        kBase + "TDN[1].VGeo[" + std::string(9000, '0') + "1].X = 2\nTDN[1].VGeo[1].Y = 1\n" +
            "TDN[1].VGeo[+" + std::string(9000, '0') + "1].Y = 1\n",
        {{kNotice, 3, 1, "VGeo[" + std::string(95, '0') + "… (9009 bytes) is given twice: line 2"},
-        {kNotice, 5, 1, "VGeo[+" + std::string(94, '0') + "… (9010 bytes) is given twice: line 4"}}},
+        {kNotice, 5, 1,
+         "VGeo[+" + std::string(94, '0') + "… (9010 bytes) is given twice: line 4"}}},
   };
   for (const AuditCase& c : cases) {
     SCOPED_TRACE(c.what);
