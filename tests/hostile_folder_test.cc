@@ -434,7 +434,8 @@ TEST_F(HostileFolders, AnEndlessKeyTakesNoMemoryAndIsToldAsAShortOne) {
   // A point's key whose last byte sets z of its point, told with its length.
   const std::string key = "VGeo[1].X" + std::string(51, 'x');
   const RunResult once = convertWith("VGeo[1].X", 1);
-  EXPECT_NE(once.errors.find(key + "…（共 1048585 字节）：点 1 的 z 被设为 1"), std::string::npos)
+  EXPECT_NE(once.errors.find(shown(key + "…（共 1048585 字节）：点 1 的 z 被设为 1")),
+            std::string::npos)
       << once.errors;
   TendonTable table = sampleProject().table;
   table[0].points[0].z = 1;
