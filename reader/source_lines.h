@@ -82,12 +82,12 @@ struct PendingSourceLine {
   bool prefixStart = false;  // "TDN[" stands in the first token
   // The same for a first token that begins with TDN while no tendon prefix
   // has ended in it: past its shown bytes, only a prefix that ends later,
-  // and all after it, go in (`prefix`: its bytes matched so far).
+  // and the key after it, go in (`prefix`: its bytes matched so far).
   bool firstTokenCut = false;
   bool prefixFound = false;
   std::string prefix;
-  // The key after that prefix goes in up to kHeldKeyBytes; `key` notes it
-  // all.
+  // The key after the first prefix found goes in up to kHeldKeyBytes;
+  // `key` notes all of it.
   KeyRest key;
   std::size_t secondTokenBytes = 0;
   // The same for the value token of a TDN line whose key reads no value
