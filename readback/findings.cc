@@ -70,10 +70,14 @@ std::string readableText(double value) {
 }
 
 std::string shownText(const std::string& gbk, const Language& say) {
+  return shownText(gbk, gbk.size(), say);
+}
+
+std::string shownText(const std::string& gbk, std::size_t wholeBytes, const Language& say) {
   constexpr std::size_t kShownBytes = 100;
-  if (gbk.size() <= kShownBytes) return gbkToUtf8(gbk);
+  if (wholeBytes <= kShownBytes) return gbkToUtf8(gbk);
   const std::size_t end = gbkCharacterCut(gbk, kShownBytes);
-  return cutTextShownText(say, gbkToUtf8(gbk.substr(0, end)), gbk.size());
+  return cutTextShownText(say, gbkToUtf8(gbk.substr(0, end)), wholeBytes);
 }
 
 std::string cutText(const std::string& utf8, std::size_t mostBytes) {

@@ -2,6 +2,7 @@
 #define TENDON_READBACK_FINDINGS_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -60,6 +61,9 @@ class Findings {
 // it, with its length said when it is longer, so that a damaged field of
 // megabytes is not a line of megabytes on the console.
 std::string shownText(const std::string& gbk, const Language& say);
+// The same of a text of `wholeBytes` bytes of which `gbk` holds the first
+// (at least the bytes shown and one more).
+std::string shownText(const std::string& gbk, std::size_t wholeBytes, const Language& say);
 
 // The most of a damaged field a table cell shows.
 inline constexpr std::size_t kWidestCellBytes = 24;

@@ -124,10 +124,15 @@ std::string_view valueToken(std::string_view line, std::size_t firstEnd) {
   return leadingToken(lineValueTextAfter(line, firstEnd));
 }
 
+// A key as a notice shows it.
+std::string shownKey(const HeldKey& key, const Language& say) {
+  return shownText(std::string(key.text), key.bytes(), say);
+}
+
 // A number beyond or below the range of a double is written as an infinity
 // or a zero: worth knowing, though the line is read as the converter reads
 // it. Whether the line is lost at all is the reader's to say.
-void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view token) {
+void checkDouble(Audit& a, int tendon, const HeldKey& key, std::string_view token) {
   const Language& say = a.say;
   bool exponent = false;
   const std::size_t length = decimalNumberLength(token, exponent);
@@ -136,7 +141,7 @@ void checkDouble(Audit& a, int tendon, std::string_view key, std::string_view to
   constexpr std::size_t kDigitsThatAlwaysFit = 300;
   if (length == 0 || (!exponent && length <= kDigitsThatAlwaysFit)) return;
   const double value = parseDecimalDouble(token);
-  const std::string keyShown = shownText(std::string(key), say);
+  const std::string keyShown = shownKey(key, say);
   if (std::isinf(value)) {
     a.rangeNotice(tendon, beyondRangeText(say, keyShown, a.quoted(token), shortestText(value)));
   } else if (value == 0.0) {
@@ -173,19 +178,19 @@ void checkName(Audit& a, int tendon, std::string_view token) {
 }
 
 template <typename LineNumber>
-void noteRepeat(Audit& a, int tendon, LineNumber& earlier, std::string_view key) {
+void noteRepeat(Audit& a, int tendon, LineNumber& earlier, const HeldKey& key) {
   if (earlier != 0) {
-    a.notice(tendon, givenTwiceText(a.say, shownText(std::string(key), a.say), earlier));
+    a.notice(tendon, givenTwiceText(a.say, shownKey(key, a.say), earlier));
   }
   constexpr std::int64_t kLargest = std::numeric_limits<LineNumber>::max();
   earlier = static_cast<LineNumber>(std::min(a.lineNumber, kLargest));
 }
 
 // A point line with its index read: `key` ends in the axis mark.
-void checkPoint(Audit& a, int tendon, std::string_view key, std::int32_t index,
+void checkPoint(Audit& a, int tendon, const HeldKey& key, std::int32_t index,
                 std::string_view value) {
   if (index < 1 || index > kMaxTendonPoints) return;
-  const char axis = key.back();
+  const char axis = key.lastByte();
   const int coordinate = axis == 'X' ? 0 : axis == 'Y' ? 1 : 2;
   checkDouble(a, tendon, key, value);
   std::vector<std::uint32_t>& lines = traceOf(a, tendon).coordinateLine;
@@ -203,13 +208,14 @@ void checkPoint(Audit& a, int tendon, std::string_view key, std::int32_t index,
   noteRepeat(a, tendon, lines[slot], key);
 }
 
-void checkKey(Audit& a, int tendon, std::string_view key, std::string_view value) {
-  if (isPointKey(key)) {
+void checkKey(Audit& a, int tendon, const HeldKey& key, std::string_view value) {
+  // Of a key held cut, its first bytes tell these as the whole would.
+  if (isPointKey(key.text)) {
     std::int32_t index = 0;
-    if (parseDecimalInt(pointIndexText(key), index)) checkPoint(a, tendon, key, index, value);
+    if (readPointIndex(key, index)) checkPoint(a, tendon, key, index, value);
     return;
   }
-  const SourceKey* row = findSourceKey(key);
+  const SourceKey* row = findSourceKey(key.text);
   if (row == nullptr) return;
   if (row->kind == SourceValueKind::kName) checkName(a, tendon, value);
   if (row->kind == SourceValueKind::kDouble) checkDouble(a, tendon, key, value);
@@ -225,15 +231,16 @@ bool enterTendon(Audit& a, std::size_t digits, int n) {
   return true;
 }
 
-void auditLine(Audit& a, std::string_view line) {
+void auditLine(Audit& a, const HeldLine& held) {
+  const std::string_view line = held.text;
   // Nearly every line has the shape of a point line, which goes straight to
   // its checks; they are the checks the general way reaches for it.
   PointLine point;
   if (matchPointLine(line, point)) {
     if (!enterTendon(a, point.tendonDigits, point.tendonNumber)) return;
     checkPoint(a, point.tendonNumber,
-               line.substr(point.prefixLength, point.tokenEnd - point.prefixLength), point.index,
-               valueToken(line, point.tokenEnd));
+               HeldKey{line.substr(point.prefixLength, point.tokenEnd - point.prefixLength)},
+               point.index, valueToken(line, point.tokenEnd));
     return;
   }
   std::size_t at = 0;
@@ -243,7 +250,8 @@ void auditLine(Audit& a, std::string_view line) {
   if (!prefix.found) return;
   const int n = prefix.tendonNumber;
   if (!enterTendon(a, prefix.digitCount, n)) return;
-  checkKey(a, n, first.substr(prefix.position + prefix.length), valueToken(line, at));
+  checkKey(a, n, heldKeyOf(held, first.substr(prefix.position + prefix.length)),
+           valueToken(line, at));
 }
 
 // What the reader found of the lines: each lost line, and once for each key
@@ -324,7 +332,7 @@ void noteTendons(Audit& a, const TendonTable& table) {
 void auditHeldLine(Audit& a, const HeldLine& line) {
   ++a.lineNumber;
   a.line = &line;
-  auditLine(a, line.text);
+  auditLine(a, line);
   a.line = nullptr;
 }
 

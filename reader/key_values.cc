@@ -86,26 +86,12 @@ LineLoss readKeyValue(const SourceKey& key, TendonRecord& record, std::int64_t s
   return LineLoss::kNone;
 }
 
-// Whether a point's key has the form "VGeo[" [sign] digits "]." and an
-// axis mark that says where its value goes: X, Y, or Z in either case.
-bool isPlainPointKey(std::string_view key) {
-  if (key.size() < kPointIndexStart + kPointKeyTail + 1 || key[kPointIndexStart - 1] != '[') {
-    return false;
-  }
-  std::string_view index = pointIndexText(key);
-  if (index.front() == '+' || index.front() == '-') index.remove_prefix(1);
-  if (index.empty()) return false;
-  for (char c : index) {
-    if (!isDecimalDigit(c)) return false;
-  }
-  const char axis = key.back();
-  return key[key.size() - 3] == ']' && key[key.size() - 2] == '.' &&
-         (axis == 'X' || axis == 'Y' || axis == 'Z' || axis == 'z');
-}
-
 // A key that sets nothing, or sets something it probably did not mean:
 // the converted key it is a near miss of, or null when it is none.
-std::string_view nearMissOf(std::string_view key, LineLoss& loss) {
+std::string_view nearMissOf(const HeldKey& held, LineLoss& loss) {
+  // Of a key held cut, its first bytes decide as the whole would: it is
+  // longer than any key it could be a near miss of.
+  const std::string_view key = held.text;
   if (const SourceKey* row = findSourceKeyIgnoringCase(key)) {
     loss = LineLoss::kKeyCase;
     return row->carried ? row->text : std::string_view();
@@ -116,7 +102,7 @@ std::string_view nearMissOf(std::string_view key, LineLoss& loss) {
     return kPointKeyStart;
   }
   const std::size_t equals = key.find('=');
-  if (equals != std::string_view::npos) {
+  if (equals != std::string_view::npos || held.holdsEquals()) {
     const std::string_view before = key.substr(0, equals);
     loss = LineLoss::kKeyGlued;
     if (before.size() > kPointKeyStart.size() && startsIgnoringCase(before, kPointKeyStart)) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/tendon_table.h"
+#include "reader/held_key.h"
 #include "reader/line_report.h"
 #include "reader/source_keys.h"
 
@@ -21,12 +22,8 @@ LineLoss numberEnd(std::string_view token, std::size_t length);
 LineLoss readKeyValue(const SourceKey& key, TendonRecord& record, std::int64_t sequenceNumber,
                       std::string_view token);
 
-// Whether a point's key has the form "VGeo[" [sign] digits "]." and an
-// axis mark that says where its value goes: X, Y, or Z in either case.
-bool isPlainPointKey(std::string_view key);
-
 // A key that sets nothing, or sets something it probably did not mean:
 // the converted key it is a near miss of, or null when it is none.
-std::string_view nearMissOf(std::string_view key, LineLoss& loss);
+std::string_view nearMissOf(const HeldKey& key, LineLoss& loss);
 
 #endif  // TENDON_READER_KEY_VALUES_H_

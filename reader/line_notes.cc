@@ -26,12 +26,13 @@ LostLine* noteLost(SourceLineReport& report, LineLoss why, int tendon, const Hel
   return &lost;
 }
 
-void noteNotCarried(SourceLineReport& report, int tendon, std::string_view key, bool kept) {
-  const std::string_view start = key.substr(0, SourceLineReport::kKeptKeyBytes);
+void noteNotCarried(SourceLineReport& report, int tendon, const HeldKey& key, bool kept) {
+  const std::string_view start = key.text.substr(0, SourceLineReport::kKeptKeyBytes);
+  const std::size_t bytes = key.bytes();
   // Only a key longer than its kept start needs its hash to be told apart.
-  const std::uint64_t hash = key.size() > start.size() ? notCarriedKeyHash(key) : 0;
+  const std::uint64_t hash = bytes > start.size() ? wholeKeyHash(key) : 0;
   for (NotCarriedKey& known : report.notCarried) {
-    if (known.keyBytes == key.size() && known.keyHash == hash && known.key == start) {
+    if (known.keyBytes == bytes && known.keyHash == hash && known.key == start) {
       ++known.lines;
       return;
     }
@@ -40,11 +41,10 @@ void noteNotCarried(SourceLineReport& report, int tendon, std::string_view key, 
     ++report.otherNotCarriedLines;
     return;
   }
-  report.notCarried.push_back(
-      {std::string(start), key.size(), hash, 1, report.lines, tendon, kept});
+  report.notCarried.push_back({std::string(start), bytes, hash, 1, report.lines, tendon, kept});
 }
 
-void noteTendonZero(SourceLineReport& report, const HeldLine& line, std::string_view key) {
+void noteTendonZero(SourceLineReport& report, const HeldLine& line, const HeldKey& key) {
   if (LostLine* lost = noteLost(report, LineLoss::kTendonZero, 0, line)) keepKey(*lost, key);
 }
 
@@ -79,7 +79,7 @@ void tidyLinesBeyondX(LinesBeyondX& beyond, const TendonTable& table, std::size_
 }  // namespace
 
 void noteLineBeyondX(SourceLineNotes& notes, const TendonTable& table, std::size_t firstEntry,
-                     int tendon, int index, std::string_view key, std::string_view token,
+                     int tendon, int index, const HeldKey& key, std::string_view token,
                      const HeldLine& line) {
   LinesBeyondX& beyond = notes.beyondX;
   ++beyond.linesSinceTidy;
@@ -100,7 +100,7 @@ void noteLineBeyondX(SourceLineNotes& notes, const TendonTable& table, std::size
     if (notes.finishedTable == nullptr) beyond.overflowed = true;
     return;
   }
-  beyond.kept.push_back({notes.report.lines, tendon, index, keptBytes(key), key.size(),
+  beyond.kept.push_back({notes.report.lines, tendon, index, keptBytes(key.text), key.bytes(),
                          keptBytes(token), shownLine(line)});
 }
 

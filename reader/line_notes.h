@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/tendon_table.h"
+#include "reader/held_key.h"
 #include "reader/line_report.h"
 #include "reader/source_lines.h"
 
@@ -30,17 +31,17 @@ std::string keptBytes(std::string_view text);
 
 // Keeps the start of `key` in `lost`, and its whole length.
 void keepKey(LostLine& lost, std::string_view key, std::size_t keyBytes);
-inline void keepKey(LostLine& lost, std::string_view key) { keepKey(lost, key, key.size()); }
+inline void keepKey(LostLine& lost, const HeldKey& key) { keepKey(lost, key.text, key.bytes()); }
 
 // Counts a lost line, the report's last, and returns its entry to fill, or
 // nullptr when enough are kept already.
 LostLine* noteLost(SourceLineReport& report, LineLoss why, int tendon, const HeldLine& line);
 
 // Counts a line of a key no output holds (`kept`: one the record keeps).
-void noteNotCarried(SourceLineReport& report, int tendon, std::string_view key, bool kept);
+void noteNotCarried(SourceLineReport& report, int tendon, const HeldKey& key, bool kept);
 
 // A line of tendon 0, which has no place.
-void noteTendonZero(SourceLineReport& report, const HeldLine& line, std::string_view key);
+void noteTendonZero(SourceLineReport& report, const HeldLine& line, const HeldKey& key);
 
 // A line that is no tendon line, whose first token is `token`: lost when it
 // plainly means one (`meant`), or when a carriage return inside it hides a
@@ -52,7 +53,7 @@ void notePassedOver(SourceLineReport& report, const HeldLine& held, std::string_
 // A Y or Z line of point `index` beyond the last X that tendon `tendon`'s
 // lines gave so far; the reader's `table` begins at entry `firstEntry`.
 void noteLineBeyondX(SourceLineNotes& notes, const TendonTable& table, std::size_t firstEntry,
-                     int tendon, int index, std::string_view key, std::string_view token,
+                     int tendon, int index, const HeldKey& key, std::string_view token,
                      const HeldLine& line);
 
 // A Name line whose `name` a UTF-8 source could not give whole, should the

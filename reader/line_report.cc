@@ -37,12 +37,6 @@ NoTendonReason noTendonReasonOf(std::string_view start, std::int64_t tendonLines
   return NoTendonReason::kNoTendonLine;
 }
 
-std::uint64_t notCarriedKeyHash(std::string_view key) {
-  std::uint64_t hash = 1469598103934665603ull;
-  for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return hash;
-}
-
 void takeNamesNotGbk(std::vector<LostLine>& names, std::int64_t count, SourceLineReport& report) {
   report.utf8 = true;
   // A Name not written "name"; shows its name as written and as stored,

@@ -65,8 +65,8 @@ struct LostLine {
 // A key no output has a place for, once per distinct key.
 struct NotCarriedKey {
   std::string key;  // cut to kKeptKeyBytes
-  // The whole key's length and hash: keys alike in their first bytes are
-  // told apart without holding them whole.
+  // The whole key's length and hash (wholeKeyHash): keys alike in their
+  // first bytes are told apart without holding them whole.
   std::size_t keyBytes = 0;
   std::uint64_t keyHash = 0;
   std::int64_t lines = 0;
@@ -76,9 +76,6 @@ struct NotCarriedKey {
   // opposed to one it does not know.
   bool kept = false;
 };
-
-// The hash that tells not-carried keys apart (FNV-1a, 64 bits).
-std::uint64_t notCarriedKeyHash(std::string_view key);
 
 // Why a source gives no tendon at all, as far as its bytes tell.
 enum class NoTendonReason {

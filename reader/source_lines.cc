@@ -114,6 +114,10 @@ bool keepsTokenByte(PendingSourceLine& line, char c, bool starts) {
   if (line.tokens == 0) {
     const bool found = line.prefixFound;
     noteFirstTokenByte(line, c);
+    if (found) {
+      noteKeyByte(line.key, c);
+      return line.key.bytes <= kHeldKeyBytes;
+    }
     if (!line.notTendon && line.firstTokenCut && !found) {
       if (!line.prefixFound) return false;
       // A prefix that ends past the shown bytes goes in whole before its
@@ -252,7 +256,8 @@ HeldLine pendingHeldLine(PendingSourceLine& pending) {
         pending.mentionsTendon,
         pending.firstTokenBytes,
         pending.prefixStart,
-        pending.zeroThenTendon};
+        pending.zeroThenTendon,
+        pending.key.bytes > kHeldKeyBytes ? &pending.key : nullptr};
   }
   // The bytes up to the line feed, or up to a zero byte: a carriage return
   // just before the line feed is no part of the line, one before the zero

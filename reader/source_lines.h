@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "reader/held_key.h"
 #include "reader/held_number.h"
 
 struct SourceLineReport;
@@ -40,6 +41,9 @@ struct HeldLine {
   // The text ends at a zero byte, and "tdn[" in any case stands after it
   // in the line: a tendon line that is not read.
   bool zeroThenTendon = false;
+  // For tokensOnly: the text holds only the first kHeldKeyBytes of the key
+  // after the first token's tendon prefix, and this the rest (see heldKeyOf).
+  const KeyRest* keyRest = nullptr;
 };
 
 // A line that a block of input left unfinished. Held as its bytes while it
@@ -78,10 +82,13 @@ struct PendingSourceLine {
   bool prefixStart = false;  // "TDN[" stands in the first token
   // The same for a first token that begins with TDN while no tendon prefix
   // has ended in it: past its shown bytes, only a prefix that ends later,
-  // and all after it, go in (`prefix`: its bytes matched so far).
+  // and the key after it, go in (`prefix`: its bytes matched so far).
   bool firstTokenCut = false;
   bool prefixFound = false;
   std::string prefix;
+  // The key after the first prefix found goes in up to kHeldKeyBytes;
+  // `key` notes all of it.
+  KeyRest key;
   std::size_t secondTokenBytes = 0;
   // The same for the value token of a TDN line whose key reads no value
   // (a key the reader does not know, tendon 0): its first bytes; and of a
@@ -175,6 +182,11 @@ inline bool firstTokenMentionsTendon(const HeldLine& line, std::string_view toke
 // line holds only the first bytes.
 inline bool firstTokenHoldsPrefixStart(const HeldLine& line, std::string_view token) {
   return line.cut ? line.prefixStart : token.find("TDN[") != std::string_view::npos;
+}
+
+// The key `key` that `line`'s first token holds after its tendon prefix.
+inline HeldKey heldKeyOf(const HeldLine& line, std::string_view key) {
+  return HeldKey{key, line.keyRest};
 }
 
 // The whole length of `line`'s first token `token`.

@@ -77,10 +77,10 @@ inline int setPointCoordinate(TendonRecord& record, int index, char axisMark, do
 
 // Sets the coordinate a point's key names; `effect` says which, and how it
 // was read.
-void readGeometryLine(TendonRecord& record, std::string_view key, std::string_view token,
+void readGeometryLine(TendonRecord& record, const HeldKey& key, std::string_view token,
                       LineEffect& effect, SourceTableBuild& build) {
   std::int32_t index = 0;
-  if (!parseDecimalInt(pointIndexText(key), index)) {
+  if (!readPointIndex(key, index)) {
     effect.loss = LineLoss::kPointIndexNotNumber;
     return;
   }
@@ -91,12 +91,12 @@ void readGeometryLine(TendonRecord& record, std::string_view key, std::string_vi
   }
   std::size_t length = 0;
   const double coordinate = parseDecimalDouble(token, length);
-  effect.axis = setPointCoordinate(record, index, key.back(), coordinate, build);
+  effect.axis = setPointCoordinate(record, index, key.lastByte(), coordinate, build);
   effect.coordinate = coordinate;
   effect.field = kPointField;
   if (isPlainPointKey(key)) {
     effect.loss = numberEnd(token, length);
-  } else if (key.find('=') != std::string_view::npos) {
+  } else if (key.holdsEquals()) {
     effect.loss = LineLoss::kKeyGlued;
     effect.readAs = kPointKeyStart;
   } else {
@@ -106,15 +106,16 @@ void readGeometryLine(TendonRecord& record, std::string_view key, std::string_vi
 
 // `value` is the line from its value token on, found once for whichever key
 // needs it.
-LineEffect readKeyLine(TendonRecord& record, std::int64_t sequenceNumber, std::string_view key,
+LineEffect readKeyLine(TendonRecord& record, std::int64_t sequenceNumber, const HeldKey& key,
                        std::string_view value, SourceTableBuild& build) {
   LineEffect effect;
   effect.valueToken = leadingToken(value);
-  if (isPointKey(key)) {
+  // Of a key held cut, its first bytes tell these as the whole would.
+  if (isPointKey(key.text)) {
     readGeometryLine(record, key, effect.valueToken, effect, build);
     return effect;
   }
-  if (const SourceKey* row = findSourceKey(key)) {
+  if (const SourceKey* row = findSourceKey(key.text)) {
     effect.key = row;
     effect.field = row->field;
     const LineLoss loss = readKeyValue(*row, record, sequenceNumber, effect.valueToken);
@@ -221,14 +222,14 @@ bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-void SourceReaderState::noteLineBeyondX(int tendon, int index, std::string_view key,
+void SourceReaderState::noteLineBeyondX(int tendon, int index, const HeldKey& key,
                                         std::string_view token, const HeldLine& line) {
   ::noteLineBeyondX(notes_, build_.table, build_.firstEntry(), tendon, index, key, token, line);
 }
 
 // Notes how a tendon line of tendon `tendon` (entry's record `record`) was
 // read, once its key has set what it sets.
-void SourceReaderState::classifyTendonLine(const HeldLine& line, int tendon, std::string_view key,
+void SourceReaderState::classifyTendonLine(const HeldLine& line, int tendon, const HeldKey& key,
                                            const LineEffect& effect, const TendonRecord& record) {
   LineLoss loss = effect.loss;
   if (loss == LineLoss::kNone) loss = unreadTextLoss(line, true);
@@ -255,7 +256,7 @@ void SourceReaderState::classifyTendonLine(const HeldLine& line, int tendon, std
   // holds knows it is not UTF-8.
   const bool notUtf8 = encoding_.fromFileStart && encoding_.malformed && !byteOrderMark();
   if (effect.field == kNameField && !notUtf8) {
-    noteNameIfUtf8(notes_, tendon, line, key, record.Name);
+    noteNameIfUtf8(notes_, tendon, line, key.text, record.Name);
   }
   if (effect.key != nullptr && !effect.key->carried) {
     noteNotCarried(notes_.report, tendon, key, true);
@@ -293,7 +294,7 @@ bool SourceReaderState::readPointLine(const HeldLine& held) {
   PointLine point;
   if (!matchPointLine(line, point)) return false;
   const std::int32_t current = enterTendonPrefix(point.tendonDigits, point.tendonNumber);
-  const std::string_view key = line.substr(point.prefixLength, point.tokenEnd - point.prefixLength);
+  const HeldKey key{line.substr(point.prefixLength, point.tokenEnd - point.prefixLength)};
   if (current < 0) {
     noteTendonZero(notes_.report, held, key);
     return true;
@@ -363,7 +364,7 @@ void SourceReaderState::readLine(const HeldLine& held) {
     return;
   }
   const std::int32_t current = enterTendonPrefix(prefix.digitCount, prefix.tendonNumber);
-  const std::string_view key = token.substr(prefix.position + prefix.length);
+  const HeldKey key = heldKeyOf(held, token.substr(prefix.position + prefix.length));
   if (current < 0) {
     noteTendonZero(notes_.report, held, key);
     return;
@@ -429,7 +430,7 @@ const char* SourceReaderState::readCarriedPointLine(const char* begin, const cha
   if (effect.axis != 0 && point.index > record.pointCount) {
     const std::string_view line(begin, static_cast<std::size_t>(lineEnd - begin));
     noteLineBeyondX(point.tendonNumber, point.index,
-                    line.substr(point.prefixLength, point.tokenEnd - point.prefixLength),
+                    HeldKey{line.substr(point.prefixLength, point.tokenEnd - point.prefixLength)},
                     std::string_view(p, length), HeldLine{line});
   }
   return feed + 1;

@@ -217,9 +217,9 @@ class SourceReaderState {
   bool readPointLine(const HeldLine& held);
   const char* readCarriedPointLine(const char* begin, const char* end);
   std::int32_t enterTendonPrefix(std::size_t digitCount, int tendonNumber);
-  void classifyTendonLine(const HeldLine& line, int tendon, std::string_view key,
+  void classifyTendonLine(const HeldLine& line, int tendon, const HeldKey& key,
                           const SourceLineEffect& effect, const TendonRecord& record);
-  void noteLineBeyondX(int tendon, int index, std::string_view key, std::string_view token,
+  void noteLineBeyondX(int tendon, int index, const HeldKey& key, std::string_view token,
                        const HeldLine& line);
 
   SourceLineSplit lines_;

@@ -406,6 +406,48 @@ TEST_F(HostileFolders, AnEndlessTextValueTakesNoMemoryAndIsToldAsAShortOne) {
   if (!sanitized() && !onWindows()) EXPECT_LT(endless.peakKilobytes, 16 * 1024);
 }
 
+// A key of hundreds of MB after a tendon prefix is held to its first bytes:
+// it converts in little memory, and is told as a key of a few MB is, but
+// for its length.
+TEST_F(HostileFolders, AnEndlessKeyTakesNoMemoryAndIsToldAsAShortOne) {
+  const fs::path folder = makeFolder("key");
+  const auto convertWith = [&](const std::string& key, int megabytes) {
+    fs::remove_all(folder);
+    makeFolder("key");
+    {
+      std::ofstream out(folder / "model.dbs", std::ios::binary);
+      out << sampleProject().source << "TDN[1]." << key;
+      const std::string x(1u << 20, 'x');
+      for (int i = 0; i < megabytes; ++i) out << x;
+      out << " = 1\r\nTDN[3].M = 15-7\r\n";
+    }
+    const RunResult result = run(folderText(folder) + "\n");
+    EXPECT_EQ(result.output, shown(converting(folder) + kFinished + kPrompt));
+    if (!sanitized() && !onWindows()) EXPECT_LT(result.peakKilobytes, 16 * 1024);
+    return result;
+  };
+  const int megabytes = sanitized() ? 24 : 300;
+  const std::string mb = std::to_string(megabytes);
+  // A key no output holds: nothing lost, nothing to tell.
+  EXPECT_EQ(convertWith("Q", megabytes).errors, convertWith("Q", 1).errors);
+  expectConverted(folder, sampleProject().table);
+  // A point's key whose last byte sets z of its point, told with its length.
+  const std::string key = "VGeo[1].X" + std::string(51, 'x');
+  const RunResult once = convertWith("VGeo[1].X", 1);
+  EXPECT_NE(once.errors.find(shown(key + "…（共 1048585 字节）：点 1 的 z 被设为 1")),
+            std::string::npos)
+      << once.errors;
+  TendonTable table = sampleProject().table;
+  table[0].points[0].z = 1;
+  expectConverted(folder, table);
+  const RunResult endless = convertWith("VGeo[1].X", megabytes);
+  std::string errors = once.errors;
+  const std::string bytes = std::to_string((std::size_t{1} << 20) * megabytes + 9);
+  errors.replace(errors.find("1048585"), 7, bytes);
+  EXPECT_EQ(endless.errors, errors);
+  expectConverted(folder, table);
+}
+
 TEST_F(HostileFolders, EndlessConsoleInputTakesNoMemory) {
   const fs::path folder = makeProject("p");
   // One word of 64 MiB, one quoted text of 16 MiB, then a folder that works.

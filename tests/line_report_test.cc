@@ -252,6 +252,21 @@ TEST(LineReport, LongLinesAreReadWhole) {
 // or what it shows: a second token's first bytes, and of a line whose first
 // token does not begin with TDN, whether "tdn[" stands in that token,
 // wherever it stands and wherever blocks cut it.
+// Each case as expectLine checks it, and in blocks that cut its line at
+// other places.
+template <typename Cases>
+void expectLongLines(const Cases& cases) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 12) + "... " + std::to_string(c.line.size()));
+    expectLine(c);
+    const std::string source = kBase + c.line + "\n";
+    for (std::size_t block : {64u, 4096u}) {
+      EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), linesOf(source)), "")
+          << "blocks of " << block;
+    }
+  }
+}
+
 TEST(LineReport, LongTokensThatSetNothingAreToldAsWhenHeldWhole) {
   const std::string p(9000, 'P');
   const LineCase cases[] = {
@@ -283,16 +298,57 @@ TEST(LineReport, LongTokensThatSetNothingAreToldAsWhenHeldWhole) {
       {"TDN[1].SK = " + std::string(9000, '1') + "x", LineLoss::kReadInPart},
       {"TDN[1].VGeo[1].Y = " + std::string(9000, '1') + "x", LineLoss::kReadInPart},
   };
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.line.substr(0, 12) + "... " + std::to_string(c.line.size()));
-    expectLine(c);
-    const std::string source = kBase + c.line + "\n";
-    for (std::size_t block : {64u, 4096u}) {
-      EXPECT_EQ(lineReportDifference(linesInBlocks(source, block), linesOf(source)), "")
-          << "blocks of " << block;
-    }
-  }
+  expectLongLines(cases);
   EXPECT_EQ(readTendonTableFromText(kBase + "TDN[1].SK " + p + " 5\n")[0].SK, 5.0);
+}
+
+// A key past the bytes held of it is told, and sets, as when held whole:
+// its length, its hash, a '=' in it, its last bytes and a point's index
+// are noted as it goes by. Each line is long enough to be held as tokens.
+TEST(LineReport, LongKeysAreToldAsWhenHeldWhole) {
+  const std::string tail = " " + std::string(5000, 't');
+  const auto run = [](char c, std::size_t n) { return std::string(n, c); };
+  // The key as the report keeps it.
+  const std::string q = run('Q', SourceLineReport::kKeptKeyBytes);
+  const std::string group = "Group" + run('g', SourceLineReport::kKeptKeyBytes - 5);
+  std::vector<LineCase> cases;
+  for (std::size_t n : {kHeldKeyBytes - 1, kHeldKeyBytes, kHeldKeyBytes + 1, std::size_t{9000}}) {
+    const std::vector<LineCase> atLength = {
+        {"TDN[1]." + run('Q', n) + " = 1" + tail, LineLoss::kNone, q.c_str()},
+        {"TDN[1]." + run('Q', n - 1) + "R = 1" + tail, LineLoss::kNone, q.c_str()},
+        {"TDN[0]." + run('Q', n) + " = 1" + tail, LineLoss::kTendonZero},
+        {"TDN" + run('x', 200) + "TDN[1]." + run('Q', n) + " = 1" + tail, LineLoss::kNone,
+         q.c_str()},
+        {"TDN" + run('x', 200) + "TDN[1].VGeo[" + run('0', n) + "7].Y = 2" + tail,
+         LineLoss::kBeyondLastX},
+        {"TDN[1].Group" + run('g', n) + "=2" + tail, LineLoss::kNone, group.c_str()},
+        {"TDN[1].Sk" + run('=', n) + tail, LineLoss::kKeyGlued},
+        {"TDN[1].VGeo[1].X" + run('x', n) + " = 1" + tail, LineLoss::kUnknownGeometry},
+        {"TDN[1].VGeo[1].X" + run('x', n) + "= 1" + tail, LineLoss::kKeyGlued},
+        {"TDN[1].VGeo[1" + run('x', n) + "].X = 1" + tail, LineLoss::kUnknownGeometry},
+        {"TDN[1].VGeo[" + run('0', n) + "1].X = 2" + tail, LineLoss::kNone},
+        {"TDN[1].VGeo[+" + run('0', n) + "1].Z = 2" + tail, LineLoss::kNone},
+        {"TDN[1].VGeo[" + run('0', n) + "7].Y = 2" + tail, LineLoss::kBeyondLastX},
+        {"TDN[1].VGeo[-" + run('0', n) + "1].X = 2" + tail, LineLoss::kPointOutOfRange},
+        {"TDN[1].VGeo[" + run('0', n) + "].X = 2" + tail, LineLoss::kPointOutOfRange},
+        {"TDN[1].VGeo[" + run('9', n) + "].X = 2" + tail, LineLoss::kPointIndexNotNumber},
+        {"TDN[1].VGeo[" + run('0', n) + "2147483648].X = 2" + tail, LineLoss::kPointIndexNotNumber},
+        {"TDN[1].VGeo[" + run('0', n) + "2147483647].X = 2" + tail, LineLoss::kPointOutOfRange},
+        {"TDN[1].VGeo[+" + run('+', n) + "1].X = 2" + tail, LineLoss::kPointIndexNotNumber},
+        {"TDN[1].VGeo[x" + run('0', n) + "1].X = 2" + tail, LineLoss::kPointIndexNotNumber},
+        {"TDN[1].VGeo[" + run('0', n) + "1]" + tail, LineLoss::kPointOutOfRange},
+        {"TDN[1].VGeo[1]." + run('0', n) + "X = 2" + tail, LineLoss::kUnknownGeometry},
+        {"TDN[1].VGeo[" + run('0', n) + "1]xX = 2" + tail, LineLoss::kUnknownGeometry},
+        {"TDN[1].VGeo[" + run('0', n) + "1x.X = 2" + tail, LineLoss::kUnknownGeometry},
+    };
+    cases.insert(cases.end(), atLength.begin(), atLength.end());
+  }
+  expectLongLines(cases);
+  // Keys alike but for their length or their last byte are told apart.
+  const std::string key = run('Q', 9000);
+  const SourceLineReport lines = linesInBlocks(
+      kBase + "TDN[1]." + key + " = 1\nTDN[1]." + key + "Q = 1\nTDN[1]." + key + "R = 1\n", 7);
+  EXPECT_EQ(lines.notCarried.size(), 3u);
 }
 
 // A line is held as its bytes up to 4 KiB and as its first tokens beyond:

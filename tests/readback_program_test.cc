@@ -635,6 +635,51 @@ TEST_F(InspectProgram, AnEndlessTextValueIsToldAsAShortOneInLittleMemory) {
   EXPECT_EQ(endless.errors, once.errors);
 }
 
+// A key of hundreds of MB after a tendon prefix, a point's key of leading
+// zeros that gives a coordinate again: told as a key of a few MB is, but
+// for its length, in little memory.
+TEST_F(InspectProgram, AnEndlessKeyIsToldAsAShortOneInLittleMemory) {
+  const fs::path folder = root_.path() / "key";
+  const auto inspectWith = [&](int megabytes) {
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    {
+      std::ofstream out(folder / "model.dbs", std::ios::binary);
+      out << kProject << "TDN[1].VGeo[";
+      const std::string zeros(1u << 20, '0');
+      for (int i = 0; i < megabytes; ++i) out << zeros;
+      out << "2].Y = -0.5\nTDN[2].Q";
+      for (int i = 0; i < megabytes; ++i) out << zeros;
+      out << " = 1\n";
+    }
+    convert(folder);
+    return inspect(folder, "--lang en");
+  };
+  const Inspection once = inspectWith(1);
+  EXPECT_NE(once.output.find("VGeo[" + std::string(95, '0') + "… (1048585 bytes) is given twice"),
+            std::string::npos)
+      << once.output;
+#ifdef TENDON_SANITIZED
+  const int megabytes = 24;
+#else
+  const int megabytes = 300;
+#endif
+  const Inspection endless = inspectWith(megabytes);
+#ifndef TENDON_SANITIZED
+  EXPECT_LT(endless.peakKilobytes, 24 * 1024);
+#endif
+  std::string output = once.output;
+  const std::size_t bytes = (std::size_t{1} << 20) * megabytes;
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::size_t>{"1048585", bytes + 9}, {"1048577", bytes + 1}}) {
+    for (std::size_t at = output.find(from); at != std::string::npos; at = output.find(from, at))
+      output.replace(at, from.size(), std::to_string(to));
+  }
+  EXPECT_EQ(endless.status, once.status);
+  EXPECT_EQ(endless.output, output);
+  EXPECT_EQ(endless.errors, once.errors);
+}
+
 TEST_F(InspectProgram, SpreadsheetCellsNeverRunAsFormulas) {
   const fs::path folder = project("formulas",
                                   "TDN[1].Name = \"=cmd|'/Ccalc'!A0\";\nTDN[1].VGeo[1].X = 1\n"

@@ -707,7 +707,8 @@ std::string lineReportDifference(const SourceLineReport& a, const SourceLineRepo
     const LostLine& y = b.lost[i];
     if (x.line != y.line || x.why != y.why || x.tendon != y.tendon || !sameZeroRun(x, y) ||
         x.key != y.key || x.keyBytes != y.keyBytes || x.token != y.token ||
-        x.pointIndex != y.pointIndex || x.pointCount != y.pointCount || x.text != y.text) {
+        x.pointIndex != y.pointIndex || x.pointCount != y.pointCount || x.text != y.text ||
+        x.meant != y.meant || x.readAs != y.readAs || x.pointAxis != y.pointAxis) {
       return "lost line " + number(x.line) + " (reason " + number(static_cast<int>(x.why)) +
              ", key \"" + x.key + "\", token \"" + x.token + "\", text \"" + x.text.substr(0, 40) +
              "\") against line " + number(y.line) + " (reason " + number(static_cast<int>(y.why)) +

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "reader/held_key.h"
 #include "reader/source_file.h"
+#include "reader/source_lines.h"
 #include "reader/source_reader.h"
 #include "tests/source_pieces_support.h"
 #include "tests/test_support.h"
@@ -26,13 +28,21 @@ void expectReadAsTheReference(const std::string& source, std::mt19937_64& random
   SourceLineReport lines;
   EXPECT_EQ(tableDifference(readTendonTableFromText(source, &lines), reference), "");
   EXPECT_EQ(lineVerdictDifference(lines, referenceLineReport(source, reference)), "") << "lines";
-  SourceReaderState state;
-  for (std::size_t at = 0; at < source.size();) {
-    const std::size_t piece = std::min<std::size_t>(1 + random() % 64, source.size() - at);
-    state.feed(source.data() + at, piece);
-    at += piece;
-  }
-  EXPECT_EQ(tableDifference(state.finish(), reference), "") << "in pieces";
+  // Lines that the pieces cut are held as the reader holds them: told alike.
+  TendonTable inPieces;
+  SourceLineReport piecesLines;
+  readWholeSource(
+      [&](SourceReaderState& state) {
+        for (std::size_t at = 0; at < source.size();) {
+          const std::size_t piece = std::min<std::size_t>(1 + random() % 64, source.size() - at);
+          state.feed(source.data() + at, piece);
+          at += piece;
+        }
+        return true;
+      },
+      inPieces, &piecesLines);
+  EXPECT_EQ(tableDifference(inPieces, reference), "") << "in pieces";
+  EXPECT_EQ(lineReportDifference(piecesLines, lines), "") << "lines in pieces";
   // Read as separate pieces of whole lines and merged, as large files are.
   std::vector<std::size_t> cuts;
   const std::size_t pieces = 1 + random() % 6;
@@ -41,6 +51,22 @@ void expectReadAsTheReference(const std::string& source, std::mt19937_64& random
   std::sort(cuts.begin(), cuts.end());
   EXPECT_EQ(tableDifference(readTendonTableInPieces(source, cuts), reference), "")
       << "merged pieces";
+}
+
+// Lines whose keys are `n` bytes long (or about), each made long enough to
+// be held as its tokens.
+std::string longKeyLines(std::size_t n) {
+  const std::string tail = " " + std::string(kHeldLineBytes, 't') + "\n";
+  const auto run = [](char c, std::size_t count) { return std::string(count, c); };
+  return "TDN[1]." + run('Q', n) + " = 1" + tail + "TDN[1]." + run('Q', n - 1) + "R = 1" + tail +
+         "TDN[0]." + run('Q', n) + " = 1" + tail + "TDN[2].Group" + run('g', n) + "=2" + tail +
+         "TDN[2].VGeo[1].X" + run('x', n) + "= 1" + tail + "TDN[2].VGeo[1].X" + run('x', n) +
+         " = 5" + tail + "TDN[2].VGeo[" + run('0', n) + "3].X = 7" + tail + "TDN[2].VGeo[+" +
+         run('0', n) + "2].Y = 8" + tail + "TDN[2].VGeo[-" + run('0', n) + "1].Z = 9" + tail +
+         "TDN[2].VGeo[" + run('0', n) + "4].Y = 1" + tail + "TDN[2].VGeo[" + run('0', n) +
+         "2147483648].X = 1" + tail + "TDN[2].VGeo[" + run('0', n) + "].X = 1" + tail +
+         "TDN[2].VGeo[1" + run('x', n) + "].Y = 4" + tail + "TDN[2].VGeo[2]." + run('0', n) +
+         "z = 3" + tail + "TDN[2].VGeo[" + run('0', n) + "2]xX = 6" + tail;
 }
 
 TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
@@ -100,6 +126,13 @@ TEST(ReferenceReader, TrickySourcesReadAsTheReference) {
       "= \n"
       "TDN[1].VGeo[7].Y = 3\nTDN[1].VGeo[6].Z = +4" +
           std::string(1, '\0') + "5\nTDN[1].VGeo[8].X = 6",
+      // Keys about the bytes held of them, in lines held as their tokens: a
+      // '=' past them, a point's index of many leading zeros, its sign and
+      // its last bytes far from its start.
+      longKeyLines(kHeldKeyBytes - 1),
+      longKeyLines(kHeldKeyBytes),
+      longKeyLines(kHeldKeyBytes + 1),
+      longKeyLines(3 * kHeldKeyBytes),
   };
   std::mt19937_64 random(7);
   for (const std::string& source : sources) {

@@ -122,6 +122,14 @@ TEST(SourceAudit, KeysAndCoordinatesGivenTwice) {
       {"lines ended by CR LF",
        "TDN[1].Name = \"A1\";\r\nTDN[1].VGeo[1].X = 1\r\nTDN[1].VGeo[1].X = 1\r\n",
        {{kNotice, 3, 1, "VGeo[1].X is given twice: line 2"}}},
+      // Past the bytes a line holds of a key, its length, last byte and
+      // point index are noted as it goes by.
+      {"a point written with more leading zeros than a key is held to",
+       kBase + "TDN[1].VGeo[" + std::string(9000, '0') + "1].X = 2\nTDN[1].VGeo[1].Y = 1\n" +
+           "TDN[1].VGeo[+" + std::string(9000, '0') + "1].Y = 1\n",
+       {{kNotice, 3, 1, "VGeo[" + std::string(95, '0') + "… (9009 bytes) is given twice: line 2"},
+        {kNotice, 5, 1,
+         "VGeo[+" + std::string(94, '0') + "… (9010 bytes) is given twice: line 4"}}},
   };
   for (const AuditCase& c : cases) {
     SCOPED_TRACE(c.what);
