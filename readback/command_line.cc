@@ -3,7 +3,7 @@
 #include "model/program_options.h"
 #include "platform/console_io.h"
 #include "platform/gbk_text.h"
-#include "readback/inspector_texts.h"
+#include "readback/program_texts.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "readback/audit_json.h"
 #include "readback/command_line.h"
 #include "readback/html_report.h"
-#include "readback/inspector_texts.h"
+#include "readback/program_texts.h"
 #include "readback/report_writer.h"
 #include "readback/tendon_csv.h"
 #include "readback/tendon_drawing.h"

@@ -7,7 +7,7 @@
 #include "platform/console_io.h"
 #include "platform/gbk_text.h"
 #include "readback/console_width.h"
-#include "readback/inspector_texts.h"
+#include "readback/program_texts.h"
 #include "readback/report_texts.h"
 #include "readback/tendon_figures.h"
 

@@ -6,7 +6,7 @@
 
 #include "readback/audit.h"
 // The kind headings, places and verdict, which the page shows too.
-#include "readback/inspector_texts.h"
+#include "readback/program_texts.h"
 
 // The audit as an engineer reads it on a console: one row per tendon
 // (number, name, point count, force, area, tensioning mode, DL slot, SK, MU,

@@ -1,5 +1,5 @@
-#ifndef TENDON_READBACK_INSPECTOR_TEXTS_H_
-#define TENDON_READBACK_INSPECTOR_TEXTS_H_
+#ifndef TENDON_READBACK_PROGRAM_TEXTS_H_
+#define TENDON_READBACK_PROGRAM_TEXTS_H_
 
 #include <cstdint>
 #include <string>
@@ -52,4 +52,4 @@ std::string auditVerdict(const AuditResult& audit, const Language& language);
 // "model.dbs 第 5 行（钢束 1）：" or "model.dbs:5 tendon 1: ".
 std::string findingPlace(const Finding& f, const Language& say);
 
-#endif  // TENDON_READBACK_INSPECTOR_TEXTS_H_
+#endif  // TENDON_READBACK_PROGRAM_TEXTS_H_

@@ -1,4 +1,4 @@
-#include "readback/inspector_texts.h"
+#include "readback/program_texts.h"
 
 #include "platform/console_io.h"
 
