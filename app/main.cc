@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const std::exception& failure) {
-    // Memory exhausted outside the reading, or a checks thread that cannot
-    // start: the run ends unfinished.
+    // What no folder's own handling caught (each folder fails alone for
+    // exhausted memory or a thread that cannot start): the run ends
+    // unfinished.
     std::cerr << failure.what() << '\n';
     return 1;
   }

@@ -126,8 +126,6 @@ bool openAllOutputs(Outputs& outputs, const SourceFiles& sources, ExportResult& 
   return false;
 }
 
-// Each of the two runs of name slots (format/name_table_layout.h) goes out in
-// one write.
 // Made before anything is put in place, so that no memory is wanted after.
 std::vector<char> encodeNameSlots(const TendonTable& table) {
   std::vector<char> slots(table.size() * kNameSlotSize);
@@ -137,6 +135,8 @@ std::vector<char> encodeNameSlots(const TendonTable& table) {
   return slots;
 }
 
+// Each of the two runs of name slots (format/name_table_layout.h) goes out in
+// one write.
 void writeNameSlots(PlatformFile& nameTable, const std::vector<char>& slots) {
   if (slots.empty()) return;
   writeAtOffset(nameTable, secondNameSlotOffset(1), slots.data(), slots.size());
