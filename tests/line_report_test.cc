@@ -328,6 +328,8 @@ TEST(LineReport, LongKeysAreToldAsWhenHeldWhole) {
         {"TDN[1].VGeo[1" + run('x', n) + "].X = 1" + tail, LineLoss::kUnknownGeometry},
         {"TDN[1].VGeo[" + run('0', n) + "1].X = 2" + tail, LineLoss::kNone},
         {"TDN[1].VGeo[+" + run('0', n) + "1].Z = 2" + tail, LineLoss::kNone},
+        {"TDN[1].VGeo[" + run('0', n) + "1].z = 2" + tail, LineLoss::kNone},
+        {"TDN[1].VGeo[" + run('0', n) + "1].x = 2" + tail, LineLoss::kUnknownGeometry},
         {"TDN[1].VGeo[" + run('0', n) + "7].Y = 2" + tail, LineLoss::kBeyondLastX},
         {"TDN[1].VGeo[-" + run('0', n) + "1].X = 2" + tail, LineLoss::kPointOutOfRange},
         {"TDN[1].VGeo[" + run('0', n) + "].X = 2" + tail, LineLoss::kPointOutOfRange},

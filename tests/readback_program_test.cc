@@ -804,19 +804,26 @@ TEST_F(InspectProgram, AFolderThatGivesNoSourceSaysWhyAndIsNoVerdict) {
   struct NoSource {
     fs::path folder;
     const char* says;
+    const char* saysInChinese;
   };
   const NoSource cases[] = {
-      {root_.path() / "nowhere", "nothing to inspect: there is no folder "},
-      {root_.path() / "a-file", "a-file is a file, not a folder"},
-      {project / "model.dbs", "model.dbs is the .dbs file itself; give the folder that holds it"},
+      {root_.path() / "nowhere", "nothing to inspect: there is no folder ",
+       "没有可检查的内容：找不到文件夹“"},
+      {root_.path() / "a-file", "a-file is a file, not a folder", "a-file”是一个文件，不是文件夹"},
+      {project / "model.dbs", "model.dbs is the .dbs file itself; give the folder that holds it",
+       "model.dbs”是 .dbs 文件本身，请给出它所在的文件夹"},
   };
   for (const NoSource& c : cases) {
     for (const char* mode : {"", "--preview"}) {
-      SCOPED_TRACE(c.folder.string() + " " + mode);
-      const Inspection result = inspect(c.folder, std::string("--lang en ") + mode);
-      EXPECT_EQ(result.status, 2);
-      EXPECT_EQ(result.output, "");
-      EXPECT_NE(result.errors.find(c.says), std::string::npos) << result.errors;
+      for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(c.folder.string() + " " + mode + (chinese ? " zh" : " en"));
+        const Inspection result =
+            inspect(c.folder, std::string(chinese ? "--lang zh " : "--lang en ") + mode);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.output, "");
+        EXPECT_NE(result.errors.find(chinese ? c.saysInChinese : c.says), std::string::npos)
+            << result.errors;
+      }
     }
   }
 
