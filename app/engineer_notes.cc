@@ -213,7 +213,7 @@ std::string failedOutputCause(const ExportResult& result, int f) {
              "：它仍是之前的转换结果";
     }
     case OutputProblem::kOutOfMemory:
-      return "写入时内存不足，没有写完";
+      return "写入时内存不足，没有写完：请关闭其他程序后重新转换";
     case OutputProblem::kNone:
     case OutputProblem::kOpen:
     case OutputProblem::kWrite:
